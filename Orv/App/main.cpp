@@ -1,0 +1,53 @@
+// Composition root: checks the display, creates the application and runs the
+// one event loop until quit, SIGTERM or SIGINT.
+
+#include "Core/Log.h"
+#include "Core/UnixSignalWatcher.h"
+
+#include <QGuiApplication>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+// Picks the Qt platform before QGuiApplication exists (Qt aborts without one).
+// Returns false when there is no display to run on.
+bool choosePlatform() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true; // chosen by the user or a test harness
+    const bool hasX11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool isWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+    if (isWayland) {
+        Orv::Log::write(QStringLiteral(
+            "orv: this is a Wayland session: global hot keys, synthetic input and window "
+            "control need X11 and work only with X11 (XWayland) windows"));
+    }
+    if (hasX11) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
+    return isWayland;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (!choosePlatform()) {
+        std::fputs("orv: Orv needs an X11 display, and DISPLAY is not set\n", stderr);
+        return 1;
+    }
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("orv"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orv"));
+    // A background program: closing its last window never ends it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    Orv::UnixSignalWatcher signalWatcher({SIGTERM, SIGINT});
+    QObject::connect(&signalWatcher, &Orv::UnixSignalWatcher::received, &app,
+                     [] { QCoreApplication::quit(); });
+
+    return QGuiApplication::exec();
+}

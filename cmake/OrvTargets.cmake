@@ -1,0 +1,61 @@
+# Shared compile settings and helpers for Orv's libraries, tests and benchmarks.
+
+add_library(orv_compile_options INTERFACE)
+target_compile_options(orv_compile_options INTERFACE -Wall -Wextra -Wpedantic)
+if(ORV_WERROR)
+    target_compile_options(orv_compile_options INTERFACE -Werror)
+endif()
+if(ORV_SANITIZE)
+    # vptr checks give false reports across Qt's shared libraries.
+    set(_orv_sanitizers -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer)
+    target_compile_options(orv_compile_options INTERFACE ${_orv_sanitizers})
+    target_link_options(orv_compile_options INTERFACE ${_orv_sanitizers})
+endif()
+target_compile_definitions(orv_compile_options INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER
+    QT_NO_KEYWORDS)
+
+# orv_add_library(NAME SOURCES ... [DEPENDS ...])
+# One static library per folder; headers are included as "Folder/Type.h".
+function(orv_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/Orv")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE orv_compile_options)
+endfunction()
+
+# orv_add_test(NAME SOURCES ... LABEL unit|gui|x11 [DEPENDS ...])
+# unit: no display; gui: Qt's offscreen platform; x11: the Xvfb display that
+# scripts/test.sh starts (DISPLAY comes from the environment).
+function(orv_add_test name)
+    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPENDS" ${ARGN})
+    if(NOT ARG_LABEL MATCHES "^(unit|gui|x11)$")
+        message(FATAL_ERROR "orv_add_test(${name}): LABEL must be unit, gui or x11")
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE OrvTestSupport ${ARG_DEPENDS} orv_compile_options)
+    add_test(NAME ${name} COMMAND ${name})
+    set(env
+        "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        "QT_QUICK_CONTROLS_STYLE=Basic"
+        "ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        "ORV_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    if(ARG_LABEL STREQUAL "unit" OR ARG_LABEL STREQUAL "gui")
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+    if(ARG_LABEL STREQUAL "x11")
+        # One display for all: grabs and focus of one test must not meet another's.
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11display)
+    endif()
+endfunction()
+
+# orv_add_benchmark(NAME SOURCES ... [DEPENDS ...])
+function(orv_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPENDS} orv_compile_options)
+endfunction()

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, makes a Release build and starts orv in the
+# foreground (SIGTERM or Ctrl-C ends it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ -z "${DISPLAY:-}" ]]; then
+    echo "orv: Orv needs an X11 display, and DISPLAY is not set" >&2
+    exit 1
+fi
+
+./scripts/deps.sh
+
+BUILD_DIR=${ORV_RELEASE_BUILD_DIR:-build/release}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)"
+exec "$BUILD_DIR/Orv/App/orv" "$@"
