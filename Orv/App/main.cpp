@@ -1,6 +1,7 @@
 // Composition root: checks the display, creates the application and runs the
 // one event loop until quit, SIGTERM or SIGINT.
 
+#include "Core/JsonFileStore.h"
 #include "Core/Log.h"
 #include "Core/UnixSignalWatcher.h"
 
@@ -49,5 +50,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&signalWatcher, &Orv::UnixSignalWatcher::received, &app,
                      [] { QCoreApplication::quit(); });
 
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    // Quit and the signals end the loop mid-turn: write what the stores still hold.
+    Orv::JsonFileStore::flushAllAndWait();
+    return status;
 }

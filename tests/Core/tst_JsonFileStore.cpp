@@ -1,0 +1,261 @@
+// The persistence every store shares: the writer thread, the store folder, the
+// coalesced save and what happens to a file the store cannot read.
+
+#include "Core/JsonObjectReader.h"
+#include "Core/JsonValueStore.h"
+#include "Core/StoreFolder.h"
+#include "Core/StorePersistenceQueue.h"
+#include "LogCapture.h"
+#include "OrvTest.h"
+#include "StoreFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
+
+using Orv::Testing::finishTurnAndWrites;
+using Orv::Testing::readFileBytes;
+using Orv::Testing::writeFileBytes;
+
+namespace {
+
+std::atomic<int> encodeCount{0};
+
+std::optional<int> decodeCounter(const QJsonValue& json) {
+    if (!json.isObject())
+        return std::nullopt;
+    Orv::JsonObjectReader reader(json.toObject());
+    const auto value = reader.integer<int>(u"value");
+    return reader.ok() && value ? value : std::nullopt;
+}
+
+QJsonValue encodeCounter(const int& value) {
+    ++encodeCount;
+    return QJsonObject{{QStringLiteral("value"), value}};
+}
+
+// The smallest store: one integer in {"value": n}.
+class CounterStore final : public Orv::JsonValueStore<int> {
+public:
+    explicit CounterStore(const QString& filePath = {})
+        : JsonValueStore(u"counter.json", filePath, Orv::Json::Format::Compact,
+                         {decodeCounter, encodeCounter}, 0, nullptr) {}
+
+    int current() const { return value(); }
+    void change(int value) {
+        setValue(value);
+        save();
+    }
+};
+
+constexpr auto privateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                               QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+constexpr auto privateFile =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
+} // namespace
+
+class JsonFileStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        m_environment = std::make_unique<Orv::Testing::TestEnvironment>();
+        encodeCount = 0;
+    }
+    void cleanup() {
+        Orv::StorePersistenceQueue::shared().waitForQueuedWork();
+        m_environment.reset();
+    }
+
+    void queue_runsInOrderOnItsOwnNamedThread() {
+        QStringList order;
+        QStringList threadNames;
+        bool ranOnMainThread = false;
+        auto& queue = Orv::StorePersistenceQueue::shared();
+        for (int i = 0; i < 20; ++i) {
+            queue.submit([&, i] {
+                order.append(QString::number(i));
+                threadNames.append(QThread::currentThread()->objectName());
+                ranOnMainThread |= QThread::currentThread() == qApp->thread();
+            });
+        }
+        queue.waitForQueuedWork();
+        QCOMPARE(order.size(), 20);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(order.at(i), QString::number(i));
+        QVERIFY(!ranOnMainThread);
+        threadNames.removeDuplicates();
+        QCOMPARE(threadNames, QStringList{QStringLiteral("com.kestrovane.orv.store-persistence")});
+    }
+
+    void folder_data() {
+        QTest::addColumn<QString>("dataHome"); // relative to the test root; "-" unsets
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("XDG_DATA_HOME with missing parents") << "deep/er/share"
+                                                            << "deep/er/share/orv";
+        QTest::newRow("XDG_DATA_HOME unset") << "-"
+                                             << "home/.local/share/orv";
+        QTest::newRow("XDG_DATA_HOME relative") << "relative"
+                                                << "home/.local/share/orv";
+    }
+    void folder() {
+        QFETCH(QString, dataHome);
+        QFETCH(QString, expected);
+        const QString root = m_environment->root() + u'/';
+        if (dataHome == u"-")
+            qunsetenv("XDG_DATA_HOME");
+        else if (dataHome == u"relative")
+            qputenv("XDG_DATA_HOME", "relative/share");
+        else
+            qputenv("XDG_DATA_HOME", QFile::encodeName(root + dataHome));
+
+        const QString path = Orv::StoreFolder::ensure();
+        QCOMPARE(path, root + expected);
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(QFile::permissions(path), privateFolder);
+        QCOMPARE(Orv::StoreFolder::filePath(u"usage.json"), path + QStringLiteral("/usage.json"));
+        CounterStore store;
+        QCOMPARE(store.filePath(), path + QStringLiteral("/counter.json"));
+    }
+
+    void save_writesTheTurnOnceWithItsLastValue() {
+        CounterStore store;
+        QSignalSpy pendingChanges(&store, &CounterStore::pendingWriteChanged);
+        store.change(1);
+        store.change(2);
+        store.change(3);
+        QVERIFY(store.pendingWrite());
+        QCOMPARE(pendingChanges.size(), 1);
+
+        finishTurnAndWrites();
+        QVERIFY(!store.pendingWrite());
+        QCOMPARE(pendingChanges.size(), 2);
+        QCOMPARE(encodeCount.load(), 1);
+        QCOMPARE(readFileBytes(store.filePath()), QByteArray(R"({"value":3})"));
+    }
+
+    void save_writesOncePerTurn() {
+        CounterStore store;
+        store.change(1);
+        finishTurnAndWrites();
+        QCOMPARE(readFileBytes(store.filePath()), QByteArray(R"({"value":1})"));
+        store.change(2);
+        finishTurnAndWrites();
+        QCOMPARE(encodeCount.load(), 2);
+        QCOMPARE(readFileBytes(store.filePath()), QByteArray(R"({"value":2})"));
+        QCOMPARE(CounterStore().current(), 2);
+    }
+
+    void destroyedStore_keepsItsLastChange() {
+        QString path;
+        {
+            CounterStore store;
+            path = store.filePath();
+            store.change(7);
+        }
+        finishTurnAndWrites(); // the destroyed store's end-of-turn block does nothing
+        QCOMPARE(encodeCount.load(), 1);
+        QCOMPARE(readFileBytes(path), QByteArray(R"({"value":7})"));
+    }
+
+    void flushAllAndWait_writesEveryPendingStoreWithoutTheEventLoop() {
+        CounterStore first;
+        CounterStore second(m_environment->dataHome() + QStringLiteral("/second.json"));
+        CounterStore idle(m_environment->dataHome() + QStringLiteral("/idle.json"));
+        first.change(4);
+        second.change(5);
+        Orv::JsonFileStore::flushAllAndWait();
+        QVERIFY(!first.pendingWrite());
+        QCOMPARE(readFileBytes(first.filePath()), QByteArray(R"({"value":4})"));
+        QCOMPARE(readFileBytes(second.filePath()), QByteArray(R"({"value":5})"));
+        QVERIFY(!QFile::exists(idle.filePath()));
+        finishTurnAndWrites();
+        QCOMPARE(encodeCount.load(), 2);
+    }
+
+    void writtenFiles_arePrivate_data() {
+        QTest::addColumn<bool>("existedWorldReadable");
+        QTest::newRow("new file") << false;
+        QTest::newRow("existing 0644 file") << true;
+    }
+    void writtenFiles_arePrivate() {
+        QFETCH(bool, existedWorldReadable);
+        const QString path = Orv::StoreFolder::filePath(u"counter.json");
+        if (existedWorldReadable) {
+            QVERIFY(writeFileBytes(path, R"({"value":1})"));
+            QFile::setPermissions(path, privateFile | QFile::ReadGroup | QFile::ReadOther);
+        }
+        CounterStore store;
+        store.change(9);
+        finishTurnAndWrites();
+        QCOMPARE(QFile::permissions(path), privateFile);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("counter.json")}); // no temporary left behind
+    }
+
+    void unreadableFile_isMovedAsideBeforeTheFirstWrite_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("not JSON") << QByteArray("{\"value\": 3,");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("value of the wrong type") << QByteArray(R"({"value": "3"})");
+        QTest::newRow("array instead of object") << QByteArray("[3]");
+        QTest::newRow("binary") << QByteArray("\x00\xff\x10", 3);
+    }
+    void unreadableFile_isMovedAsideBeforeTheFirstWrite() {
+        QFETCH(QByteArray, contents);
+        Orv::Testing::LogCapture log;
+        const QString path = Orv::StoreFolder::filePath(u"counter.json");
+        const QString aside = path + QStringLiteral(".unreadable");
+        QVERIFY(writeFileBytes(path, contents));
+
+        CounterStore store;
+        QCOMPARE(store.current(), 0);
+        finishTurnAndWrites();
+        QCOMPARE(readFileBytes(path), contents); // untouched until a save
+        QVERIFY(!QFile::exists(aside));
+        QVERIFY(log.lines().isEmpty());
+
+        store.change(1);
+        finishTurnAndWrites();
+        QCOMPARE(readFileBytes(aside), contents);
+        QCOMPARE(readFileBytes(path), QByteArray(R"({"value":1})"));
+        QCOMPARE(
+            log.lines(),
+            QStringList{QStringLiteral("orv: could not read %1; moved it to %2").arg(path, aside)});
+
+        store.change(2);
+        finishTurnAndWrites();
+        QCOMPARE(readFileBytes(aside), contents);
+        QCOMPARE(log.lines().size(), 1);
+    }
+
+    void missingOrGoodFile_isNeverMovedAside_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing") << false;
+        QTest::newRow("good") << true;
+    }
+    void missingOrGoodFile_isNeverMovedAside() {
+        QFETCH(bool, exists);
+        Orv::Testing::LogCapture log;
+        const QString path = Orv::StoreFolder::filePath(u"counter.json");
+        if (exists)
+            QVERIFY(writeFileBytes(path, R"({"value": 5})"));
+        CounterStore store;
+        QCOMPARE(store.current(), exists ? 5 : 0);
+        store.change(6);
+        finishTurnAndWrites();
+        QCOMPARE(readFileBytes(path), QByteArray(R"({"value":6})"));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".unreadable")));
+        QVERIFY(log.lines().isEmpty());
+    }
+
+private:
+    std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
+};
+
+ORV_TEST_MAIN(JsonFileStoreTest)
+#include "tst_JsonFileStore.moc"

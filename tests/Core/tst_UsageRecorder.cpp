@@ -1,0 +1,128 @@
+#include "Core/FakeClock.h"
+#include "Core/Json.h"
+#include "Core/StoreFolder.h"
+#include "Core/StorePersistenceQueue.h"
+#include "Core/UsageRecorder.h"
+#include "OrvTest.h"
+#include "StoreFiles.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace std::chrono_literals;
+
+using Orv::Testing::finishTurnAndWrites;
+using Orv::Testing::readFileBytes;
+using Orv::Testing::writeFileBytes;
+
+namespace {
+
+QString usagePath() {
+    return Orv::StoreFolder::filePath(u"usage.json");
+}
+
+} // namespace
+
+class UsageRecorderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_environment = std::make_unique<Orv::Testing::TestEnvironment>(); }
+    void cleanup() {
+        Orv::StorePersistenceQueue::shared().waitForQueuedWork();
+        m_environment.reset();
+    }
+
+    void recordUsage_writesOneCompactSortedLine() {
+        Orv::FakeClock clock; // 2026-01-01T09:00:00Z = 788950800 s after 2001
+        clock.advance(250ms);
+        Orv::UsageRecorder recorder(clock);
+        QCOMPARE(recorder.filePath(), usagePath());
+        QSignalSpy changes(&recorder, &Orv::UsageRecorder::statsChanged);
+        recorder.recordUsage(QStringLiteral("orv.zeta"));
+        recorder.recordUsage(QStringLiteral("orv.apps.safari"));
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(recorder.stats().value(QStringLiteral("orv.zeta")),
+                 (Orv::UsageRecord{1, clock.now()}));
+
+        finishTurnAndWrites();
+        QCOMPARE(readFileBytes(usagePath()),
+                 QByteArray(R"({"orv.apps.safari":{"count":1,"lastUsed":788950800.25},)"
+                            R"("orv.zeta":{"count":1,"lastUsed":788950800.25}})"));
+    }
+
+    void recordUsage_ignoresTheEmptyKey() {
+        Orv::FakeClock clock;
+        Orv::UsageRecorder recorder(clock);
+        QSignalSpy changes(&recorder, &Orv::UsageRecorder::statsChanged);
+        recorder.recordUsage(QString());
+        QVERIFY(!recorder.pendingWrite());
+        finishTurnAndWrites();
+        QVERIFY(recorder.stats().isEmpty());
+        QVERIFY(changes.isEmpty());
+        QVERIFY(!QFile::exists(usagePath()));
+    }
+
+    void recordUsage_inSeparateTurnsCountsAndKeepsTheLatestTime() {
+        Orv::FakeClock clock;
+        const QString key = QStringLiteral("orv.calculator");
+        {
+            Orv::UsageRecorder recorder(clock);
+            recorder.recordUsage(key);
+            finishTurnAndWrites();
+            clock.advance(90s);
+            recorder.recordUsage(key);
+            QCOMPARE(recorder.stats().value(key), (Orv::UsageRecord{2, clock.now()}));
+            finishTurnAndWrites();
+        }
+        Orv::UsageRecorder reread(clock);
+        QCOMPARE(reread.stats().value(key), (Orv::UsageRecord{2, clock.now()}));
+    }
+
+    void decode_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("records"); // -1: the file is unreadable, the recorder empty
+        QTest::newRow("two records")
+            << QByteArray(R"({"a": {"count": 3, "lastUsed": 10.5}, "b": {"count": 1, )"
+                          R"("lastUsed": -2}})")
+            << 2;
+        QTest::newRow("empty object") << QByteArray("{}") << 0;
+        QTest::newRow("extra keys ignored")
+            << QByteArray(R"({"a": {"count": 3, "lastUsed": 10, "decay": 0.5}})") << 1;
+        QTest::newRow("count missing") << QByteArray(R"({"a": {"lastUsed": 10}})") << -1;
+        QTest::newRow("lastUsed missing")
+            << QByteArray(R"({"orv.calculator": {"count": 3}})") << -1;
+        QTest::newRow("count not whole")
+            << QByteArray(R"({"a": {"count": 1.5, "lastUsed": 1}})") << -1;
+        QTest::newRow("count a string")
+            << QByteArray(R"({"a": {"count": "1", "lastUsed": 1}})") << -1;
+        QTest::newRow("lastUsed a string")
+            << QByteArray(R"({"a": {"count": 1, "lastUsed": "2024-01-01"}})") << -1;
+        QTest::newRow("record null") << QByteArray(R"({"a": null})") << -1;
+        QTest::newRow("one bad record spoils the file")
+            << QByteArray(R"({"a": {"count": 1, "lastUsed": 1}, "b": {"count": 1}})") << -1;
+        QTest::newRow("array") << QByteArray("[]") << -1;
+    }
+    void decode() {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, records);
+        QVERIFY(writeFileBytes(usagePath(), contents));
+        Orv::FakeClock clock;
+        Orv::UsageRecorder recorder(clock);
+        QCOMPARE(recorder.stats().size(), qMax(records, 0));
+        if (records == 2) {
+            QCOMPARE(recorder.stats().value(QStringLiteral("a")),
+                     (Orv::UsageRecord{3, Orv::Json::fromReferenceSeconds(10.5)}));
+            QCOMPARE(recorder.stats().value(QStringLiteral("b")),
+                     (Orv::UsageRecord{1, Orv::Json::fromReferenceSeconds(-2)}));
+        }
+        recorder.recordUsage(QStringLiteral("c"));
+        finishTurnAndWrites();
+        QCOMPARE(QFile::exists(usagePath() + QStringLiteral(".unreadable")), records < 0);
+    }
+
+private:
+    std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
+};
+
+ORV_TEST_MAIN(UsageRecorderTest)
+#include "tst_UsageRecorder.moc"

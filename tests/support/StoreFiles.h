@@ -1,0 +1,33 @@
+#pragma once
+
+// Helpers for tests of the persistent stores.
+
+#include "Core/StorePersistenceQueue.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+
+namespace Orv::Testing {
+
+/// Ends the current event-loop turn, so that pending saves queue their
+/// writes, then waits until the writer thread has written them.
+inline void finishTurnAndWrites() {
+    QCoreApplication::processEvents();
+    StorePersistenceQueue::shared().waitForQueuedWork();
+}
+
+/// The whole file, or an empty array when it cannot be read.
+inline QByteArray readFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Replaces the file with `bytes`; false when it cannot be written.
+inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace Orv::Testing
