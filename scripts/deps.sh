@@ -20,7 +20,7 @@ PACKAGES=(
   # feature libraries
   libmd4c-dev
   # test and benchmark tools
-  libbenchmark-dev xvfb xauth openbox xdotool xclip x11-utils dbus-daemon
+  libbenchmark-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils dbus-daemon
   # runtime
   fonts-dejavu-core adwaita-icon-theme plocate
 )

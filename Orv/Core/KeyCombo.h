@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHashFunctions>
+#include <QObject>
 #include <QtGlobal>
 
 namespace Orv {
@@ -10,8 +11,12 @@ namespace Orv {
 /// Stored values keep the macOS virtual key codes (49 = Space, 3 = F) and
 /// modifier-flag bits, so settings files stay portable. On Linux, Command
 /// means Ctrl, Control means Super, Option means Alt and Shift means Shift
-/// (the `KeyMap` module does the translation). Plain value; any thread.
+/// (the `KeyMap` module does the translation). Plain value; any thread. A
+/// gadget so that QML views can hold and pass it (`keyCombo` in `Orv.Shell`).
 struct KeyCombo {
+    Q_GADGET
+
+public:
     /// Modifier bits that carry meaning; other bits in a stored mask are kept
     /// but ignored by display and registration.
     enum Modifier : quint64 {
@@ -26,6 +31,12 @@ struct KeyCombo {
     quint32 keyCode = 0;
     /// Modifier flags in the bits of `Modifier`.
     quint64 modifierMask = 0;
+
+    /// This combination with the ignored modifier bits cleared: what display
+    /// and registration see, so two combos equal in this form are one hot key.
+    constexpr KeyCombo withoutIgnoredModifiers() const {
+        return {keyCode, modifierMask & meaningfulModifiers};
+    }
 
     friend bool operator==(const KeyCombo&, const KeyCombo&) = default;
 };
