@@ -1,0 +1,10 @@
+#include "Core/SettingsRecord.h"
+
+namespace Orv {
+
+const SettingsRecord& SettingsRecord::defaults() {
+    static const SettingsRecord record;
+    return record;
+}
+
+} // namespace Orv

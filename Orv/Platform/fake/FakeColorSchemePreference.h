@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Platform/ColorSchemePreference.h"
+
+namespace Orv {
+
+/// A desktop colour-scheme preference that tests set by hand; it starts with
+/// none published. Main thread only.
+class FakeColorSchemePreference final : public ColorSchemePreference {
+public:
+    /// Publishes `preference` (nullopt: none); the change handler runs when
+    /// it differs from the current one.
+    void setPreferredColorScheme(std::optional<ColorScheme> preference) { publish(preference); }
+};
+
+} // namespace Orv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QStringList>
+
+namespace Orv::Testing {
+
+/// A D-Bus session bus of a test's own: a `dbus-daemon` started on
+/// construction and stopped, with every connection made through it, on
+/// destruction. Fake services register on one connection and the code under
+/// test talks to them on another. Main thread.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus();
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    /// Whether the daemon started and told its address.
+    bool isValid() const { return !m_address.isEmpty(); }
+
+    /// A new connection to the bus, registered under a unique name.
+    QDBusConnection connect();
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_connectionNames;
+};
+
+} // namespace Orv::Testing
