@@ -1,0 +1,14 @@
+#include "Core/MatchQuery.h"
+
+#include "Core/FuzzyMatcher.h"
+
+namespace Orv {
+
+MatchQuery::MatchQuery(QStringView query) {
+    const QStringList variants = expandQuery(query);
+    m_variants.reserve(variants.size());
+    for (const QString& variant : variants)
+        m_variants.append(MatchText::fromNormalized(variant));
+}
+
+} // namespace Orv

@@ -1,0 +1,10 @@
+#include "Core/SearchQuery.h"
+
+namespace Orv {
+
+SearchQuery::SearchQuery(QString raw, std::optional<LauncherMode> mode)
+    : m_raw(std::move(raw))
+    , m_mode(std::move(mode))
+    , m_matchQuery(m_raw) {}
+
+} // namespace Orv

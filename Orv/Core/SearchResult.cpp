@@ -1,0 +1,57 @@
+#include "Core/SearchResult.h"
+
+#include "Core/FuzzyMatcher.h"
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+SearchResult::~SearchResult() = default;
+
+QString SearchResult::primaryActionTitle() const {
+    return mode() ? u"Enter Mode"_s : u"Open"_s;
+}
+
+QList<ResultAction> SearchResult::actions() const {
+    return {};
+}
+
+std::optional<QString> SearchResult::rendererKey() const {
+    return std::nullopt;
+}
+
+std::optional<LauncherMode> SearchResult::mode() const {
+    return std::nullopt;
+}
+
+bool SearchResult::submitsQuery() const {
+    return false;
+}
+
+bool SearchResult::keepsPanelOpen() const {
+    return false;
+}
+
+QString SearchResult::usageKey() const {
+    return id();
+}
+
+bool SearchResult::prefersSelection() const {
+    return false;
+}
+
+bool SearchResult::ranksByUsage() const {
+    return true;
+}
+
+std::optional<QString> SearchResult::confirmationToast() const {
+    return std::nullopt;
+}
+
+double SearchResult::titleAndSubtitleScore(const SearchQuery& query) const {
+    const std::optional<QString> keyword = subtitle();
+    return fuzzyScore(query.matchQuery(), MatchText(title()),
+                      keyword ? QStringList{*keyword} : QStringList());
+}
+
+} // namespace Orv

@@ -1,0 +1,89 @@
+#include "Core/SearchResult.h"
+#include "OrvTest.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Gives only what every result type must give, and scores by the shared rule.
+class MinimalResult : public Orv::SearchResult {
+public:
+    MinimalResult(QString title, std::optional<QString> subtitle,
+                  std::optional<Orv::LauncherMode> mode = std::nullopt)
+        : m_title(std::move(title))
+        , m_subtitle(std::move(subtitle))
+        , m_mode(std::move(mode)) {}
+
+    QString typeName() const override { return u"MinimalResult"_s; }
+    QString id() const override { return u"orv.test.minimal"_s; }
+    QString title() const override { return m_title; }
+    std::optional<QString> subtitle() const override { return m_subtitle; }
+    Orv::ResultIcon icon() const override { return Orv::ResultIcon::systemSymbol(u"star"_s); }
+    Orv::CommandInvocation primaryInvocation() const override {
+        return {"orv.test.open", std::nullopt};
+    }
+    std::optional<Orv::LauncherMode> mode() const override { return m_mode; }
+    double score(const Orv::SearchQuery& query) const override {
+        return titleAndSubtitleScore(query);
+    }
+
+private:
+    QString m_title;
+    std::optional<QString> m_subtitle;
+    std::optional<Orv::LauncherMode> m_mode;
+};
+
+} // namespace
+
+class SearchResultTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void defaults() {
+        const MinimalResult result(u"Sleep"_s, std::nullopt);
+        QCOMPARE(result.typeName(), u"MinimalResult"_s);
+        QCOMPARE(result.primaryActionTitle(), u"Open"_s);
+        QVERIFY(result.actions().isEmpty());
+        QVERIFY(!result.rendererKey());
+        QVERIFY(!result.mode());
+        QVERIFY(!result.submitsQuery());
+        QVERIFY(!result.keepsPanelOpen());
+        QCOMPARE(result.usageKey(), u"orv.test.minimal"_s);
+        QVERIFY(!result.prefersSelection());
+        QVERIFY(result.ranksByUsage());
+        QVERIFY(!result.confirmationToast());
+    }
+
+    void primaryActionTitle_entersModeWhenItCarriesOne() {
+        Orv::LauncherMode mode;
+        mode.id = u"orv.clipboard.mode"_s;
+        mode.ownerProviderID = u"orv.clipboard"_s;
+        const MinimalResult result(u"Clipboard History"_s, std::nullopt, mode);
+        QCOMPARE(result.primaryActionTitle(), u"Enter Mode"_s);
+    }
+
+    void sharedScore_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<std::optional<QString>>("subtitle");
+        QTest::addColumn<double>("score");
+        const std::optional<QString> subtitle = u"Put the computer to sleep"_s;
+        QTest::newRow("title") << u" SLE\n"_s << u"Sleep"_s << subtitle << 900.0;
+        QTest::newRow("title hides subtitle")
+            << u"lee"_s << u"Sleep"_s << std::optional(u"lee"_s) << 620.0;
+        QTest::newRow("subtitle as keyword") << u"computer"_s << u"Sleep"_s << subtitle << 420.0;
+        QTest::newRow("no subtitle")
+            << u"computer"_s << u"Sleep"_s << std::optional<QString>() << 0.0;
+        QTest::newRow("blank query") << u"  "_s << u"Sleep"_s << subtitle << 0.0;
+    }
+
+    void sharedScore() {
+        QFETCH(QString, query);
+        QFETCH(QString, title);
+        QFETCH(std::optional<QString>, subtitle);
+        QFETCH(double, score);
+        QCOMPARE(MinimalResult(title, subtitle).score(Orv::SearchQuery(query)), score);
+    }
+};
+
+ORV_TEST_MAIN(SearchResultTest)
+#include "tst_SearchResult.moc"
