@@ -12,39 +12,44 @@ bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-double titleTier(const MatchText& title, const MatchText& variant) {
-    if (title == variant)
-        return MatchTier::TitleExact;
-    if (title.hasPrefix(variant))
-        return MatchTier::TitlePrefix;
-    if (title.hasWordWithPrefix(variant))
-        return MatchTier::TitleWordPrefix;
-    if (variant.characterCount() >= 2 && title.acronymHasPrefix(variant))
-        return MatchTier::TitleAcronym;
-    if (variant.characterCount() >= 3 && title.contains(variant))
-        return MatchTier::TitleSubstring;
+// The values of the tiers of one side of a match; keywords have no acronym
+// tier (0).
+struct TierValues {
+    double exact;
+    double prefix;
+    double wordPrefix;
+    double acronym;
+    double substring;
+};
+
+constexpr TierValues titleTiers{MatchTier::TitleExact, MatchTier::TitlePrefix,
+                                MatchTier::TitleWordPrefix, MatchTier::TitleAcronym,
+                                MatchTier::TitleSubstring};
+constexpr TierValues keywordTiers{MatchTier::KeywordExact, MatchTier::KeywordPrefix,
+                                  MatchTier::KeywordWordPrefix, MatchTier::None,
+                                  MatchTier::KeywordSubstring};
+
+// The first tier that holds, tried in order.
+double tierOf(const MatchText& text, const MatchText& variant, const TierValues& tiers) {
+    if (text == variant)
+        return tiers.exact;
+    if (text.hasPrefix(variant))
+        return tiers.prefix;
+    if (text.hasWordWithPrefix(variant))
+        return tiers.wordPrefix;
+    if (tiers.acronym > MatchTier::None && variant.characterCount() >= 2 &&
+        text.acronymHasPrefix(variant))
+        return tiers.acronym;
+    if (variant.characterCount() >= 3 && text.contains(variant))
+        return tiers.substring;
     return MatchTier::None;
 }
 
-// Keywords have no acronym tier.
-double keywordTier(const MatchText& keyword, const MatchText& variant) {
-    if (keyword == variant)
-        return MatchTier::KeywordExact;
-    if (keyword.hasPrefix(variant))
-        return MatchTier::KeywordPrefix;
-    if (keyword.hasWordWithPrefix(variant))
-        return MatchTier::KeywordWordPrefix;
-    if (variant.characterCount() >= 3 && keyword.contains(variant))
-        return MatchTier::KeywordSubstring;
-    return MatchTier::None;
-}
-
-template <typename Tier>
-double bestOverVariants(const MatchQuery& query, const MatchText& text, Tier tier) {
+double bestOverVariants(const MatchQuery& query, const MatchText& text, const TierValues& tiers) {
     double best = MatchTier::None;
     for (const MatchText& variant : query.variants()) {
-        best = std::max(best, tier(text, variant));
-        if (best == MatchTier::TitleExact)
+        best = std::max(best, tierOf(text, variant, tiers));
+        if (best == tiers.exact)
             break;
     }
     return best;
@@ -63,12 +68,12 @@ template <typename Keywords>
 double scoreAgainst(const MatchQuery& query, const MatchText& title, const Keywords& keywords) {
     if (query.isEmpty())
         return MatchTier::None;
-    const double titleScore = bestOverVariants(query, title, titleTier);
+    const double titleScore = bestOverVariants(query, title, titleTiers);
     if (titleScore > MatchTier::None)
         return titleScore;
     double best = MatchTier::None;
     for (const auto& keyword : keywords)
-        best = std::max(best, bestOverVariants(query, prepared(keyword), keywordTier));
+        best = std::max(best, bestOverVariants(query, prepared(keyword), keywordTiers));
     return best;
 }
 
@@ -76,10 +81,10 @@ template <typename Keywords>
 bool isStrongAgainst(const MatchQuery& query, const MatchText& title, const Keywords& keywords) {
     if (query.isEmpty())
         return false;
-    if (bestOverVariants(query, title, titleTier) >= MatchTier::TitleWordPrefix)
+    if (bestOverVariants(query, title, titleTiers) >= MatchTier::TitleWordPrefix)
         return true;
     return std::any_of(keywords.begin(), keywords.end(), [&](const auto& keyword) {
-        return bestOverVariants(query, prepared(keyword), keywordTier) > MatchTier::None;
+        return bestOverVariants(query, prepared(keyword), keywordTiers) > MatchTier::None;
     });
 }
 

@@ -2,32 +2,26 @@
 
 namespace Orv {
 
+ResultIcon::ResultIcon(Kind kind, QString name, QUrl fileUrl, TileTint tint)
+    : m_kind(kind)
+    , m_name(std::move(name))
+    , m_fileUrl(std::move(fileUrl))
+    , m_tint(tint) {}
+
 ResultIcon ResultIcon::systemSymbol(QString name) {
-    ResultIcon icon;
-    icon.m_kind = Kind::SystemSymbol;
-    icon.m_name = std::move(name);
-    return icon;
+    return ResultIcon(Kind::SystemSymbol, std::move(name), {}, {});
 }
 
 ResultIcon ResultIcon::file(QUrl url) {
-    ResultIcon icon;
-    icon.m_kind = Kind::File;
-    icon.m_fileUrl = std::move(url);
-    return icon;
+    return ResultIcon(Kind::File, {}, std::move(url), {});
 }
 
 ResultIcon ResultIcon::bundleIdentifier(QString desktopId) {
-    ResultIcon icon;
-    icon.m_kind = Kind::BundleIdentifier;
-    icon.m_name = std::move(desktopId);
-    return icon;
+    return ResultIcon(Kind::BundleIdentifier, std::move(desktopId), {}, {});
 }
 
 ResultIcon ResultIcon::asset(QString name) {
-    ResultIcon icon;
-    icon.m_kind = Kind::Asset;
-    icon.m_name = std::move(name);
-    return icon;
+    return ResultIcon(Kind::Asset, std::move(name), {}, {});
 }
 
 ResultIcon ResultIcon::empty() {
@@ -35,11 +29,7 @@ ResultIcon ResultIcon::empty() {
 }
 
 ResultIcon ResultIcon::tile(QString symbol, TileTint tint) {
-    ResultIcon icon;
-    icon.m_kind = Kind::Tile;
-    icon.m_name = std::move(symbol);
-    icon.m_tint = tint;
-    return icon;
+    return ResultIcon(Kind::Tile, std::move(symbol), {}, tint);
 }
 
 size_t qHash(const ResultIcon& icon, size_t seed) {

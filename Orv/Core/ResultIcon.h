@@ -61,6 +61,8 @@ public:
     friend bool operator==(const ResultIcon&, const ResultIcon&) = default;
 
 private:
+    ResultIcon(Kind kind, QString name, QUrl fileUrl, TileTint tint);
+
     Kind m_kind = Kind::Empty;
     QString m_name;
     QUrl m_fileUrl;

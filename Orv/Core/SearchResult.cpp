@@ -1,6 +1,7 @@
 #include "Core/SearchResult.h"
 
 #include "Core/FuzzyMatcher.h"
+#include "Core/MatchTextCache.h"
 
 namespace Orv {
 
@@ -49,9 +50,13 @@ std::optional<QString> SearchResult::confirmationToast() const {
 }
 
 double SearchResult::titleAndSubtitleScore(const SearchQuery& query) const {
-    const std::optional<QString> keyword = subtitle();
-    return fuzzyScore(query.matchQuery(), MatchText(title()),
-                      keyword ? QStringList{*keyword} : QStringList());
+    // Providers build fresh results for every search, mostly with the texts
+    // of the search before: the cache keeps those normalised.
+    MatchTextCache& cache = MatchTextCache::forThisThread();
+    QList<MatchText> keywords;
+    if (const std::optional<QString> keyword = subtitle())
+        keywords.append(cache.get(*keyword));
+    return fuzzyScore(query.matchQuery(), cache.get(title()), keywords);
 }
 
 } // namespace Orv

@@ -89,7 +89,8 @@ public:
 
 protected:
     /// The shared scoring rule: `fuzzyScore` of the query against `title()`,
-    /// with `subtitle()` as the only keyword when there is one.
+    /// with `subtitle()` as the only keyword when there is one. Both texts are
+    /// prepared through `MatchTextCache::forThisThread()`.
     double titleAndSubtitleScore(const SearchQuery& query) const;
 };
 

@@ -1,4 +1,5 @@
 #include "Core/FuzzyMatcher.h"
+#include "Core/MatchTextCache.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,10 @@ private Q_SLOTS:
         QTest::newRow("title prefix") << u"saf"_s << u"Safari"_s << none << 900.0;
         QTest::newRow("one character prefix") << u"v"_s << u"Visual Studio Code"_s << none << 900.0;
         QTest::newRow("word prefix") << u"studio"_s << u"Visual Studio Code"_s << none << 820.0;
+        // One character that starts a word is always a word prefix first, so
+        // only queries of 2 or more ever reach the acronym tier.
+        QTest::newRow("one character word prefix")
+            << u"c"_s << u"Visual Studio Code"_s << none << 820.0;
         QTest::newRow("acronym of 2") << u"vs"_s << u"Visual Studio Code"_s << none << 760.0;
         QTest::newRow("acronym of 3") << u"vsc"_s << u"Visual Studio Code"_s << none << 760.0;
         QTest::newRow("substring of 3") << u"ode"_s << u"Visual Studio Code"_s << none << 620.0;
@@ -225,6 +230,26 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         QFETCH(bool, hasPrefix);
         QCOMPARE(Orv::substringHasPrefix(word, prefix), hasPrefix);
+    }
+
+    void cache_answersLikeFreshTextsAcrossGenerations() {
+        // Two generations of two texts: asking for five texts in turn keeps
+        // rotating generations, so each is met fresh, current and previous.
+        Orv::MatchTextCache cache(2);
+        const QStringList texts = {u"Visual Studio Code"_s, u"Café Noir"_s, u"Wi-Fi"_s,
+                                   u"🇩🇪 Berlin"_s, u"Sleep"_s};
+        for (int round = 0; round < 3; ++round) {
+            for (qsizetype index = 0; index < texts.size(); ++index) {
+                for (qsizetype back = 0; back <= index; ++back) {
+                    const Orv::MatchText fresh(texts.at(back));
+                    const Orv::MatchText cached = cache.get(texts.at(back));
+                    QCOMPARE(cached.text(), fresh.text());
+                    QCOMPARE(cached.acronym(), fresh.acronym());
+                    QCOMPARE(cached.words(), fresh.words());
+                    QCOMPARE(cached.characterCount(), fresh.characterCount());
+                }
+            }
+        }
     }
 };
 
