@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Orv {
+
+/// The answer to the update framework's "install this?" questions.
+enum class UpdateChoice {
+    Install,
+    Dismiss,
+};
+
+} // namespace Orv
