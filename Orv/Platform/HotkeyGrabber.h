@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Core/KeyCombo.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+namespace Orv {
+
+/// The desktop's system-wide hot keys: registers a key combination under an
+/// id so that its presses are reported whichever window has the keyboard.
+///
+/// On X11 a registration is a passive key grab on the root window. Only the
+/// four meaningful modifier bits of a combination count. Main thread only;
+/// the handler is called on the main thread.
+class HotkeyGrabber {
+public:
+    /// Status codes. A refusal by the X server gives its error code, so
+    /// `badAccess` when another X client holds the combination; the negative
+    /// codes are refusals found before the server is asked.
+    static constexpr qint32 success = 0;
+    static constexpr qint32 badAccess = 10;
+    /// There is no X11 display to register with (Wayland, offscreen).
+    static constexpr qint32 noDisplay = -1;
+    /// The current keyboard has no key for the combination's key code.
+    static constexpr qint32 keyNotOnKeyboard = -2;
+    /// This process already holds the same key with the same modifiers.
+    static constexpr qint32 alreadyRegistered = -3;
+
+    /// The outcome of `registerHotkey`: `success` with a reference, or the
+    /// status of the refusal without one.
+    struct Registration {
+        qint32 status = success;
+        std::optional<quint64> reference;
+    };
+
+    virtual ~HotkeyGrabber() = default;
+
+    /// Registers `combo`; its presses are reported to the handler with
+    /// `hotkeyID`. Nothing stays registered when the status is not `success`.
+    virtual Registration registerHotkey(const KeyCombo& combo, quint32 hotkeyID) = 0;
+
+    /// Releases the registration `reference` came from; unknown references
+    /// are ignored.
+    virtual void unregisterHotkey(quint64 reference) = 0;
+
+    /// Installs `handler`, called with the id of a registered combination
+    /// each time it is pressed. Returns `success` or the status of the
+    /// failure. Installing again replaces the handler.
+    virtual qint32 installHandler(std::function<void(quint32 hotkeyID)> handler) = 0;
+};
+
+} // namespace Orv

@@ -1,0 +1,212 @@
+#include "Platform/linux/X11HotkeyGrabber.h"
+
+#include "Platform/KeyboardLayout.h"
+
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+namespace Orv {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+// Which X modifier bits Super, Alt and Num Lock are on, read from the
+// server's modifier mapping; the usual bits where a keysym is on none.
+struct ModifierBits {
+    quint16 super = XCB_MOD_MASK_4;
+    quint16 alt = XCB_MOD_MASK_1;
+    quint16 numLock = XCB_MOD_MASK_2;
+};
+
+ModifierBits readModifierBits(xcb_connection_t* connection) {
+    ModifierBits bits;
+    XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+    if (!mapping || !symbols) {
+        xcb_key_symbols_free(symbols);
+        return bits;
+    }
+    const xcb_keycode_t* modifierKeys = xcb_get_modifier_mapping_keycodes(mapping.get());
+    const int perModifier = mapping->keycodes_per_modifier;
+    const auto bitOf = [&](xcb_keysym_t keysym, quint16 fallback) -> quint16 {
+        XcbReply<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols, keysym));
+        for (int modifier = 0; keycodes && modifier < 8; ++modifier) {
+            for (int i = 0; i < perModifier; ++i) {
+                const xcb_keycode_t key = modifierKeys[modifier * perModifier + i];
+                for (const xcb_keycode_t* code = keycodes.get(); key && *code; ++code) {
+                    if (*code == key)
+                        return quint16(1u << modifier);
+                }
+            }
+        }
+        return fallback;
+    };
+    bits.super = bitOf(XKB_KEY_Super_L, bits.super);
+    bits.alt = bitOf(XKB_KEY_Alt_L, bits.alt);
+    bits.numLock = bitOf(XKB_KEY_Num_Lock, bits.numLock);
+    xcb_key_symbols_free(symbols);
+    return bits;
+}
+
+quint16 xModifiers(quint64 modifierMask, const ModifierBits& bits) {
+    quint16 modifiers = 0;
+    if (modifierMask & KeyCombo::Command)
+        modifiers |= XCB_MOD_MASK_CONTROL;
+    if (modifierMask & KeyCombo::Control)
+        modifiers |= bits.super;
+    if (modifierMask & KeyCombo::Option)
+        modifiers |= bits.alt;
+    if (modifierMask & KeyCombo::Shift)
+        modifiers |= XCB_MOD_MASK_SHIFT;
+    return modifiers;
+}
+
+// Every combination of the lock bits, so a grab fires whatever locks are on.
+QList<quint16> lockVariants(quint16 lockMask) {
+    QList<quint16> variants;
+    for (quint16 subset = lockMask;; subset = (subset - 1) & lockMask) {
+        variants.append(subset);
+        if (subset == 0)
+            break;
+    }
+    return variants;
+}
+
+} // namespace
+
+X11HotkeyGrabber::X11HotkeyGrabber(const KeyboardLayout& layout)
+    : m_layout(layout) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11)
+        return;
+    m_connection = x11->connection();
+    int screen = 0;
+    if (Display* display = x11->display())
+        screen = DefaultScreen(display);
+    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (; roots.rem && screen > 0; --screen)
+        xcb_screen_next(&roots);
+    m_root = roots.rem ? roots.data->root : 0;
+    if (!m_root)
+        m_connection = nullptr;
+}
+
+X11HotkeyGrabber::~X11HotkeyGrabber() {
+    for (const auto& [reference, grab] : m_grabs)
+        ungrab(grab);
+    if (m_connection)
+        xcb_flush(m_connection);
+    if (m_filterInstalled && qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
+}
+
+HotkeyGrabber::Registration X11HotkeyGrabber::registerHotkey(const KeyCombo& combo,
+                                                             quint32 hotkeyID) {
+    if (!m_connection)
+        return {noDisplay, std::nullopt};
+    const auto keycode = m_layout.keycodeForVirtualKey(combo.keyCode);
+    if (!keycode || *keycode > 255)
+        return {keyNotOnKeyboard, std::nullopt};
+
+    const ModifierBits bits = readModifierBits(m_connection);
+    Grab grab;
+    grab.keycode = *keycode;
+    grab.modifiers = xModifiers(combo.modifierMask, bits);
+    grab.lockMask = XCB_MOD_MASK_LOCK | bits.numLock;
+    grab.hotkeyID = hotkeyID;
+    for (const auto& [reference, held] : m_grabs) {
+        // A second grab of ours would succeed silently and share the first.
+        if (held.keycode == grab.keycode && held.modifiers == grab.modifiers)
+            return {alreadyRegistered, std::nullopt};
+    }
+
+    // Events go to the root window even when one of Orv's own windows has the
+    // keyboard (owner_events false), so the hot key works there too.
+    QList<xcb_void_cookie_t> cookies;
+    for (const quint16 locks : lockVariants(grab.lockMask)) {
+        cookies.append(xcb_grab_key_checked(m_connection, false, m_root, grab.modifiers | locks,
+                                            xcb_keycode_t(grab.keycode), XCB_GRAB_MODE_ASYNC,
+                                            XCB_GRAB_MODE_ASYNC));
+    }
+    qint32 status = success;
+    for (const xcb_void_cookie_t cookie : cookies) {
+        XcbReply<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+        if (error && status == success)
+            status = error->error_code;
+    }
+    if (status != success) {
+        // Releases only the variants this client got; the other client keeps its own.
+        ungrab(grab);
+        xcb_flush(m_connection);
+        return {status, std::nullopt};
+    }
+    const quint64 reference = m_nextReference++;
+    m_grabs.emplace(reference, grab);
+    return {success, reference};
+}
+
+void X11HotkeyGrabber::unregisterHotkey(quint64 reference) {
+    const auto it = m_grabs.find(reference);
+    if (it == m_grabs.end())
+        return;
+    ungrab(it->second);
+    xcb_flush(m_connection);
+    m_grabs.erase(it);
+}
+
+qint32 X11HotkeyGrabber::installHandler(std::function<void(quint32 hotkeyID)> handler) {
+    if (!m_connection)
+        return noDisplay;
+    m_handler = std::move(handler);
+    if (!m_filterInstalled) {
+        qGuiApp->installNativeEventFilter(this);
+        m_filterInstalled = true;
+    }
+    return success;
+}
+
+void X11HotkeyGrabber::ungrab(const Grab& grab) {
+    for (const quint16 locks : lockVariants(grab.lockMask)) {
+        xcb_ungrab_key(m_connection, xcb_keycode_t(grab.keycode), m_root, grab.modifiers | locks);
+    }
+}
+
+bool X11HotkeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_KEY_PRESS)
+        return false;
+    const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+    if (press->event != m_root)
+        return false;
+    // The low byte holds the keyboard modifiers; above it are pointer buttons
+    // and the XKB group.
+    const quint16 held = press->state & 0xFF;
+    for (const auto& [reference, grab] : m_grabs) {
+        if (grab.keycode == press->detail && (held & ~grab.lockMask) == grab.modifiers) {
+            // Copied first: the handler may unregister this very hot key or
+            // install another handler.
+            const quint32 hotkeyID = grab.hotkeyID;
+            const auto handler = m_handler;
+            if (handler)
+                handler(hotkeyID);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Orv

@@ -1,0 +1,50 @@
+#include "Shell/HotkeyEventHandler.h"
+
+#include "Platform/HotkeyGrabber.h"
+
+#include <QHash>
+
+namespace Orv {
+
+struct HotkeyEventHandler::Actions {
+    QHash<quint32, std::function<void()>> byID;
+};
+
+HotkeyEventHandler::HotkeyEventHandler(HotkeyGrabber& grabber)
+    : m_grabber(grabber)
+    , m_actions(std::make_shared<Actions>()) {}
+
+HotkeyEventHandler::~HotkeyEventHandler() = default;
+
+quint32 HotkeyEventHandler::takeNextID() {
+    return ++m_nextID;
+}
+
+void HotkeyEventHandler::setAction(quint32 hotkeyID, std::function<void()> action) {
+    m_actions->byID.insert(hotkeyID, std::move(action));
+}
+
+void HotkeyEventHandler::removeAction(quint32 hotkeyID) {
+    m_actions->byID.remove(hotkeyID);
+}
+
+std::optional<qint32> HotkeyEventHandler::install() {
+    if (m_installed)
+        return std::nullopt;
+    const std::weak_ptr<Actions> actions = m_actions;
+    const qint32 status = m_grabber.installHandler([actions](quint32 hotkeyID) {
+        const auto alive = actions.lock();
+        if (!alive)
+            return;
+        // A copy: the action may unregister its own hot key while it runs.
+        const std::function<void()> action = alive->byID.value(hotkeyID);
+        if (action)
+            action();
+    });
+    if (status != HotkeyGrabber::success)
+        return status;
+    m_installed = true;
+    return std::nullopt;
+}
+
+} // namespace Orv
