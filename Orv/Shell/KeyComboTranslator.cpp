@@ -1,0 +1,71 @@
+#include "Shell/KeyComboTranslator.h"
+
+#include "Core/KeyMap.h"
+#include "Platform/KeyboardLayout.h"
+#include "Shell/KeyComboDisplay.h"
+
+#include <QKeyEvent>
+
+namespace Orv {
+
+namespace {
+
+bool isModifierOrLockKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+quint64 modifierMask(Qt::KeyboardModifiers modifiers) {
+    quint64 mask = 0;
+    if (modifiers & Qt::ControlModifier)
+        mask |= KeyCombo::Command;
+    if (modifiers & Qt::MetaModifier)
+        mask |= KeyCombo::Control;
+    if (modifiers & Qt::AltModifier)
+        mask |= KeyCombo::Option;
+    if (modifiers & Qt::ShiftModifier)
+        mask |= KeyCombo::Shift;
+    return mask;
+}
+
+} // namespace
+
+KeyComboTranslator::KeyComboTranslator(const KeyboardLayout& layout, QObject* parent)
+    : QObject(parent)
+    , m_layout(layout) {}
+
+QString KeyComboTranslator::displayString(const KeyCombo& combo) const {
+    return keyComboDisplayString(combo, m_layout);
+}
+
+std::optional<KeyCombo> KeyComboTranslator::comboForKeyPress(const QKeyEvent& event) const {
+    if (isModifierOrLockKey(event.key()))
+        return std::nullopt;
+    std::optional<quint32> keyCode;
+    if (event.nativeScanCode() != 0)
+        keyCode = m_layout.virtualKeyForKeycode(event.nativeScanCode());
+    if (!keyCode) {
+        keyCode =
+            KeyMap::virtualKeyCodeForQtKey(event.key(), event.modifiers() & Qt::KeypadModifier);
+    }
+    if (!keyCode)
+        return std::nullopt;
+    return KeyCombo{*keyCode, modifierMask(event.modifiers())};
+}
+
+} // namespace Orv
