@@ -19,8 +19,9 @@ PACKAGES=(
   libxcb-ewmh-dev libxcb-record0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   # feature libraries
   libmd4c-dev
-  # test and benchmark tools
-  libbenchmark-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils dbus-daemon
+  # test and benchmark tools (clang builds the libFuzzer targets only)
+  clang-14 libclang-rt-14-dev libbenchmark-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils
+  dbus-daemon
   # runtime
   fonts-dejavu-core adwaita-icon-theme plocate
 )

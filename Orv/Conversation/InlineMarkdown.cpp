@@ -1,0 +1,673 @@
+#include "Conversation/InlineMarkdown.h"
+
+#include <QChar>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace Orv {
+
+namespace {
+
+using Style = AttributedText::Style;
+using Styles = AttributedText::Styles;
+
+constexpr std::array allStyles{Style::Emphasis, Style::Strong, Style::Code, Style::Strikethrough};
+
+// Deeper nesting of parentheses in a link destination is read as text.
+constexpr int maximumDestinationParentheses = 32;
+
+bool isAsciiPunctuation(char32_t c) {
+    return (c >= u'!' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') ||
+           (c >= u'{' && c <= u'~');
+}
+
+bool isUnicodeWhitespace(char32_t c) {
+    if (c < 0x80)
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+    return QChar::category(c) == QChar::Separator_Space;
+}
+
+bool isUnicodePunctuation(char32_t c) {
+    if (c < 0x80)
+        return isAsciiPunctuation(c);
+    return QChar::isPunct(c);
+}
+
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiAlphanumeric(QChar c) {
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+// The characters that may start inline syntax.
+bool isSpecial(QChar c) {
+    switch (c.unicode()) {
+    case u'\\':
+    case u'`':
+    case u'*':
+    case u'_':
+    case u'~':
+    case u'[':
+    case u'!':
+    case u']':
+    case u'<':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSpaceOrTabOrLineFeed(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+// A stretch of the source that is shown as text, in output order.
+struct Piece {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+// A style over the pieces [firstPiece, endPiece).
+struct StyleSpan {
+    qsizetype firstPiece = 0;
+    qsizetype endPiece = 0;
+    Style style = Style::Emphasis;
+};
+
+// A link over the pieces [firstPiece, endPiece); `link` indexes Reader::m_links.
+struct LinkSpan {
+    qsizetype firstPiece = 0;
+    qsizetype endPiece = 0;
+    qsizetype link = 0;
+};
+
+// A run of "*", "_" or "~~" that may open or close a style. The stack is a
+// linked list over `Reader::m_delimiters`, whose indices follow the source order.
+struct Delimiter {
+    qsizetype piece = 0;
+    QChar character;
+    qsizetype count = 0;
+    qsizetype originalCount = 0;
+    bool canOpen = false;
+    bool canClose = false;
+    qsizetype previous = -1;
+    qsizetype next = -1;
+};
+
+// A "[" or "![" that may start a link or an image.
+struct Bracket {
+    qsizetype piece = 0;
+    qsizetype delimitersBelow = -1;
+    bool image = false;
+    bool active = true;
+};
+
+// One pass over the text that collects pieces, delimiters and brackets, as
+// CommonMark's inline algorithm does, then turns them into styled runs.
+class Reader {
+public:
+    explicit Reader(const QString& source)
+        : m_sourceText(source)
+        , m_source(source) {}
+
+    AttributedText read() {
+        qsizetype position = 0;
+        while (position < m_source.size()) {
+            switch (m_source[position].unicode()) {
+            case u'\\':
+                position = readBackslash(position);
+                break;
+            case u'`':
+                position = readCodeSpan(position);
+                break;
+            case u'*':
+            case u'_':
+            case u'~':
+                position = readDelimiterRun(position);
+                break;
+            case u'[':
+                position = readOpenBracket(position, false);
+                break;
+            case u'!':
+                position = position + 1 < m_source.size() && m_source[position + 1] == u'['
+                               ? readOpenBracket(position, true)
+                               : position + 1;
+                break;
+            case u']':
+                position = readCloseBracket(position);
+                break;
+            case u'<':
+                position = readAutolink(position);
+                break;
+            default:
+                ++position;
+                while (position < m_source.size() && !isSpecial(m_source[position]))
+                    ++position;
+            }
+        }
+        flushText(position);
+        processEmphasis(-1);
+        return attributedText();
+    }
+
+private:
+    // Source text from `m_textStart` up to `end` becomes one plain piece.
+    void flushText(qsizetype end) {
+        if (end > m_textStart)
+            m_pieces.push_back({m_textStart, end - m_textStart});
+    }
+
+    // Shows [start, start + length) as its own piece and continues after `resume`.
+    qsizetype addPiece(qsizetype here, qsizetype start, qsizetype length, qsizetype resume) {
+        flushText(here);
+        m_pieces.push_back({start, length});
+        m_textStart = resume;
+        return resume;
+    }
+
+    char32_t codePointBefore(qsizetype position) const {
+        if (position <= 0)
+            return u'\n';
+        const QChar low = m_source[position - 1];
+        if (low.isLowSurrogate() && position >= 2 && m_source[position - 2].isHighSurrogate())
+            return QChar::surrogateToUcs4(m_source[position - 2], low);
+        return low.unicode();
+    }
+
+    char32_t codePointAt(qsizetype position) const {
+        if (position >= m_source.size())
+            return u'\n';
+        const QChar high = m_source[position];
+        if (high.isHighSurrogate() && position + 1 < m_source.size() &&
+            m_source[position + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(high, m_source[position + 1]);
+        return high.unicode();
+    }
+
+    qsizetype runLength(qsizetype position) const {
+        const QChar character = m_source[position];
+        qsizetype end = position;
+        while (end < m_source.size() && m_source[end] == character)
+            ++end;
+        return end - position;
+    }
+
+    qsizetype readBackslash(qsizetype position) {
+        if (position + 1 >= m_source.size())
+            return position + 1;
+        const QChar next = m_source[position + 1];
+        if (isAsciiPunctuation(next.unicode()))
+            return addPiece(position, position + 1, 1, position + 2);
+        if (next == u'\n') {
+            // A hard line break: the backslash goes, the line feed stays.
+            flushText(position);
+            m_textStart = position + 1;
+            return position + 2;
+        }
+        return position + 1;
+    }
+
+    // The next run of exactly `length` backticks at or after `from`, or -1.
+    // Each scan notes where it saw runs of each length; once one has reached
+    // the end of the text, a length whose last run lies behind `from` fails at
+    // once, which keeps many unmatched backticks linear.
+    qsizetype closingBackticks(qsizetype from, qsizetype length) {
+        if (!m_backtickRunsNoted) {
+            m_lastBacktickRun.fill(0);
+            m_backtickRunsNoted = true;
+        }
+        const bool tracked = length < qsizetype(m_lastBacktickRun.size());
+        if (m_scannedAllBackticks && tracked && m_lastBacktickRun[length] < from)
+            return -1;
+        for (qsizetype position = from; position < m_source.size();) {
+            if (m_source[position] != u'`') {
+                ++position;
+                continue;
+            }
+            const qsizetype run = runLength(position);
+            if (run < qsizetype(m_lastBacktickRun.size()))
+                m_lastBacktickRun[run] = position;
+            if (run == length)
+                return position;
+            position += run;
+        }
+        m_scannedAllBackticks = true;
+        return -1;
+    }
+
+    qsizetype readCodeSpan(qsizetype position) {
+        const qsizetype length = runLength(position);
+        const qsizetype closing = closingBackticks(position + length, length);
+        if (closing < 0)
+            return position + length;
+        qsizetype start = position + length;
+        qsizetype end = closing;
+        const QStringView content = m_source.sliced(start, end - start);
+        const auto isSpace = [](QChar c) { return c == u' ' || c == u'\n'; };
+        if (content.size() >= 2 && isSpace(content.front()) && isSpace(content.back()) &&
+            !std::all_of(content.begin(), content.end(), isSpace)) {
+            ++start;
+            --end;
+        }
+        flushText(position);
+        if (end > start) {
+            m_pieces.push_back({start, end - start});
+            m_styleSpans.push_back({m_pieces.size() - 1, m_pieces.size(), Style::Code});
+        }
+        m_textStart = closing + length;
+        return m_textStart;
+    }
+
+    qsizetype readDelimiterRun(qsizetype position) {
+        const QChar character = m_source[position];
+        const qsizetype length = runLength(position);
+        // Only a pair of tildes strikes through; one or three stay text.
+        if (character == u'~' && length != 2)
+            return position + length;
+
+        const char32_t before = codePointBefore(position);
+        const char32_t after = codePointAt(position + length);
+        const bool afterIsSpace = isUnicodeWhitespace(after);
+        const bool beforeIsSpace = isUnicodeWhitespace(before);
+        const bool afterIsPunctuation = isUnicodePunctuation(after);
+        const bool beforeIsPunctuation = isUnicodePunctuation(before);
+        const bool leftFlanking =
+            !afterIsSpace && (!afterIsPunctuation || beforeIsSpace || beforeIsPunctuation);
+        const bool rightFlanking =
+            !beforeIsSpace && (!beforeIsPunctuation || afterIsSpace || afterIsPunctuation);
+
+        Delimiter delimiter;
+        delimiter.character = character;
+        delimiter.count = delimiter.originalCount = length;
+        if (character == u'_') {
+            // "snake_case_names" stay as typed.
+            delimiter.canOpen = leftFlanking && (!rightFlanking || beforeIsPunctuation);
+            delimiter.canClose = rightFlanking && (!leftFlanking || afterIsPunctuation);
+        } else {
+            delimiter.canOpen = leftFlanking;
+            delimiter.canClose = rightFlanking;
+        }
+        addPiece(position, position, length, position + length);
+        delimiter.piece = m_pieces.size() - 1;
+        delimiter.previous = m_topDelimiter;
+        const qsizetype index = m_delimiters.size();
+        if (m_topDelimiter >= 0)
+            m_delimiters[m_topDelimiter].next = index;
+        m_delimiters.push_back(delimiter);
+        m_topDelimiter = index;
+        return position + length;
+    }
+
+    qsizetype readOpenBracket(qsizetype position, bool image) {
+        const qsizetype length = image ? 2 : 1;
+        addPiece(position, position, length, position + length);
+        m_brackets.push_back({m_pieces.size() - 1, m_topDelimiter, image, /*active=*/true});
+        return position + length;
+    }
+
+    qsizetype readCloseBracket(qsizetype position) {
+        if (m_brackets.empty())
+            return position + 1;
+        const Bracket opener = m_brackets.back();
+        m_brackets.pop_back();
+        if (!opener.active)
+            return position + 1;
+        const std::optional<InlineLinkTail> tail = readInlineLinkTail(position + 1);
+        if (!tail)
+            return position + 1;
+
+        flushText(position);
+        processEmphasis(opener.delimitersBelow);
+        m_pieces[opener.piece].length = 0;
+        if (!opener.image) {
+            m_linkSpans.push_back({opener.piece + 1, m_pieces.size(), m_links.size()});
+            m_links.push_back(tail->destination);
+            // Links never hold links: earlier brackets can no longer open one.
+            for (Bracket& bracket : m_brackets) {
+                if (!bracket.image)
+                    bracket.active = false;
+            }
+        }
+        m_textStart = tail->end;
+        return tail->end;
+    }
+
+    struct InlineLinkTail {
+        QString destination;
+        qsizetype end = 0;
+    };
+
+    qsizetype skipWhitespace(qsizetype position) const {
+        while (position < m_source.size() && isSpaceOrTabOrLineFeed(m_source[position]))
+            ++position;
+        return position;
+    }
+
+    // Copies [start, end) without the backslashes that escape punctuation.
+    QString unescaped(qsizetype start, qsizetype end) const {
+        const QStringView written = m_source.sliced(start, end - start);
+        if (!written.contains(u'\\'))
+            return written.toString();
+        QString text;
+        text.reserve(end - start);
+        for (qsizetype position = start; position < end; ++position) {
+            if (m_source[position] == u'\\' && position + 1 < end &&
+                isAsciiPunctuation(m_source[position + 1].unicode()))
+                ++position;
+            text += m_source[position];
+        }
+        return text;
+    }
+
+    // `(destination "title")` right after a "]", with `position` at the "(".
+    std::optional<InlineLinkTail> readInlineLinkTail(qsizetype position) const {
+        const qsizetype size = m_source.size();
+        if (position >= size || m_source[position] != u'(')
+            return std::nullopt;
+        position = skipWhitespace(position + 1);
+
+        InlineLinkTail tail;
+        if (position < size && m_source[position] == u'<') {
+            qsizetype end = position + 1;
+            for (; end < size && m_source[end] != u'>'; ++end) {
+                const QChar c = m_source[end];
+                if (c == u'<' || c == u'\n')
+                    return std::nullopt;
+                if (c == u'\\' && end + 1 < size)
+                    ++end;
+            }
+            if (end >= size)
+                return std::nullopt;
+            tail.destination = unescaped(position + 1, end);
+            position = end + 1;
+        } else {
+            qsizetype end = position;
+            int depth = 0;
+            for (; end < size; ++end) {
+                const QChar c = m_source[end];
+                if (c == u'\\' && end + 1 < size &&
+                    isAsciiPunctuation(m_source[end + 1].unicode())) {
+                    ++end;
+                } else if (c == u'(') {
+                    if (++depth > maximumDestinationParentheses)
+                        return std::nullopt;
+                } else if (c == u')') {
+                    if (depth == 0)
+                        break;
+                    --depth;
+                } else if (c.unicode() <= u' ' || c.unicode() == 0x7f) {
+                    break;
+                }
+            }
+            if (depth != 0)
+                return std::nullopt;
+            tail.destination = unescaped(position, end);
+            position = end;
+        }
+
+        const qsizetype titleStart = skipWhitespace(position);
+        if (titleStart > position && titleStart < size) {
+            const QChar open = m_source[titleStart];
+            if (open == u'"' || open == u'\'' || open == u'(') {
+                const QChar close = open == u'(' ? QChar(u')') : open;
+                qsizetype end = titleStart + 1;
+                for (; end < size && m_source[end] != close; ++end) {
+                    if (m_source[end] == u'\\' && end + 1 < size)
+                        ++end;
+                    else if (open == u'(' && m_source[end] == u'(')
+                        return std::nullopt;
+                }
+                if (end >= size)
+                    return std::nullopt;
+                // The title has no place in the result; only its syntax is consumed.
+                position = end + 1;
+            }
+        }
+        position = skipWhitespace(position);
+        if (position >= size || m_source[position] != u')')
+            return std::nullopt;
+        tail.end = position + 1;
+        return tail;
+    }
+
+    // The end of `<scheme:…>` from `start` (just after "<") to its ">", or -1.
+    qsizetype uriAutolinkEnd(qsizetype start) const {
+        const qsizetype size = m_source.size();
+        qsizetype position = start;
+        if (position >= size || !isAsciiLetter(m_source[position]))
+            return -1;
+        while (position < size &&
+               (isAsciiAlphanumeric(m_source[position]) || m_source[position] == u'+' ||
+                m_source[position] == u'.' || m_source[position] == u'-'))
+            ++position;
+        const qsizetype schemeLength = position - start;
+        if (schemeLength < 2 || schemeLength > 32 || position >= size || m_source[position] != u':')
+            return -1;
+        for (++position; position < size; ++position) {
+            const QChar c = m_source[position];
+            if (c == u'>')
+                return position;
+            if (c.unicode() <= u' ' || c.unicode() == 0x7f || c == u'<')
+                return -1;
+        }
+        return -1;
+    }
+
+    // The end of `<name@example.org>` from `start` (just after "<") to its ">", or -1.
+    qsizetype emailAutolinkEnd(qsizetype start) const {
+        static constexpr QStringView localSymbols = u".!#$%&'*+/=?^_`{|}~-";
+        const qsizetype size = m_source.size();
+        qsizetype position = start;
+        while (position < size && (isAsciiAlphanumeric(m_source[position]) ||
+                                   localSymbols.contains(m_source[position])))
+            ++position;
+        if (position == start || position >= size || m_source[position] != u'@')
+            return -1;
+        ++position;
+        for (;;) {
+            const qsizetype labelStart = position;
+            while (position < size &&
+                   (isAsciiAlphanumeric(m_source[position]) || m_source[position] == u'-'))
+                ++position;
+            const qsizetype labelLength = position - labelStart;
+            if (labelLength == 0 || labelLength > 63 || m_source[labelStart] == u'-' ||
+                m_source[position - 1] == u'-' || position >= size)
+                return -1;
+            if (m_source[position] == u'>')
+                return position;
+            if (m_source[position] != u'.')
+                return -1;
+            ++position;
+        }
+    }
+
+    qsizetype readAutolink(qsizetype position) {
+        const qsizetype start = position + 1;
+        QString target;
+        qsizetype end = uriAutolinkEnd(start);
+        if (end >= 0) {
+            target = m_source.sliced(start, end - start).toString();
+        } else {
+            end = emailAutolinkEnd(start);
+            if (end < 0)
+                return position + 1;
+            target = QStringLiteral("mailto:") + m_source.sliced(start, end - start);
+        }
+        addPiece(position, start, end - start, end + 1);
+        m_linkSpans.push_back({m_pieces.size() - 1, m_pieces.size(), m_links.size()});
+        m_links.push_back(target);
+        return end + 1;
+    }
+
+    void removeDelimiter(qsizetype index) {
+        Delimiter& delimiter = m_delimiters[index];
+        if (delimiter.previous >= 0)
+            m_delimiters[delimiter.previous].next = delimiter.next;
+        if (delimiter.next >= 0)
+            m_delimiters[delimiter.next].previous = delimiter.previous;
+        if (m_topDelimiter == index)
+            m_topDelimiter = delimiter.previous;
+    }
+
+    static int delimiterKind(QChar character) {
+        return character == u'*' ? 0 : character == u'_' ? 1 : 2;
+    }
+
+    bool canPair(const Delimiter& opener, const Delimiter& closer) const {
+        if (opener.character != closer.character || !opener.canOpen)
+            return false;
+        if (opener.character == u'~')
+            return opener.count == 2 && closer.count == 2;
+        // The "rule of three" keeps `*a**b*` from pairing the single and double runs.
+        const bool bothFlank = opener.canClose || closer.canOpen;
+        return !(bothFlank && (opener.originalCount + closer.originalCount) % 3 == 0 &&
+                 !(opener.originalCount % 3 == 0 && closer.originalCount % 3 == 0));
+    }
+
+    // Pairs the delimiters above `bottom` (an index into m_delimiters, or -1 for
+    // all) into styles and then drops them from the stack.
+    void processEmphasis(qsizetype bottom) {
+        // Where the search for an opener may stop, per kind, closer-can-open and length mod 3.
+        std::array<std::array<std::array<qsizetype, 3>, 2>, 3> openersBottom;
+        for (auto& byOpen : openersBottom)
+            for (auto& byLength : byOpen)
+                byLength.fill(bottom);
+
+        qsizetype current = m_topDelimiter;
+        while (current > bottom && m_delimiters[current].previous > bottom)
+            current = m_delimiters[current].previous;
+        if (current <= bottom)
+            current = -1;
+
+        while (current >= 0) {
+            Delimiter& closer = m_delimiters[current];
+            if (!closer.canClose) {
+                current = closer.next;
+                continue;
+            }
+            qsizetype& searchBottom = openersBottom[delimiterKind(closer.character)][closer.canOpen]
+                                                   [closer.originalCount % 3];
+            qsizetype openerIndex = closer.previous;
+            while (openerIndex > searchBottom && !canPair(m_delimiters[openerIndex], closer))
+                openerIndex = m_delimiters[openerIndex].previous;
+
+            if (openerIndex <= searchBottom) {
+                searchBottom = closer.previous;
+                const qsizetype next = closer.next;
+                if (!closer.canOpen)
+                    removeDelimiter(current);
+                current = next;
+                continue;
+            }
+
+            Delimiter& opener = m_delimiters[openerIndex];
+            const qsizetype used =
+                closer.character == u'~' || (opener.count >= 2 && closer.count >= 2) ? 2 : 1;
+            const Style style = closer.character == u'~' ? Style::Strikethrough
+                                : used == 2              ? Style::Strong
+                                                         : Style::Emphasis;
+            m_styleSpans.push_back({opener.piece + 1, closer.piece, style});
+            opener.count -= used;
+            closer.count -= used;
+            m_pieces[opener.piece].length -= used;
+            m_pieces[closer.piece].start += used;
+            m_pieces[closer.piece].length -= used;
+
+            // Delimiters between a pair can no longer pair across it.
+            opener.next = current;
+            closer.previous = openerIndex;
+            if (opener.count == 0)
+                removeDelimiter(openerIndex);
+            if (closer.count == 0) {
+                const qsizetype next = closer.next;
+                removeDelimiter(current);
+                current = next;
+            }
+        }
+        while (m_topDelimiter > bottom)
+            removeDelimiter(m_topDelimiter);
+    }
+
+    AttributedText attributedText() const {
+        const qsizetype pieceCount = m_pieces.size();
+        // Counts of open styles change at span edges; links never overlap.
+        QVarLengthArray<std::array<int, allStyles.size()>, 64> styleChanges(pieceCount + 1);
+        std::fill(styleChanges.begin(), styleChanges.end(), std::array<int, allStyles.size()>{});
+        QVarLengthArray<qsizetype, 64> linkOfPiece(pieceCount, -1);
+        for (const LinkSpan& span : m_linkSpans) {
+            for (qsizetype piece = span.firstPiece; piece < span.endPiece; ++piece)
+                linkOfPiece[piece] = span.link;
+        }
+        for (const StyleSpan& span : m_styleSpans) {
+            const auto slot =
+                std::find(allStyles.begin(), allStyles.end(), span.style) - allStyles.begin();
+            ++styleChanges[span.firstPiece][slot];
+            --styleChanges[span.endPiece][slot];
+        }
+
+        AttributedText result;
+        result.runs.reserve(pieceCount);
+        qsizetype visible = 0;
+        std::array<int, allStyles.size()> open{};
+        for (qsizetype piece = 0; piece < pieceCount; ++piece) {
+            Styles styles;
+            for (std::size_t slot = 0; slot < allStyles.size(); ++slot) {
+                open[slot] += styleChanges[piece][slot];
+                if (open[slot] > 0)
+                    styles |= allStyles[slot];
+            }
+            const qsizetype length = m_pieces[piece].length;
+            if (length == 0)
+                continue;
+            const QString& link = linkOfPiece[piece] >= 0 ? m_links[linkOfPiece[piece]] : m_noLink;
+            if (!result.runs.isEmpty() && result.runs.back().styles == styles &&
+                result.runs.back().link == link) {
+                result.runs.back().length += length;
+            } else {
+                result.runs.append({visible, length, styles, link});
+            }
+            visible += length;
+        }
+
+        // Pieces are disjoint and in source order: when they add up to the whole
+        // source, no syntax was removed and the text is shared, not copied.
+        if (visible == m_source.size()) {
+            result.text = m_sourceText;
+            return result;
+        }
+        result.text.resize(visible);
+        QChar* out = result.text.data();
+        for (const Piece& piece : m_pieces)
+            out = std::copy_n(m_source.data() + piece.start, piece.length, out);
+        return result;
+    }
+
+    const QString& m_sourceText;
+    QStringView m_source;
+    qsizetype m_textStart = 0;
+    // Sized for a typical paragraph, so most texts need no allocation here.
+    QVarLengthArray<Piece, 64> m_pieces;
+    QVarLengthArray<StyleSpan, 16> m_styleSpans;
+    QVarLengthArray<LinkSpan, 4> m_linkSpans;
+    QVarLengthArray<QString, 4> m_links;
+    const QString m_noLink;
+    QVarLengthArray<Delimiter, 32> m_delimiters;
+    qsizetype m_topDelimiter = -1;
+    QVarLengthArray<Bracket, 8> m_brackets;
+    bool m_backtickRunsNoted = false;
+    bool m_scannedAllBackticks = false;
+    std::array<qsizetype, 80> m_lastBacktickRun; // Filled at the first code span.
+};
+
+} // namespace
+
+AttributedText inlineMarkdown(const QString& text) {
+    return Reader(text).read();
+}
+
+} // namespace Orv

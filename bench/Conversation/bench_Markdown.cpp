@@ -1,0 +1,273 @@
+// Parses a 1 MB chat transcript of mixed markdown with Orv's block parser, with
+// and without reading each block's inline markup, and with md4c on the same
+// text. Throughput counts the transcript's UTF-8 bytes in every case.
+
+#include "Conversation/InlineMarkdown.h"
+#include "Conversation/MarkdownBlockParser.h"
+
+#include <QString>
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <md4c.h>
+#include <string>
+#include <variant>
+
+namespace {
+
+constexpr std::size_t transcriptBytes = 1 << 20;
+
+// A small fixed-seed generator, so every run parses the same transcript.
+class Random {
+public:
+    std::uint32_t below(std::uint32_t bound) {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 7;
+        m_state ^= m_state << 17;
+        return std::uint32_t(m_state % bound);
+    }
+
+private:
+    std::uint64_t m_state = 0x9e3779b97f4a7c15;
+};
+
+constexpr std::array words{
+    "the",     "parser", "returns", "a",       "list",     "of",       "blocks", "when",
+    "agent",   "reply",  "streams", "into",    "view",     "café",     "naïve",  "résumé",
+    "build",   "test",   "cmake",   "ninja",   "function", "variable", "thread", "queue",
+    "—",       "value",  "error",   "message", "file",     "path",     "window", "launcher",
+    "session", "token",  "model",   "output",  "because",  "then",     "über",   "🙂",
+};
+
+class TranscriptWriter {
+public:
+    std::string write() {
+        while (m_text.size() < transcriptBytes) {
+            m_text += "## ";
+            m_text += m_random.below(2) ? "You" : "Assistant";
+            m_text += "\n\n";
+            const std::uint32_t blocks = 3 + m_random.below(6);
+            for (std::uint32_t block = 0; block < blocks; ++block) {
+                writeBlock();
+                m_text += '\n';
+            }
+        }
+        return m_text;
+    }
+
+private:
+    void word() { m_text += words[m_random.below(words.size())]; }
+
+    // One word, now and then with inline markup around it.
+    void decoratedWord() {
+        switch (m_random.below(14)) {
+        case 0:
+            m_text += "**";
+            word();
+            m_text += "**";
+            break;
+        case 1:
+            m_text += '*';
+            word();
+            m_text += '*';
+            break;
+        case 2:
+            m_text += '`';
+            word();
+            m_text += "()`";
+            break;
+        case 3:
+            m_text += '[';
+            word();
+            m_text += "](https://example.org/docs/";
+            word();
+            m_text += ')';
+            break;
+        case 4:
+            m_text += "~~";
+            word();
+            m_text += "~~";
+            break;
+        case 5:
+            m_text += "snake_case_";
+            word();
+            break;
+        default:
+            word();
+        }
+    }
+
+    void sentence(std::uint32_t minimum, std::uint32_t spread) {
+        const std::uint32_t count = minimum + m_random.below(spread);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            if (index > 0)
+                m_text += ' ';
+            decoratedWord();
+        }
+    }
+
+    void writeBlock() {
+        switch (m_random.below(10)) {
+        case 0:
+            m_text += "### ";
+            sentence(2, 4);
+            m_text += '\n';
+            break;
+        case 1:
+        case 2:
+            for (std::uint32_t item = 0, items = 3 + m_random.below(4); item < items; ++item) {
+                m_text += std::string(2 * m_random.below(3), ' ');
+                m_text += m_random.below(3) ? "- " : std::to_string(item + 1) + ". ";
+                sentence(4, 8);
+                m_text += '\n';
+            }
+            break;
+        case 3:
+            m_text += "```cpp\n";
+            for (std::uint32_t line = 0, lines = 4 + m_random.below(12); line < lines; ++line) {
+                m_text += std::string(4 * m_random.below(3), ' ');
+                m_text += "auto value = parse(input, 42); // ";
+                word();
+                m_text += '\n';
+            }
+            m_text += "```\n";
+            break;
+        case 4:
+            m_text += "| Name | Kind | Notes |\n|---|:-:|---|\n";
+            for (std::uint32_t row = 0, rows = 2 + m_random.below(5); row < rows; ++row) {
+                m_text += "| ";
+                decoratedWord();
+                m_text += " | ";
+                word();
+                m_text += " | ";
+                sentence(2, 5);
+                m_text += " |\n";
+            }
+            break;
+        case 5:
+            for (std::uint32_t line = 0, lines = 1 + m_random.below(3); line < lines; ++line) {
+                m_text += "> ";
+                sentence(5, 10);
+                m_text += '\n';
+            }
+            break;
+        case 6:
+            m_text += "---\n";
+            break;
+        default:
+            for (std::uint32_t line = 0, lines = 1 + m_random.below(4); line < lines; ++line) {
+                sentence(8, 8);
+                m_text += '\n';
+            }
+        }
+    }
+
+    Random m_random;
+    std::string m_text;
+};
+
+const std::string& transcript() {
+    static const std::string text = TranscriptWriter().write();
+    return text;
+}
+
+const QString& transcriptText() {
+    static const QString text = QString::fromStdString(transcript());
+    return text;
+}
+
+// What the views read as inline markdown: every text of a block but code.
+std::size_t readInlineTexts(const QList<Orv::MarkdownBlock>& blocks) {
+    std::size_t runs = 0;
+    const auto read = [&runs](const QString& text) {
+        runs += std::size_t(Orv::inlineMarkdown(text).runs.size());
+    };
+    for (const Orv::MarkdownBlock& block : blocks) {
+        if (const auto* paragraph = std::get_if<Orv::MarkdownBlock::Paragraph>(&block.kind)) {
+            read(paragraph->text);
+        } else if (const auto* heading = std::get_if<Orv::MarkdownBlock::Heading>(&block.kind)) {
+            read(heading->text);
+        } else if (const auto* bullet = std::get_if<Orv::MarkdownBlock::Bullet>(&block.kind)) {
+            read(bullet->text);
+        } else if (const auto* quote = std::get_if<Orv::MarkdownBlock::Blockquote>(&block.kind)) {
+            read(quote->text);
+        } else if (const auto* table = std::get_if<Orv::MarkdownBlock::Table>(&block.kind)) {
+            for (const QString& cell : table->headers)
+                read(cell);
+            for (const QStringList& row : table->rows) {
+                for (const QString& cell : row)
+                    read(cell);
+            }
+        }
+    }
+    return runs;
+}
+
+void setThroughput(benchmark::State& state) {
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(transcript().size()));
+}
+
+void BM_OrvBlocks(benchmark::State& state) {
+    const QString& text = transcriptText();
+    for (auto _ : state) {
+        const QList<Orv::MarkdownBlock> blocks = Orv::parseMarkdownBlocks(text);
+        benchmark::DoNotOptimize(blocks.size());
+    }
+    setThroughput(state);
+}
+BENCHMARK(BM_OrvBlocks)->Unit(benchmark::kMillisecond);
+
+void BM_OrvBlocksAndInline(benchmark::State& state) {
+    const QString& text = transcriptText();
+    for (auto _ : state) {
+        const QList<Orv::MarkdownBlock> blocks = Orv::parseMarkdownBlocks(text);
+        benchmark::DoNotOptimize(readInlineTexts(blocks));
+    }
+    setThroughput(state);
+}
+BENCHMARK(BM_OrvBlocksAndInline)->Unit(benchmark::kMillisecond);
+
+// The same, from the UTF-8 bytes md4c reads, so the conversion is counted too.
+void BM_OrvBlocksAndInlineFromUtf8(benchmark::State& state) {
+    const std::string& text = transcript();
+    for (auto _ : state) {
+        const QList<Orv::MarkdownBlock> blocks =
+            Orv::parseMarkdownBlocks(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        benchmark::DoNotOptimize(readInlineTexts(blocks));
+    }
+    setThroughput(state);
+}
+BENCHMARK(BM_OrvBlocksAndInlineFromUtf8)->Unit(benchmark::kMillisecond);
+
+// md4c with callbacks that only count, and the extensions of Orv's dialect.
+void BM_Md4c(benchmark::State& state) {
+    const std::string& text = transcript();
+    MD_PARSER parser{};
+    parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_NOHTML;
+    parser.enter_block = [](MD_BLOCKTYPE, void*, void* count) {
+        ++*static_cast<std::size_t*>(count);
+        return 0;
+    };
+    parser.leave_block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
+    parser.enter_span = [](MD_SPANTYPE, void*, void* count) {
+        ++*static_cast<std::size_t*>(count);
+        return 0;
+    };
+    parser.leave_span = [](MD_SPANTYPE, void*, void*) { return 0; };
+    parser.text = [](MD_TEXTTYPE, const MD_CHAR*, MD_SIZE, void* count) {
+        ++*static_cast<std::size_t*>(count);
+        return 0;
+    };
+    for (auto _ : state) {
+        std::size_t count = 0;
+        md_parse(text.data(), MD_SIZE(text.size()), &parser, &count);
+        benchmark::DoNotOptimize(count);
+    }
+    setThroughput(state);
+}
+BENCHMARK(BM_Md4c)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
