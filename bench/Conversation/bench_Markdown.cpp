@@ -59,42 +59,30 @@ public:
 private:
     void word() { m_text += words[m_random.below(words.size())]; }
 
+    void wrappedWord(const char* before, const char* after) {
+        m_text += before;
+        word();
+        m_text += after;
+    }
+
     // One word, now and then with inline markup around it.
     void decoratedWord() {
         switch (m_random.below(14)) {
         case 0:
-            m_text += "**";
-            word();
-            m_text += "**";
-            break;
+            return wrappedWord("**", "**");
         case 1:
-            m_text += '*';
-            word();
-            m_text += '*';
-            break;
+            return wrappedWord("*", "*");
         case 2:
-            m_text += '`';
-            word();
-            m_text += "()`";
-            break;
+            return wrappedWord("`", "()`");
         case 3:
-            m_text += '[';
-            word();
-            m_text += "](https://example.org/docs/";
-            word();
-            m_text += ')';
-            break;
+            wrappedWord("[", "](https://example.org/docs/");
+            return wrappedWord("", ")");
         case 4:
-            m_text += "~~";
-            word();
-            m_text += "~~";
-            break;
+            return wrappedWord("~~", "~~");
         case 5:
-            m_text += "snake_case_";
-            word();
-            break;
+            return wrappedWord("snake_case_", "");
         default:
-            word();
+            return word();
         }
     }
 
