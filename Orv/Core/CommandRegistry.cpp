@@ -1,31 +1,11 @@
 #include "Core/CommandRegistry.h"
 
+#include "Core/CodePointOrder.h"
 #include "Core/Log.h"
 
 #include <algorithm>
 
 namespace Orv {
-
-namespace {
-
-// QString orders by UTF-16 unit, which puts characters beyond U+FFFF (stored
-// as surrogates, 0xD800-0xDFFF) before U+E000-U+FFFF. Ranking surrogates above
-// those units at the first difference gives code-point order.
-char16_t codePointRank(QChar unit) {
-    const char16_t value = unit.unicode();
-    if (value < 0xD800)
-        return value;
-    return value >= 0xE000 ? value - 0x800 : value + 0x2000;
-}
-
-bool precedesByCodePoint(QStringView a, QStringView b) {
-    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (right == b.end())
-        return false;
-    return left == a.end() || codePointRank(*left) < codePointRank(*right);
-}
-
-} // namespace
 
 void CommandRegistry::registerCommand(std::shared_ptr<Command> command) {
     if (!command)

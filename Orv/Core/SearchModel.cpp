@@ -3,20 +3,36 @@
 #include "Core/AliasedCommandResult.h"
 #include "Core/Async.h"
 #include "Core/Clock.h"
+#include "Core/CodePointOrder.h"
 #include "Core/CommandAliasStore.h"
 #include "Core/CommandRegistry.h"
 #include "Core/ContributionRegistry.h"
+#include "Core/FuzzyMatcher.h"
+#include "Core/GraphemeBoundaries.h"
+#include "Core/Json.h"
+#include "Core/Log.h"
+#include "Core/MatchText.h"
+#include "Core/PrivateTempFolder.h"
 #include "Core/SearchProviderOrder.h"
 #include "Core/SettingsStore.h"
 #include "Core/UsageRecorder.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace Orv {
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// A paste this long (in characters) or with this many lines becomes a token.
+constexpr qsizetype longPasteCharacters = 281;
+constexpr qsizetype longPasteLines = 5;
 
 // Assigns `value` and notifies only when it differs from the current one.
 template <typename T>
@@ -36,7 +52,10 @@ QCoro::Task<SearchResultList> askProvider(Clock& clock, bool startsLate,
         co_await sleep(clock, SearchModel::lateProviderDelay, cancellation);
     if (cancellation.isCancelled())
         co_return SearchResultList();
-    co_return co_await provider->search(std::move(query));
+    // Every coroutine call below is made apart from its co_await: g++ 12 may
+    // destroy the argument temporaries of a co_await operand twice.
+    QCoro::Task<SearchResultList> searching = provider->search(std::move(query));
+    co_return co_await searching;
 }
 
 // Cancels a search's provider tasks however the search ends: they are not its
@@ -68,6 +87,53 @@ double cachedScore(const SearchResult& result, const SearchQuery& query, ScoreCa
     return score;
 }
 
+// What a query-submitting result is handed: the typed text with every pasted
+// text put back in place of its token, trimmed, then one line per image.
+QString submittedText(const QString& query, const QList<PastedAttachment>& attachments,
+                      const QList<QUrl>& images) {
+    QString text = query;
+    for (const PastedAttachment& attachment : attachments) {
+        if (attachment.kind == PastedAttachment::Kind::Text)
+            text.replace(attachment.token, attachment.full);
+    }
+    text = text.trimmed();
+    if (images.isEmpty())
+        return text;
+    QStringList lines;
+    for (const QUrl& image : images)
+        lines.append(u"[image: "_s + image.toLocalFile() + u']');
+    if (!text.isEmpty())
+        text += u"\n\n"_s;
+    return text + lines.join(u'\n');
+}
+
+// The result whose mode Tab enters for `needle` (in the matcher's normal form):
+// the best match of 820 or more against the title or the mode's name; on equal
+// matches the title first in code-point order, then the earlier row.
+std::shared_ptr<const SearchResult> bestModeMatch(const SearchResultList& results,
+                                                  const QString& needle) {
+    std::shared_ptr<const SearchResult> best;
+    double bestMatch = 0;
+    QString bestTitle;
+    for (const std::shared_ptr<const SearchResult>& result : results) {
+        const std::optional<LauncherMode> mode = result->mode();
+        if (!mode)
+            continue;
+        const QString title = result->title();
+        const double match =
+            std::max(fuzzyScore(needle, title), fuzzyScore(needle, mode->displayName));
+        if (match < SearchModel::modeMatchThreshold)
+            continue;
+        if (!best || match > bestMatch ||
+            (match == bestMatch && precedesByCodePoint(title, bestTitle))) {
+            best = result;
+            bestMatch = match;
+            bestTitle = title;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 SearchModel::SearchModel(ContributionRegistry& contributions, CommandRegistry& commands,
@@ -83,6 +149,7 @@ SearchModel::SearchModel(ContributionRegistry& contributions, CommandRegistry& c
 
 SearchModel::~SearchModel() {
     m_searchTask.cancel();
+    m_toastTask.cancel();
 }
 
 void SearchModel::setQuery(const QString& query) {
@@ -107,6 +174,33 @@ void SearchModel::setCurrentMode(std::optional<LauncherMode> mode) {
     Q_EMIT currentModeChanged();
 }
 
+void SearchModel::setModeDrafts(QHash<QString, QString> drafts) {
+    assignChanged(this, m_modeDrafts, std::move(drafts), &SearchModel::modeDraftsChanged);
+}
+
+void SearchModel::setToast(std::optional<LauncherToast> toast) {
+    assignChanged(this, m_toast, std::move(toast), &SearchModel::toastChanged);
+}
+
+void SearchModel::setAttachments(QList<PastedAttachment> attachments) {
+    m_attachments = std::move(attachments);
+    Q_EMIT attachmentsChanged();
+}
+
+void SearchModel::setAgentCaretLocation(int location) {
+    assignChanged(this, m_agentCaretLocation, location, &SearchModel::agentCaretLocationChanged);
+}
+
+void SearchModel::setAgentListNavigation(bool navigating) {
+    assignChanged(this, m_agentListNavigation, navigating,
+                  &SearchModel::agentListNavigationChanged);
+}
+
+void SearchModel::clearResults() {
+    setResults({});
+    setSelected(0);
+}
+
 void SearchModel::scheduleSearch() {
     m_searchTask.cancel();
     const quint64 generation = ++m_searchGeneration;
@@ -116,7 +210,8 @@ void SearchModel::scheduleSearch() {
                    generation](CancellationToken cancellation) -> QCoro::Task<> {
             if (!self)
                 co_return;
-            co_await self->runSearch(query, generation, cancellation);
+            QCoro::Task<> running = self->runSearch(query, generation, cancellation);
+            co_await running;
             if (self && self->m_searchGeneration == generation)
                 self->setIsSearching(false);
         });
@@ -216,16 +311,275 @@ void SearchModel::publishResults(const std::vector<RankedEntry>& entries,
     setSelected(restoredSelection(m_results, previousSelectionID));
 }
 
+std::shared_ptr<const SearchResult> SearchModel::selectedResult() const {
+    if (m_selected < 0 || m_selected >= m_results.size())
+        return nullptr;
+    return m_results.at(m_selected);
+}
+
+void SearchModel::recordUse(const SearchResult& result) {
+    m_usage.recordUsage(result.usageKey());
+}
+
+void SearchModel::enterModeOf(const SearchResult& result) {
+    const LauncherMode mode = *result.mode();
+    markPlaceholderHintCompleted(mode);
+    enterMode(mode);
+}
+
+QCoro::Task<bool> SearchModel::submit() {
+    const std::shared_ptr<const SearchResult> result = selectedResult();
+    if (!result)
+        co_return false;
+    recordUse(*result);
+    if (result->mode()) {
+        enterModeOf(*result);
+        co_return false;
+    }
+    const QPointer<SearchModel> self(this);
+    CommandRegistry& commands = m_commands;
+    if (!result->submitsQuery()) {
+        QCoro::Task<> running = commands.perform(result->primaryInvocation());
+        co_await running;
+        const std::optional<QString> toast = result->confirmationToast();
+        if (!toast)
+            co_return !result->keepsPanelOpen();
+        if (self)
+            self->showToast(*toast, confirmationSymbol.toString());
+        co_return false;
+    }
+    const QString text = submittedText(m_query, m_attachments, imageAttachmentURLs());
+    if (text.isEmpty())
+        co_return false;
+    QCoro::Task<> running =
+        commands.perform({result->primaryInvocation().id, AnyCommandArgument(text)});
+    co_await running;
+    // Whatever was typed while the command ran has been sent with it.
+    if (self) {
+        self->setQuery(QString());
+        self->clearAttachments();
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> SearchModel::performAction(ResultAction action) {
+    if (const std::shared_ptr<const SearchResult> result = selectedResult())
+        recordUse(*result);
+    const QPointer<SearchModel> self(this);
+    QCoro::Task<> running = m_commands.perform(action.invocation);
+    co_await running;
+    if (!action.confirmationToast)
+        co_return !action.keepsPanelOpen;
+    if (self) {
+        self->showToast(*action.confirmationToast, confirmationSymbol.toString());
+        self->scheduleSearch();
+    }
+    co_return false;
+}
+
+QCoro::Task<> SearchModel::performInvocation(CommandInvocation invocation) {
+    QCoro::Task<> running = m_commands.perform(std::move(invocation));
+    co_await running;
+}
+
+bool SearchModel::enterModeFromQuery() {
+    if (const std::shared_ptr<const SearchResult> selected = selectedResult();
+        selected && selected->mode()) {
+        recordUse(*selected);
+        enterModeOf(*selected);
+        return true;
+    }
+    const QString needle = normalizeForMatching(m_query);
+    if (needle.isEmpty())
+        return false;
+    const std::shared_ptr<const SearchResult> best = bestModeMatch(m_results, needle);
+    if (!best)
+        return false;
+    recordUse(*best);
+    enterModeOf(*best);
+    return true;
+}
+
 void SearchModel::enterMode(const LauncherMode& mode) {
     const std::shared_ptr<SearchProvider> owner = modeOwner(m_contributions, mode.ownerProviderID);
     ++m_searchGeneration;
     setCurrentMode(mode);
     setQuery(mode.multilineInput ? QString() : m_modeDrafts.value(mode.id));
-    setResults({});
-    setSelected(0);
+    clearResults();
     if (owner)
         startTask([owner, mode](CancellationToken) { return owner->didEnterMode(mode); });
     scheduleSearch();
+}
+
+void SearchModel::exitMode() {
+    if (!m_currentMode)
+        return;
+    const LauncherMode mode = *m_currentMode;
+    const std::shared_ptr<SearchProvider> owner = modeOwner(m_contributions, mode.ownerProviderID);
+    // The running search is left to run out: its generation no longer matches.
+    ++m_searchGeneration;
+    setIsSearching(false);
+    if (!mode.multilineInput) {
+        QHash<QString, QString> drafts = m_modeDrafts;
+        if (m_query.trimmed().isEmpty())
+            drafts.remove(mode.id);
+        else
+            drafts.insert(mode.id, m_query);
+        setModeDrafts(std::move(drafts));
+    }
+    setCurrentMode(std::nullopt);
+    setQuery(QString());
+    clearResults();
+    if (owner)
+        startTask([owner, mode](CancellationToken) { return owner->didExitMode(mode); });
+}
+
+void SearchModel::reset() {
+    m_searchTask.cancel();
+    m_searchTask = {};
+    ++m_searchGeneration;
+    setIsSearching(false);
+    if (m_currentMode) {
+        exitMode();
+        return;
+    }
+    setQuery(QString());
+    clearResults();
+}
+
+void SearchModel::showToast(const QString& text, const QString& systemImage) {
+    setToast(LauncherToast{QUuid::createUuid(), text, systemImage});
+    m_toastTask.cancel();
+    m_toastTask = startTask([self = QPointer<SearchModel>(this),
+                             &clock = m_clock](CancellationToken cancellation) -> QCoro::Task<> {
+        co_await sleep(clock, toastDuration, cancellation);
+        // A cancelled task belongs to a toast that a newer one replaced.
+        if (self && !cancellation.isCancelled())
+            self->setToast(std::nullopt);
+    });
+}
+
+std::optional<QString> SearchModel::registerPastedText(const QString& text) {
+    const qsizetype lines = PastedAttachment::lineCount(text);
+    if (GraphemeBoundaries(text).count() < longPasteCharacters && lines < longPasteLines)
+        return std::nullopt;
+    assignChanged(this, m_pasteCounter, m_pasteCounter + 1, &SearchModel::pasteCounterChanged);
+    const QString token = u"[Pasted text #"_s + QString::number(m_pasteCounter) + u" +"_s +
+                          QString::number(lines) + u" lines]"_s;
+    QList<PastedAttachment> attachments = m_attachments;
+    attachments.append({QUuid::createUuid(), PastedAttachment::Kind::Text, token, text, {}, {}});
+    setAttachments(std::move(attachments));
+    return token;
+}
+
+void SearchModel::registerPastedImage(const QByteArray& pngData) {
+    const std::optional<QUrl> url = writeTempPNG(pngData);
+    if (!url) {
+        Log::write(u"orv registerPastedImage: writeTempPNG failed"_s);
+        return;
+    }
+    QList<PastedAttachment> attachments = m_attachments;
+    attachments.append({QUuid::createUuid(), PastedAttachment::Kind::Image, {}, {}, pngData, *url});
+    setAttachments(std::move(attachments));
+    Log::write(u"orv registerPastedImage: stored, attachments="_s +
+               QString::number(m_attachments.size()));
+}
+
+std::optional<QUrl> SearchModel::writeTempPNG(const QByteArray& pngData) {
+    if (pngData.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> folder = PrivateTempFolder::ensure();
+    if (!folder)
+        return std::nullopt;
+    QFile file(*folder + u"/orv-paste-"_s + Json::uuidText(QUuid::createUuid()) + u".png"_s);
+    // A new file only: never one that someone else put there first.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return std::nullopt;
+    const bool written = file.write(pngData) == pngData.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        file.remove();
+        return std::nullopt;
+    }
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+void SearchModel::removeAttachment(const QUuid& id) {
+    const auto found = std::find_if(m_attachments.cbegin(), m_attachments.cend(),
+                                    [&](const PastedAttachment& a) { return a.id == id; });
+    if (found == m_attachments.cend())
+        return;
+    const PastedAttachment removed = *found;
+    if (removed.kind == PastedAttachment::Kind::Text)
+        setQuery(QString(m_query).remove(removed.token).trimmed());
+    QList<PastedAttachment> kept;
+    for (const PastedAttachment& attachment : m_attachments) {
+        if (attachment.id != id)
+            kept.append(attachment);
+        else if (attachment.kind == PastedAttachment::Kind::Image)
+            QFile::remove(attachment.url.toLocalFile());
+    }
+    setAttachments(std::move(kept));
+}
+
+void SearchModel::clearAttachments() {
+    setAttachments({});
+}
+
+QList<QUrl> SearchModel::imageAttachmentURLs() const {
+    QList<QUrl> urls;
+    for (const PastedAttachment& attachment : m_attachments) {
+        if (attachment.kind == PastedAttachment::Kind::Image)
+            urls.append(attachment.url);
+    }
+    return urls;
+}
+
+std::optional<QString> SearchModel::inlineCompletion() const {
+    if (m_results.isEmpty())
+        return std::nullopt;
+    const SearchResult& candidate = *m_results.first();
+    const QString typed = m_query.trimmed();
+    const GraphemeBoundaries typedCharacters(typed);
+    if (typedCharacters.count() <= 1)
+        return std::nullopt;
+    if (candidate.score(SearchQuery(typed, m_currentMode)) < modeMatchThreshold)
+        return std::nullopt;
+    const QString title = candidate.title();
+    // Compared with case and diacritics folded on both sides.
+    if (!MatchText(title).hasPrefix(MatchText(typed)))
+        return std::nullopt;
+    const GraphemeBoundaries titleCharacters(title);
+    const qsizetype typedLength = std::min(typedCharacters.count(), titleCharacters.count());
+    return title.mid(titleCharacters.start(typedLength)) + u" - "_s +
+           candidate.primaryActionTitle();
+}
+
+QList<SearchPlaceholderHint> SearchModel::visiblePlaceholderHints() const {
+    const QSet<QString>& completed = m_settings.record().completedPlaceholderHintIDs;
+    QList<SearchPlaceholderHint> visible;
+    for (const SearchPlaceholderHint& hint : SearchPlaceholderHint::all()) {
+        if (!completed.contains(hint.id))
+            visible.append(hint);
+    }
+    return visible;
+}
+
+void SearchModel::markPlaceholderHintCompleted(const LauncherMode& mode) {
+    const std::optional<QString> hint = SearchPlaceholderHint::idForMode(mode);
+    if (!hint)
+        return;
+    m_settings.updateRecord(
+        [&](SettingsRecord& record) { record.completedPlaceholderHintIDs.insert(*hint); });
+}
+
+void SearchModel::requestAgentCaretRestore(int location) {
+    setAgentCaretLocation(location);
+    assignChanged(this, m_agentCaretRestoreLocation, location,
+                  &SearchModel::agentCaretRestoreLocationChanged);
+    ++m_agentCaretRestoreToken;
+    Q_EMIT agentCaretRestoreTokenChanged();
 }
 
 } // namespace Orv

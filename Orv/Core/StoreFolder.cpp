@@ -1,7 +1,8 @@
 #include "Core/StoreFolder.h"
 
+#include "Core/PrivateFolder.h"
+
 #include <QDir>
-#include <QFileInfo>
 
 namespace Orv {
 
@@ -15,22 +16,11 @@ QString dataHome() {
     return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
-void createPrivateFolder(const QString& path) {
-    if (QFileInfo::exists(path))
-        return;
-    const QFileInfo info(path);
-    const QString parent = info.absolutePath();
-    if (parent != path)
-        createPrivateFolder(parent);
-    QDir(parent).mkdir(info.fileName(),
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
 } // namespace
 
 QString StoreFolder::ensure() {
     const QString path = dataHome() + QStringLiteral("/orv");
-    createPrivateFolder(path);
+    PrivateFolder::create(path);
     return path;
 }
 

@@ -217,10 +217,17 @@ struct SearchHarness {
     UsageRecorder usage{clock};
     CommandAliasStore aliases;
     SettingsStore settings;
-    SearchModel model{contributions, commands, usage, aliases, settings, clock};
+    std::unique_ptr<SearchModel> owner =
+        std::make_unique<SearchModel>(contributions, commands, usage, aliases, settings, clock);
+    SearchModel& model = *owner;
 
-    // Lets every store write land before the folders go.
-    ~SearchHarness() { finishTurnAndWrites(); }
+    ~SearchHarness() {
+        // A toast still up has a task that ends when the model goes; let it.
+        owner.reset();
+        drainEventLoop();
+        // Lets every store write land before the folders go.
+        finishTurnAndWrites();
+    }
 
     /// Registers a manual provider and returns it.
     std::shared_ptr<ManualProvider> addProvider(const QString& id, int priority,

@@ -1,0 +1,446 @@
+#include "Core/Async.h"
+#include "LogCapture.h"
+#include "OrvTest.h"
+#include "SearchFakes.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Orv::CommandID;
+using Orv::LauncherMode;
+using Orv::ResultAction;
+using Orv::SearchResultList;
+using Orv::Testing::drainEventLoop;
+using Orv::Testing::FixedResult;
+using Orv::Testing::fixedResults;
+using Orv::Testing::idsOf;
+using Orv::Testing::ManualProvider;
+using Orv::Testing::modeOwnedBy;
+using Orv::Testing::RecordingCommand;
+using Orv::Testing::SearchHarness;
+
+namespace {
+
+const CommandID runID(u"orv.test.run"_s);
+
+// A harness with one provider (the applications' id) and one recorded command.
+struct Fixture : SearchHarness {
+    std::shared_ptr<ManualProvider> apps = addProvider(u"orv.apps.search"_s, 0);
+    std::shared_ptr<RecordingCommand> command = std::make_shared<RecordingCommand>(runID);
+
+    Fixture() { commands.registerCommand(command); }
+
+    // Publishes `results` for `text` and leaves the search finished.
+    void show(const QString& text, SearchResultList results) {
+        search(text);
+        apps->answer(std::move(results));
+    }
+
+    // Enters `mode` and finishes its first search.
+    void enter(const LauncherMode& mode) {
+        model.enterMode(mode);
+        drainEventLoop();
+        apps->answerAll();
+    }
+
+    qint64 uses(const QString& key) const { return usage.stats().value(key).count; }
+};
+
+std::shared_ptr<FixedResult> withMode(const QString& title, const QString& displayName,
+                                      const QString& owner = u"orv.apps.search"_s) {
+    auto result = std::make_shared<FixedResult>(u"row."_s + title, 100, title);
+    result->carriedMode = modeOwnedBy(owner, u"mode."_s + title, displayName);
+    return result;
+}
+
+bool run(QCoro::Task<bool> task) {
+    return QCoro::waitFor(std::move(task));
+}
+
+} // namespace
+
+class SearchSubmissionTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void submit_withoutAValidSelectionDoesNothing() {
+        Fixture f;
+        QVERIFY(!run(f.model.submit()));
+        f.show(u"x"_s, fixedResults({u"a"_s}));
+        f.model.setSelected(1);
+        QVERIFY(!run(f.model.submit()));
+        QVERIFY(f.command->runs.isEmpty());
+        QVERIFY(f.usage.stats().isEmpty());
+    }
+
+    void submit_runsThePrimaryInvocation_data() {
+        QTest::addColumn<bool>("keepsOpen");
+        QTest::addColumn<std::optional<QString>>("toast");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("hides the panel") << false << std::optional<QString>() << true;
+        QTest::newRow("keeps the panel") << true << std::optional<QString>() << false;
+        QTest::newRow("toast keeps the panel") << false << std::optional(u"Copied"_s) << false;
+    }
+    void submit_runsThePrimaryInvocation() {
+        QFETCH(bool, keepsOpen);
+        QFETCH(std::optional<QString>, toast);
+        QFETCH(bool, hides);
+        Fixture f;
+        auto row = std::make_shared<FixedResult>(u"row"_s);
+        row->invocation = {runID, Orv::AnyCommandArgument(u"argument"_s)};
+        row->key = u"usage.key"_s;
+        row->keepsOpen = keepsOpen;
+        row->toast = toast;
+        f.show(u"x"_s, {row});
+        QCOMPARE(run(f.model.submit()), hides);
+        QCOMPARE(f.command->runs, QList<std::optional<QString>>{u"argument"_s});
+        QCOMPARE(f.uses(u"usage.key"_s), 1);
+        QCOMPARE(f.model.toast().has_value(), toast.has_value());
+        if (toast) {
+            QCOMPARE(f.model.toast()->text, *toast);
+            QCOMPARE(f.model.toast()->systemImage, u"checkmark.circle.fill"_s);
+        }
+        QCOMPARE(f.model.query(), u"x"_s);
+    }
+
+    void submit_unregisteredCommandGoesOnAsIfItRan() {
+        Fixture f;
+        auto row = std::make_shared<FixedResult>(u"row"_s);
+        row->invocation = {CommandID(u"orv.test.missing"_s), std::nullopt};
+        f.show(u"x"_s, {row});
+        Orv::Testing::LogCapture log;
+        QVERIFY(run(f.model.submit()));
+        QCOMPARE(log.lines(), QStringList{u"orv: no command registered for orv.test.missing"_s});
+    }
+
+    void submit_resultWithAModeEntersIt() {
+        Fixture f;
+        const auto calendar = withMode(u"Calendar"_s, u"Calendar"_s, u"orv.calendar"_s);
+        f.show(u"cal"_s, {calendar});
+        auto owner = f.addProvider(u"orv.calendar"_s, 38);
+        QVERIFY(!run(f.model.submit()));
+        QCOMPARE(f.model.currentMode(), calendar->carriedMode);
+        QCOMPARE(f.model.query(), QString());
+        QVERIFY(f.model.results().isEmpty());
+        QCOMPARE(f.uses(u"row.Calendar"_s), 1);
+        QVERIFY(f.command->runs.isEmpty());
+        drainEventLoop();
+        QCOMPARE(owner->entered, QStringList{u"mode.Calendar"_s});
+        QCOMPARE(owner->asked.size(), 1);
+        owner->answer();
+        QVERIFY(!f.model.visiblePlaceholderHints().contains(
+            Orv::SearchPlaceholderHint{u"calendar"_s, u"calendar + Tab"_s}));
+    }
+
+    void submit_sendsTheTypedTextToAQuerySubmittingResult_data() {
+        // In `query` and `sent`, <1> and <2> stand for the tokens of the
+        // pasted texts, <image1> and <image2> for the paths of the images.
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("pastedTexts");
+        QTest::addColumn<int>("images");
+        QTest::addColumn<std::optional<QString>>("sent"); // none: nothing runs
+        const QString longText = QString(300, u'x');
+        const QString fiveLines = u"1\n2\n3\n4\n5"_s;
+        QTest::newRow("trimmed") << u"  ask this \n"_s << QStringList() << 0
+                                 << std::optional(u"ask this"_s);
+        QTest::newRow("tokens expanded, every occurrence")
+            << u"see <1> and <2> and <1>"_s << QStringList{longText, fiveLines} << 0
+            << std::optional<QString>(u"see "_s + longText + u" and "_s + fiveLines + u" and "_s +
+                                      longText);
+        QTest::newRow("expanded text trimmed")
+            << u"<2>"_s << QStringList{longText, u"\n\n"_s + fiveLines + u"\n\n\n"_s} << 0
+            << std::optional(fiveLines);
+        QTest::newRow("text and images")
+            << u"look"_s << QStringList() << 2
+            << std::optional(u"look\n\n[image: <image1>]\n[image: <image2>]"_s);
+        QTest::newRow("images only")
+            << u"  "_s << QStringList() << 1 << std::optional(u"[image: <image1>]"_s);
+        QTest::newRow("nothing typed")
+            << QString() << QStringList() << 0 << std::optional<QString>();
+        QTest::newRow("only spaces") << u" \n "_s << QStringList() << 0 << std::optional<QString>();
+    }
+    void submit_sendsTheTypedTextToAQuerySubmittingResult() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, pastedTexts);
+        QFETCH(int, images);
+        QFETCH(std::optional<QString>, sent);
+        Fixture f;
+        auto ask = std::make_shared<FixedResult>(u"ask"_s);
+        ask->submits = true;
+        ask->invocation = {runID, Orv::AnyCommandArgument(u"ignored"_s)};
+        f.show(u"x"_s, {ask});
+
+        QHash<QString, QString> placeholders;
+        for (int i = 0; i < pastedTexts.size(); ++i)
+            placeholders.insert(u"<%1>"_s.arg(i + 1), *f.model.registerPastedText(pastedTexts[i]));
+        for (int i = 0; i < images; ++i) {
+            f.model.registerPastedImage(QByteArray("png bytes"));
+            placeholders.insert(u"<image%1>"_s.arg(i + 1),
+                                f.model.attachments().last().url.toLocalFile());
+        }
+        const auto fill = [&](QString text) {
+            for (auto it = placeholders.cbegin(); it != placeholders.cend(); ++it)
+                text.replace(it.key(), it.value());
+            return text;
+        };
+        f.model.setQuery(fill(query));
+        const int attachments = int(f.model.attachments().size());
+
+        QVERIFY(!run(f.model.submit()));
+        QCOMPARE(f.uses(u"ask"_s), 1);
+        if (!sent) {
+            QVERIFY(f.command->runs.isEmpty());
+            QCOMPARE(f.model.query(), fill(query));
+            QCOMPARE(f.model.attachments().size(), attachments);
+            return;
+        }
+        QCOMPARE(f.command->runs, QList<std::optional<QString>>{fill(*sent)});
+        QCOMPARE(f.model.query(), QString());
+        QVERIFY(f.model.attachments().isEmpty());
+        QVERIFY(!f.model.toast());
+    }
+
+    void submit_clearsTheQueryTypedWhileTheCommandRan() {
+        Fixture f;
+        f.command->onPerform = [&clock = f.clock]() -> QCoro::Task<> {
+            co_await Orv::sleep(clock, 1s);
+        };
+        auto ask = std::make_shared<FixedResult>(u"ask"_s);
+        ask->submits = true;
+        f.show(u"first"_s, {ask});
+        QCoro::Task<bool> submitting = f.model.submit();
+        drainEventLoop();
+        f.model.setQuery(u"typed meanwhile"_s);
+        f.clock.advance(1s);
+        QVERIFY(!run(std::move(submitting)));
+        QCOMPARE(f.command->runs, QList<std::optional<QString>>{u"first"_s});
+        QCOMPARE(f.model.query(), QString());
+    }
+
+    void performAction_data() {
+        QTest::addColumn<bool>("keepsOpen");
+        QTest::addColumn<std::optional<QString>>("toast");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("hides the panel") << false << std::optional<QString>() << true;
+        QTest::newRow("keeps the panel") << true << std::optional<QString>() << false;
+        QTest::newRow("toast, search again") << true << std::optional(u"Pinned"_s) << false;
+    }
+    void performAction() {
+        QFETCH(bool, keepsOpen);
+        QFETCH(std::optional<QString>, toast);
+        QFETCH(bool, hides);
+        Fixture f;
+        f.show(u"x"_s, fixedResults({u"row"_s}));
+        ResultAction action;
+        action.id = u"orv.test.action.pin"_s;
+        action.invocation = {runID, Orv::AnyCommandArgument(u"pin"_s)};
+        action.keepsPanelOpen = keepsOpen;
+        action.confirmationToast = toast;
+        QCOMPARE(run(f.model.performAction(action)), hides);
+        QCOMPARE(f.command->runs, QList<std::optional<QString>>{u"pin"_s});
+        QCOMPARE(f.uses(u"row"_s), 1);
+        QCOMPARE(f.model.toast().has_value(), toast.has_value());
+        QCOMPARE(f.model.isSearching(), toast.has_value());
+        drainEventLoop();
+        QCOMPARE(f.apps->pendingCount(), toast ? 1 : 0);
+        f.apps->answerAll();
+    }
+
+    void performAction_withoutSelectionRecordsNoUse() {
+        Fixture f;
+        ResultAction action;
+        action.invocation = {runID, std::nullopt};
+        QVERIFY(run(f.model.performAction(action)));
+        QCOMPARE(f.command->runs.size(), 1);
+        QVERIFY(f.usage.stats().isEmpty());
+    }
+
+    void performInvocation_recordsNoUse() {
+        Fixture f;
+        f.show(u"x"_s, fixedResults({u"row"_s}));
+        QCoro::waitFor(f.model.performInvocation({runID, Orv::AnyCommandArgument(u"key"_s)}));
+        QCOMPARE(f.command->runs, QList<std::optional<QString>>{u"key"_s});
+        QVERIFY(f.usage.stats().isEmpty());
+    }
+
+    void tab_entersTheSelectedResultsModeWhateverTheQuery() {
+        Fixture f;
+        f.show(u"zzz"_s, {withMode(u"Clipboard History"_s, u"Clipboard"_s, u"orv.clipboard"_s)});
+        QVERIFY(f.model.enterModeFromQuery());
+        QCOMPARE(f.model.currentMode()->id, u"mode.Clipboard History"_s);
+        QCOMPARE(f.uses(u"row.Clipboard History"_s), 1);
+        QVERIFY(f.settings.record().completedPlaceholderHintIDs.contains(u"clipboard"_s));
+    }
+
+    void tab_picksTheBestMatchingMode_data() {
+        // The first row, selected, carries no mode; the others carry one each,
+        // given as "title|mode name" (the mode name is also the mode's id).
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("entered"); // the mode name entered; empty: none
+        QTest::newRow("equal matches: first title in code-point order")
+            << u"cal"_s << QStringList{u"Calendar|Agenda"_s, u"Calculator History|Tape"_s}
+            << u"Tape"_s;
+        QTest::newRow("code points, not UTF-16 units")
+            << u"x"_s << QStringList{u"X \U0001F600|Emoji"_s, u"X \uFFFD|Replacement"_s}
+            << u"Replacement"_s;
+        QTest::newRow("equal titles: the earlier row")
+            << u"notes"_s << QStringList{u"Notes|First"_s, u"Notes|Second"_s} << u"First"_s;
+        QTest::newRow("better match beats title order")
+            << u"notes"_s << QStringList{u"Apple Notes|Apple"_s, u"Notes|Plain"_s} << u"Plain"_s;
+        QTest::newRow("mode name matches")
+            << u"agenda"_s << QStringList{u"Calendar|Agenda"_s} << u"Agenda"_s;
+        QTest::newRow("case and diacritics folded")
+            << u" CALÉ "_s << QStringList{u"Calendar|Agenda"_s} << u"Agenda"_s;
+        QTest::newRow("below 820: substring")
+            << u"lendar"_s << QStringList{u"Calendar|Agenda"_s} << QString();
+        QTest::newRow("blank query") << u"  "_s << QStringList{u"Calendar|Agenda"_s} << QString();
+    }
+    void tab_picksTheBestMatchingMode() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, entered);
+        Fixture f;
+        SearchResultList results = {std::make_shared<FixedResult>(u"plain"_s, 1000)};
+        for (const QString& row : rows) {
+            const QStringList parts = row.split(u'|');
+            auto result = withMode(parts.at(0), parts.at(1));
+            result->carriedMode->id = parts.at(1);
+            result->key = parts.at(1);
+            results.append(result);
+        }
+        f.show(query, results);
+        QCOMPARE(f.model.selected(), 0);
+        QCOMPARE(f.model.enterModeFromQuery(), !entered.isEmpty());
+        QCOMPARE(f.model.currentMode() ? f.model.currentMode()->id : QString(), entered);
+        if (!entered.isEmpty())
+            QCOMPARE(f.uses(entered), 1);
+        drainEventLoop();
+        f.apps->answerAll();
+    }
+
+    void modeDrafts_keepTheTypedTextOfOneLineModes_data() {
+        QTest::addColumn<bool>("multiline");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<QString>>("draft");
+        QTest::newRow("kept as typed")
+            << false << u"  half a thought "_s << std::optional(u"  half a thought "_s);
+        QTest::newRow("blank removes the draft") << false << u" \n "_s << std::optional<QString>();
+        QTest::newRow("empty removes the draft") << false << QString() << std::optional<QString>();
+        QTest::newRow("multi-line never kept") << true << u"a prompt"_s << std::optional<QString>();
+    }
+    void modeDrafts_keepTheTypedTextOfOneLineModes() {
+        QFETCH(bool, multiline);
+        QFETCH(QString, typed);
+        QFETCH(std::optional<QString>, draft);
+        Fixture f;
+        const LauncherMode mode =
+            modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s, u"Test"_s, multiline);
+        if (!multiline) {
+            // An earlier visit left a draft behind.
+            f.enter(mode);
+            f.model.setQuery(u"earlier"_s);
+            f.model.exitMode();
+            f.enter(mode);
+            QCOMPARE(f.model.query(), u"earlier"_s);
+        } else {
+            f.enter(mode);
+        }
+        f.model.setQuery(typed);
+        f.model.exitMode();
+        QCOMPARE(f.model.modeDrafts().contains(mode.id), draft.has_value());
+        if (draft)
+            QCOMPARE(f.model.modeDrafts().value(mode.id), *draft);
+        f.enter(mode);
+        QCOMPARE(f.model.query(), draft.value_or(QString()));
+    }
+
+    void exitMode_returnsToAnEmptyRootWithoutSearching() {
+        Fixture f;
+        const LauncherMode mode = modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s);
+        f.model.enterMode(mode);
+        drainEventLoop();
+        QVERIFY(f.model.isSearching());
+        QSignalSpy published(&f.model, &Orv::SearchModel::resultsChanged);
+        f.model.exitMode();
+        QVERIFY(!f.model.currentMode());
+        QVERIFY(!f.model.isSearching());
+        QCOMPARE(published.size(), 1); // cleared
+        f.apps->answer(fixedResults({u"late"_s}));
+        drainEventLoop();
+        QVERIFY(f.model.results().isEmpty());
+        QCOMPARE(published.size(), 1);
+        QCOMPARE(f.apps->exited, QStringList{mode.id});
+        QCOMPARE(f.apps->asked.size(), 1); // no root search started
+
+        QSignalSpy modeChanges(&f.model, &Orv::SearchModel::currentModeChanged);
+        f.model.exitMode(); // at the root: nothing
+        QCOMPARE(modeChanges.size(), 0);
+    }
+
+    void enterMode_fromAnotherModeKeepsNoDraftAndTellsNoExit() {
+        Fixture f;
+        const LauncherMode first = modeOwnedBy(u"orv.apps.search"_s, u"orv.test.first"_s);
+        const LauncherMode second = modeOwnedBy(u"orv.apps.search"_s, u"orv.test.second"_s);
+        f.enter(first);
+        f.model.setQuery(u"typed"_s);
+        QSignalSpy modeChanges(&f.model, &Orv::SearchModel::currentModeChanged);
+        f.enter(second);
+        f.enter(second);
+        QCOMPARE(modeChanges.size(), 2); // every assignment notifies
+        QVERIFY(f.model.modeDrafts().isEmpty());
+        QVERIFY(f.apps->exited.isEmpty());
+        QCOMPARE(f.apps->entered, (QStringList{first.id, second.id, second.id}));
+    }
+
+    void reset_returnsToTheRootAndKeepsAttachmentsDraftsAndToast() {
+        Fixture f;
+        const LauncherMode mode = modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s);
+        f.enter(mode);
+        f.model.setQuery(u"draft"_s);
+        f.model.registerPastedText(QString(300, u'x'));
+        f.model.showToast(u"Saved"_s, u"checkmark.circle.fill"_s);
+        f.model.reset();
+        drainEventLoop();
+        QVERIFY(!f.model.currentMode());
+        QCOMPARE(f.model.modeDrafts().value(mode.id), u"draft"_s);
+        QCOMPARE(f.apps->exited, QStringList{mode.id});
+
+        f.show(u"root"_s, fixedResults({u"a"_s, u"b"_s}));
+        f.model.setSelected(1);
+        f.search(u"roots"_s);
+        f.model.reset();
+        QVERIFY(!f.model.isSearching());
+        QCOMPARE(f.model.query(), QString());
+        QVERIFY(f.model.results().isEmpty());
+        QCOMPARE(f.model.selected(), 0);
+        f.apps->answer(fixedResults({u"late"_s})); // the cancelled search's list
+        QVERIFY(f.model.results().isEmpty());
+        QCOMPARE(f.model.attachments().size(), 1);
+        QCOMPARE(f.model.pasteCounter(), 1);
+        QCOMPARE(f.model.toast()->text, u"Saved"_s);
+    }
+
+    void toast_aSecondToastReplacesTheFirstAndLivesItsOwnTime() {
+        Fixture f;
+        QSignalSpy toasts(&f.model, &Orv::SearchModel::toastChanged);
+        f.model.showToast(u"First"_s, u"star"_s);
+        drainEventLoop();
+        f.clock.advance(500ms);
+        f.model.showToast(u"First"_s, u"star"_s);
+        drainEventLoop();
+        QCOMPARE(toasts.size(), 2); // same text, new toast
+        const Orv::LauncherToast second = *f.model.toast();
+        f.clock.advance(600ms); // the first toast's 1.1 s are over
+        QCOMPARE(f.model.toast(), second);
+        f.clock.advance(499ms);
+        QCOMPARE(f.model.toast(), second);
+        f.clock.advance(1ms);
+        QVERIFY(!f.model.toast());
+        QCOMPARE(toasts.size(), 3);
+    }
+};
+
+ORV_TEST_MAIN(SearchSubmissionTest)
+#include "tst_SearchSubmission.moc"
