@@ -213,9 +213,10 @@ private:
     }
 
     // The next run of exactly `length` backticks at or after `from`, or -1.
-    // Each scan notes where it saw runs of each length; once one has reached
-    // the end of the text, a length whose last run lies behind `from` fails at
-    // once, which keeps many unmatched backticks linear.
+    // Each scan notes the last run of each length it saw (a later scan that
+    // stops early must not move a mark back); once one has reached the end of
+    // the text, a length whose last run lies behind `from` fails at once,
+    // which keeps many unmatched backticks linear.
     qsizetype closingBackticks(qsizetype from, qsizetype length) {
         if (!m_backtickRunsNoted) {
             m_lastBacktickRun.fill(0);
@@ -231,7 +232,7 @@ private:
             }
             const qsizetype run = runLength(position);
             if (run < qsizetype(m_lastBacktickRun.size()))
-                m_lastBacktickRun[run] = position;
+                m_lastBacktickRun[run] = std::max(m_lastBacktickRun[run], position);
             if (run == length)
                 return position;
             position += run;

@@ -95,6 +95,7 @@ private Q_SLOTS:
         row("code of spaces", u"`  `"_s, u"{c|  }"_s);
         row("code inside emphasis", u"*a `*` b*"_s, u"{e|a }{ec|*}{e| b}"_s);
         row("code beats link", u"[a `](b)` c"_s, u"[a {c|](b)} c"_s);
+        row("code after unclosed and nested runs", u"``` `` ` `` x `y`"_s, u"``` {c|`} x {c|y}"_s);
 
         // Links.
         row("link", u"see [Orv](https://example.org/x) now"_s,
