@@ -50,6 +50,10 @@ std::optional<QString> SearchResult::confirmationToast() const {
 }
 
 double SearchResult::titleAndSubtitleScore(const SearchQuery& query) const {
+    // A blank query matches nothing: no text need be prepared (nor crowd the
+    // cache) for the full lists shown before anything is typed.
+    if (query.matchQuery().isEmpty())
+        return MatchTier::None;
     // Providers build fresh results for every search, mostly with the texts
     // of the search before: the cache keeps those normalised.
     MatchTextCache& cache = MatchTextCache::forThisThread();
