@@ -147,10 +147,10 @@ QStringList expandQuery(QStringView query) {
     const auto synonyms = querySynonyms().constFind(base);
     if (synonyms == querySynonyms().cend())
         return variants;
+    // The table is in normal form already.
     for (const QString& synonym : *synonyms) {
-        QString candidate = normalizeForMatching(synonym);
-        if (!candidate.isEmpty() && !variants.contains(candidate))
-            variants.append(std::move(candidate));
+        if (!variants.contains(synonym))
+            variants.append(synonym);
     }
     return variants;
 }
