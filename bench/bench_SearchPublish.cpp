@@ -3,12 +3,14 @@
 // ranked, and the selection restored to the row selected before. Runs for
 // 100, 1,000 and 10,000 collected results and fits the growth to n log n.
 
+#include "Core/FuzzyMatcher.h"
 #include "Core/ResultRanking.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
@@ -47,7 +49,10 @@ struct Collected {
 };
 
 Collected collect(qsizetype count, const QDateTime& now) {
-    static constexpr std::array<double, 9> tiers = {1000, 900, 820, 760, 620, 520, 460, 420, 260};
+    using namespace Orv::MatchTier;
+    static constexpr std::array tiers = {TitleExact,    TitlePrefix,       TitleWordPrefix,
+                                         TitleAcronym,  TitleSubstring,    KeywordExact,
+                                         KeywordPrefix, KeywordWordPrefix, KeywordSubstring};
     static constexpr std::array<int, 17> priorities = {0,  100, 30, 35, 34, 33, 35, 32, 36,
                                                        33, 38,  37, 37, 40, 60, 35, 34};
     std::mt19937 random(20260101);
