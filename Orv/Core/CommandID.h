@@ -11,6 +11,7 @@ namespace Orv {
 /// `registry.command("orv.clipboard.pin")` reads as the id it names; any other
 /// string must be wrapped explicitly. Plain value; any thread.
 struct CommandID {
+    /// The empty id, which names no command.
     CommandID() = default;
 
     /// An id from UTF-8 literal text.
