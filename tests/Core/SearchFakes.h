@@ -14,10 +14,8 @@
 #include "Core/SearchProvider.h"
 #include "Core/SearchResult.h"
 #include "Core/SettingsStore.h"
-#include "Core/StorePersistenceQueue.h"
 #include "Core/UsageRecorder.h"
 #include "StoreFiles.h"
-#include "TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -210,7 +208,7 @@ private:
 /// A search model with a private set of folders, a fake clock, empty
 /// registries and fresh stores.
 struct SearchHarness {
-    TestEnvironment environment;
+    StoreTestEnvironment environment;
     FakeClock clock;
     ContributionRegistry contributions;
     CommandRegistry commands;
@@ -225,8 +223,6 @@ struct SearchHarness {
         // A toast still up has a task that ends when the model goes; let it.
         owner.reset();
         drainEventLoop();
-        // Lets every store write land before the folders go.
-        finishTurnAndWrites();
     }
 
     /// Registers a manual provider and returns it.

@@ -1,7 +1,6 @@
 #include "Core/AliasedCommandResult.h"
 #include "Core/CommandAliasStore.h"
 #include "Core/StoreFolder.h"
-#include "Core/StorePersistenceQueue.h"
 #include "OrvTest.h"
 #include "StoreFiles.h"
 
@@ -29,11 +28,8 @@ const CommandID commandB(u"orv.test.b"_s);
 class CommandAliasStoreTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_environment = std::make_unique<Orv::Testing::TestEnvironment>(); }
-    void cleanup() {
-        Orv::StorePersistenceQueue::shared().waitForQueuedWork();
-        m_environment.reset();
-    }
+    void init() { m_environment = std::make_unique<Orv::Testing::StoreTestEnvironment>(); }
+    void cleanup() { m_environment.reset(); }
 
     void lookup_normalisesCaseAndOuterSpaceOnly_data() {
         QTest::addColumn<QString>("typed");
@@ -160,7 +156,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
+    std::unique_ptr<Orv::Testing::StoreTestEnvironment> m_environment;
 };
 
 ORV_TEST_MAIN(CommandAliasStoreTest)

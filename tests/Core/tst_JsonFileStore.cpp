@@ -63,13 +63,10 @@ class JsonFileStoreTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        m_environment = std::make_unique<Orv::Testing::TestEnvironment>();
+        m_environment = std::make_unique<Orv::Testing::StoreTestEnvironment>();
         encodeCount = 0;
     }
-    void cleanup() {
-        Orv::StorePersistenceQueue::shared().waitForQueuedWork();
-        m_environment.reset();
-    }
+    void cleanup() { m_environment.reset(); }
 
     void queue_runsInOrderOnItsOwnNamedThread() {
         QStringList order;
@@ -254,7 +251,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
+    std::unique_ptr<Orv::Testing::StoreTestEnvironment> m_environment;
 };
 
 ORV_TEST_MAIN(JsonFileStoreTest)

@@ -78,11 +78,8 @@ Q_DECLARE_METATYPE(SettingsRecord)
 class SettingsStoreTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_environment = std::make_unique<Orv::Testing::TestEnvironment>(); }
-    void cleanup() {
-        finishTurnAndWrites();
-        m_environment.reset();
-    }
+    void init() { m_environment = std::make_unique<Orv::Testing::StoreTestEnvironment>(); }
+    void cleanup() { m_environment.reset(); }
 
     void defaults() {
         const SettingsRecord& record = SettingsRecord::defaults();
@@ -280,7 +277,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
+    std::unique_ptr<Orv::Testing::StoreTestEnvironment> m_environment;
 };
 
 ORV_TEST_MAIN(SettingsStoreTest)

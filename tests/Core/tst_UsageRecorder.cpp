@@ -1,7 +1,6 @@
 #include "Core/FakeClock.h"
 #include "Core/Json.h"
 #include "Core/StoreFolder.h"
-#include "Core/StorePersistenceQueue.h"
 #include "Core/UsageRecorder.h"
 #include "OrvTest.h"
 #include "StoreFiles.h"
@@ -26,11 +25,8 @@ QString usagePath() {
 class UsageRecorderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_environment = std::make_unique<Orv::Testing::TestEnvironment>(); }
-    void cleanup() {
-        Orv::StorePersistenceQueue::shared().waitForQueuedWork();
-        m_environment.reset();
-    }
+    void init() { m_environment = std::make_unique<Orv::Testing::StoreTestEnvironment>(); }
+    void cleanup() { m_environment.reset(); }
 
     void recordUsage_writesOneCompactSortedLine() {
         Orv::FakeClock clock; // 2026-01-01T09:00:00Z = 788950800 s after 2001
@@ -121,7 +117,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
+    std::unique_ptr<Orv::Testing::StoreTestEnvironment> m_environment;
 };
 
 ORV_TEST_MAIN(UsageRecorderTest)

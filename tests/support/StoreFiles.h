@@ -3,6 +3,7 @@
 // Helpers for tests of the persistent stores.
 
 #include "Core/StorePersistenceQueue.h"
+#include "TestEnvironment.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -17,6 +18,15 @@ inline void finishTurnAndWrites() {
     QCoreApplication::processEvents();
     StorePersistenceQueue::shared().waitForQueuedWork();
 }
+
+/// A `TestEnvironment` for tests that use stores: before its folders go, it
+/// lets every pending save reach the writer thread and waits for the writes,
+/// so that none of them lands in, or fails on, another test's folders.
+class StoreTestEnvironment : public TestEnvironment {
+public:
+    StoreTestEnvironment() = default;
+    ~StoreTestEnvironment() { finishTurnAndWrites(); }
+};
 
 /// The whole file, or an empty array when it cannot be read.
 inline QByteArray readFileBytes(const QString& path) {
