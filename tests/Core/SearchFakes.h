@@ -242,6 +242,17 @@ struct SearchHarness {
     }
 };
 
+/// A search harness with one provider under the applications' id.
+struct AppsSearchHarness : SearchHarness {
+    std::shared_ptr<ManualProvider> apps = addProvider(QStringLiteral("orv.apps.search"), 0);
+
+    /// Publishes `results` for `text` and leaves the search finished.
+    void show(const QString& text, SearchResultList results) {
+        search(text);
+        apps->answer(std::move(results));
+    }
+};
+
 /// A mode owned by `ownerProviderID`.
 inline LauncherMode modeOwnedBy(const QString& ownerProviderID, const QString& id,
                                 const QString& displayName = {}, bool multiline = false) {

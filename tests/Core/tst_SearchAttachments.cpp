@@ -15,12 +15,7 @@ using namespace Qt::StringLiterals;
 using Orv::LauncherMode;
 using Orv::PastedAttachment;
 using Orv::SearchPlaceholderHint;
-using Orv::Testing::drainEventLoop;
-using Orv::Testing::FixedResult;
-using Orv::Testing::LogCapture;
-using Orv::Testing::ManualProvider;
-using Orv::Testing::modeOwnedBy;
-using Orv::Testing::SearchHarness;
+using namespace Orv::Testing;
 
 namespace {
 
@@ -44,16 +39,6 @@ QString pasteOf(qsizetype characters, qsizetype lines) {
 }
 
 const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
-
-// A harness with one provider (the applications' id).
-struct Fixture : SearchHarness {
-    std::shared_ptr<ManualProvider> apps = addProvider(u"orv.apps.search"_s, 0);
-
-    void show(const QString& text, Orv::SearchResultList results) {
-        search(text);
-        apps->answer(std::move(results));
-    }
-};
 
 } // namespace
 
@@ -80,7 +65,7 @@ private Q_SLOTS:
     void registerPastedText_thresholds() {
         QFETCH(QString, text);
         QFETCH(QString, token);
-        Fixture f;
+        AppsSearchHarness f;
         QSignalSpy attachments(&f.model, &Orv::SearchModel::attachmentsChanged);
         const std::optional<QString> answer = f.model.registerPastedText(text);
         QCOMPARE(answer.value_or(QString()), token);
@@ -113,7 +98,7 @@ private Q_SLOTS:
     }
 
     void tokenNumbers_neverStartAgain() {
-        Fixture f;
+        AppsSearchHarness f;
         const QString longText = QString(300, u'x');
         QCOMPARE(*f.model.registerPastedText(longText), u"[Pasted text #1 +1 lines]"_s);
         const QUuid first = f.model.attachments().first().id;
@@ -140,7 +125,7 @@ private Q_SLOTS:
     void removeAttachment_takesATextsTokenOutOfTheQuery() {
         QFETCH(QString, query);
         QFETCH(QString, after);
-        Fixture f;
+        AppsSearchHarness f;
         const QString removed = *f.model.registerPastedText(QString(300, u'x'));
         const QString kept = *f.model.registerPastedText(QString(300, u'y'));
         f.model.setQuery(query.replace(u"<t>"_s, removed).replace(u"<k>"_s, kept));
@@ -151,7 +136,7 @@ private Q_SLOTS:
     }
 
     void removeAttachment_unknownIdChangesNothing() {
-        Fixture f;
+        AppsSearchHarness f;
         f.model.registerPastedText(QString(300, u'x'));
         f.model.setQuery(u" spaced "_s);
         QSignalSpy attachments(&f.model, &Orv::SearchModel::attachmentsChanged);
@@ -161,7 +146,7 @@ private Q_SLOTS:
     }
 
     void pastedImage_isAPrivateFileDeletedWithItsAttachment() {
-        Fixture f;
+        AppsSearchHarness f;
         LogCapture log;
         f.model.setQuery(u" typed "_s);
         f.model.registerPastedImage(png);
@@ -175,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(u"^orv-paste-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.png$"_s)
                     .match(QFileInfo(path).fileName())
                     .hasMatch());
-        QCOMPARE(Orv::Testing::readFileBytes(path), png);
+        QCOMPARE(readFileBytes(path), png);
         QCOMPARE(modeOf(path), ownerReadWrite);
         QCOMPARE(modeOf(folder), ownerOnlyFolder);
         QCOMPARE(f.model.imageAttachmentURLs(), QList<QUrl>{image.url});
@@ -196,7 +181,7 @@ private Q_SLOTS:
     void pastedImage_folderChoice() {
         QFETCH(bool, runtimeDirSet);
         QFETCH(bool, looseFolderFirst);
-        Fixture f;
+        AppsSearchHarness f;
         if (!runtimeDirSet)
             qunsetenv("XDG_RUNTIME_DIR");
         const QString folder =
@@ -221,10 +206,10 @@ private Q_SLOTS:
     void pastedImage_failedWriteAttachesNothing() {
         QFETCH(QString, obstacle);
         QFETCH(QByteArray, bytes);
-        Fixture f;
+        AppsSearchHarness f;
         const QString folder = f.environment.runtimeDir() + u"/orv"_s;
         if (obstacle == u"file")
-            QVERIFY(Orv::Testing::writeFileBytes(folder, "not a folder"));
+            QVERIFY(writeFileBytes(folder, "not a folder"));
         if (obstacle == u"link")
             QVERIFY(QFile::link(f.environment.tempDir(), folder));
         LogCapture log;
@@ -263,7 +248,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(double, score);
         QFETCH(std::optional<QString>, ghost);
-        Fixture f;
+        AppsSearchHarness f;
         QVERIFY(!f.model.inlineCompletion());
         auto first = std::make_shared<FixedResult>(u"first"_s, score, title);
         auto second = std::make_shared<FixedResult>(u"second"_s, score - 1, u"Other"_s);
@@ -293,7 +278,7 @@ private Q_SLOTS:
         QFETCH(QString, owner);
         QFETCH(QString, modeID);
         QFETCH(QString, used);
-        Fixture f;
+        AppsSearchHarness f;
         QCOMPARE(f.model.visiblePlaceholderHints(), SearchPlaceholderHint::all());
         QCOMPARE(SearchPlaceholderHint::all().size(), 8);
         const LauncherMode mode = modeOwnedBy(owner, modeID);
@@ -306,14 +291,14 @@ private Q_SLOTS:
         QList<SearchPlaceholderHint> expected = SearchPlaceholderHint::all();
         expected.removeIf([&](const SearchPlaceholderHint& hint) { return hint.id == used; });
         QCOMPARE(f.model.visiblePlaceholderHints(), expected);
-        Orv::Testing::finishTurnAndWrites();
+        finishTurnAndWrites();
         QCOMPARE(Orv::SettingsStore().record().completedPlaceholderHintIDs,
                  used.isEmpty() ? QSet<QString>() : QSet<QString>{used});
         drainEventLoop();
     }
 
     void agentCaret_restoreRequestsAlwaysNotify() {
-        Fixture f;
+        AppsSearchHarness f;
         QSignalSpy location(&f.model, &Orv::SearchModel::agentCaretLocationChanged);
         QSignalSpy restoreLocation(&f.model, &Orv::SearchModel::agentCaretRestoreLocationChanged);
         QSignalSpy token(&f.model, &Orv::SearchModel::agentCaretRestoreTokenChanged);

@@ -12,13 +12,7 @@ using namespace std::chrono_literals;
 using Orv::RankedEntry;
 using Orv::SearchResultList;
 using Orv::UsageRecord;
-using Orv::Testing::drainEventLoop;
-using Orv::Testing::FixedResult;
-using Orv::Testing::fixedResults;
-using Orv::Testing::idsOf;
-using Orv::Testing::ManualProvider;
-using Orv::Testing::modeOwnedBy;
-using Orv::Testing::SearchHarness;
+using namespace Orv::Testing;
 
 namespace {
 
@@ -262,8 +256,8 @@ private Q_SLOTS:
 
     void aliasRow_isPublishedBeforeAnyProviderAndWinsTies() {
         SearchHarness h;
-        h.commands.registerCommand(std::make_shared<Orv::Testing::RecordingCommand>(
-            Orv::CommandID(u"orv.test.gmail"_s), u"Gmail"_s));
+        h.commands.registerCommand(
+            std::make_shared<RecordingCommand>(Orv::CommandID(u"orv.test.gmail"_s), u"Gmail"_s));
         h.aliases.setAlias(u"gm"_s, Orv::CommandID(u"orv.test.gmail"_s));
         auto calculator = h.addProvider(u"orv.calculator"_s, 100);
         auto agents = h.addProvider(u"orv.agents"_s, 60);
@@ -289,7 +283,7 @@ private Q_SLOTS:
         SearchHarness h;
         h.aliases.setAlias(u"gone"_s, Orv::CommandID(u"orv.test.unregistered"_s));
         h.commands.registerCommand(
-            std::make_shared<Orv::Testing::RecordingCommand>(Orv::CommandID(u"orv.test.on"_s)));
+            std::make_shared<RecordingCommand>(Orv::CommandID(u"orv.test.on"_s)));
         h.aliases.setAlias(u"on"_s, Orv::CommandID(u"orv.test.on"_s));
         auto apps = h.addProvider(u"orv.apps.search"_s, 0);
         QSignalSpy published(&h.model, &Orv::SearchModel::resultsChanged);
@@ -345,7 +339,7 @@ private Q_SLOTS:
     void searchReplacedInTheSameTurn_publishesNothing() {
         SearchHarness h;
         h.commands.registerCommand(
-            std::make_shared<Orv::Testing::RecordingCommand>(Orv::CommandID(u"orv.test.a"_s)));
+            std::make_shared<RecordingCommand>(Orv::CommandID(u"orv.test.a"_s)));
         h.aliases.setAlias(u"a"_s, Orv::CommandID(u"orv.test.a"_s));
         QSignalSpy published(&h.model, &Orv::SearchModel::resultsChanged);
         h.model.setQuery(u"a"_s);

@@ -12,31 +12,17 @@ using Orv::CommandID;
 using Orv::LauncherMode;
 using Orv::ResultAction;
 using Orv::SearchResultList;
-using Orv::Testing::drainEventLoop;
-using Orv::Testing::FixedResult;
-using Orv::Testing::fixedResults;
-using Orv::Testing::idsOf;
-using Orv::Testing::ManualProvider;
-using Orv::Testing::modeOwnedBy;
-using Orv::Testing::RecordingCommand;
-using Orv::Testing::SearchHarness;
+using namespace Orv::Testing;
 
 namespace {
 
 const CommandID runID(u"orv.test.run"_s);
 
-// A harness with one provider (the applications' id) and one recorded command.
-struct Fixture : SearchHarness {
-    std::shared_ptr<ManualProvider> apps = addProvider(u"orv.apps.search"_s, 0);
+// A harness with the applications' provider and one recorded command.
+struct Fixture : AppsSearchHarness {
     std::shared_ptr<RecordingCommand> command = std::make_shared<RecordingCommand>(runID);
 
     Fixture() { commands.registerCommand(command); }
-
-    // Publishes `results` for `text` and leaves the search finished.
-    void show(const QString& text, SearchResultList results) {
-        search(text);
-        apps->answer(std::move(results));
-    }
 
     // Enters `mode` and finishes its first search.
     void enter(const LauncherMode& mode) {
@@ -109,7 +95,7 @@ private Q_SLOTS:
         auto row = std::make_shared<FixedResult>(u"row"_s);
         row->invocation = {CommandID(u"orv.test.missing"_s), std::nullopt};
         f.show(u"x"_s, {row});
-        Orv::Testing::LogCapture log;
+        LogCapture log;
         QVERIFY(run(f.model.submit()));
         QCOMPARE(log.lines(), QStringList{u"orv: no command registered for orv.test.missing"_s});
     }
