@@ -1,30 +1,15 @@
 #include "Core/CommandAliasStore.h"
 
-#include <QJsonObject>
-
 namespace Orv {
 
 namespace {
 
 std::optional<CommandAliasStore::Aliases> decodeAliases(const QJsonValue& json) {
-    if (!json.isObject())
-        return std::nullopt;
-    CommandAliasStore::Aliases aliases;
-    const QJsonObject object = json.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        std::optional<QString> commandID = Json::toString(it.value());
-        if (!commandID)
-            return std::nullopt;
-        aliases.insert(it.key(), std::move(*commandID));
-    }
-    return aliases;
+    return Json::toMap<CommandAliasStore::Aliases>(json, Json::toString);
 }
 
 QJsonValue encodeAliases(const CommandAliasStore::Aliases& aliases) {
-    QJsonObject object;
-    for (auto it = aliases.begin(); it != aliases.end(); ++it)
-        object.insert(it.key(), it.value());
-    return object;
+    return Json::fromMap(aliases, [](const QString& commandID) { return commandID; });
 }
 
 } // namespace

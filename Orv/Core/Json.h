@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QUuid>
 
@@ -46,6 +47,32 @@ std::optional<double> toDouble(const QJsonValue& value);
 
 /// A JSON string.
 std::optional<QString> toString(const QJsonValue& value);
+
+/// A JSON object read as a map from member name to `decode(member value)`;
+/// nullopt when `value` is not an object or `decode` rejects any member.
+template <typename Map, typename Decode>
+std::optional<Map> toMap(const QJsonValue& value, Decode decode) {
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    Map map;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        auto decoded = decode(it.value());
+        if (!decoded)
+            return std::nullopt;
+        map.insert(it.key(), std::move(*decoded));
+    }
+    return map;
+}
+
+/// The JSON object holding `encode(value)` under each key of `map`.
+template <typename Map, typename Encode>
+QJsonObject fromMap(const Map& map, Encode encode) {
+    QJsonObject object;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        object.insert(it.key(), encode(it.value()));
+    return object;
+}
 
 /// Seconds since 2001-01-01T00:00:00Z, the stored form of every date.
 double toReferenceSeconds(const QDateTime& date);

@@ -47,8 +47,10 @@ QJsonObject encodeKeyCombo(const KeyCombo& combo) {
     };
 }
 
-std::optional<LauncherPanelPosition> decodePosition(const QJsonObject& object) {
-    JsonObjectReader reader(object);
+std::optional<LauncherPanelPosition> decodePosition(const QJsonValue& json) {
+    if (!json.isObject())
+        return std::nullopt;
+    JsonObjectReader reader(json.toObject());
     const auto x = reader.number(u"x");
     const auto y = reader.number(u"y");
     if (!reader.ok() || !x || !y)
@@ -56,17 +58,12 @@ std::optional<LauncherPanelPosition> decodePosition(const QJsonObject& object) {
     return LauncherPanelPosition{*x, *y};
 }
 
+QJsonObject encodePosition(const LauncherPanelPosition& position) {
+    return {{QStringLiteral("x"), position.x}, {QStringLiteral("y"), position.y}};
+}
+
 std::optional<QHash<QString, LauncherPanelPosition>> decodePositions(const QJsonObject& object) {
-    QHash<QString, LauncherPanelPosition> positions;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isObject())
-            return std::nullopt;
-        const auto position = decodePosition(it.value().toObject());
-        if (!position)
-            return std::nullopt;
-        positions.insert(it.key(), *position);
-    }
-    return positions;
+    return Json::toMap<QHash<QString, LauncherPanelPosition>>(object, decodePosition);
 }
 
 std::optional<QSet<QString>> readStringSet(JsonObjectReader& reader, QStringView key) {
@@ -162,19 +159,14 @@ std::optional<SettingsRecord> SettingsCodec::decode(const QJsonValue& json) {
 }
 
 QJsonValue SettingsCodec::encode(const SettingsRecord& record) {
-    QJsonObject positions;
-    for (auto it = record.launcherPanelPositions.begin(); it != record.launcherPanelPositions.end();
-         ++it) {
-        positions.insert(it.key(), QJsonObject{{QStringLiteral("x"), it.value().x},
-                                               {QStringLiteral("y"), it.value().y}});
-    }
     return QJsonObject{
         {QStringLiteral("onboardingCompleted"), record.onboardingCompleted},
         {QStringLiteral("launcherHotkey"), encodeKeyCombo(record.launcherHotkey)},
         {QStringLiteral("claudeHotkey"), encodeKeyCombo(record.claudeHotkey)},
         {QStringLiteral("focusHotkey"), encodeKeyCombo(record.focusHotkey)},
         {QStringLiteral("snippetExpansionEnabled"), record.snippetExpansionEnabled},
-        {QStringLiteral("launcherPanelPositions"), positions},
+        {QStringLiteral("launcherPanelPositions"),
+         Json::fromMap(record.launcherPanelPositions, encodePosition)},
         {QStringLiteral("completedPlaceholderHintIDs"),
          encodeStringSet(record.completedPlaceholderHintIDs)},
         {QStringLiteral("launchAtLoginPrompted"), record.launchAtLoginPrompted},

@@ -2,31 +2,16 @@
 
 #include "Core/Clock.h"
 
-#include <QJsonObject>
-
 namespace Orv {
 
 namespace {
 
 std::optional<UsageRecorder::Stats> decodeStats(const QJsonValue& json) {
-    if (!json.isObject())
-        return std::nullopt;
-    UsageRecorder::Stats stats;
-    const QJsonObject object = json.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        std::optional<UsageRecord> record = UsageRecord::fromJson(it.value());
-        if (!record)
-            return std::nullopt;
-        stats.insert(it.key(), std::move(*record));
-    }
-    return stats;
+    return Json::toMap<UsageRecorder::Stats>(json, UsageRecord::fromJson);
 }
 
 QJsonValue encodeStats(const UsageRecorder::Stats& stats) {
-    QJsonObject object;
-    for (auto it = stats.begin(); it != stats.end(); ++it)
-        object.insert(it.key(), it.value().toJson());
-    return object;
+    return Json::fromMap(stats, [](const UsageRecord& record) { return record.toJson(); });
 }
 
 } // namespace
