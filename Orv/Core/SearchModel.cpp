@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -57,23 +58,6 @@ QCoro::Task<SearchResultList> askProvider(Clock& clock, bool startsLate,
     QCoro::Task<SearchResultList> searching = provider->search(std::move(query));
     co_return co_await searching;
 }
-
-// Cancels a search's provider tasks however the search ends: they are not its
-// children, so nothing else would.
-class ProviderTasksCanceller {
-public:
-    explicit ProviderTasksCanceller(const QList<TaskHandle<SearchResultList>>& tasks)
-        : m_tasks(tasks) {}
-    ~ProviderTasksCanceller() {
-        for (const TaskHandle<SearchResultList>& task : m_tasks)
-            task.cancel();
-    }
-    ProviderTasksCanceller(const ProviderTasksCanceller&) = delete;
-    ProviderTasksCanceller& operator=(const ProviderTasksCanceller&) = delete;
-
-private:
-    const QList<TaskHandle<SearchResultList>>& m_tasks;
-};
 
 // The score of `result`, computed once per id in a search: results that share
 // an id share the first one's score.
@@ -250,7 +234,12 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
     QList<TaskHandle<SearchResultList>> tasks;
     for (const std::shared_ptr<SearchProvider>& provider : providers)
         tasks.append(startProviderTask(isRoot, provider, query));
-    const ProviderTasksCanceller canceller(tasks);
+    // However the search ends, its provider tasks are cancelled: they are not
+    // its children, so nothing else would.
+    const auto cancelProviderTasks = qScopeGuard([&tasks] {
+        for (const TaskHandle<SearchResultList>& task : tasks)
+            task.cancel();
+    });
 
     const bool dropsUnmatched = isRoot && !query.raw().trimmed().isEmpty();
     std::optional<qint64> lastPublishMs;
