@@ -502,13 +502,10 @@ void SearchModel::removeAttachment(const QUuid& id) {
     const PastedAttachment removed = *found;
     if (removed.kind == PastedAttachment::Kind::Text)
         setQuery(QString(m_query).remove(removed.token).trimmed());
-    QList<PastedAttachment> kept;
-    for (const PastedAttachment& attachment : m_attachments) {
-        if (attachment.id != id)
-            kept.append(attachment);
-        else if (attachment.kind == PastedAttachment::Kind::Image)
-            QFile::remove(attachment.url.toLocalFile());
-    }
+    else
+        QFile::remove(removed.url.toLocalFile());
+    QList<PastedAttachment> kept = m_attachments;
+    kept.removeIf([&](const PastedAttachment& attachment) { return attachment.id == id; });
     setAttachments(std::move(kept));
 }
 
