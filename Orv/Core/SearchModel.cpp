@@ -372,20 +372,15 @@ QCoro::Task<> SearchModel::performInvocation(CommandInvocation invocation) {
 }
 
 bool SearchModel::enterModeFromQuery() {
-    if (const std::shared_ptr<const SearchResult> selected = selectedResult();
-        selected && selected->mode()) {
-        recordUse(*selected);
-        enterModeOf(*selected);
-        return true;
+    std::shared_ptr<const SearchResult> target = selectedResult();
+    if (!target || !target->mode()) {
+        const QString needle = normalizeForMatching(m_query);
+        target = needle.isEmpty() ? nullptr : bestModeMatch(m_results, needle);
     }
-    const QString needle = normalizeForMatching(m_query);
-    if (needle.isEmpty())
+    if (!target)
         return false;
-    const std::shared_ptr<const SearchResult> best = bestModeMatch(m_results, needle);
-    if (!best)
-        return false;
-    recordUse(*best);
-    enterModeOf(*best);
+    recordUse(*target);
+    enterModeOf(*target);
     return true;
 }
 
