@@ -445,7 +445,9 @@ void SearchModel::showToast(const QString& text, const QString& systemImage) {
 
 std::optional<QString> SearchModel::registerPastedText(const QString& text) {
     const qsizetype lines = PastedAttachment::lineCount(text);
-    if (GraphemeBoundaries(text).count() < longPasteCharacters && lines < longPasteLines)
+    // Counting characters walks the whole text: only needed when the lines
+    // have not decided already.
+    if (lines < longPasteLines && GraphemeBoundaries(text).count() < longPasteCharacters)
         return std::nullopt;
     assignChanged(this, m_pasteCounter, m_pasteCounter + 1, &SearchModel::pasteCounterChanged);
     const QString token = u"[Pasted text #"_s + QString::number(m_pasteCounter) + u" +"_s +
