@@ -1,25 +1,12 @@
 #include "Core/StoreFolder.h"
 
 #include "Core/PrivateFolder.h"
-
-#include <QDir>
+#include "Core/XdgBaseDirectories.h"
 
 namespace Orv {
 
-namespace {
-
-QString dataHome() {
-    // The XDG base-directory rules ignore a relative value.
-    const QString configured = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
-        return QDir::cleanPath(configured);
-    return QDir::homePath() + QStringLiteral("/.local/share");
-}
-
-} // namespace
-
 QString StoreFolder::ensure() {
-    const QString path = dataHome() + QStringLiteral("/orv");
+    const QString path = XdgBaseDirectories::dataHome() + QStringLiteral("/orv");
     PrivateFolder::create(path);
     return path;
 }
