@@ -1,12 +1,12 @@
 #include "OrvTest.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
+#include "Platform/linux/XcbReply.h"
 #include "Shell/HotkeyEventHandler.h"
 #include "Shell/HotkeyManager.h"
 
 #include <QHash>
 
-#include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -64,9 +64,8 @@ public:
 
     // The modifier and lock bits in force now.
     quint16 modifierState() {
-        std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
-            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr),
-            &std::free);
+        const auto reply = xcbReplyOrNone(m_connection, xcb_query_pointer(m_connection, m_root),
+                                          &xcb_query_pointer_reply);
         return reply ? reply->mask & 0xFF : 0;
     }
 
@@ -84,18 +83,13 @@ private:
     // Waits until the server has done all this client asked: requests of two
     // connections have no order between them.
     void sync() {
-        std::free(
-            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        xcbReplyOrNone(m_connection, xcb_get_input_focus(m_connection), &xcb_get_input_focus_reply);
     }
     quint8 keycode(const char* name) const { return quint8(*m_layout.keycode(name)); }
     void fake(quint8 type, quint8 key) {
         xcb_test_fake_input(m_connection, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     }
-    bool check(xcb_void_cookie_t cookie) {
-        xcb_generic_error_t* error = xcb_request_check(m_connection, cookie);
-        std::free(error);
-        return !error;
-    }
+    bool check(xcb_void_cookie_t cookie) { return !xcbRequestError(m_connection, cookie); }
 
     const KeyboardLayout& m_layout;
     xcb_connection_t* m_connection;

@@ -1,12 +1,12 @@
 #include "Platform/linux/LinuxPermissionProbe.h"
 
+#include "Platform/linux/XcbReply.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include <cstdlib>
-#include <memory>
 #include <unistd.h>
 #include <xcb/record.h>
 #include <xcb/xcb.h>
@@ -15,25 +15,6 @@
 namespace Orv {
 
 namespace {
-
-template <typename Reply>
-using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-XcbReply<Reply> own(Reply* reply) {
-    return XcbReply<Reply>(reply, &std::free);
-}
-
-// Waits for the reply of `cookie`; an X error yields none and is consumed
-// here, so it never reaches Qt's event handling as a stray error.
-template <typename Reply, typename Cookie>
-XcbReply<Reply> replyOrNone(xcb_connection_t* connection, Cookie cookie,
-                            Reply* (*read)(xcb_connection_t*, Cookie, xcb_generic_error_t**)) {
-    xcb_generic_error_t* error = nullptr;
-    auto reply = own(read(connection, cookie, &error));
-    std::free(error);
-    return reply;
-}
 
 bool hasExtension(xcb_connection_t* connection, xcb_extension_t* extension) {
     const xcb_query_extension_reply_t* data = xcb_get_extension_data(connection, extension);
@@ -53,8 +34,8 @@ PermissionStatus syntheticInputStatus(xcb_connection_t* connection) {
 PermissionStatus inputRecordingStatus(xcb_connection_t* connection) {
     if (!connection || !hasExtension(connection, &xcb_record_id))
         return PermissionStatus::NotDetermined;
-    const auto version = replyOrNone(connection, xcb_record_query_version(connection, 1, 13),
-                                     &xcb_record_query_version_reply);
+    const auto version = xcbReplyOrNone(connection, xcb_record_query_version(connection, 1, 13),
+                                        &xcb_record_query_version_reply);
     if (!version)
         return PermissionStatus::Denied;
     const xcb_record_context_t context = xcb_generate_id(connection);
@@ -62,10 +43,8 @@ PermissionStatus inputRecordingStatus(xcb_connection_t* connection) {
     range.device_events.first = XCB_KEY_PRESS;
     range.device_events.last = XCB_KEY_RELEASE;
     const xcb_record_client_spec_t clients = XCB_RECORD_CS_ALL_CLIENTS;
-    const auto error =
-        own(xcb_request_check(connection, xcb_record_create_context_checked(
-                                              connection, context, 0, 1, 1, &clients, &range)));
-    if (error)
+    if (xcbRequestError(connection, xcb_record_create_context_checked(connection, context, 0, 1, 1,
+                                                                      &clients, &range)))
         return PermissionStatus::Denied;
     xcb_record_free_context(connection, context);
     xcb_flush(connection);
@@ -78,7 +57,7 @@ PermissionStatus screenCaptureStatus(xcb_connection_t* connection) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen)
         return PermissionStatus::NotDetermined;
-    const auto image = replyOrNone(
+    const auto image = xcbReplyOrNone(
         connection,
         xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, 1, 1, ~0u),
         &xcb_get_image_reply);

@@ -1,12 +1,11 @@
 #include "Platform/linux/X11HotkeyGrabber.h"
 
 #include "Platform/KeyboardLayout.h"
+#include "Platform/linux/XcbReply.h"
 
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
-#include <cstdlib>
-#include <memory>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -14,12 +13,6 @@
 namespace Orv {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
 // Which X modifier bits Super, Alt and Num Lock are on, read from the
 // server's modifier mapping; the usual bits where a keysym is on none.
@@ -31,8 +24,8 @@ struct ModifierBits {
 
 ModifierBits readModifierBits(xcb_connection_t* connection) {
     ModifierBits bits;
-    XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
-        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
+    const auto mapping = xcbReplyOrNone(connection, xcb_get_modifier_mapping(connection),
+                                        &xcb_get_modifier_mapping_reply);
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
     if (!mapping || !symbols) {
         xcb_key_symbols_free(symbols);
@@ -142,7 +135,7 @@ HotkeyGrabber::Registration X11HotkeyGrabber::registerHotkey(const KeyCombo& com
     }
     qint32 status = success;
     for (const xcb_void_cookie_t cookie : cookies) {
-        XcbReply<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+        const auto error = xcbRequestError(m_connection, cookie);
         if (error && status == success)
             status = error->error_code;
     }
