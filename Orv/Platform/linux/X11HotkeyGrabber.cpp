@@ -26,11 +26,13 @@ ModifierBits readModifierBits(xcb_connection_t* connection) {
     ModifierBits bits;
     const auto mapping = xcbReplyOrNone(connection, xcb_get_modifier_mapping(connection),
                                         &xcb_get_modifier_mapping_reply);
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
-    if (!mapping || !symbols) {
-        xcb_key_symbols_free(symbols);
+    if (!mapping)
         return bits;
-    }
+    // Allocating sends the keyboard-mapping request; its reply is read on the
+    // first lookup below, so none is left unread in the connection's queue.
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+    if (!symbols)
+        return bits;
     const xcb_keycode_t* modifierKeys = xcb_get_modifier_mapping_keycodes(mapping.get());
     const int perModifier = mapping->keycodes_per_modifier;
     const auto bitOf = [&](xcb_keysym_t keysym, quint16 fallback) -> quint16 {
