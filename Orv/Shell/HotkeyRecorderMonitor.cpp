@@ -12,7 +12,9 @@ HotkeyRecorderMonitor::HotkeyRecorderMonitor(QObject* parent)
     : QObject(parent) {}
 
 HotkeyRecorderMonitor::~HotkeyRecorderMonitor() {
-    setActive(false);
+    // Stops watching without announcing a change from an object being destroyed.
+    if (m_active && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void HotkeyRecorderMonitor::setTranslator(KeyComboTranslator* translator) {
