@@ -24,7 +24,7 @@ ColumnLayout {
     property bool recording: false
 
     // The field stops recording when it leaves the screen.
-    readonly property bool onScreen: visible && Window.visibility !== Window.Hidden
+    readonly property bool showing: visible && Window.visibility !== Window.Hidden
 
     function startRecording() {
         recording = true;
@@ -33,8 +33,8 @@ ColumnLayout {
         recording = false;
     }
 
-    onOnScreenChanged: {
-        if (!onScreen)
+    onShowingChanged: {
+        if (!showing)
             stopRecording();
     }
 
