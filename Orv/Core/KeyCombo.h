@@ -25,6 +25,7 @@ public:
         Option = 0x80000,
         Command = 0x100000,
     };
+    /// The four `Modifier` bits together.
     static constexpr quint64 meaningfulModifiers = Shift | Control | Option | Command;
 
     /// The macOS virtual key code of the key.

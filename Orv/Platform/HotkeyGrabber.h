@@ -17,10 +17,12 @@ namespace Orv {
 /// the handler is called on the main thread.
 class HotkeyGrabber {
 public:
-    /// Status codes. A refusal by the X server gives its error code, so
-    /// `badAccess` when another X client holds the combination; the negative
-    /// codes are refusals found before the server is asked.
+    // Status codes. A refusal by the X server gives its error code; the
+    // negative codes are refusals found before the server is asked.
+
+    /// The registration or installation succeeded.
     static constexpr qint32 success = 0;
+    /// The X server's BadAccess: another X client holds the combination.
     static constexpr qint32 badAccess = 10;
     /// There is no X11 display to register with (Wayland, offscreen).
     static constexpr qint32 noDisplay = -1;

@@ -17,7 +17,9 @@ namespace Orv {
 /// retry function may be called at once or later, at most once.
 class UpdateUserDriver {
 public:
+    /// Answers an "install this?" question.
     using Reply = std::function<void(UpdateChoice)>;
+    /// An acknowledgement, cancellation or retry handed back to the framework.
     using Action = std::function<void()>;
 
     virtual ~UpdateUserDriver() = default;

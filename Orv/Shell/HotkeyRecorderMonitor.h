@@ -26,6 +26,7 @@ class HotkeyRecorderMonitor : public QObject {
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
 
 public:
+    /// An inactive monitor without a translator.
     explicit HotkeyRecorderMonitor(QObject* parent = nullptr);
     ~HotkeyRecorderMonitor() override;
 
@@ -39,7 +40,9 @@ public:
     void setActive(bool active);
 
 Q_SIGNALS:
+    /// The `translator` property changed.
     void translatorChanged();
+    /// The `active` property changed.
     void activeChanged();
     /// Escape was pressed, with or without modifiers.
     void escapePressed();

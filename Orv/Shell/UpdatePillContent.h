@@ -10,12 +10,15 @@ namespace Orv {
 /// the colour role and the tooltip, leaving only the drawing to the view.
 /// Plain value; any thread.
 struct UpdatePillContent {
+    /// Which control the pill is.
     enum class Kind {
         Hidden,        ///< nothing is shown
         InstallButton, ///< offers the available update; clicking starts a check
         StatusPill,    ///< a spinner and a short status text
         ErrorPill,     ///< "update error"
     };
+    /// The colour role of the text: green for an update on its way, orange
+    /// while installing, the secondary text colour while checking, red for an error.
     enum class Tone { Green, Orange, Secondary, Red };
 
     Kind kind = Kind::Hidden;

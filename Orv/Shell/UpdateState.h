@@ -10,6 +10,7 @@ namespace Orv {
 /// Two states are equal when kind and payload are. Plain value; any thread.
 class UpdateState {
 public:
+    /// Which state; what the payload holds is given per kind.
     enum class Kind {
         UpdateAvailable, ///< found by a check the user did not start; payload: version
         AwaitingInstall, ///< found by the user's check, about to download; payload: version
@@ -23,12 +24,19 @@ public:
     /// `UpToDate`.
     UpdateState() = default;
 
+    /// `UpdateAvailable` with `version`.
     static UpdateState updateAvailable(const QString& version);
+    /// `AwaitingInstall` with `version`.
     static UpdateState awaitingInstall(const QString& version);
+    /// `Downloading` `version`, with `progress` from 0 to 1 once the size is known.
     static UpdateState downloading(const QString& version, std::optional<double> progress);
+    /// `Installing` with `version`.
     static UpdateState installing(const QString& version);
+    /// `Failed` with `message`.
     static UpdateState failed(const QString& message);
+    /// `UpToDate`.
     static UpdateState upToDate();
+    /// `Checking`.
     static UpdateState checking();
 
     /// Which state this is.

@@ -12,7 +12,9 @@ namespace Orv::Testing {
 /// test talks to them on another. Main thread.
 class PrivateSessionBus {
 public:
+    /// Starts the daemon and waits until it tells its address.
     PrivateSessionBus();
+    /// Closes every connection made through `connect`, then stops the daemon.
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;

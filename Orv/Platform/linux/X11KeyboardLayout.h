@@ -19,6 +19,7 @@ namespace Orv {
 /// Main thread only; create it after the QGuiApplication.
 class X11KeyboardLayout final : public KeyboardLayout, private QAbstractNativeEventFilter {
 public:
+    /// Reads the keyboard over Qt's X connection, if the application has one.
     X11KeyboardLayout();
     ~X11KeyboardLayout() override;
     X11KeyboardLayout(const X11KeyboardLayout&) = delete;
