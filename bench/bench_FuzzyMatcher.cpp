@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scores 10,000 launcher rows for one query, as a root search does: the query
 // is prepared once, every row is scored against it. Rows are application
 // names, file names and command titles, each with keywords. Reports scorings
 // per second; the time per iteration is the cost of one search's scoring.
 
-#include "Core/FuzzyMatcher.h"
-#include "Core/SearchResult.h"
+#include "Core/Matching/FuzzyMatcher.h"
+#include "Core/Search/SearchResult.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one publish of the search model: every collected entry scored
 // from the search's score cache, its usage boost worked out, the entries
 // ranked, and the selection restored to the row selected before. Runs for
 // 100, 1,000 and 10,000 collected results and fits the growth to n log n.
 
-#include "Core/FuzzyMatcher.h"
-#include "Core/ResultRanking.h"
+#include "Core/Matching/FuzzyMatcher.h"
+#include "Core/Search/ResultRanking.h"
 
 #include <QDateTime>
 #include <QList>

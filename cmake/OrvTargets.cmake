@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared compile settings and helpers for Orv's libraries, tests and benchmarks.
 
 add_library(orv_compile_options INTERFACE)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages Orv needs to build, run and test.
 # This is the one list of packages; run.sh and test.sh call it.
 # Packages already present are left alone; nothing is installed when all are there.

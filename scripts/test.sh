@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, makes the test build (debug, AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors), checks formatting and QML,
 # and runs every test: `unit` and `gui` as they are, `x11` under a private

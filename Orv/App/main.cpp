@@ -1,16 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composition root: checks the display, creates the application and runs the
 // one event loop until quit, SIGTERM or SIGINT.
 
-#include "Core/JsonFileStore.h"
-#include "Core/Log.h"
-#include "Core/UnixSignalWatcher.h"
+#include "Core/Async/UnixSignalWatcher.h"
+#include "Core/Logging/Logging.h"
+#include "Core/Storage/JsonFileStore.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <csignal>
-#include <cstdio>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "orv.app")
 
 // Picks the Qt platform before QGuiApplication exists (Qt aborts without one).
 // Returns false when there is no display to run on.
@@ -21,9 +24,9 @@ bool choosePlatform() {
     const bool isWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
                            qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
     if (isWayland) {
-        Orv::Log::write(QStringLiteral(
+        qCWarning(lcApp).noquote() << QStringLiteral(
             "orv: this is a Wayland session: global hot keys, synthetic input and window "
-            "control need X11 and work only with X11 (XWayland) windows"));
+            "control need X11 and work only with X11 (XWayland) windows");
     }
     if (hasX11) {
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -35,8 +38,9 @@ bool choosePlatform() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    qSetMessagePattern(QString::fromLatin1(Orv::logMessagePattern));
     if (!choosePlatform()) {
-        std::fputs("orv: Orv needs an X11 display, and DISPLAY is not set\n", stderr);
+        qCWarning(lcApp, "orv: Orv needs an X11 display, and DISPLAY is not set");
         return 1;
     }
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/ColorScheme.h"
+#include "Core/Settings/ColorScheme.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/KeyMap.h"
+#include "Core/Keyboard/KeyMap.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/Permission.h"
-#include "Core/PermissionStatus.h"
+#include "Platform/Permission.h"
+#include "Platform/PermissionStatus.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Shell/HotkeyRecorderMonitor.h"
 
-#include "Core/KeyMap.h"
+#include "Core/Keyboard/KeyMap.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

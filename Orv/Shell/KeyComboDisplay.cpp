@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Shell/KeyComboDisplay.h"
 
-#include "Core/KeyMap.h"
+#include "Core/Keyboard/KeyMap.h"
 #include "Platform/KeyboardLayout.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/KeyCombo.h"
+#include "Core/Keyboard/KeyCombo.h"
 
 #include <QString>
 

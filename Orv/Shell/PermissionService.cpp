@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Shell/PermissionService.h"
 
-#include "Core/Async.h"
-#include "Core/Log.h"
+#include "Core/Async/Async.h"
 #include "Platform/PermissionProbe.h"
+#include "Shell/ShellLogging.h"
 
 #include <QPointer>
 
@@ -96,13 +97,14 @@ QCoro::Task<PermissionStatus> PermissionService::requestWithDialog(Permission pe
     }
     QPointer<PermissionService> self(this);
     const QString name = storeName(permission);
-    Log::write(QStringLiteral("orv: requesting ") + name + QStringLiteral(" access"));
+    qCInfo(lcPermissions).noquote()
+        << (QStringLiteral("orv: requesting ") + name + QStringLiteral(" access"));
     const std::optional<QString> error = co_await m_probe->requestAccess(permission);
     if (!self)
         co_return PermissionStatus::NotDetermined;
     if (error)
-        Log::write(QStringLiteral("orv: ") + name + QStringLiteral(" access request failed: ") +
-                   *error);
+        qCWarning(lcPermissions).noquote() << (QStringLiteral("orv: ") + name +
+                                               QStringLiteral(" access request failed: ") + *error);
     store(permission, permissionStatus(permission));
     if (status(permission) != PermissionStatus::Granted)
         openSettings(permission);
@@ -122,8 +124,9 @@ void PermissionService::openSettings(Permission permission) {
     refreshAll();
     // The link names a macOS settings page; no desktop opener on Linux knows it,
     // so it is never handed over. Orv's own settings panel is where this will lead.
-    Log::write(QStringLiteral("orv: no settings page to open for the ") + permissionId(permission) +
-               QStringLiteral(" permission; probing it again"));
+    qCInfo(lcPermissions).noquote()
+        << (QStringLiteral("orv: no settings page to open for the ") + permissionId(permission) +
+            QStringLiteral(" permission; probing it again"));
     startSettingsRefresh();
 }
 

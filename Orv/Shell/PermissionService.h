@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/Permission.h"
-#include "Core/PermissionStatus.h"
-#include "Core/TaskHandle.h"
+#include "Core/Async/TaskHandle.h"
+#include "Platform/Permission.h"
+#include "Platform/PermissionStatus.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

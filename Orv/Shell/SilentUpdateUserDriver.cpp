@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Shell/SilentUpdateUserDriver.h"
 
-#include "Core/Log.h"
+#include "Shell/ShellLogging.h"
 #include "Shell/UpdateManager.h"
 
 #include <algorithm>
@@ -30,7 +31,8 @@ void SilentUpdateUserDriver::showUpdateFound(const UpdateItem& item, bool userIn
 void SilentUpdateUserDriver::showUpdateReleaseNotes(const QByteArray&) {}
 
 void SilentUpdateUserDriver::showUpdateReleaseNotesFailedToDownload(const QString& error) {
-    Log::write(QStringLiteral("orv: Sparkle release notes failed to download: ") + error);
+    qCWarning(lcUpdates).noquote()
+        << (QStringLiteral("orv: Sparkle release notes failed to download: ") + error);
 }
 
 void SilentUpdateUserDriver::showUpdateNotFound(const QString&, Action acknowledgement) {

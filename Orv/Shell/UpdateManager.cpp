@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Shell/UpdateManager.h"
 
-#include "Core/Async.h"
-#include "Core/Log.h"
+#include "Core/Async/Async.h"
 #include "Platform/UpdateFramework.h"
+#include "Shell/ShellLogging.h"
 #include "Shell/SilentUpdateUserDriver.h"
 
 #include <QLocale>
@@ -57,7 +58,8 @@ UpdateManager::UpdateManager(std::unique_ptr<UpdateFramework> framework, Clock& 
     m_framework->setReceivers(*this, *m_userDriver);
     setCanCheckForUpdates(m_framework->canCheckForUpdates());
     if (const std::optional<QString> error = m_framework->start()) {
-        Log::write(QStringLiteral("orv: failed to start Sparkle updater: ") + *error);
+        qCWarning(lcUpdates).noquote()
+            << (QStringLiteral("orv: failed to start Sparkle updater: ") + *error);
         setState(UpdateState::failed(*error));
     }
     refreshSchedule();
@@ -129,7 +131,8 @@ void UpdateManager::noteInstalling() {
 }
 
 void UpdateManager::noteDriverError(const QString& message) {
-    Log::write(QStringLiteral("orv: sparkle user driver error: ") + message);
+    qCWarning(lcUpdates).noquote()
+        << (QStringLiteral("orv: sparkle user driver error: ") + message);
     cancelCheckTimeout();
     setState(UpdateState::failed(message));
 }
@@ -154,7 +157,8 @@ void UpdateManager::updaterDidFinishUpdateCycle(const std::optional<QString>& er
     refreshSchedule();
     cancelCheckTimeout();
     if (error) {
-        Log::write(QStringLiteral("orv: sparkle update check failed: ") + *error);
+        qCWarning(lcUpdates).noquote()
+            << (QStringLiteral("orv: sparkle update check failed: ") + *error);
         setState(fallbackState(&UpdateState::updateAvailable));
         m_isUserInitiatedCheck = false;
         return;
@@ -213,7 +217,8 @@ void UpdateManager::cancelCheckTimeout() {
 void UpdateManager::checkTimedOut() {
     if (m_state.kind() != UpdateState::Kind::Checking)
         return;
-    Log::write(QStringLiteral("orv: Sparkle check timed out; restoring update pill state"));
+    qCWarning(lcUpdates).noquote()
+        << (QStringLiteral("orv: Sparkle check timed out; restoring update pill state"));
     setState(fallbackState(&UpdateState::awaitingInstall));
     m_isUserInitiatedCheck = false;
     refreshSchedule();

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/TaskHandle.h"
+#include "Core/Async/TaskHandle.h"
 #include "Platform/UpdaterDelegate.h"
 #include "Shell/UpdateState.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parses a 1 MB chat transcript of mixed markdown with Orv's block parser, with
 // and without reading each block's inline markup, and with md4c on the same
 // text. Throughput counts the transcript's UTF-8 bytes in every case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real `orv` executable: it must stay up with no window until it is
 // told to quit, then exit cleanly; without a display it must say why and fail.
 

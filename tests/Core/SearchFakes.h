@@ -1,20 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Test doubles for the search model: results with fixed answers, providers
 // whose lists the test hands over by hand, commands that record their runs,
 // and a harness that owns a model with everything it needs.
 
-#include "Core/Async.h"
-#include "Core/Command.h"
-#include "Core/CommandAliasStore.h"
-#include "Core/CommandRegistry.h"
-#include "Core/ContributionRegistry.h"
-#include "Core/FakeClock.h"
-#include "Core/SearchModel.h"
-#include "Core/SearchProvider.h"
-#include "Core/SearchResult.h"
-#include "Core/SettingsStore.h"
-#include "Core/UsageRecorder.h"
+#include "Core/Async/Async.h"
+#include "Core/Commands/Command.h"
+#include "Core/Commands/CommandAliasStore.h"
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/SearchModel.h"
+#include "Core/Search/SearchProvider.h"
+#include "Core/Search/SearchResult.h"
+#include "Core/Search/UsageRecorder.h"
+#include "Core/Settings/SettingsStore.h"
+#include "Platform/fake/FakeClock.h"
 #include "StoreFiles.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the application's termination path: records one use and ends
 // the event loop in the same turn, by quit or by SIGTERM, then exits the way
 // orv's main() does. tst_StoreTermination checks the use is on disk.
 
-#include "Core/JsonFileStore.h"
-#include "Core/SystemClock.h"
-#include "Core/UnixSignalWatcher.h"
-#include "Core/UsageRecorder.h"
+#include "Core/Async/SystemClock.h"
+#include "Core/Async/UnixSignalWatcher.h"
+#include "Core/Search/UsageRecorder.h"
+#include "Core/Storage/JsonFileStore.h"
 
 #include <QCoreApplication>
 #include <QTimer>

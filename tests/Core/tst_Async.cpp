@@ -1,19 +1,12 @@
-#include "Core/Async.h"
-#include "Core/FakeClock.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Async/Async.h"
+#include "EventLoop.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeClock.h"
 
 using namespace std::chrono_literals;
 using Orv::CancellationToken;
-
-namespace {
-
-void spinEventLoop() {
-    // Queued events posted while handling others run on the next pass.
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-} // namespace
+using Orv::Testing::runPostedEvents;
 
 class AsyncTest : public QObject {
     Q_OBJECT
@@ -26,7 +19,7 @@ private Q_SLOTS:
         });
         QVERIFY(!ran);
         QVERIFY(!handle.isFinished());
-        spinEventLoop();
+        runPostedEvents();
         QVERIFY(ran);
         QVERIFY(handle.isFinished());
         QCOMPARE(QCoro::waitFor(handle.result()), 7);
@@ -41,7 +34,7 @@ private Q_SLOTS:
         QVERIFY(!(first == second));
         QVERIFY(Orv::TaskHandle<>() == Orv::TaskHandle<>());
         QVERIFY(!Orv::TaskHandle<>().isValid());
-        spinEventLoop();
+        runPostedEvents();
     }
 
     void cancel_isSeenByBodyAndCopies() {
@@ -53,7 +46,7 @@ private Q_SLOTS:
         auto copy = handle;
         copy.cancel();
         QVERIFY(handle.isCancelled());
-        spinEventLoop();
+        runPostedEvents();
         QVERIFY(sawCancel);
     }
 
@@ -83,7 +76,7 @@ private Q_SLOTS:
             throw std::runtime_error("boom");
             co_return 0;
         });
-        spinEventLoop();
+        runPostedEvents();
         QVERIFY(handle.isFinished());
         auto waiter = [](Orv::TaskHandle<int> h) -> QCoro::Task<QString> {
             try {
@@ -107,7 +100,7 @@ private Q_SLOTS:
             const int value = co_await handle.result();
             order << name + QString::number(value);
         };
-        spinEventLoop();
+        runPostedEvents();
         waiter(QStringLiteral("a"));
         waiter(QStringLiteral("b"));
         QVERIFY(order.isEmpty());
@@ -121,7 +114,7 @@ private Q_SLOTS:
         auto handle = Orv::startTask([&](CancellationToken token) -> QCoro::Task<> {
             outcome = co_await Orv::sleep(clock, 100ms, token);
         });
-        spinEventLoop();
+        runPostedEvents();
         QVERIFY(!outcome);
         clock.advance(99ms);
         QVERIFY(!outcome);
@@ -136,11 +129,11 @@ private Q_SLOTS:
         auto handle = Orv::startTask([&](CancellationToken token) -> QCoro::Task<> {
             outcome = co_await Orv::sleep(clock, 10s, token);
         });
-        spinEventLoop();
+        runPostedEvents();
         QCOMPARE(clock.pendingCount(), 1);
         handle.cancel();
         QVERIFY2(!outcome, "a cancelled sleep resumes on a later turn, not inside cancel()");
-        spinEventLoop();
+        runPostedEvents();
         QCOMPARE(outcome, std::optional(false));
         QCOMPARE(clock.pendingCount(), 0);
     }
@@ -167,7 +160,7 @@ private Q_SLOTS:
         };
         body();
         QCOMPARE(steps, QStringList({QStringLiteral("before")}));
-        spinEventLoop();
+        runPostedEvents();
         QCOMPARE(steps, QStringList({QStringLiteral("before"), QStringLiteral("after")}));
     }
 };

@@ -1,6 +1,7 @@
-#include "Core/FakeClock.h"
-#include "Core/SystemClock.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Async/SystemClock.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeClock.h"
 
 using namespace std::chrono_literals;
 

@@ -1,6 +1,8 @@
-#include "Core/AliasedCommandResult.h"
-#include "Core/CommandAliasStore.h"
-#include "Core/StoreFolder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Commands/AliasedCommandResult.h"
+#include "Core/Commands/CommandAliasStore.h"
+#include "Core/Storage/StoreFolder.h"
+#include "LogCapture.h"
 #include "OrvTest.h"
 #include "StoreFiles.h"
 
@@ -123,11 +125,14 @@ private Q_SLOTS:
     void unreadableFile_startsEmptyAndIsKeptAside() {
         QFETCH(QByteArray, contents);
         QVERIFY(writeFileBytes(aliasesPath(), contents));
+        Orv::Testing::LogCapture log;
         CommandAliasStore store;
         QVERIFY(store.aliases().isEmpty());
         store.setAlias(u"gm"_s, commandA);
         finishTurnAndWrites();
         QCOMPARE(readFileBytes(aliasesPath() + u".unreadable"_s), contents);
+        QCOMPARE(log.lines(), QStringList(u"orv: could not read "_s + aliasesPath() +
+                                          u"; moved it to "_s + aliasesPath() + u".unreadable"_s));
     }
 
     void aliasedCommandResult_answers_data() {

@@ -1,4 +1,5 @@
-#include "Core/CommandRegistry.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Commands/CommandRegistry.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 

@@ -1,4 +1,5 @@
-#include "Core/ContributionRegistry.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/ContributionRegistry.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;

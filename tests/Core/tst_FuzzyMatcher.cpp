@@ -1,5 +1,6 @@
-#include "Core/FuzzyMatcher.h"
-#include "Core/MatchTextCache.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Matching/FuzzyMatcher.h"
+#include "Core/Matching/MatchTextCache.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,6 @@
-#include "Core/Json.h"
-#include "Core/JsonObjectReader.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Storage/Json.h"
+#include "Core/Storage/JsonObjectReader.h"
 #include "OrvTest.h"
 
 #include <QJsonArray>

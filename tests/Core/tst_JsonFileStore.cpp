@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistence every store shares: the writer thread, the store folder, the
 // coalesced save and what happens to a file the store cannot read.
 
-#include "Core/JsonObjectReader.h"
-#include "Core/JsonValueStore.h"
-#include "Core/StoreFolder.h"
-#include "Core/StorePersistenceQueue.h"
+#include "Core/Storage/JsonObjectReader.h"
+#include "Core/Storage/JsonValueStore.h"
+#include "Core/Storage/StoreFolder.h"
+#include "Core/Storage/StorePersistenceQueue.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "StoreFiles.h"

@@ -1,4 +1,5 @@
-#include "Core/KeyMap.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Keyboard/KeyMap.h"
 #include "OrvTest.h"
 
 #include <QSet>

@@ -1,4 +1,5 @@
-#include "Core/LauncherTheme.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Settings/LauncherTheme.h"
 #include "OrvTest.h"
 
 using Orv::ColorScheme;

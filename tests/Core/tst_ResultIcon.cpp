@@ -1,4 +1,5 @@
-#include "Core/ResultIcon.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Launcher/ResultIcon.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;

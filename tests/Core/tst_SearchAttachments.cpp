@@ -1,5 +1,6 @@
-#include "Core/PastedAttachment.h"
-#include "Core/SearchPlaceholderHint.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Launcher/PastedAttachment.h"
+#include "Core/Search/SearchPlaceholderHint.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "SearchFakes.h"

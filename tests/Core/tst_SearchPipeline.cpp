@@ -1,5 +1,6 @@
-#include "Core/AliasedCommandResult.h"
-#include "Core/ResultRanking.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Commands/AliasedCommandResult.h"
+#include "Core/Search/ResultRanking.h"
 #include "OrvTest.h"
 #include "SearchFakes.h"
 

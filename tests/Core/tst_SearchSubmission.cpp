@@ -1,4 +1,5 @@
-#include "Core/Async.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Async/Async.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "SearchFakes.h"

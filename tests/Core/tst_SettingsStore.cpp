@@ -1,7 +1,8 @@
-#include "Core/Json.h"
-#include "Core/SettingsCodec.h"
-#include "Core/SettingsStore.h"
-#include "Core/StoreFolder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Settings/SettingsCodec.h"
+#include "Core/Settings/SettingsStore.h"
+#include "Core/Storage/Json.h"
+#include "Core/Storage/StoreFolder.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "StoreFiles.h"

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A change made just before the process quits is on disk after it exits.
 
-#include "Core/StoreFolder.h"
+#include "Core/Storage/StoreFolder.h"
 #include "OrvTest.h"
 
 #include <QFile>

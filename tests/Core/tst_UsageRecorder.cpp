@@ -1,8 +1,10 @@
-#include "Core/FakeClock.h"
-#include "Core/Json.h"
-#include "Core/StoreFolder.h"
-#include "Core/UsageRecorder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/UsageRecorder.h"
+#include "Core/Storage/Json.h"
+#include "Core/Storage/StoreFolder.h"
+#include "LogCapture.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeClock.h"
 #include "StoreFiles.h"
 
 #include <QFile>
@@ -102,6 +104,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contents);
         QFETCH(int, records);
         QVERIFY(writeFileBytes(usagePath(), contents));
+        Orv::Testing::LogCapture log;
         Orv::FakeClock clock;
         Orv::UsageRecorder recorder(clock);
         QCOMPARE(recorder.stats().size(), qMax(records, 0));
@@ -114,6 +117,10 @@ private Q_SLOTS:
         recorder.recordUsage(QStringLiteral("c"));
         finishTurnAndWrites();
         QCOMPARE(QFile::exists(usagePath() + QStringLiteral(".unreadable")), records < 0);
+        const QStringList movedAside{QStringLiteral("orv: could not read ") + usagePath() +
+                                     QStringLiteral("; moved it to ") + usagePath() +
+                                     QStringLiteral(".unreadable")};
+        QCOMPARE(log.lines(), records < 0 ? movedAside : QStringList());
     }
 
 private:

@@ -1,6 +1,8 @@
-#include "Core/FakeClock.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EventLoop.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeClock.h"
 #include "Platform/linux/LinuxUpdateFramework.h"
 #include "Shell/UpdateManager.h"
 
@@ -19,7 +21,7 @@ private Q_SLOTS:
         QVERIFY(!manager.canCheckForUpdates());
 
         manager.checkForUpdates();
-        QCoreApplication::processEvents();
+        Orv::Testing::runPostedEvents();
         clock.advance(1h);
         QCOMPARE(manager.state(), Orv::UpdateState::upToDate());
         QVERIFY(!manager.isBusy());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop portal's colour-scheme setting, read from a fake portal on a
 // private session bus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target over the markdown block parser and the inline reader. Besides
 // the sanitizers' findings it traps when a result breaks what views rely on.
 

@@ -1,27 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/Log.h"
-
+#include <QMutex>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace Orv::Testing {
 
-/// Collects every `Orv::Log` line written while it exists, instead of
-/// printing it; restores the previous sink when destroyed.
+/// Collects every line Orv logs (messages of the "orv" logging categories)
+/// while it exists, instead of printing it; other messages go on to the handler
+/// that was installed before, so Qt Test still sees Qt's own warnings. Lines may
+/// come from any thread. Captures nest: the innermost one collects.
 class LogCapture {
 public:
-    LogCapture()
-        : m_previous(Log::setSink([this](const QString& line) { m_lines.append(line); })) {}
-    ~LogCapture() { Log::setSink(std::move(m_previous)); }
+    LogCapture();
+    ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     /// The lines logged so far, oldest first.
-    const QStringList& lines() const { return m_lines; }
+    QStringList lines() const;
 
 private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+    mutable QMutex m_mutex;
     QStringList m_lines;
-    Log::Sink m_previous;
+    LogCapture* m_outer = nullptr;
+    QtMessageHandler m_previousHandler = nullptr;
 };
 
 } // namespace Orv::Testing

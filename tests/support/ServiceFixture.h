@@ -1,23 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/FakeClock.h"
+#include "EventLoop.h"
 #include "LogCapture.h"
-
-#include <QCoreApplication>
+#include "Platform/fake/FakeClock.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
 
 namespace Orv::Testing {
-
-/// Runs what is queued on the event loop, including what that queues in turn
-/// (a few passes): tasks started with `Orv::startTask`, resumptions of
-/// cancelled sleeps.
-inline void runPostedEvents() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 /// A main-thread service that owns a fake platform part and waits on a fake
 /// clock, with the log captured: `Service(std::unique_ptr<Fake>, Clock&)`.

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Helpers for tests of the persistent stores.
 
-#include "Core/StorePersistenceQueue.h"
+#include "Core/Storage/StorePersistenceQueue.h"
+#include "EventLoop.h"
 #include "TestEnvironment.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -15,7 +16,7 @@ namespace Orv::Testing {
 /// Ends the current event-loop turn, so that pending saves queue their
 /// writes, then waits until the writer thread has written them.
 inline void finishTurnAndWrites() {
-    QCoreApplication::processEvents();
+    runPostedEvents();
     StorePersistenceQueue::shared().waitForQueuedWork();
 }
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/fake/FakePermissionProbe.h"
 
-#include "Core/Async.h"
+#include "Core/Async/Async.h"
 
 #include <numeric>
 

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Launcher/LauncherKeyBinding.h"
+#include "Core/Launcher/ResultIcon.h"
+
+#include <QList>
+#include <QString>
+
+namespace Orv {
+
+/// A search scoped to one provider, entered from the root search, with its
+/// own placeholder and keys. Identified by `id`. Plain value; main thread.
+struct LauncherMode {
+    /// The mode's identity; unsent text is kept per mode under it.
+    QString id;
+    /// The name in the search bar's mode pill, matched by the Tab search.
+    QString displayName;
+    /// The icon of the mode pill.
+    ResultIcon icon;
+    /// The search field's placeholder inside the mode.
+    QString placeholder;
+    /// The id of the one provider asked inside the mode.
+    QString ownerProviderID;
+    /// Keys active inside the mode, in the order the search bar installs them.
+    QList<LauncherKeyBinding> keyBindings;
+    /// Whether the search field becomes a multi-line prompt editor; its text
+    /// is then not kept as a draft when the mode is left.
+    bool multilineInput = false;
+
+    friend bool operator==(const LauncherMode&, const LauncherMode&) = default;
+};
+
+} // namespace Orv

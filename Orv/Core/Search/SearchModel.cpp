@@ -1,0 +1,569 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/SearchModel.h"
+
+#include "Core/Async/Async.h"
+#include "Core/Async/Clock.h"
+#include "Core/Commands/AliasedCommandResult.h"
+#include "Core/Commands/CommandAliasStore.h"
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Logging/Logging.h"
+#include "Core/Matching/CodePointOrder.h"
+#include "Core/Matching/FuzzyMatcher.h"
+#include "Core/Matching/GraphemeBoundaries.h"
+#include "Core/Matching/MatchText.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/SearchProviderOrder.h"
+#include "Core/Search/UsageRecorder.h"
+#include "Core/Settings/SettingsStore.h"
+#include "Core/Storage/Json.h"
+#include "Core/Storage/PrivateTempFolder.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QStringList>
+
+#include <algorithm>
+#include <limits>
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A paste this long (in characters) or with this many lines becomes a token.
+constexpr qsizetype longPasteCharacters = 281;
+constexpr qsizetype longPasteLines = 5;
+
+// Assigns `value` and notifies only when it differs from the current one.
+template <typename T>
+void assignChanged(SearchModel* model, T& field, T value, void (SearchModel::*changed)()) {
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(model->*changed)();
+}
+
+// One provider's part of a search. A late provider waits first, so that the
+// quick ones are merged before it; one cancelled meanwhile is not asked.
+QCoro::Task<SearchResultList> askProvider(Clock& clock, bool startsLate,
+                                          std::shared_ptr<SearchProvider> provider,
+                                          SearchQuery query, CancellationToken cancellation) {
+    if (startsLate)
+        co_await sleep(clock, SearchModel::lateProviderDelay, cancellation);
+    if (cancellation.isCancelled())
+        co_return SearchResultList();
+    // Every coroutine call below is made apart from its co_await: g++ 12 may
+    // destroy the argument temporaries of a co_await operand twice.
+    QCoro::Task<SearchResultList> searching = provider->search(std::move(query));
+    co_return co_await searching;
+}
+
+// The score of `result`, computed once per id in a search: results that share
+// an id share the first one's score.
+double cachedScore(const SearchResult& result, const SearchQuery& query, ScoreCache& cache) {
+    const QString id = result.id();
+    const auto cached = cache.constFind(id);
+    if (cached != cache.cend())
+        return *cached;
+    const double score = result.score(query);
+    cache.insert(id, score);
+    return score;
+}
+
+// What a query-submitting result is handed: the typed text with every pasted
+// text put back in place of its token, trimmed, then one line per image.
+QString submittedText(const QString& query, const QList<PastedAttachment>& attachments,
+                      const QList<QUrl>& images) {
+    QString text = query;
+    for (const PastedAttachment& attachment : attachments) {
+        if (attachment.kind == PastedAttachment::Kind::Text)
+            text.replace(attachment.token, attachment.full);
+    }
+    text = text.trimmed();
+    if (images.isEmpty())
+        return text;
+    QStringList lines;
+    for (const QUrl& image : images)
+        lines.append(u"[image: "_s + image.toLocalFile() + u']');
+    if (!text.isEmpty())
+        text += u"\n\n"_s;
+    return text + lines.join(u'\n');
+}
+
+// The result whose mode Tab enters for `needle` (in the matcher's normal form):
+// the best match of 820 or more against the title or the mode's name; on equal
+// matches the title first in code-point order, then the earlier row.
+std::shared_ptr<const SearchResult> bestModeMatch(const SearchResultList& results,
+                                                  const QString& needle) {
+    std::shared_ptr<const SearchResult> best;
+    double bestMatch = 0;
+    QString bestTitle;
+    for (const std::shared_ptr<const SearchResult>& result : results) {
+        const std::optional<LauncherMode> mode = result->mode();
+        if (!mode)
+            continue;
+        const QString title = result->title();
+        const double match =
+            std::max(fuzzyScore(needle, title), fuzzyScore(needle, mode->displayName));
+        if (match < SearchModel::modeMatchThreshold)
+            continue;
+        if (!best || match > bestMatch ||
+            (match == bestMatch && precedesByCodePoint(title, bestTitle))) {
+            best = result;
+            bestMatch = match;
+            bestTitle = title;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+SearchModel::SearchModel(ContributionRegistry& contributions, CommandRegistry& commands,
+                         UsageRecorder& usage, CommandAliasStore& aliases, SettingsStore& settings,
+                         Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_contributions(contributions)
+    , m_commands(commands)
+    , m_usage(usage)
+    , m_aliases(aliases)
+    , m_settings(settings)
+    , m_clock(clock) {}
+
+SearchModel::~SearchModel() {
+    m_searchTask.cancel();
+    m_toastTask.cancel();
+}
+
+void SearchModel::setQuery(const QString& query) {
+    assignChanged(this, m_query, query, &SearchModel::queryChanged);
+}
+
+void SearchModel::setSelected(int index) {
+    assignChanged(this, m_selected, index, &SearchModel::selectedChanged);
+}
+
+void SearchModel::setResults(SearchResultList results) {
+    m_results = std::move(results);
+    Q_EMIT resultsChanged();
+}
+
+void SearchModel::setIsSearching(bool searching) {
+    assignChanged(this, m_isSearching, searching, &SearchModel::isSearchingChanged);
+}
+
+void SearchModel::setCurrentMode(std::optional<LauncherMode> mode) {
+    m_currentMode = std::move(mode);
+    Q_EMIT currentModeChanged();
+}
+
+void SearchModel::setModeDrafts(QHash<QString, QString> drafts) {
+    assignChanged(this, m_modeDrafts, std::move(drafts), &SearchModel::modeDraftsChanged);
+}
+
+void SearchModel::setToast(std::optional<LauncherToast> toast) {
+    assignChanged(this, m_toast, std::move(toast), &SearchModel::toastChanged);
+}
+
+void SearchModel::setAttachments(QList<PastedAttachment> attachments) {
+    m_attachments = std::move(attachments);
+    Q_EMIT attachmentsChanged();
+}
+
+void SearchModel::setAgentCaretLocation(int location) {
+    assignChanged(this, m_agentCaretLocation, location, &SearchModel::agentCaretLocationChanged);
+}
+
+void SearchModel::setAgentListNavigation(bool navigating) {
+    assignChanged(this, m_agentListNavigation, navigating,
+                  &SearchModel::agentListNavigationChanged);
+}
+
+void SearchModel::clearResults() {
+    setResults({});
+    setSelected(0);
+}
+
+void SearchModel::scheduleSearch() {
+    m_searchTask.cancel();
+    const quint64 generation = ++m_searchGeneration;
+    setIsSearching(true);
+    m_searchTask =
+        startTask([self = QPointer<SearchModel>(this), query = SearchQuery(m_query, m_currentMode),
+                   generation](CancellationToken cancellation) -> QCoro::Task<> {
+            if (!self)
+                co_return;
+            QCoro::Task<> running = self->runSearch(query, generation, cancellation);
+            co_await running;
+            if (self && self->m_searchGeneration == generation)
+                self->setIsSearching(false);
+        });
+}
+
+QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
+                                     CancellationToken cancellation) {
+    const QPointer<SearchModel> self(this);
+    const auto superseded = [&] {
+        return cancellation.isCancelled() || !self || self->m_searchGeneration != generation;
+    };
+    // Superseded before it began (scheduled and replaced in one turn): nothing
+    // of it may reach the results, not even the alias row.
+    if (superseded())
+        co_return;
+
+    const bool isRoot = !query.mode();
+    const QList<std::shared_ptr<SearchProvider>> providers =
+        isRoot ? rootSearchProviders(m_contributions, m_settings.record().disabledProviderIDs)
+               : modeSearchProviders(m_contributions, query.mode()->ownerProviderID);
+
+    std::optional<QString> previousSelectionID;
+    if (m_selected >= 0 && m_selected < m_results.size())
+        previousSelectionID = m_results.at(m_selected)->id();
+
+    std::vector<RankedEntry> entries;
+    ScoreCache scoreCache;
+
+    if (isRoot) {
+        if (std::shared_ptr<const SearchResult> alias = aliasResult(query.raw())) {
+            entries.push_back({std::numeric_limits<int>::max(), -1, std::move(alias)});
+            publishResults(entries, ScoreCache(), previousSelectionID, query);
+        }
+    }
+
+    QList<TaskHandle<SearchResultList>> tasks;
+    for (const std::shared_ptr<SearchProvider>& provider : providers)
+        tasks.append(startProviderTask(isRoot, provider, query));
+    // However the search ends, its provider tasks are cancelled: they are not
+    // its children, so nothing else would.
+    const auto cancelProviderTasks = qScopeGuard([&tasks] {
+        for (const TaskHandle<SearchResultList>& task : tasks)
+            task.cancel();
+    });
+
+    const bool dropsUnmatched = isRoot && !query.raw().trimmed().isEmpty();
+    std::optional<qint64> lastPublishMs;
+    bool publishPending = false;
+    for (qsizetype index = 0; index < tasks.size(); ++index) {
+        const SearchResultList list = co_await tasks.at(index).result();
+        if (superseded())
+            co_return;
+        const int priority = providers.at(index)->priority();
+        for (int position = 0; position < list.size(); ++position) {
+            const std::shared_ptr<const SearchResult>& result = list.at(position);
+            const double score = cachedScore(*result, query, scoreCache);
+            if (dropsUnmatched && score <= 0 && !result->mode() && !result->submitsQuery())
+                continue;
+            entries.push_back({priority, position, result});
+        }
+        const qint64 nowMs = m_clock.now().toMSecsSinceEpoch();
+        if (!lastPublishMs || nowMs - *lastPublishMs >= publishInterval.count()) {
+            publishResults(entries, scoreCache, previousSelectionID, query);
+            lastPublishMs = nowMs;
+            publishPending = false;
+        } else {
+            publishPending = true;
+        }
+    }
+    if (publishPending && !superseded())
+        publishResults(entries, scoreCache, previousSelectionID, query);
+}
+
+TaskHandle<SearchResultList>
+SearchModel::startProviderTask(bool isRoot, std::shared_ptr<SearchProvider> provider,
+                               const SearchQuery& query) {
+    const bool startsLate = isRoot && providerTier(provider->id()) > lastImmediateProviderTier;
+    return startTask([&clock = m_clock, startsLate, provider = std::move(provider),
+                      query](CancellationToken cancellation) {
+        return askProvider(clock, startsLate, provider, query, std::move(cancellation));
+    });
+}
+
+std::shared_ptr<const SearchResult> SearchModel::aliasResult(const QString& typed) const {
+    const QString trimmed = typed.trimmed();
+    const std::optional<CommandID> commandID = m_aliases.commandID(trimmed);
+    if (!commandID)
+        return nullptr;
+    const std::shared_ptr<Command> command = m_commands.command(*commandID);
+    if (!command)
+        return nullptr;
+    return std::make_shared<AliasedCommandResult>(m_aliases.alias(*commandID).value_or(trimmed),
+                                                  command->id(), command->title(),
+                                                  command->subtitle());
+}
+
+void SearchModel::publishResults(const std::vector<RankedEntry>& entries,
+                                 const ScoreCache& scoreCache,
+                                 const std::optional<QString>& previousSelectionID,
+                                 const SearchQuery& query) {
+    setResults(rankResults(entries, scoreCache, query, m_usage.stats(), m_clock.now()));
+    setSelected(restoredSelection(m_results, previousSelectionID));
+}
+
+std::shared_ptr<const SearchResult> SearchModel::selectedResult() const {
+    if (m_selected < 0 || m_selected >= m_results.size())
+        return nullptr;
+    return m_results.at(m_selected);
+}
+
+void SearchModel::recordUse(const SearchResult& result) {
+    m_usage.recordUsage(result.usageKey());
+}
+
+void SearchModel::enterModeOf(const SearchResult& result) {
+    const LauncherMode mode = *result.mode();
+    markPlaceholderHintCompleted(mode);
+    enterMode(mode);
+}
+
+QCoro::Task<bool> SearchModel::submit() {
+    const std::shared_ptr<const SearchResult> result = selectedResult();
+    if (!result)
+        co_return false;
+    recordUse(*result);
+    if (result->mode()) {
+        enterModeOf(*result);
+        co_return false;
+    }
+    const QPointer<SearchModel> self(this);
+    CommandRegistry& commands = m_commands;
+    if (!result->submitsQuery()) {
+        QCoro::Task<> running = commands.perform(result->primaryInvocation());
+        co_await running;
+        const std::optional<QString> toast = result->confirmationToast();
+        if (!toast)
+            co_return !result->keepsPanelOpen();
+        if (self)
+            self->showToast(*toast, confirmationSymbol.toString());
+        co_return false;
+    }
+    const QString text = submittedText(m_query, m_attachments, imageAttachmentURLs());
+    if (text.isEmpty())
+        co_return false;
+    QCoro::Task<> running =
+        commands.perform({result->primaryInvocation().id, AnyCommandArgument(text)});
+    co_await running;
+    // Whatever was typed while the command ran has been sent with it.
+    if (self) {
+        self->setQuery(QString());
+        self->clearAttachments();
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> SearchModel::performAction(ResultAction action) {
+    if (const std::shared_ptr<const SearchResult> result = selectedResult())
+        recordUse(*result);
+    const QPointer<SearchModel> self(this);
+    QCoro::Task<> running = m_commands.perform(action.invocation);
+    co_await running;
+    if (!action.confirmationToast)
+        co_return !action.keepsPanelOpen;
+    if (self) {
+        self->showToast(*action.confirmationToast, confirmationSymbol.toString());
+        self->scheduleSearch();
+    }
+    co_return false;
+}
+
+QCoro::Task<> SearchModel::performInvocation(CommandInvocation invocation) {
+    QCoro::Task<> running = m_commands.perform(std::move(invocation));
+    co_await running;
+}
+
+bool SearchModel::enterModeFromQuery() {
+    std::shared_ptr<const SearchResult> target = selectedResult();
+    if (!target || !target->mode()) {
+        const QString needle = normalizeForMatching(m_query);
+        target = needle.isEmpty() ? nullptr : bestModeMatch(m_results, needle);
+    }
+    if (!target)
+        return false;
+    recordUse(*target);
+    enterModeOf(*target);
+    return true;
+}
+
+void SearchModel::enterMode(const LauncherMode& mode) {
+    const std::shared_ptr<SearchProvider> owner = modeOwner(m_contributions, mode.ownerProviderID);
+    ++m_searchGeneration;
+    setCurrentMode(mode);
+    setQuery(mode.multilineInput ? QString() : m_modeDrafts.value(mode.id));
+    clearResults();
+    if (owner)
+        startTask([owner, mode](CancellationToken) { return owner->didEnterMode(mode); });
+    scheduleSearch();
+}
+
+void SearchModel::exitMode() {
+    if (!m_currentMode)
+        return;
+    const LauncherMode mode = *m_currentMode;
+    const std::shared_ptr<SearchProvider> owner = modeOwner(m_contributions, mode.ownerProviderID);
+    // The running search is left to run out: its generation no longer matches.
+    ++m_searchGeneration;
+    setIsSearching(false);
+    if (!mode.multilineInput) {
+        QHash<QString, QString> drafts = m_modeDrafts;
+        if (m_query.trimmed().isEmpty())
+            drafts.remove(mode.id);
+        else
+            drafts.insert(mode.id, m_query);
+        setModeDrafts(std::move(drafts));
+    }
+    setCurrentMode(std::nullopt);
+    setQuery(QString());
+    clearResults();
+    if (owner)
+        startTask([owner, mode](CancellationToken) { return owner->didExitMode(mode); });
+}
+
+void SearchModel::reset() {
+    m_searchTask.cancel();
+    m_searchTask = {};
+    ++m_searchGeneration;
+    setIsSearching(false);
+    if (m_currentMode) {
+        exitMode();
+        return;
+    }
+    setQuery(QString());
+    clearResults();
+}
+
+void SearchModel::showToast(const QString& text, const QString& systemImage) {
+    setToast(LauncherToast{QUuid::createUuid(), text, systemImage});
+    m_toastTask.cancel();
+    m_toastTask = startTask([self = QPointer<SearchModel>(this),
+                             &clock = m_clock](CancellationToken cancellation) -> QCoro::Task<> {
+        co_await sleep(clock, toastDuration, cancellation);
+        // A cancelled task belongs to a toast that a newer one replaced.
+        if (self && !cancellation.isCancelled())
+            self->setToast(std::nullopt);
+    });
+}
+
+std::optional<QString> SearchModel::registerPastedText(const QString& text) {
+    const qsizetype lines = PastedAttachment::lineCount(text);
+    // Counting characters walks the whole text: only needed when the lines
+    // have not decided already.
+    if (lines < longPasteLines && GraphemeBoundaries(text).count() < longPasteCharacters)
+        return std::nullopt;
+    assignChanged(this, m_pasteCounter, m_pasteCounter + 1, &SearchModel::pasteCounterChanged);
+    const QString token = u"[Pasted text #"_s + QString::number(m_pasteCounter) + u" +"_s +
+                          QString::number(lines) + u" lines]"_s;
+    QList<PastedAttachment> attachments = m_attachments;
+    attachments.append({QUuid::createUuid(), PastedAttachment::Kind::Text, token, text, {}, {}});
+    setAttachments(std::move(attachments));
+    return token;
+}
+
+void SearchModel::registerPastedImage(const QByteArray& pngData) {
+    const std::optional<QUrl> url = writeTempPNG(pngData);
+    if (!url) {
+        qCWarning(lcSearch).noquote() << u"orv registerPastedImage: writeTempPNG failed"_s;
+        return;
+    }
+    QList<PastedAttachment> attachments = m_attachments;
+    attachments.append({QUuid::createUuid(), PastedAttachment::Kind::Image, {}, {}, pngData, *url});
+    setAttachments(std::move(attachments));
+    qCInfo(lcSearch).noquote() << u"orv registerPastedImage: stored, attachments="_s +
+                                      QString::number(m_attachments.size());
+}
+
+std::optional<QUrl> SearchModel::writeTempPNG(const QByteArray& pngData) {
+    if (pngData.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> folder = PrivateTempFolder::ensure();
+    if (!folder)
+        return std::nullopt;
+    QFile file(*folder + u"/orv-paste-"_s + Json::uuidText(QUuid::createUuid()) + u".png"_s);
+    // A new file only: never one that someone else put there first.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return std::nullopt;
+    const bool written = file.write(pngData) == pngData.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        file.remove();
+        return std::nullopt;
+    }
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+void SearchModel::removeAttachment(const QUuid& id) {
+    const auto found = std::find_if(m_attachments.cbegin(), m_attachments.cend(),
+                                    [&](const PastedAttachment& a) { return a.id == id; });
+    if (found == m_attachments.cend())
+        return;
+    const PastedAttachment removed = *found;
+    if (removed.kind == PastedAttachment::Kind::Text)
+        setQuery(QString(m_query).remove(removed.token).trimmed());
+    else
+        QFile::remove(removed.url.toLocalFile());
+    QList<PastedAttachment> kept = m_attachments;
+    kept.removeIf([&](const PastedAttachment& attachment) { return attachment.id == id; });
+    setAttachments(std::move(kept));
+}
+
+void SearchModel::clearAttachments() {
+    setAttachments({});
+}
+
+QList<QUrl> SearchModel::imageAttachmentURLs() const {
+    QList<QUrl> urls;
+    for (const PastedAttachment& attachment : m_attachments) {
+        if (attachment.kind == PastedAttachment::Kind::Image)
+            urls.append(attachment.url);
+    }
+    return urls;
+}
+
+std::optional<QString> SearchModel::inlineCompletion() const {
+    if (m_results.isEmpty())
+        return std::nullopt;
+    const SearchResult& candidate = *m_results.first();
+    const QString typed = m_query.trimmed();
+    const GraphemeBoundaries typedCharacters(typed);
+    if (typedCharacters.count() <= 1)
+        return std::nullopt;
+    if (candidate.score(SearchQuery(typed, m_currentMode)) < modeMatchThreshold)
+        return std::nullopt;
+    const QString title = candidate.title();
+    // Compared with case and diacritics folded on both sides.
+    if (!MatchText(title).hasPrefix(MatchText(typed)))
+        return std::nullopt;
+    const GraphemeBoundaries titleCharacters(title);
+    const qsizetype typedLength = std::min(typedCharacters.count(), titleCharacters.count());
+    return title.mid(titleCharacters.start(typedLength)) + u" - "_s +
+           candidate.primaryActionTitle();
+}
+
+QList<SearchPlaceholderHint> SearchModel::visiblePlaceholderHints() const {
+    const QSet<QString>& completed = m_settings.record().completedPlaceholderHintIDs;
+    QList<SearchPlaceholderHint> visible;
+    for (const SearchPlaceholderHint& hint : SearchPlaceholderHint::all()) {
+        if (!completed.contains(hint.id))
+            visible.append(hint);
+    }
+    return visible;
+}
+
+void SearchModel::markPlaceholderHintCompleted(const LauncherMode& mode) {
+    const std::optional<QString> hint = SearchPlaceholderHint::idForMode(mode);
+    if (!hint)
+        return;
+    m_settings.updateRecord(
+        [&](SettingsRecord& record) { record.completedPlaceholderHintIDs.insert(*hint); });
+}
+
+void SearchModel::requestAgentCaretRestore(int location) {
+    setAgentCaretLocation(location);
+    assignChanged(this, m_agentCaretRestoreLocation, location,
+                  &SearchModel::agentCaretRestoreLocationChanged);
+    ++m_agentCaretRestoreToken;
+    Q_EMIT agentCaretRestoreTokenChanged();
+}
+
+} // namespace Orv

@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Async/CancellationToken.h"
+#include "Core/Async/TaskHandle.h"
+#include "Core/Commands/CommandInvocation.h"
+#include "Core/Launcher/LauncherMode.h"
+#include "Core/Launcher/LauncherToast.h"
+#include "Core/Launcher/PastedAttachment.h"
+#include "Core/Launcher/ResultAction.h"
+#include "Core/Search/RankedEntry.h"
+#include "Core/Search/ResultRanking.h"
+#include "Core/Search/SearchPlaceholderHint.h"
+#include "Core/Search/SearchProvider.h"
+#include "Core/Search/SearchQuery.h"
+#include "Core/Search/SearchResult.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Orv {
+
+class Clock;
+class CommandAliasStore;
+class CommandRegistry;
+class ContributionRegistry;
+class SettingsStore;
+class UsageRecorder;
+
+/// The launcher panel's model: the query, the current mode, the ranked
+/// results and the selection, the search that fans the query out to the
+/// providers and merges what they return, running the chosen result or
+/// action, entering and leaving modes, the toast, the pasted attachments and
+/// the caret state of the agent prompt.
+///
+/// A search asks its providers all at once, each in a task of its own, and
+/// merges their lists strictly in provider order, publishing the ranked list
+/// at most every 0.03 s while lists arrive and once more at the end when a
+/// publish was skipped. A newer search, a mode change or a reset supersedes
+/// it: from then on it publishes nothing and leaves `isSearching` alone.
+///
+/// Leaving a mode with a one-line field keeps its unsent text as the mode's
+/// draft, which comes back when the mode is entered again. Pasted
+/// attachments and their token numbers outlive resets and mode changes; only
+/// a submitted query or the user removes them.
+///
+/// Properties notify only when they really change, except `results`,
+/// `currentMode` and `attachments`, which notify on every assignment. The
+/// registries, stores and clock are the application's and must outlive the
+/// model and its tasks. Main thread only.
+class SearchModel : public QObject {
+    Q_OBJECT
+    /// The text of the search field.
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    /// The index of the selected row in `results`.
+    Q_PROPERTY(int selected READ selected WRITE setSelected NOTIFY selectedChanged)
+    /// A search of the current generation is running.
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    /// The caret position of the agent prompt input, in UTF-16 units.
+    Q_PROPERTY(int agentCaretLocation READ agentCaretLocation WRITE setAgentCaretLocation NOTIFY
+                   agentCaretLocationChanged)
+    /// Where the agent prompt input puts its caret when the token changes.
+    Q_PROPERTY(int agentCaretRestoreLocation READ agentCaretRestoreLocation NOTIFY
+                   agentCaretRestoreLocationChanged)
+    /// Grows by one with every caret restore request.
+    Q_PROPERTY(
+        int agentCaretRestoreToken READ agentCaretRestoreToken NOTIFY agentCaretRestoreTokenChanged)
+    /// The agent mode shows its history list; the arrows move in it.
+    Q_PROPERTY(bool agentListNavigation READ agentListNavigation WRITE setAgentListNavigation NOTIFY
+                   agentListNavigationChanged)
+    /// The number of the latest pasted-text token; never goes back.
+    Q_PROPERTY(int pasteCounter READ pasteCounter NOTIFY pasteCounterChanged)
+
+public:
+    /// How often a search publishes at most while lists arrive.
+    static constexpr std::chrono::milliseconds publishInterval{30};
+    /// How long a root search waits before it asks providers of a late tier.
+    static constexpr std::chrono::milliseconds lateProviderDelay{100};
+    /// How long a toast stays.
+    static constexpr std::chrono::milliseconds toastDuration{1100};
+    /// The symbol of the confirmation toasts of results and actions.
+    static constexpr QStringView confirmationSymbol = u"checkmark.circle.fill";
+    /// The match Tab needs to enter a mode from the typed text.
+    static constexpr double modeMatchThreshold = 820;
+
+    /// A model over the given registries and stores; `clock` times the
+    /// provider starts and the publishing.
+    SearchModel(ContributionRegistry& contributions, CommandRegistry& commands,
+                UsageRecorder& usage, CommandAliasStore& aliases, SettingsStore& settings,
+                Clock& clock, QObject* parent = nullptr);
+    ~SearchModel() override;
+
+    /// The text of the search field.
+    const QString& query() const { return m_query; }
+    /// Replaces the query. Starts no search: the view schedules one when the
+    /// text changed.
+    void setQuery(const QString& query);
+
+    /// The published results, ranked.
+    const SearchResultList& results() const { return m_results; }
+
+    /// The index of the selected row; may be out of range when `results` is empty.
+    int selected() const { return m_selected; }
+    /// Selects row `index`.
+    void setSelected(int index);
+
+    /// True from `scheduleSearch` until the search of the current generation ends.
+    bool isSearching() const { return m_isSearching; }
+
+    /// The active mode; none at the root.
+    const std::optional<LauncherMode>& currentMode() const { return m_currentMode; }
+
+    /// Unsent query text per mode id, for modes with a one-line field, as typed.
+    const QHash<QString, QString>& modeDrafts() const { return m_modeDrafts; }
+
+    /// The number of the newest search or mode change.
+    quint64 searchGeneration() const { return m_searchGeneration; }
+
+    /// The toast on screen; none most of the time.
+    const std::optional<LauncherToast>& toast() const { return m_toast; }
+
+    /// The pasted long texts and images, in paste order.
+    const QList<PastedAttachment>& attachments() const { return m_attachments; }
+
+    /// The number of the latest pasted-text token.
+    int pasteCounter() const { return m_pasteCounter; }
+
+    /// The caret position of the agent prompt input.
+    int agentCaretLocation() const { return m_agentCaretLocation; }
+    /// Stores where the agent prompt input's caret is.
+    void setAgentCaretLocation(int location);
+    /// Where the agent prompt input moves its caret at the next token change.
+    int agentCaretRestoreLocation() const { return m_agentCaretRestoreLocation; }
+    /// Changes whenever the agent prompt input should move its caret.
+    int agentCaretRestoreToken() const { return m_agentCaretRestoreToken; }
+    /// Whether the agent mode's history list takes the arrow keys.
+    bool agentListNavigation() const { return m_agentListNavigation; }
+    /// Set by the agent mode while it shows its history list.
+    void setAgentListNavigation(bool navigating);
+
+    /// Starts a search for `query` in `currentMode` on a later turn and
+    /// returns at once; a running search is cancelled and superseded.
+    void scheduleSearch();
+
+    /// Return: runs the selected result. A result that carries a mode enters
+    /// it; one that submits the query sends the typed text (pasted texts
+    /// expanded, pasted images as "[image: PATH]" lines) as its argument and
+    /// then clears the query and the attachments; nothing runs when that text
+    /// is empty. Records the use. Answers whether the panel should hide.
+    QCoro::Task<bool> submit();
+
+    /// Runs `action` of the selected result and records the result's use. An
+    /// action with a confirmation toast shows it and searches again. Answers
+    /// whether the panel should hide.
+    QCoro::Task<bool> performAction(ResultAction action);
+
+    /// Runs a key binding of the current mode; records no use.
+    QCoro::Task<> performInvocation(CommandInvocation invocation);
+
+    /// Tab: enters the mode of the selected result or, failing that, of the
+    /// result whose title or mode name the typed text matches best (820 or
+    /// more; on equal matches the title first in code-point order). Answers
+    /// whether a mode was entered.
+    bool enterModeFromQuery();
+
+    /// Makes `mode` current: its draft (or nothing, for a multi-line mode)
+    /// becomes the query, the results are cleared, the owning provider is told
+    /// and a search of the mode starts.
+    void enterMode(const LauncherMode& mode);
+
+    /// Escape inside a mode: back to the root with an empty query and no
+    /// results. The text typed in a one-line mode is kept as its draft, or the
+    /// draft removed when only white space was typed. Starts no search.
+    void exitMode();
+
+    /// Stops the running search and returns to the empty root (leaving a mode
+    /// as `exitMode` does). Keeps the attachments, drafts and toast.
+    void reset();
+
+    /// Shows a toast for `toastDuration`, replacing the current one at once.
+    void showToast(const QString& text, const QString& systemImage);
+
+    /// A pasted text of 281 characters or more, or of 5 lines or more,
+    /// becomes an attachment: answers the token to insert in its place. A
+    /// shorter text answers none and is pasted as it is. Characters are
+    /// user-perceived; a CR LF line end is one character, not a line feed.
+    std::optional<QString> registerPastedText(const QString& text);
+
+    /// Keeps a pasted image, given as PNG bytes, as an attachment backed by a
+    /// private file; logs and keeps nothing when the file cannot be written.
+    void registerPastedImage(const QByteArray& pngData);
+
+    /// Writes `pngData` to a new file "orv-paste-UUID.png" (mode 0600) in the
+    /// private temporary folder; none when there are no bytes or the write
+    /// failed.
+    std::optional<QUrl> writeTempPNG(const QByteArray& pngData);
+
+    /// Removes the attachment `id`; a text's token is taken out of the query,
+    /// an image's file is deleted. An unknown id changes nothing.
+    void removeAttachment(const QUuid& id);
+
+    /// Forgets every attachment; their files stay for the command they were
+    /// sent to.
+    void clearAttachments();
+
+    /// The files of the image attachments, in attachment order.
+    QList<QUrl> imageAttachmentURLs() const;
+
+    /// The ghost text after the typed text: the rest of the first result's
+    /// title when the title begins with the typed text (ignoring case and
+    /// diacritics) and matches it by 820 or more, then " - " and the result's
+    /// action title. None for one character or less.
+    std::optional<QString> inlineCompletion() const;
+
+    /// The hints of the empty search field that have not been used yet.
+    QList<SearchPlaceholderHint> visiblePlaceholderHints() const;
+
+    /// Records in the settings that the hint of `mode`, if it has one, is used.
+    void markPlaceholderHintCompleted(const LauncherMode& mode);
+
+    /// Asks the agent prompt input to move its caret to `location`.
+    void requestAgentCaretRestore(int location);
+
+Q_SIGNALS:
+    /// `query` changed.
+    void queryChanged();
+    /// `results` was assigned (also to an equal list).
+    void resultsChanged();
+    /// `selected` changed.
+    void selectedChanged();
+    /// `isSearching` changed.
+    void isSearchingChanged();
+    /// `currentMode` was assigned (also to an equal value).
+    void currentModeChanged();
+    /// `modeDrafts` changed.
+    void modeDraftsChanged();
+    /// `toast` changed.
+    void toastChanged();
+    /// `attachments` was assigned (also to an equal list).
+    void attachmentsChanged();
+    /// `pasteCounter` changed.
+    void pasteCounterChanged();
+    /// `agentCaretLocation` changed.
+    void agentCaretLocationChanged();
+    /// `agentCaretRestoreLocation` changed.
+    void agentCaretRestoreLocationChanged();
+    /// `agentCaretRestoreToken` changed.
+    void agentCaretRestoreTokenChanged();
+    /// `agentListNavigation` changed.
+    void agentListNavigationChanged();
+
+private:
+    QCoro::Task<> runSearch(SearchQuery query, quint64 generation, CancellationToken cancellation);
+    TaskHandle<SearchResultList> startProviderTask(bool isRoot,
+                                                   std::shared_ptr<SearchProvider> provider,
+                                                   const SearchQuery& query);
+    std::shared_ptr<const SearchResult> aliasResult(const QString& typed) const;
+    void publishResults(const std::vector<RankedEntry>& entries, const ScoreCache& scoreCache,
+                        const std::optional<QString>& previousSelectionID,
+                        const SearchQuery& query);
+
+    void setResults(SearchResultList results);
+    void setIsSearching(bool searching);
+    void setCurrentMode(std::optional<LauncherMode> mode);
+    void setModeDrafts(QHash<QString, QString> drafts);
+    void setToast(std::optional<LauncherToast> toast);
+    void setAttachments(QList<PastedAttachment> attachments);
+    void clearResults();
+    std::shared_ptr<const SearchResult> selectedResult() const;
+    void recordUse(const SearchResult& result);
+    void enterModeOf(const SearchResult& result);
+
+    ContributionRegistry& m_contributions;
+    CommandRegistry& m_commands;
+    UsageRecorder& m_usage;
+    CommandAliasStore& m_aliases;
+    SettingsStore& m_settings;
+    Clock& m_clock;
+
+    QString m_query;
+    SearchResultList m_results;
+    int m_selected = 0;
+    bool m_isSearching = false;
+    std::optional<LauncherMode> m_currentMode;
+    QHash<QString, QString> m_modeDrafts;
+    TaskHandle<> m_searchTask;
+    quint64 m_searchGeneration = 0;
+    std::optional<LauncherToast> m_toast;
+    TaskHandle<> m_toastTask;
+    QList<PastedAttachment> m_attachments;
+    int m_pasteCounter = 0;
+    int m_agentCaretLocation = 0;
+    int m_agentCaretRestoreLocation = 0;
+    int m_agentCaretRestoreToken = 0;
+    bool m_agentListNavigation = false;
+};
+
+} // namespace Orv

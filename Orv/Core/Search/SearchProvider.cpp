@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/SearchProvider.h"
+
+namespace Orv {
+
+SearchProvider::~SearchProvider() = default;
+
+QCoro::Task<> SearchProvider::didEnterMode(LauncherMode) {
+    co_return;
+}
+
+QCoro::Task<> SearchProvider::didExitMode(LauncherMode) {
+    co_return;
+}
+
+} // namespace Orv

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QJsonValue>
+
+#include <optional>
+
+namespace Orv {
+
+/// How often and when the user last ran one result. Plain value; any thread.
+struct UsageRecord {
+    /// Number of recorded uses.
+    qint64 count = 0;
+    /// Time of the latest recorded use, in UTC.
+    QDateTime lastUsed;
+
+    /// {"count": integer, "lastUsed": seconds since 2001-01-01T00:00:00Z}.
+    QJsonValue toJson() const;
+
+    /// Reads `toJson`'s form; both keys are required and extra keys ignored.
+    static std::optional<UsageRecord> fromJson(const QJsonValue& json);
+
+    friend bool operator==(const UsageRecord&, const UsageRecord&) = default;
+};
+
+} // namespace Orv

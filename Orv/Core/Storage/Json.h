@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QUuid>
+
+#include <limits>
+#include <optional>
+
+/// JSON conventions shared by every store file: strict value readers, a writer
+/// with sorted keys, dates as seconds since 2001-01-01T00:00:00Z and UUIDs in
+/// upper case. Pure functions; safe on any thread.
+namespace Orv::Json {
+
+enum class Format {
+    Pretty,  ///< Two-space indent, one member per line, `"key" : value`.
+    Compact, ///< No whitespace at all.
+};
+
+/// Encodes `value` with object keys sorted by code unit. Fails (nullopt) on a
+/// number JSON cannot hold (NaN, infinity).
+std::optional<QByteArray> encode(const QJsonValue& value, Format format);
+
+/// A JSON Boolean; any other type (including 0 and 1) is rejected.
+std::optional<bool> toBool(const QJsonValue& value);
+
+/// A JSON number with an integral value within [min, max]; 2.0 counts as 2,
+/// 2.5 and out-of-range values are rejected.
+std::optional<qint64> toInteger(const QJsonValue& value, qint64 min, qint64 max);
+
+/// `toInteger` over the whole range of the integer type `Int`.
+template <typename Int>
+std::optional<Int> toInteger(const QJsonValue& value) {
+    static_assert(sizeof(Int) <= sizeof(qint64) || std::numeric_limits<Int>::is_signed);
+    const qint64 max = std::numeric_limits<Int>::max() > std::numeric_limits<qint64>::max()
+                           ? std::numeric_limits<qint64>::max()
+                           : static_cast<qint64>(std::numeric_limits<Int>::max());
+    const auto integer =
+        toInteger(value, static_cast<qint64>(std::numeric_limits<Int>::min()), max);
+    return integer ? std::optional<Int>(static_cast<Int>(*integer)) : std::nullopt;
+}
+
+/// A finite JSON number.
+std::optional<double> toDouble(const QJsonValue& value);
+
+/// A JSON string.
+std::optional<QString> toString(const QJsonValue& value);
+
+/// A JSON object read as a map from member name to `decode(member value)`;
+/// nullopt when `value` is not an object or `decode` rejects any member.
+template <typename Map, typename Decode>
+std::optional<Map> toMap(const QJsonValue& value, Decode decode) {
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    Map map;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        auto decoded = decode(it.value());
+        if (!decoded)
+            return std::nullopt;
+        map.insert(it.key(), std::move(*decoded));
+    }
+    return map;
+}
+
+/// The JSON object holding `encode(value)` under each key of `map`.
+template <typename Map, typename Encode>
+QJsonObject fromMap(const Map& map, Encode encode) {
+    QJsonObject object;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        object.insert(it.key(), encode(it.value()));
+    return object;
+}
+
+/// Seconds since 2001-01-01T00:00:00Z, the stored form of every date.
+double toReferenceSeconds(const QDateTime& date);
+
+/// The date `seconds` after 2001-01-01T00:00:00Z, in UTC.
+QDateTime fromReferenceSeconds(double seconds);
+
+/// A stored date: a finite JSON number of seconds since 2001-01-01T00:00:00Z.
+std::optional<QDateTime> toDate(const QJsonValue& value);
+
+/// The stored form of a UUID: 36 characters, upper case, no braces.
+QString uuidText(const QUuid& uuid);
+
+/// Reads the 8-4-4-4-12 hexadecimal form (either case). Braces, missing
+/// hyphens, other lengths and the nil UUID's absence of digits are rejected.
+std::optional<QUuid> parseUuid(QStringView text);
+
+/// A JSON string that `parseUuid` accepts.
+std::optional<QUuid> toUuid(const QJsonValue& value);
+
+} // namespace Orv::Json

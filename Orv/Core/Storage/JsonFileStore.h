@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Storage/Json.h"
+
+#include <QJsonValue>
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Orv {
+
+/// What every persistent store shares: its file in the store folder, the read
+/// at creation and the coalesced save.
+///
+/// The first `save()` of an event-loop turn marks a write pending; when the
+/// turn ends, the value as it stands then is copied and handed to the
+/// `StorePersistenceQueue`, which encodes it and replaces the file atomically
+/// (mode 0600). So every change of a turn reaches the file, in one write per
+/// store and turn. A file that exists but cannot be read or decoded leaves the
+/// store at its initial value and is moved aside to "NAME.unreadable" just
+/// before the first write would replace it.
+///
+/// Stores derive from `JsonValueStore`, which holds the value. Main thread only;
+/// encoding and writing run on the writer thread.
+class JsonFileStore : public QObject {
+    Q_OBJECT
+    /// A write is marked for the end of the current event-loop turn.
+    Q_PROPERTY(bool pendingWrite READ pendingWrite NOTIFY pendingWriteChanged)
+
+public:
+    ~JsonFileStore() override;
+
+    /// The file this store reads at creation and writes on every save.
+    const QString& filePath() const { return m_filePath; }
+
+    /// True from the first `save()` of a turn until its write is queued.
+    bool pendingWrite() const { return m_pendingWrite; }
+
+    /// Writes the store's value as it stands at the end of this event-loop
+    /// turn; further calls in the same turn add nothing. Call after every change.
+    void save();
+
+    /// Queues the pending write of every store now, then blocks until the
+    /// writer thread has run everything queued: the last step before exit.
+    static void flushAllAndWait();
+
+Q_SIGNALS:
+    /// `pendingWrite` changed.
+    void pendingWriteChanged();
+
+protected:
+    /// A copy of the value bound to its encoder; runs on the writer thread.
+    using Snapshot = std::function<QJsonValue()>;
+
+    /// Creates the store folder and picks the file: `filePath`, or
+    /// `defaultFileName` in the store folder when `filePath` is empty.
+    JsonFileStore(QStringView defaultFileName, const QString& filePath, Json::Format format,
+                  QObject* parent);
+
+    /// The parsed file: nullopt when it does not exist, and also when it exists
+    /// but cannot be read or is not JSON, which `markUnreadable` records.
+    std::optional<QJsonValue> readFile();
+
+    /// Records that the file on disk holds something this store cannot decode,
+    /// so that it is moved aside before it is first overwritten.
+    void markUnreadable();
+
+    /// Queues the pending write, if any, at once. `JsonValueStore` calls it
+    /// when it is destroyed, while its value still exists.
+    void flushPendingWrite();
+
+    /// The current value, copied, with its encoder.
+    virtual Snapshot snapshot() const = 0;
+
+private:
+    void setPendingWrite(bool pending);
+
+    QString m_filePath;
+    Json::Format m_format;
+    bool m_pendingWrite = false;
+    // Shared with queued writes; only the writer thread clears it.
+    std::shared_ptr<std::atomic<bool>> m_moveAsideBeforeWrite;
+};
+
+} // namespace Orv

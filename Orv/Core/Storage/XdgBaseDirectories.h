@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace Orv {
+
+/// The XDG base directories Orv keeps its files under. As the base-directory
+/// rules say, a variable that is unset, empty or relative counts as unset.
+/// Reads the environment on every call; any thread.
+class XdgBaseDirectories {
+public:
+    /// `$XDG_DATA_HOME`, else `~/.local/share`.
+    static QString dataHome();
+
+    /// `$XDG_CACHE_HOME`, else `~/.cache`.
+    static QString cacheHome();
+
+    /// `$XDG_RUNTIME_DIR`; none when it is not set.
+    static std::optional<QString> runtimeDir();
+};
+
+} // namespace Orv
