@@ -95,8 +95,8 @@ const QList<Row>& rows() {
         std::mt19937 random(20240514);
         const auto pick = [&](const auto& list) { return list[random() % list.size()]; };
 
-        QList<Row> all = applications + commands;
-        while (all.size() < rowCount) {
+        QList<Row> rows = applications + commands;
+        while (rows.size() < rowCount) {
             const QString separator = (random() % 2) ? u"_"_s : u" "_s;
             QString name = pick(stems);
             if (random() % 2)
@@ -105,9 +105,9 @@ const QList<Row>& rows() {
                 name += separator + QString::number(2015 + random() % 10);
             if (random() % 5 == 0)
                 name = name.left(1).toUpper() + name.mid(1) + u" (final)"_s;
-            all.append({name + pick(extensions), {pick(folders)}});
+            rows.append({name + pick(extensions), {pick(folders)}});
         }
-        return all;
+        return rows;
     }();
     return all;
 }

@@ -3,6 +3,33 @@
 
 add_library(orv_compile_options INTERFACE)
 target_compile_options(orv_compile_options INTERFACE -Wall -Wextra -Wpedantic)
+# Stricter warnings for the code we write; the code moc, rcc and qmlcachegen
+# generate is not ours to keep clean, so it gets only the ones above.
+set(ORV_STRICT_WARNINGS -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override
+    -Wcast-qual -Wformat=2 -Wimplicit-fallthrough)
+
+# Called at the end of the directory that made `target`, when every generator
+# has added its sources: gives the target's own (non-generated) sources the
+# strict warnings.
+function(_orv_apply_strict_warnings target)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        get_source_file_property(generated ${source} GENERATED)
+        if(generated OR source MATCHES "^\\$<" OR source MATCHES "\\.(qml|js|qrc)$")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source OUTPUT_VARIABLE absolute)
+        cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${absolute}" in_build_tree)
+        if(NOT in_build_tree)
+            set_property(SOURCE ${source} DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
+                APPEND PROPERTY COMPILE_OPTIONS ${ORV_STRICT_WARNINGS})
+        endif()
+    endforeach()
+endfunction()
+
+macro(_orv_defer_strict_warnings target)
+    cmake_language(DEFER CALL _orv_apply_strict_warnings ${target})
+endmacro()
 if(ORV_WERROR)
     target_compile_options(orv_compile_options INTERFACE -Werror)
 endif()
@@ -24,6 +51,7 @@ function(orv_add_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/Orv")
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE orv_compile_options)
+    _orv_defer_strict_warnings(${name})
 endfunction()
 
 # orv_add_test(NAME SOURCES ... LABEL unit|gui|x11 [DEPENDS ...])
@@ -36,6 +64,7 @@ function(orv_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE OrvTestSupport ${ARG_DEPENDS} orv_compile_options)
+    _orv_defer_strict_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set(env
         "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1"
@@ -59,4 +88,5 @@ function(orv_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPENDS} orv_compile_options)
+    _orv_defer_strict_warnings(${name})
 endfunction()
