@@ -17,6 +17,18 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DORV_SANITIZE=ON -DORV_WERROR=ON -DORV_BUILD_TESTS=ON -DORV_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
+echo "== layers (no file includes a header of a higher layer)"
+./scripts/check-layers.sh
+
+echo "== install into a scratch prefix"
+install_prefix=$(mktemp -d)
+cmake --install "$BUILD_DIR" --prefix "$install_prefix" >/dev/null
+desktop-file-validate "$install_prefix/share/applications/orv.desktop"
+for installed in bin/orv share/icons/hicolor/scalable/apps/orv.svg; do
+    [[ -f "$install_prefix/$installed" ]] || { echo "orv: install left out $installed" >&2; exit 1; }
+done
+rm -rf "$install_prefix"
+
 echo "== formatting (.clang-format)"
 mapfile -t sources < <(find Orv tests bench -name '*.cpp' -o -name '*.h' | sort)
 clang-format --dry-run --Werror "${sources[@]}"
