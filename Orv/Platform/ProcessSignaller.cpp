@@ -21,4 +21,15 @@ bool ProcessSignaller::send(const ProcessIdentity& process, int signal) const {
     return isSameOwnProcess(process) && m_kill(process.pid, signal) == 0;
 }
 
+QList<quint32> ProcessSignaller::windowsToActOn(const QList<RunningApp>& apps,
+                                                const ProcessIdentity& process) const {
+    if (!isSameOwnProcess(process))
+        return {};
+    for (const RunningApp& app : apps) {
+        if (app.identity() == process)
+            return app.windows;
+    }
+    return {};
+}
+
 } // namespace Orv

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "Platform/ProcessIdentity.h"
+#include "Platform/RunningApp.h"
+
+#include <QList>
 
 #include <functional>
 
@@ -34,6 +37,11 @@ public:
     /// Sends `signal` to `process` when `isSameOwnProcess` holds. Returns
     /// whether the signal was delivered.
     bool send(const ProcessIdentity& process, int signal) const;
+
+    /// The windows `apps` lists for `process`, bottom-most first, when
+    /// `isSameOwnProcess` holds; none otherwise, or when it is not listed.
+    QList<quint32> windowsToActOn(const QList<RunningApp>& apps,
+                                  const ProcessIdentity& process) const;
 
 private:
     const ProcessReader& m_reader;

@@ -63,6 +63,13 @@ private Q_SLOTS:
         });
 
         QCOMPARE(signaller.isSameOwnProcess({pid, listedStart}), sent);
+        // Windows are raised and closed under the same rule.
+        RunningApp listed;
+        listed.pid = pid;
+        listed.startTime = listedStart;
+        listed.windows = {7, 9};
+        QCOMPARE(signaller.windowsToActOn({listed}, {pid, listedStart}),
+                 (sent ? QList<quint32>{7, 9} : QList<quint32>{}));
         QCOMPARE(signaller.send({pid, listedStart}, SIGTERM), sent);
         QCOMPARE(delivered, (sent ? QList<Sent>{{pid, SIGTERM}} : QList<Sent>{}));
     }

@@ -38,13 +38,7 @@ bool FakeRunningApps::sendSignal(const ProcessIdentity& process, int signal) {
 }
 
 QList<quint32> FakeRunningApps::checkedWindows(const ProcessIdentity& process) const {
-    if (!m_signaller.isSameOwnProcess(process))
-        return {};
-    for (const RunningApp& app : runningApps()) {
-        if (app.identity() == process)
-            return app.windows;
-    }
-    return {};
+    return m_signaller.windowsToActOn(runningApps(), process);
 }
 
 } // namespace Orv

@@ -403,13 +403,7 @@ bool X11RunningApps::sendSignal(const ProcessIdentity& process, int signal) {
 }
 
 QList<quint32> X11RunningApps::checkedWindows(const ProcessIdentity& process) const {
-    if (!m_connection || !m_signaller.isSameOwnProcess(process))
-        return {};
-    for (const RunningApp& app : runningApps()) {
-        if (app.identity() == process)
-            return app.windows;
-    }
-    return {};
+    return m_connection ? m_signaller.windowsToActOn(runningApps(), process) : QList<quint32>();
 }
 
 } // namespace Orv
