@@ -174,7 +174,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!appOf(windows.pid()));
     }
 
-    void onlyNormalAndDialogWindowsOnTheTaskbarMakeAnApplication_data() {
+    void onlyThisMachinesNormalAndDialogWindowsOnTheTaskbarCount_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("listed");
         QTest::newRow("dialog") << QStringList{u"--type"_qs, u"DIALOG"_qs} << true;
@@ -182,8 +182,11 @@ private Q_SLOTS:
         QTest::newRow("desktop") << QStringList{u"--type"_qs, u"DESKTOP"_qs} << false;
         QTest::newRow("utility") << QStringList{u"--type"_qs, u"UTILITY"_qs} << false;
         QTest::newRow("skip taskbar") << QStringList{u"--skip-taskbar"_qs} << false;
+        // Its pid is one of that host's: signalling it here would hit another process.
+        QTest::newRow("another machine's window")
+            << QStringList{u"--machine"_qs, u"elsewhere.example"_qs} << false;
     }
-    void onlyNormalAndDialogWindowsOnTheTaskbarMakeAnApplication() {
+    void onlyThisMachinesNormalAndDialogWindowsOnTheTaskbarCount() {
         QFETCH(QStringList, options);
         QFETCH(bool, listed);
         TestWindows candidate(QStringList{u"candidate"_qs, u"Candidate"_qs} + options);
