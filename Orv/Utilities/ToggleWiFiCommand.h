@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Commands/Command.h"
+
+namespace Orv {
+
+class Wifi;
+
+/// "orv.network.toggleWiFi": switches the Wi-Fi radio to the opposite of
+/// its state; does nothing without a Wi-Fi device. Takes no argument. Main
+/// thread only.
+class ToggleWiFiCommand final : public Command {
+public:
+    /// Switches `wifi`, which must outlive the command.
+    explicit ToggleWiFiCommand(Wifi& wifi);
+
+    /// "Toggle Wi-Fi".
+    QString title() const override;
+    /// "Turn the airport radio on or off".
+    std::optional<QString> subtitle() const override;
+    QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
+
+private:
+    Wifi& m_wifi;
+};
+
+} // namespace Orv
