@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/DesktopEntryFilter.h"
+
+#include "Platform/DesktopExecLine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace Orv {
+
+DesktopEntryFilter::DesktopEntryFilter(QStringList currentDesktops)
+    : m_currentDesktops(std::move(currentDesktops)) {}
+
+DesktopEntryFilter DesktopEntryFilter::fromEnvironment() {
+    return DesktopEntryFilter(
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts));
+}
+
+bool DesktopEntryFilter::isShownOnThisDesktop(const DesktopEntry& entry) const {
+    for (const QString& desktop : m_currentDesktops) {
+        if (entry.onlyShowIn.contains(desktop))
+            return true;
+        if (entry.notShowIn.contains(desktop))
+            return false;
+    }
+    return entry.onlyShowIn.isEmpty();
+}
+
+bool DesktopEntryFilter::isLaunchable(const DesktopEntry& entry) const {
+    if (entry.type != u"Application" || entry.hidden || entry.noDisplay)
+        return false;
+    if (!isShownOnThisDesktop(entry))
+        return false;
+    if (!splitDesktopExecLine(entry.exec))
+        return false;
+    return entry.tryExec.isEmpty() || findExecutable(entry.tryExec).has_value();
+}
+
+std::optional<QString> DesktopEntryFilter::findExecutable(const QString& program) {
+    if (program.isEmpty())
+        return std::nullopt;
+    if (QDir::isAbsolutePath(program)) {
+        const QFileInfo info(program);
+        if (info.isFile() && info.isExecutable())
+            return QDir::cleanPath(program);
+        return std::nullopt;
+    }
+    if (program.contains(u'/'))
+        return std::nullopt;
+    const QString found = QStandardPaths::findExecutable(program);
+    if (found.isEmpty())
+        return std::nullopt;
+    return found;
+}
+
+} // namespace Orv

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DesktopFiles.h"
+#include "OrvTest.h"
+#include "Utilities/InstalledAppEntry.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+using Orv::AppEntry;
+using Orv::DesktopApplication;
+
+namespace {
+
+const QDateTime programUsed(QDate(2026, 2, 3), QTime(4, 5, 6), Qt::UTC);
+const QDateTime entryRead(QDate(2026, 6, 1), QTime(0, 0), Qt::UTC);
+
+bool setAccessTime(const QString& path, const QDateTime& date) {
+    const timespec stamp{static_cast<time_t>(date.toSecsSinceEpoch()), 0};
+    const timespec times[2] = {stamp, stamp};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+} // namespace
+
+class InstalledAppEntryTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        m_environment = std::make_unique<Orv::Testing::TestEnvironment>();
+        m_bin = m_environment->root() + u"/bin"_s;
+        const QString tool = Orv::Testing::writeProgram(m_bin, u"tool"_s);
+        QVERIFY(setAccessTime(tool, programUsed));
+        QVERIFY(QFile::link(tool, m_bin + u"/tool-link"_s));
+        m_savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_bin));
+    }
+
+    void cleanup() {
+        qputenv("PATH", m_savedPath);
+        m_environment.reset();
+    }
+
+    void fillsTheInstalledFields() {
+        const QString path = m_environment->dataHome() + u"/applications/kde4/konsole.desktop"_s;
+        DesktopApplication application{u"kde4-konsole.desktop"_s, path, {}};
+        application.entry.name = u"Konsole"_s;
+        application.entry.exec = u"tool"_s;
+        const AppEntry entry = Orv::appEntryFromDesktopApplication(application);
+        QCOMPARE(entry.id, u"installed:kde4-konsole"_s);
+        QCOMPARE(entry.name, u"Konsole"_s);
+        QCOMPARE(entry.bundleIdentifier, std::optional(u"kde4-konsole"_s));
+        QCOMPARE(entry.iconPath, std::optional(path));
+        QCOMPARE(entry.kind, Orv::AppKind::installed(QUrl::fromLocalFile(path)));
+    }
+
+    // The date is the program's, never the .desktop file's (each scan reads that).
+    void lastUsedDate_data() {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<std::optional<QDateTime>>("expected");
+        QTest::newRow("program in PATH") << u"tool %U"_s << std::optional(programUsed);
+        QTest::newRow("absolute program") << u"BIN/tool"_s << std::optional(programUsed);
+        QTest::newRow("link to the program") << u"tool-link"_s << std::optional(programUsed);
+        QTest::newRow("behind env") << u"env A=1 tool"_s << std::optional(programUsed);
+        QTest::newRow("program not installed") << u"missing %f"_s << std::optional<QDateTime>();
+        QTest::newRow("Exec that does not split") << u"\"tool"_s << std::optional<QDateTime>();
+    }
+
+    void lastUsedDate() {
+        QFETCH(QString, exec);
+        QFETCH(std::optional<QDateTime>, expected);
+        const QString path = Orv::Testing::writeTextFile(
+            m_environment->dataHome(), u"applications/app.desktop"_s, "[Desktop Entry]\n");
+        QVERIFY(setAccessTime(path, entryRead));
+        DesktopApplication application{u"app.desktop"_s, path, {}};
+        application.entry.exec = QString(exec).replace(u"BIN"_s, m_bin);
+        QCOMPARE(Orv::appEntryFromDesktopApplication(application).lastUsedDate, expected);
+    }
+
+private:
+    std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
+    QString m_bin;
+    QByteArray m_savedPath;
+};
+
+ORV_TEST_MAIN(InstalledAppEntryTest)
+#include "tst_InstalledAppEntry.moc"
