@@ -21,6 +21,23 @@ struct FolderResult {
     QList<AppEntry> index;
 };
 
+FolderResult scanFolders(const AppIndexSources& sources) {
+    AppFolderScan scan = sources.scanFolders();
+    QList<AppEntry> index = dedupeAppEntries(scan.entries);
+    return FolderResult{std::move(scan), std::move(index)};
+}
+
+void scanExports(const AppIndexSources& sources, const QSet<QString>& maskedIds,
+                 const std::shared_ptr<AppScanCollector>& collector) {
+    sources.scanExports(maskedIds, *collector);
+}
+
+// Ends the watchdog's sleep early once the second scan has returned.
+struct EndSignal {
+    CancellationSource source;
+    void operator()() { source.cancel(); }
+};
+
 } // namespace
 
 AppCacheService::AppCacheService(Clock& clock, AppIndexSources sources, QObject* parent)
@@ -43,12 +60,11 @@ void AppCacheService::refreshInstalledApps(bool force) {
 QCoro::Task<> AppCacheService::refresh(QPointer<AppCacheService> self, AppIndexSources sources,
                                        CancellationToken token) {
     // Both scans and every sort run on worker threads; this coroutine only
-    // publishes, between its awaits, on the main thread.
-    const FolderResult folders = co_await QtConcurrent::run([sources] {
-        AppFolderScan scan = sources.scanFolders();
-        QList<AppEntry> index = dedupeAppEntries(scan.entries);
-        return FolderResult{std::move(scan), std::move(index)};
-    });
+    // publishes, between its awaits, on the main thread. (The futures are
+    // made in statements of their own: g++ 12 mishandles lambdas made inside
+    // a co_await expression.)
+    QFuture<FolderResult> folderScan = QtConcurrent::run(&scanFolders, sources);
+    const FolderResult folders = co_await folderScan;
     if (token.isCancelled() || !self)
         co_return;
     self->setInstalledApps(folders.index);
@@ -57,16 +73,17 @@ QCoro::Task<> AppCacheService::refresh(QPointer<AppCacheService> self, AppIndexS
     // system keeps its thread, but the refresh goes on with what it had read.
     auto collector = std::make_shared<AppScanCollector>();
     CancellationSource scanEnded;
-    QtConcurrent::run([sources, collector, masked = folders.scan.maskedIds] {
-        sources.scanExports(masked, *collector);
-    }).then(QCoreApplication::instance(), [scanEnded]() mutable { scanEnded.cancel(); });
+    QFuture<void> exportScan =
+        QtConcurrent::run(&scanExports, sources, folders.scan.maskedIds, collector);
+    exportScan.then(QCoreApplication::instance(), EndSignal{scanEnded});
     co_await sleep(self->m_clock, exportScanWatchdog, scanEnded.token());
     const QList<AppEntry> exported = collector->stop();
     if (token.isCancelled() || !self)
         co_return;
 
-    QList<AppEntry> index = co_await QtConcurrent::run(
-        [merged = folders.scan.entries + exported] { return dedupeAppEntries(merged); });
+    QFuture<QList<AppEntry>> merge =
+        QtConcurrent::run(&dedupeAppEntries, folders.scan.entries + exported);
+    QList<AppEntry> index = co_await merge;
     if (token.isCancelled() || !self)
         co_return;
     self->setInstalledApps(std::move(index));

@@ -19,10 +19,10 @@ private Q_SLOTS:
         QTest::newRow("quote inside a word")
             << u"--name=\"a b\"c"_s << Args(QStringList{u"--name=a bc"_s});
         QTest::newRow("escapes inside quotes")
-            << uR"(sh -c "echo \"\$HOME\" \`x\` \\")"_s
-            << Args(QStringList{u"sh"_s, u"-c"_s, uR"(echo "$HOME" `x` \)"_s});
+            << u"sh -c \"echo \\\"\\$HOME\\\" \\`x\\` \\\\\""_s
+            << Args(QStringList{u"sh"_s, u"-c"_s, u"echo \"$HOME\" `x` \\"_s});
         QTest::newRow("other backslashes stay inside quotes")
-            << uR"("a\b")"_s << Args(QStringList{uR"(a\b)"_s});
+            << u"\"a\\b\""_s << Args(QStringList{u"a\\b"_s});
         QTest::newRow("empty quoted argument")
             << u"prog \"\" x"_s << Args(QStringList{u"prog"_s, u""_s, u"x"_s});
         QTest::newRow("field codes left alone")
