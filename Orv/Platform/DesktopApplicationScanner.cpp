@@ -16,8 +16,8 @@ struct Walk {
     const DesktopLocale& locale;
     const DesktopEntryFilter& filter;
     const DesktopApplicationScanner::Visitor& found;
-    QSet<QString> decided;      // every id whose winner was read
-    QSet<QString> masked;       // ids decided against by this scan
+    QSet<QString> decided;       // every id whose winner was read
+    QSet<QString> masked;        // ids decided against by this scan
     QSet<QString> walkedFolders; // canonical paths, so link loops end
     bool stopped = false;
 

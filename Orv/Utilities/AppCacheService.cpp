@@ -6,9 +6,8 @@
 #include "Utilities/AppIndexOrder.h"
 
 #include <QCoreApplication>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -52,9 +51,10 @@ void AppCacheService::refreshInstalledApps(bool force) {
         return;
     if (m_refreshTask.isValid())
         return;
-    m_refreshTask = startTask([self = QPointer(this), sources = m_sources](CancellationToken token) {
-        return refresh(self, sources, std::move(token));
-    });
+    m_refreshTask =
+        startTask([self = QPointer(this), sources = m_sources](CancellationToken token) {
+            return refresh(self, sources, std::move(token));
+        });
 }
 
 QCoro::Task<> AppCacheService::refresh(QPointer<AppCacheService> self, AppIndexSources sources,

@@ -5,12 +5,11 @@
 #include "Utilities/AppEntry.h"
 #include "Utilities/AppIndexSources.h"
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-#include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <optional>

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,8 +47,9 @@ struct Fixture {
         qputenv("PATH", QFile::encodeName(path.join(u':')));
 
         for (int i = 0; i < entryCount; ++i) {
-            const QString name = i % 10 == 0 ? QStringLiteral("vendor%1/app-%2.desktop").arg(i % 3).arg(i)
-                                             : QStringLiteral("org.example.App%1.desktop").arg(i);
+            const QString name = i % 10 == 0
+                                     ? QStringLiteral("vendor%1/app-%2.desktop").arg(i % 3).arg(i)
+                                     : QStringLiteral("org.example.App%1.desktop").arg(i);
             QByteArray content = "[Desktop Entry]\nType=Application\nVersion=1.5\n";
             content += "Name=Application " + QByteArray::number(i) + "\n";
             for (const char* lang : {"de", "fr", "es", "pt_BR", "sr@latin", "zh_CN"})

@@ -39,8 +39,7 @@ private Q_SLOTS:
         QTest::newRow("folder") << QStringLiteral("folder") << std::optional(accessed);
         QTest::newRow("link to the file") << QStringLiteral("link") << std::optional(accessed);
         QTest::newRow("missing") << QStringLiteral("missing") << std::optional<QDateTime>();
-        QTest::newRow("dangling link") << QStringLiteral("dangling")
-                                       << std::optional<QDateTime>();
+        QTest::newRow("dangling link") << QStringLiteral("dangling") << std::optional<QDateTime>();
         QTest::newRow("empty path") << QString() << std::optional<QDateTime>();
     }
 

@@ -18,18 +18,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("dataDirs"); // empty: the test environment's
         QTest::addColumn<QByteArray>("flatpakUser");
         QTest::addColumn<QByteArray>("flatpakSystem");
-        QTest::addColumn<QStringList>("xdg");      // "HOME", "DIRS" stand for the test folders
+        QTest::addColumn<QStringList>("xdg"); // "HOME", "DIRS" stand for the test folders
         QTest::addColumn<QStringList>("exported");
         const QString snap = u"/var/lib/snapd/desktop/applications"_s;
         const QString systemExports = u"/var/lib/flatpak/exports/share/applications"_s;
         const QString userExports = u"HOME/flatpak/exports/share/applications"_s;
-        QTest::newRow("defaults")
-            << QByteArray() << QByteArray() << QByteArray()
-            << QStringList{u"HOME/applications"_s, u"DIRS/applications"_s}
-            << QStringList{userExports, systemExports, snap};
+        QTest::newRow("defaults") << QByteArray() << QByteArray() << QByteArray()
+                                  << QStringList{u"HOME/applications"_s, u"DIRS/applications"_s}
+                                  << QStringList{userExports, systemExports, snap};
         QTest::newRow("exports already in XDG_DATA_DIRS are left out")
-            << QByteArray("/usr/share:/var/lib/flatpak/exports/share/:/usr/share")
-            << QByteArray() << QByteArray()
+            << QByteArray("/usr/share:/var/lib/flatpak/exports/share/:/usr/share") << QByteArray()
+            << QByteArray()
             << QStringList{u"HOME/applications"_s, u"/usr/share/applications"_s, systemExports}
             << QStringList{userExports, snap};
         QTest::newRow("Flatpak's own variables")

@@ -59,18 +59,18 @@ private Q_SLOTS:
         for (const DesktopApplication& application : scanner.scanAll(folders()))
             found.append(application.id + u" = "_s + application.entry.name + u" @ "_s +
                          application.path);
-        QCOMPARE(found, (QStringList{
-                            u"org.example.Editor.desktop = My Editor @ "_s + m_user +
-                                u"/org.example.Editor.desktop"_s,
-                            u"kde4-konsole.desktop = Konsole @ "_s + m_system +
-                                u"/kde4/konsole.desktop"_s,
-                            u"org.example.Mail.desktop = Mail @ "_s + m_system +
-                                u"/org.example.Mail.desktop"_s,
-                            u"vendor-tools-deep.desktop = Deep @ "_s + m_system +
-                                u"/vendor/tools/deep.desktop"_s,
-                            u"org.example.Linked.desktop = Linked @ "_s + m_vendor +
-                                u"/org.example.Linked.desktop"_s,
-                        }));
+        QCOMPARE(
+            found,
+            (QStringList{
+                u"org.example.Editor.desktop = My Editor @ "_s + m_user +
+                    u"/org.example.Editor.desktop"_s,
+                u"kde4-konsole.desktop = Konsole @ "_s + m_system + u"/kde4/konsole.desktop"_s,
+                u"org.example.Mail.desktop = Mail @ "_s + m_system + u"/org.example.Mail.desktop"_s,
+                u"vendor-tools-deep.desktop = Deep @ "_s + m_system +
+                    u"/vendor/tools/deep.desktop"_s,
+                u"org.example.Linked.desktop = Linked @ "_s + m_vendor +
+                    u"/org.example.Linked.desktop"_s,
+            }));
     }
 
     void scan_reportsMaskedIdsAndHonoursGivenOnes() {
@@ -81,15 +81,15 @@ private Q_SLOTS:
             return true;
         };
         const QSet<QString> masked = scanner.scan({m_user, m_system}, {}, collect);
-        QCOMPARE(masked, (QSet<QString>{u"org.example.Chat.desktop"_s,
-                                        u"org.example.Daemon.desktop"_s,
-                                        u"org.example.Plasma.desktop"_s}));
+        QCOMPARE(masked,
+                 (QSet<QString>{u"org.example.Chat.desktop"_s, u"org.example.Daemon.desktop"_s,
+                                u"org.example.Plasma.desktop"_s}));
 
         // A later scan of other folders keeps those ids out.
         found.clear();
         QCOMPARE(scanner.scan({m_vendor}, masked, collect), QSet<QString>());
-        QCOMPARE(found, (QStringList{u"org.example.Editor.desktop"_s,
-                                     u"org.example.Linked.desktop"_s}));
+        QCOMPARE(found,
+                 (QStringList{u"org.example.Editor.desktop"_s, u"org.example.Linked.desktop"_s}));
     }
 
     void scan_endsWhenTheVisitorSaysSo() {
@@ -111,11 +111,11 @@ private Q_SLOTS:
         QTest::newRow("top level") << u"/usr/share/applications"_s
                                    << u"/usr/share/applications/org.gnome.Nautilus.desktop"_s
                                    << u"org.gnome.Nautilus.desktop"_s;
-        QTest::newRow("subfolder") << u"/usr/share/applications/"_s
-                                   << u"/usr/share/applications/kde4/foo.desktop"_s
-                                   << u"kde4-foo.desktop"_s;
-        QTest::newRow("outside the folder") << u"/usr/share/applications"_s
-                                            << u"/usr/share/applications2/foo.desktop"_s << u""_s;
+        QTest::newRow("subfolder")
+            << u"/usr/share/applications/"_s << u"/usr/share/applications/kde4/foo.desktop"_s
+            << u"kde4-foo.desktop"_s;
+        QTest::newRow("outside the folder")
+            << u"/usr/share/applications"_s << u"/usr/share/applications2/foo.desktop"_s << u""_s;
         QTest::newRow("not a desktop file") << u"/a"_s << u"/a/foo.txt"_s << u""_s;
         QTest::newRow("bare suffix") << u"/a"_s << u"/a/.desktop"_s << u""_s;
     }

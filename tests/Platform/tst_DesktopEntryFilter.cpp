@@ -57,8 +57,8 @@ private Q_SLOTS:
             << ubuntuGnome << QStringList{u"GNOME"_s} << none << true;
         QTest::newRow("more specific desktop decides first")
             << ubuntuGnome << QStringList{u"GNOME"_s} << QStringList{u"ubuntu"_s} << false;
-        QTest::newRow("names compare case-sensitively") << gnome << QStringList{u"gnome"_s} << none
-                                                        << false;
+        QTest::newRow("names compare case-sensitively")
+            << gnome << QStringList{u"gnome"_s} << none << false;
     }
 
     void isShownOnThisDesktop() {
@@ -87,8 +87,7 @@ private Q_SLOTS:
         QTest::newRow("TryExec not executable") << u"tryExec=not-executable"_s << false;
         QTest::newRow("TryExec absolute") << u"tryExec=/bin/sh"_s << true;
         QTest::newRow("TryExec absolute, missing") << u"tryExec=/nonexistent/tool"_s << false;
-        QTest::newRow("TryExec relative with a slash") << u"tryExec=bin/installed-tool"_s
-                                                       << false;
+        QTest::newRow("TryExec relative with a slash") << u"tryExec=bin/installed-tool"_s << false;
     }
 
     void isLaunchable() {

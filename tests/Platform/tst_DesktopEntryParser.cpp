@@ -176,7 +176,8 @@ private Q_SLOTS:
         QTest::newRow("one, no final semicolon") << u"GNOME"_s << QStringList{u"GNOME"_s};
         QTest::newRow("final semicolon") << u"GNOME;KDE;"_s << QStringList{u"GNOME"_s, u"KDE"_s};
         QTest::newRow("escaped semicolon") << u"a\\;b;c"_s << QStringList{u"a;b"_s, u"c"_s};
-        QTest::newRow("string escapes per item") << u"x\\sy;\\\\;"_s << QStringList{u"x y"_s, u"\\"_s};
+        QTest::newRow("string escapes per item")
+            << u"x\\sy;\\\\;"_s << QStringList{u"x y"_s, u"\\"_s};
         QTest::newRow("empty item inside") << u"a;;b"_s << QStringList{u"a"_s, u""_s, u"b"_s};
     }
 
@@ -190,11 +191,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no group") << QByteArray("Type=Application\nName=A\n");
-        QTest::newRow("another group first")
-            << QByteArray("[Desktop Action x]\nName=B\n[Desktop Entry]\nType=Application\nName=A\n");
+        QTest::newRow("another group first") << QByteArray(
+            "[Desktop Action x]\nName=B\n[Desktop Entry]\nType=Application\nName=A\n");
         QTest::newRow("group twice")
             << QByteArray("[Desktop Entry]\nType=Application\nName=A\n[Desktop Entry]\nName=B\n");
-        QTest::newRow("key twice") << QByteArray("[Desktop Entry]\nType=Application\nName=A\nName=B\n");
+        QTest::newRow("key twice")
+            << QByteArray("[Desktop Entry]\nType=Application\nName=A\nName=B\n");
         QTest::newRow("line without =")
             << QByteArray("[Desktop Entry]\nType=Application\nName=A\nthis is not a key\n");
         QTest::newRow("bad key") << QByteArray("[Desktop Entry]\nType=Application\nNa_me=A\n");
@@ -205,8 +207,11 @@ private Q_SLOTS:
         QTest::newRow("no Type") << QByteArray("[Desktop Entry]\nName=A\n");
         QTest::newRow("no unlocalised Name")
             << QByteArray("[Desktop Entry]\nType=Application\nName[de]=A\n");
-        QTest::newRow("not UTF-8") << QByteArray("[Desktop Entry]\nType=Application\nName=Caf\xe9\n");
-        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\x00", 8);
+        QTest::newRow("not UTF-8")
+            << QByteArray("[Desktop Entry]\nType=Application\nName=Caf\xe9\n");
+        QTest::newRow("binary") << QByteArray("\x7f"
+                                              "ELF\x02\x01\x01\x00",
+                                              8);
     }
 
     void malformed() {

@@ -14,8 +14,8 @@ private Q_SLOTS:
         QTest::newRow("plain") << u"gedit --new-window %U"_s
                                << Args(QStringList{u"gedit"_s, u"--new-window"_s, u"%U"_s});
         QTest::newRow("runs of blanks") << u"  a \t b  "_s << Args(QStringList{u"a"_s, u"b"_s});
-        QTest::newRow("quoted spaces") << u"\"/opt/My App/run\" %f"_s
-                                       << Args(QStringList{u"/opt/My App/run"_s, u"%f"_s});
+        QTest::newRow("quoted spaces")
+            << u"\"/opt/My App/run\" %f"_s << Args(QStringList{u"/opt/My App/run"_s, u"%f"_s});
         QTest::newRow("quote inside a word")
             << u"--name=\"a b\"c"_s << Args(QStringList{u"--name=a bc"_s});
         QTest::newRow("escapes inside quotes")
@@ -42,8 +42,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exec");
         QTest::addColumn<std::optional<QString>>("expected");
         QTest::newRow("program") << u"firefox %u"_s << std::optional(u"firefox"_s);
-        QTest::newRow("quoted path") << u"\"/opt/My App/run\""_s
-                                     << std::optional(u"/opt/My App/run"_s);
+        QTest::newRow("quoted path")
+            << u"\"/opt/My App/run\""_s << std::optional(u"/opt/My App/run"_s);
         QTest::newRow("env assignments skipped")
             << u"env GDK_BACKEND=x11 LANG=C /usr/bin/app %F"_s << std::optional(u"/usr/bin/app"_s);
         QTest::newRow("env by path") << u"/usr/bin/env A=1 tool"_s << std::optional(u"tool"_s);

@@ -301,8 +301,8 @@ private Q_SLOTS:
         QVERIFY(write(exported, u"org.example.Mail.desktop"_s,
                       applicationEntry("Mail", "mail", "Name[de]=Post\n")));
         QVERIFY(write(exported, u"org.example.Chat.desktop"_s, applicationEntry("Chat", "chat")));
-        QVERIFY(write(exported, u"org.example.Viewer.desktop"_s,
-                      applicationEntry("Viewer", "viewer")));
+        QVERIFY(
+            write(exported, u"org.example.Viewer.desktop"_s, applicationEntry("Viewer", "viewer")));
 
         FakeClock clock;
         AppCacheService service(clock, AppIndexSources::desktopFolders(

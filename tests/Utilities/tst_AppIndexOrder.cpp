@@ -92,7 +92,8 @@ private Q_SLOTS:
                                entry(u"Two"_s, u"editor"_s, u"/2"_s)}
             << QStringList{u"One@/1"_s};
         QTest::newRow("no identifier: keyed by path")
-            << QList<AppEntry>{entry(u"A"_s, u""_s, u"/same"_s), entry(u"B"_s, u""_s, u"/same"_s, 1),
+            << QList<AppEntry>{entry(u"A"_s, u""_s, u"/same"_s),
+                               entry(u"B"_s, u""_s, u"/same"_s, 1),
                                entry(u"C"_s, u""_s, u"/other"_s)}
             << QStringList{u"B@/same"_s, u"C@/other"_s};
         QTest::newRow("no identifier nor path: keyed by the name in lower case")

@@ -15,7 +15,8 @@ inline QString writeTextFile(const QString& folder, const QString& relativePath,
     if (!QDir().mkpath(QFileInfo(path).path()))
         return {};
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size())
         return {};
     return path;
 }

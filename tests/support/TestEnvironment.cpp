@@ -10,9 +10,9 @@
 namespace Orv::Testing {
 
 namespace {
-constexpr const char* variables[] = {"HOME",           "XDG_DATA_HOME",   "XDG_DATA_DIRS",
-                                     "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
-                                     "TMPDIR"};
+constexpr const char* variables[] = {
+    "HOME",           "XDG_DATA_HOME",   "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
+    "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
 }
 
 TestEnvironment::TestEnvironment()
