@@ -1,27 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Files/LastUsedDate.h"
+#include "DesktopFiles.h"
 #include "OrvTest.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace {
 
 const QDateTime accessed(QDate(2026, 3, 2), QTime(8, 30, 15, 250), Qt::UTC);
 const QDateTime modified(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
-
-timespec toTimespec(const QDateTime& date) {
-    const qint64 ms = date.toMSecsSinceEpoch();
-    return timespec{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
-}
-
-void setTimes(const QString& path) {
-    const timespec times[2] = {toTimespec(accessed), toTimespec(modified)};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-}
 
 } // namespace
 
@@ -54,8 +42,9 @@ private Q_SLOTS:
         QVERIFY(QFile::link(tool.fileName(), root.filePath(QStringLiteral("link"))));
         QVERIFY(QFile::link(root.filePath(QStringLiteral("gone")),
                             root.filePath(QStringLiteral("dangling"))));
-        setTimes(tool.fileName());
-        setTimes(root.filePath(QStringLiteral("folder")));
+        QVERIFY(Orv::Testing::setFileTimes(tool.fileName(), accessed, modified));
+        QVERIFY(Orv::Testing::setFileTimes(root.filePath(QStringLiteral("folder")), accessed,
+                                           modified));
 
         const QString path = name.isEmpty() ? QString() : root.filePath(name);
         QCOMPARE(Orv::lastUsedDate(path), expected);

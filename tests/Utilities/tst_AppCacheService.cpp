@@ -9,9 +9,6 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -97,12 +94,6 @@ struct ScriptedScans {
         return sources;
     }
 };
-
-bool setAccessTime(const QString& path, const QDateTime& date) {
-    const timespec stamp{static_cast<time_t>(date.toSecsSinceEpoch()), 0};
-    const timespec times[2] = {stamp, stamp};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
 
 } // namespace
 
@@ -272,7 +263,7 @@ private Q_SLOTS:
         const QString exported = environment.root() + u"/flatpak/exports/share/applications"_s;
         const QString bin = environment.root() + u"/bin"_s;
         const QDateTime used(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC);
-        QVERIFY(setAccessTime(Orv::Testing::writeProgram(bin, u"mail"_s), used));
+        QVERIFY(Orv::Testing::setFileTimes(Orv::Testing::writeProgram(bin, u"mail"_s), used, used));
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin));
 

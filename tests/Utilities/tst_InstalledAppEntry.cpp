@@ -3,9 +3,6 @@
 #include "OrvTest.h"
 #include "Utilities/InstalledAppEntry.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 
 using Orv::AppEntry;
@@ -16,12 +13,6 @@ namespace {
 const QDateTime programUsed(QDate(2026, 2, 3), QTime(4, 5, 6), Qt::UTC);
 const QDateTime entryRead(QDate(2026, 6, 1), QTime(0, 0), Qt::UTC);
 
-bool setAccessTime(const QString& path, const QDateTime& date) {
-    const timespec stamp{static_cast<time_t>(date.toSecsSinceEpoch()), 0};
-    const timespec times[2] = {stamp, stamp};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
-
 } // namespace
 
 class InstalledAppEntryTest : public QObject {
@@ -31,7 +22,7 @@ private Q_SLOTS:
         m_environment = std::make_unique<Orv::Testing::TestEnvironment>();
         m_bin = m_environment->root() + u"/bin"_s;
         const QString tool = Orv::Testing::writeProgram(m_bin, u"tool"_s);
-        QVERIFY(setAccessTime(tool, programUsed));
+        QVERIFY(Orv::Testing::setFileTimes(tool, programUsed, programUsed));
         QVERIFY(QFile::link(tool, m_bin + u"/tool-link"_s));
         m_savedPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(m_bin));
@@ -72,7 +63,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QDateTime>, expected);
         const QString path = Orv::Testing::writeTextFile(
             m_environment->dataHome(), u"applications/app.desktop"_s, "[Desktop Entry]\n");
-        QVERIFY(setAccessTime(path, entryRead));
+        QVERIFY(Orv::Testing::setFileTimes(path, entryRead, entryRead));
         DesktopApplication application{u"app.desktop"_s, path, {}};
         application.entry.exec = QString(exec).replace(u"BIN"_s, m_bin);
         QCOMPARE(Orv::appEntryFromDesktopApplication(application).lastUsedDate, expected);

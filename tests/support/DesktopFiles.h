@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace Orv::Testing {
 
@@ -37,6 +41,18 @@ inline QString writeProgram(const QString& folder, const QString& relativePath) 
                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                         QFile::ExeOther);
     return path;
+}
+
+/// Sets the access and modification times of `path` (links followed), to
+/// the millisecond; false when it cannot.
+inline bool setFileTimes(const QString& path, const QDateTime& accessed,
+                         const QDateTime& modified) {
+    const auto stamp = [](const QDateTime& date) {
+        const qint64 ms = date.toMSecsSinceEpoch();
+        return timespec{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+    };
+    const timespec times[2] = {stamp(accessed), stamp(modified)};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
 } // namespace Orv::Testing
