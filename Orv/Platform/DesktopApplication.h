@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace Orv {
 
 /// One application entry found by a scan of the application folders.
@@ -17,6 +19,9 @@ struct DesktopApplication {
     QString path;
     /// What the file says.
     DesktopEntry entry;
+    /// Where the program its `Exec` line runs was found along `PATH`; none
+    /// when it is not installed.
+    std::optional<QString> executable;
 
     friend bool operator==(const DesktopApplication&, const DesktopApplication&) = default;
 };

@@ -2,6 +2,8 @@
 #include "Platform/DesktopApplicationScanner.h"
 
 #include "Platform/DesktopEntryParser.h"
+#include "Platform/DesktopExecLine.h"
+#include "Platform/ExecutableSearch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,7 @@ struct Walk {
     const DesktopLocale& locale;
     const DesktopEntryFilter& filter;
     const DesktopApplicationScanner::Visitor& found;
+    ExecutableSearch programs;
     QSet<QString> decided;       // every id whose winner was read
     QSet<QString> masked;        // ids decided against by this scan
     QSet<QString> walkedFolders; // canonical paths, so link loops end
@@ -47,11 +50,15 @@ struct Walk {
         if (!entry)
             return;
         decided.insert(id);
-        if (!filter.isLaunchable(*entry)) {
+        if (!filter.isLaunchable(*entry, programs)) {
             masked.insert(id);
             return;
         }
-        if (!found(DesktopApplication{id, QDir::cleanPath(path), std::move(*entry)}))
+        std::optional<QString> executable;
+        if (const std::optional<QString> program = desktopExecProgram(entry->exec))
+            executable = programs.find(*program);
+        if (!found(DesktopApplication{id, QDir::cleanPath(path), std::move(*entry),
+                                      std::move(executable)}))
             stopped = true;
     }
 };
@@ -66,7 +73,7 @@ DesktopApplicationScanner::DesktopApplicationScanner(DesktopLocale locale,
 QSet<QString> DesktopApplicationScanner::scan(const QStringList& folders,
                                               const QSet<QString>& maskedIds,
                                               const Visitor& found) const {
-    Walk walk{m_locale, m_filter, found, maskedIds, {}, {}};
+    Walk walk{m_locale, m_filter, found, ExecutableSearch::fromEnvironment(), maskedIds, {}, {}};
     for (const QString& folder : folders) {
         if (walk.stopped)
             break;

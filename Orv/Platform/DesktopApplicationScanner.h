@@ -18,7 +18,8 @@ namespace Orv {
 /// a user's file replaces the system's and a user's `Hidden=true` file hides
 /// it. A file that cannot be read or is malformed is passed by, as if it were
 /// not there. Subfolders are walked in name order, hidden names skipped,
-/// symbolic links followed (each folder once). Blocks on the file system:
+/// symbolic links followed (each folder once). Programs are looked up in the
+/// `PATH` of the moment the scan starts. Blocks on the file system:
 /// run it off the main thread. Any thread.
 class DesktopApplicationScanner {
 public:

@@ -3,10 +3,6 @@
 
 #include "Platform/DesktopExecLine.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-
 namespace Orv {
 
 DesktopEntryFilter::DesktopEntryFilter(QStringList currentDesktops)
@@ -27,31 +23,14 @@ bool DesktopEntryFilter::isShownOnThisDesktop(const DesktopEntry& entry) const {
     return entry.onlyShowIn.isEmpty();
 }
 
-bool DesktopEntryFilter::isLaunchable(const DesktopEntry& entry) const {
+bool DesktopEntryFilter::isLaunchable(const DesktopEntry& entry, ExecutableSearch& programs) const {
     if (entry.type != u"Application" || entry.hidden || entry.noDisplay)
         return false;
     if (!isShownOnThisDesktop(entry))
         return false;
     if (!splitDesktopExecLine(entry.exec))
         return false;
-    return entry.tryExec.isEmpty() || findExecutable(entry.tryExec).has_value();
-}
-
-std::optional<QString> DesktopEntryFilter::findExecutable(const QString& program) {
-    if (program.isEmpty())
-        return std::nullopt;
-    if (QDir::isAbsolutePath(program)) {
-        const QFileInfo info(program);
-        if (info.isFile() && info.isExecutable())
-            return QDir::cleanPath(program);
-        return std::nullopt;
-    }
-    if (program.contains(u'/'))
-        return std::nullopt;
-    const QString found = QStandardPaths::findExecutable(program);
-    if (found.isEmpty())
-        return std::nullopt;
-    return found;
+    return entry.tryExec.isEmpty() || programs.find(entry.tryExec).has_value();
 }
 
 } // namespace Orv

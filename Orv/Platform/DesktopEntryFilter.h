@@ -2,11 +2,10 @@
 #pragma once
 
 #include "Platform/DesktopEntry.h"
+#include "Platform/ExecutableSearch.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace Orv {
 
@@ -25,17 +24,13 @@ public:
 
     /// True for an entry of `Type=Application` that is neither `Hidden` nor
     /// `NoDisplay`, is meant for this desktop, has an `Exec` line that splits,
-    /// and whose `TryExec` program (when given) is installed.
-    bool isLaunchable(const DesktopEntry& entry) const;
+    /// and whose `TryExec` program (when given) `programs` finds.
+    bool isLaunchable(const DesktopEntry& entry, ExecutableSearch& programs) const;
 
     /// `OnlyShowIn` and `NotShowIn` against the current desktops: the first
     /// current desktop named in either list decides; when none is named, the
     /// entry shows unless it has an `OnlyShowIn` list.
     bool isShownOnThisDesktop(const DesktopEntry& entry) const;
-
-    /// The absolute path of `program`: itself when absolute, else looked up in
-    /// `PATH`; none unless it names an executable file.
-    static std::optional<QString> findExecutable(const QString& program);
 
 private:
     QStringList m_currentDesktops;

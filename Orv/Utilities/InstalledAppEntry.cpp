@@ -2,8 +2,6 @@
 #include "Utilities/InstalledAppEntry.h"
 
 #include "Core/Files/LastUsedDate.h"
-#include "Platform/DesktopEntryFilter.h"
-#include "Platform/DesktopExecLine.h"
 
 namespace Orv {
 
@@ -15,10 +13,8 @@ AppEntry appEntryFromDesktopApplication(const DesktopApplication& application) {
     entry.name = application.entry.name;
     entry.bundleIdentifier = bundleIdentifier;
     entry.iconPath = application.path;
-    if (const std::optional<QString> program = desktopExecProgram(application.entry.exec)) {
-        if (const std::optional<QString> executable = DesktopEntryFilter::findExecutable(*program))
-            entry.lastUsedDate = lastUsedDate(*executable);
-    }
+    if (application.executable)
+        entry.lastUsedDate = lastUsedDate(*application.executable);
     entry.kind = AppKind::installed(QUrl::fromLocalFile(application.path));
     return entry;
 }

@@ -99,6 +99,36 @@ private Q_SLOTS:
         QCOMPARE(calls, 2);
     }
 
+    // The program of Exec is looked up along PATH as the scan starts.
+    void scan_findsTheProgramOfExec_data() {
+        QTest::addColumn<QByteArray>("exec");
+        QTest::addColumn<QString>("executable"); // below the test root; "": none
+        QTest::newRow("in PATH") << QByteArray("tool %U") << u"bin/tool"_s;
+        QTest::newRow("behind env") << QByteArray("env A=1 B=2 tool") << u"bin/tool"_s;
+        QTest::newRow("absolute") << QByteArray("ROOT/opt/app") << u"opt/app"_s;
+        QTest::newRow("not installed") << QByteArray("missing") << u""_s;
+    }
+
+    void scan_findsTheProgramOfExec() {
+        QFETCH(QByteArray, exec);
+        QFETCH(QString, executable);
+        const QString root = m_environment->root();
+        Orv::Testing::writeProgram(root, u"bin/tool"_s);
+        Orv::Testing::writeProgram(root, u"opt/app"_s);
+        const QString folder = root + u"/only/applications"_s;
+        write(folder, u"app.desktop"_s,
+              applicationEntry("App", exec.replace("ROOT", QFile::encodeName(root))));
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(root + u"/bin"_s));
+        const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
+        const QList<DesktopApplication> found = scanner.scanAll({folder});
+        qputenv("PATH", savedPath);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].executable, executable.isEmpty()
+                                          ? std::optional<QString>()
+                                          : std::optional(root + u'/' + executable));
+    }
+
     void scan_missingFoldersFindNothing() {
         const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
         QVERIFY(scanner.scanAll({u"/nonexistent/applications"_s, u""_s}).isEmpty());

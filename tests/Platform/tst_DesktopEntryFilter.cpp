@@ -107,7 +107,8 @@ private Q_SLOTS:
             entry.exec = value;
         else if (change.startsWith(u"tryExec="))
             entry.tryExec = value;
-        QCOMPARE(DesktopEntryFilter({u"GNOME"_s}).isLaunchable(entry), launchable);
+        Orv::ExecutableSearch programs = Orv::ExecutableSearch::fromEnvironment();
+        QCOMPARE(DesktopEntryFilter({u"GNOME"_s}).isLaunchable(entry, programs), launchable);
     }
 
     void fromEnvironment_readsTheColonList() {

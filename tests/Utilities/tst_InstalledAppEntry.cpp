@@ -24,18 +24,13 @@ private Q_SLOTS:
         const QString tool = Orv::Testing::writeProgram(m_bin, u"tool"_s);
         QVERIFY(Orv::Testing::setFileTimes(tool, programUsed, programUsed));
         QVERIFY(QFile::link(tool, m_bin + u"/tool-link"_s));
-        m_savedPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(m_bin));
     }
 
-    void cleanup() {
-        qputenv("PATH", m_savedPath);
-        m_environment.reset();
-    }
+    void cleanup() { m_environment.reset(); }
 
     void fillsTheInstalledFields() {
         const QString path = m_environment->dataHome() + u"/applications/kde4/konsole.desktop"_s;
-        DesktopApplication application{u"kde4-konsole.desktop"_s, path, {}};
+        DesktopApplication application{u"kde4-konsole.desktop"_s, path, {}, {}};
         application.entry.name = u"Konsole"_s;
         application.entry.exec = u"tool"_s;
         const AppEntry entry = Orv::appEntryFromDesktopApplication(application);
@@ -48,31 +43,30 @@ private Q_SLOTS:
 
     // The date is the program's, never the .desktop file's (each scan reads that).
     void lastUsedDate_data() {
-        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QString>("executable"); // "": not found
         QTest::addColumn<std::optional<QDateTime>>("expected");
-        QTest::newRow("program in PATH") << u"tool %U"_s << std::optional(programUsed);
-        QTest::newRow("absolute program") << u"BIN/tool"_s << std::optional(programUsed);
+        QTest::newRow("program") << u"tool"_s << std::optional(programUsed);
         QTest::newRow("link to the program") << u"tool-link"_s << std::optional(programUsed);
-        QTest::newRow("behind env") << u"env A=1 tool"_s << std::optional(programUsed);
-        QTest::newRow("program not installed") << u"missing %f"_s << std::optional<QDateTime>();
-        QTest::newRow("Exec that does not split") << u"\"tool"_s << std::optional<QDateTime>();
+        QTest::newRow("program not found") << u""_s << std::optional<QDateTime>();
+        QTest::newRow("program gone since the scan") << u"gone"_s << std::optional<QDateTime>();
     }
 
     void lastUsedDate() {
-        QFETCH(QString, exec);
+        QFETCH(QString, executable);
         QFETCH(std::optional<QDateTime>, expected);
         const QString path = Orv::Testing::writeTextFile(
             m_environment->dataHome(), u"applications/app.desktop"_s, "[Desktop Entry]\n");
         QVERIFY(Orv::Testing::setFileTimes(path, entryRead, entryRead));
-        DesktopApplication application{u"app.desktop"_s, path, {}};
-        application.entry.exec = QString(exec).replace(u"BIN"_s, m_bin);
+        DesktopApplication application{u"app.desktop"_s, path, {}, {}};
+        application.entry.exec = u"tool"_s;
+        if (!executable.isEmpty())
+            application.executable = m_bin + u'/' + executable;
         QCOMPARE(Orv::appEntryFromDesktopApplication(application).lastUsedDate, expected);
     }
 
 private:
     std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
     QString m_bin;
-    QByteArray m_savedPath;
 };
 
 ORV_TEST_MAIN(InstalledAppEntryTest)
