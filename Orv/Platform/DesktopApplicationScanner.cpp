@@ -6,7 +6,12 @@
 #include "Platform/ExecutableSearch.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace Orv {
 
@@ -29,17 +34,52 @@ struct Walk {
         if (canonical.isEmpty() || walkedFolders.contains(canonical))
             return;
         walkedFolders.insert(canonical);
-        const QFileInfoList items =
-            QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& item : items) {
+        const QList<Item> items = listFolder(folder);
+        for (const Item& item : items) {
             if (stopped)
                 return;
-            if (item.isDir()) {
-                walkFolder(root, item.filePath());
-            } else if (item.fileName().endsWith(desktopSuffix)) {
-                readFile(root, item.filePath());
-            }
+            const QString path = folder + u'/' + item.name;
+            if (item.isFolder)
+                walkFolder(root, path);
+            else
+                readFile(root, path);
         }
+    }
+
+    struct Item {
+        QString name;
+        bool isFolder;
+    };
+
+    // The folders and ".desktop" files in `folder`, by name, hidden names
+    // left out. Read with readdir: its file types spare a check per file.
+    static QList<Item> listFolder(const QString& folder) {
+        QList<Item> items;
+        const QByteArray encodedFolder = QFile::encodeName(folder);
+        DIR* dir = ::opendir(encodedFolder.constData());
+        if (!dir)
+            return items;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            const QString name = QFile::decodeName(entry->d_name);
+            bool isFolder = entry->d_type == DT_DIR;
+            bool isFile = entry->d_type == DT_REG;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat info = {};
+                const QByteArray path = encodedFolder + '/' + entry->d_name;
+                if (::stat(path.constData(), &info) == 0) {
+                    isFolder = S_ISDIR(info.st_mode);
+                    isFile = S_ISREG(info.st_mode);
+                }
+            }
+            if (isFolder || (isFile && name.endsWith(desktopSuffix)))
+                items.append(Item{name, isFolder});
+        }
+        ::closedir(dir);
+        std::sort(items.begin(), items.end(),
+                  [](const Item& a, const Item& b) { return a.name < b.name; });
+        return items;
     }
 
     void readFile(const QString& root, const QString& path) {

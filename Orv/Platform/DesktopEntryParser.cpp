@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace Orv {
 
 namespace {
@@ -182,10 +186,26 @@ std::optional<DesktopEntry> DesktopEntryParser::parse(const QByteArray& content,
 
 std::optional<DesktopEntry> DesktopEntryParser::readFile(const QString& path,
                                                          const DesktopLocale& locale) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Plain reads: a scan reads a thousand small files, and QFile adds a few
+    // system calls to each.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    return parse(file.readAll(), locale);
+    QByteArray content;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            content.append(buffer, count);
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return parse(content, locale);
 }
 
 } // namespace Orv
