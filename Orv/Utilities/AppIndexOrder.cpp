@@ -34,7 +34,9 @@ QList<AppEntry> dedupeAppEntries(const QList<AppEntry>& entries) {
         return a.lastUsedDate && (!b.lastUsedDate || *a.lastUsedDate > *b.lastUsedDate);
     };
     QList<AppEntry> kept;
+    kept.reserve(entries.size());
     QHash<QString, qsizetype> indexByKey;
+    indexByKey.reserve(entries.size());
     for (const AppEntry& entry : entries) {
         const QString entryKey = key(entry);
         const auto found = indexByKey.constFind(entryKey);
