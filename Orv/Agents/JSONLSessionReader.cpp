@@ -11,6 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <simdjson.h>
+#include <string>
+#include <string_view>
+
 namespace Orv {
 
 using namespace Qt::StringLiterals;
@@ -45,6 +49,135 @@ QString projectsFolder() {
 QString projectFolder(const WorkspaceCWD& cwd) {
     return projectsFolder() + u'/' + JSONLSessionReader::projectFolderName(cwd);
 }
+
+// The few keys a summary reads, through Qt's JSON reader. A value that is
+// missing reads as undefined, and every accessor answers as for a value of
+// another type.
+struct QtReader {
+    using Value = QJsonValue;
+    using Text = QString;
+
+    static Value field(const Value& object, const char* key) {
+        return object.toObject().value(QLatin1StringView(key));
+    }
+    static bool isObject(const Value& value) { return value.isObject(); }
+    static bool isTrue(const Value& value) { return value.isBool() && value.toBool(); }
+    static std::optional<Text> string(const Value& value) { return Json::toString(value); }
+    static std::optional<QJsonArray> array(const Value& value) {
+        return value.isArray() ? std::optional(value.toArray()) : std::nullopt;
+    }
+    static std::optional<QDateTime> date(const Text& text) {
+        return InternetDateTime::parse(QStringView(text), InternetDateTime::Fraction::Required);
+    }
+    static bool is(const std::optional<Text>& text, const char* expected) {
+        return text && *text == QLatin1StringView(expected);
+    }
+    static void join(Text& joined, const Text& text) { joined += u' ' + text; }
+    static QString toQString(const Text& text) { return text; }
+};
+
+// The same keys through simdjson, which reads transcripts several times
+// faster; errors (a missing key, another type) travel in the result.
+struct SimdReader {
+    using Value = simdjson::simdjson_result<simdjson::dom::element>;
+    using Text = std::string;
+
+    static Value field(const Value& object, const char* key) {
+        return object.is_object() ? object[key] : Value(simdjson::INCORRECT_TYPE);
+    }
+    static bool isObject(const Value& value) { return value.is_object(); }
+    static bool isTrue(const Value& value) {
+        bool flag = false;
+        return !value.get_bool().get(flag) && flag;
+    }
+    static std::optional<Text> string(const Value& value) {
+        std::string_view text;
+        if (value.get_string().get(text))
+            return std::nullopt;
+        return Text(text);
+    }
+    static std::optional<simdjson::dom::array> array(const Value& value) {
+        simdjson::dom::array elements;
+        if (value.get_array().get(elements))
+            return std::nullopt;
+        return elements;
+    }
+    static std::optional<QDateTime> date(const Text& text) {
+        return InternetDateTime::parse(QByteArrayView(text.data(), qsizetype(text.size())),
+                                       InternetDateTime::Fraction::Required);
+    }
+    static bool is(const std::optional<Text>& text, const char* expected) {
+        return text && *text == expected;
+    }
+    static void join(Text& joined, const Text& text) {
+        joined += ' ';
+        joined += text;
+    }
+    static QString toQString(const Text& text) {
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+};
+
+// A message's text: a string as it is; the "text" of each "text" block of an
+// array of objects, joined with " " (none without such a block); none for
+// anything else.
+template <typename Reader>
+std::optional<typename Reader::Text> messageTextOf(const typename Reader::Value& content) {
+    using Text = typename Reader::Text;
+    if (std::optional<Text> text = Reader::string(content))
+        return text;
+    const auto blocks = Reader::array(content);
+    if (!blocks)
+        return std::nullopt;
+    std::optional<Text> joined;
+    for (auto element : *blocks) {
+        const typename Reader::Value block(std::move(element));
+        if (!Reader::isObject(block))
+            return std::nullopt;
+        if (!Reader::is(Reader::string(Reader::field(block, "type")), "text"))
+            continue;
+        if (const auto text = Reader::string(Reader::field(block, "text"))) {
+            if (joined)
+                Reader::join(*joined, *text);
+            else
+                joined = *text;
+        }
+    }
+    return joined;
+}
+
+// What the summary has gathered so far, in file order.
+struct SummaryState {
+    std::optional<QDateTime> first;
+    std::optional<QDateTime> last;
+    std::optional<QString> firstPrompt;
+    qint64 turnCount = 0;
+
+    // Takes one parsed line that is an object.
+    template <typename Reader>
+    void take(const typename Reader::Value& line) {
+        if (Reader::isTrue(Reader::field(line, "isMeta")))
+            return;
+        if (const auto stamp = Reader::string(Reader::field(line, "timestamp"))) {
+            if (const auto date = Reader::date(*stamp)) {
+                last = date;
+                if (!first)
+                    first = date;
+            }
+        }
+        if (!Reader::is(Reader::string(Reader::field(line, "type")), "user"))
+            return;
+        const typename Reader::Value message = Reader::field(line, "message");
+        if (!Reader::isObject(message))
+            return;
+        const auto text = messageTextOf<Reader>(Reader::field(message, "content"));
+        if (!text || text->size() == 0)
+            return;
+        if (!firstPrompt)
+            firstPrompt = Reader::toQString(*text);
+        ++turnCount;
+    }
+};
 
 } // namespace
 
@@ -87,44 +220,51 @@ JSONLSessionReader::loadSessionSummaries(const QList<QUuid>& ids, const Workspac
 
 std::optional<JSONLSessionReader::SessionSummary>
 JSONLSessionReader::readSessionSummary(const QUuid& id, const WorkspaceCWD& cwd) {
-    const auto bytes = readFile(transcriptPath(id, cwd));
-    return bytes ? summarize(id, *bytes) : std::nullopt;
-}
-
-std::optional<JSONLSessionReader::SessionSummary>
-JSONLSessionReader::summarize(const QUuid& id, const QByteArray& bytes) {
-    std::optional<QDateTime> first;
-    std::optional<QDateTime> last;
-    std::optional<QString> firstPrompt;
-    qint64 turnCount = 0;
-    for (const QByteArrayView line : splitJSONLLines(bytes)) {
-        const auto object = lineObject(line);
-        if (!object || isMeta(*object))
-            continue;
-        if (const auto stamp = Json::toString(object->value(u"timestamp"))) {
-            if (const auto date =
-                    InternetDateTime::parse(*stamp, InternetDateTime::Fraction::Required)) {
-                last = date;
-                if (!first)
-                    first = date;
-            }
-        }
-        if (Json::toString(object->value(u"type")) != u"user"_s)
-            continue;
-        const QJsonValue message = object->value(u"message");
-        if (!message.isObject())
-            continue;
-        const auto text = messageText(message.toObject().value(u"content"));
-        if (!text || text->isEmpty())
-            continue;
-        if (!firstPrompt)
-            firstPrompt = *text;
-        ++turnCount;
-    }
-    if (!firstPrompt || !(first || last))
+    // Mapped, the file is read without a copy. simdjson reads up to
+    // SIMDJSON_PADDING bytes past a line's end: the rest of the file is there
+    // for every line but those close to its end, which it copies.
+    QFile file(transcriptPath(id, cwd));
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QDateTime startedAt = first ? *first : *last;
-    return SessionSummary{id, *firstPrompt, startedAt, last.value_or(startedAt), turnCount};
+    const std::size_t size = std::size_t(file.size());
+    QByteArray unmappable;
+    const char* data = nullptr;
+    if (size > 0) {
+        data = reinterpret_cast<const char*>(file.map(0, qint64(size)));
+        if (!data) {
+            unmappable = file.readAll();
+            if (file.error() != QFileDevice::NoError || std::size_t(unmappable.size()) != size)
+                return std::nullopt;
+            data = unmappable.constData();
+        }
+    }
+    simdjson::dom::parser parser;
+    SummaryState state;
+    const std::string_view all(data, size);
+    for (std::size_t begin = 0; begin < all.size();) {
+        const std::size_t feed = all.find('\n', begin);
+        const std::size_t end = feed == std::string_view::npos ? all.size() : feed;
+        const std::string_view line = all.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.empty())
+            continue;
+        const bool nearEnd = !unmappable.isNull() || end + simdjson::SIMDJSON_PADDING > size;
+        const SimdReader::Value parsed = parser.parse(line.data(), line.size(), nearEnd);
+        if (!parsed.error()) {
+            if (parsed.is_object())
+                state.take<SimdReader>(parsed);
+            continue;
+        }
+        // What simdjson refuses, Qt's reader may still take (an integer
+        // beyond 64 bits, an escaped lone surrogate): it has the last word.
+        if (const auto object = lineObject(QByteArrayView(line.data(), qsizetype(line.size()))))
+            state.take<QtReader>(QJsonValue(*object));
+    }
+    if (!state.firstPrompt || !(state.first || state.last))
+        return std::nullopt;
+    const QDateTime startedAt = state.first ? *state.first : *state.last;
+    return SessionSummary{id, *state.firstPrompt, startedAt, state.last.value_or(startedAt),
+                          state.turnCount};
 }
 
 QList<AgentEvent> JSONLSessionReader::loadSessionEvents(const QUuid& id, const WorkspaceCWD& cwd,
@@ -152,24 +292,7 @@ QList<QByteArrayView> JSONLSessionReader::splitJSONLLines(const QByteArray& byte
 }
 
 std::optional<QString> JSONLSessionReader::messageText(const QJsonValue& content) {
-    if (const auto text = Json::toString(content))
-        return text;
-    if (!content.isArray())
-        return std::nullopt;
-    const QJsonArray blocks = content.toArray();
-    QStringList texts;
-    for (const QJsonValue value : blocks) {
-        if (!value.isObject())
-            return std::nullopt;
-        const QJsonObject block = value.toObject();
-        if (Json::toString(block.value(u"type")) != u"text"_s)
-            continue;
-        if (const auto text = Json::toString(block.value(u"text")))
-            texts << *text;
-    }
-    if (texts.isEmpty())
-        return std::nullopt;
-    return texts.join(u' ');
+    return messageTextOf<QtReader>(content);
 }
 
 QList<AgentEvent> JSONLSessionReader::parseSessionEvents(const QByteArray& bytes,

@@ -66,9 +66,6 @@ public:
     static std::optional<SessionSummary> readSessionSummary(const QUuid& id,
                                                             const WorkspaceCWD& cwd);
 
-    /// `summarize` over already-read transcript bytes, as session `id`.
-    static std::optional<SessionSummary> summarize(const QUuid& id, const QByteArray& bytes);
-
     /// The events of session `id`, in file order, each stamped `at`; empty
     /// when the transcript cannot be read.
     static QList<AgentEvent> loadSessionEvents(const QUuid& id, const WorkspaceCWD& cwd,
