@@ -82,8 +82,20 @@ struct SimdReader {
     using Value = simdjson::simdjson_result<simdjson::dom::element>;
     using Text = std::string;
 
+    // The last member named `key`, as Qt's reader keeps the last of
+    // repeated names (simdjson's own lookup finds the first).
     static Value field(const Value& object, const char* key) {
-        return object.is_object() ? object[key] : Value(simdjson::INCORRECT_TYPE);
+        simdjson::dom::object members;
+        if (object.get_object().get(members))
+            return Value(simdjson::INCORRECT_TYPE);
+        Value found(simdjson::NO_SUCH_FIELD);
+        for (const simdjson::dom::key_value_pair member : members) {
+            if (member.key == key) {
+                simdjson::dom::element value = member.value;
+                found = Value(std::move(value));
+            }
+        }
+        return found;
     }
     static bool isObject(const Value& value) { return value.is_object(); }
     static bool isTrue(const Value& value) {

@@ -151,6 +151,19 @@ private Q_SLOTS:
                       prompt("kept", "2026-02-01T10:00:00.000Z"), QByteArray("not json")})
             << u"\"kept\" 2026-02-01T10:00:00.000Z .. 2026-02-01T10:00:00.000Z turns 1"_s
             << QStringList{u"user(kept)"_s};
+        QTest::newRow("lines only Qt's reader takes")
+            << lines(
+                   {QByteArray(R"({"type":"user","size":18446744073709551616,"timestamp":)"
+                               R"("2026-02-01T10:00:00.000Z","message":{"content":"big"}})"),
+                    QByteArray("{\"type\":\"user\",\"note\":\"\\ud800\",\"timestamp\":"
+                               "\"2026-02-01T10:00:01.000Z\",\"message\":{\"content\":\"odd\"}}")})
+            << u"\"big\" 2026-02-01T10:00:00.000Z .. 2026-02-01T10:00:01.000Z turns 2"_s
+            << QStringList{u"user(big)"_s, u"user(odd)"_s};
+        QTest::newRow("a key given twice: the last counts")
+            << lines({QByteArray(R"({"type":"assistant","type":"user","timestamp":)"
+                                 R"("2026-02-01T10:00:00.000Z","message":{"content":"twice"}})")})
+            << u"\"twice\" 2026-02-01T10:00:00.000Z .. 2026-02-01T10:00:00.000Z turns 1"_s
+            << QStringList{u"user(twice)"_s};
         QTest::newRow("every line kind")
             << lines({QByteArray(R"({"type":"system","subtype":"init","model":"haiku"})"),
                       prompt("go", "2026-02-01T10:00:00.000Z"),
