@@ -83,6 +83,9 @@ struct AgentEvent {
     /// The event's identity, its `eventID`.
     QUuid id() const { return eventID; }
 
+    /// The time the event carries; none for `SessionInit` and `Completion`.
+    std::optional<QDateTime> at() const;
+
     /// Whether the event is of the alternative `T`.
     template <typename T>
     bool is() const {

@@ -107,30 +107,43 @@ QString toolUseID(const QJsonObject& block) {
     return Json::uuidText(QUuid::createUuid());
 }
 
+// One event, or none, for each block of `blocks` in order; `decode` gets the
+// block's "type" (absent when not a string) and the block.
+template <typename Decode>
+QList<AgentEvent> decodeBlocks(const QJsonArray& blocks, Decode decode) {
+    QList<AgentEvent> events;
+    for (const QJsonValue value : blocks) {
+        const QJsonObject block = value.toObject();
+        if (std::optional<AgentEvent> event = decode(Json::toString(block.value(u"type")), block))
+            events << std::move(*event);
+    }
+    return events;
+}
+
 QList<AgentEvent> assistantLine(const QJsonObject& line, const QDateTime& at) {
     const auto content = messageContent(line);
     const auto blocks = content ? toObjectArray(*content) : std::nullopt;
     if (!blocks)
         return {};
-    QList<AgentEvent> events;
-    for (const QJsonValue value : *blocks) {
-        const QJsonObject block = value.toObject();
-        const auto type = Json::toString(block.value(u"type"));
+    const auto decode = [&](const std::optional<QString>& type,
+                            const QJsonObject& block) -> std::optional<AgentEvent> {
         if (type == u"text"_s) {
             QString text = Json::toString(block.value(u"text")).value_or(QString());
-            if (!text.isEmpty())
-                events << AgentEvent::make(AgentEvent::AssistantText{std::move(text), at});
-        } else if (type == u"tool_use"_s) {
-            const QJsonValue input = block.value(u"input");
-            events << AgentEvent::make(AgentEvent::ToolUse{
-                toolUseID(block),
-                Json::toString(block.value(u"name")).value_or(u"?"_s),
-                inputJSON(input.isUndefined() ? QJsonValue(QJsonObject()) : input),
-                at,
-            });
+            if (text.isEmpty())
+                return std::nullopt;
+            return AgentEvent::make(AgentEvent::AssistantText{std::move(text), at});
         }
-    }
-    return events;
+        if (type != u"tool_use"_s)
+            return std::nullopt;
+        const QJsonValue input = block.value(u"input");
+        return AgentEvent::make(AgentEvent::ToolUse{
+            toolUseID(block),
+            Json::toString(block.value(u"name")).value_or(u"?"_s),
+            inputJSON(input.isUndefined() ? QJsonValue(QJsonObject()) : input),
+            at,
+        });
+    };
+    return decodeBlocks(*blocks, decode);
 }
 
 // A tool result's output: a string as it is, or the "text" of each object
@@ -161,27 +174,25 @@ QList<AgentEvent> userLine(const QJsonObject& line, bool includeUserText, const 
     const auto blocks = toObjectArray(*content);
     if (!blocks)
         return {};
-    QList<AgentEvent> events;
-    for (const QJsonValue value : *blocks) {
-        const QJsonObject block = value.toObject();
-        const auto type = Json::toString(block.value(u"type"));
+    const auto decode = [&](const std::optional<QString>& type,
+                            const QJsonObject& block) -> std::optional<AgentEvent> {
         if (type == u"text"_s) {
             const auto text = Json::toString(block.value(u"text"));
-            if (includeUserText && text && !text->isEmpty())
-                events << AgentEvent::make(AgentEvent::UserMessage{*text, at});
-        } else if (type == u"tool_result"_s) {
-            const auto answered = Json::toString(block.value(u"tool_use_id"));
-            if (!answered)
-                continue;
-            events << AgentEvent::make(AgentEvent::ToolResult{
-                *answered,
-                toolResultText(block.value(u"content")),
-                Json::toBool(block.value(u"is_error")).value_or(false),
-                at,
-            });
+            if (!includeUserText || !text || text->isEmpty())
+                return std::nullopt;
+            return AgentEvent::make(AgentEvent::UserMessage{*text, at});
         }
-    }
-    return events;
+        const auto answered = Json::toString(block.value(u"tool_use_id"));
+        if (type != u"tool_result"_s || !answered)
+            return std::nullopt;
+        return AgentEvent::make(AgentEvent::ToolResult{
+            *answered,
+            toolResultText(block.value(u"content")),
+            Json::toBool(block.value(u"is_error")).value_or(false),
+            at,
+        });
+    };
+    return decodeBlocks(*blocks, decode);
 }
 
 QList<AgentEvent> resultLine(const QJsonObject& line) {

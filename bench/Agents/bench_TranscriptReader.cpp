@@ -6,6 +6,7 @@
 
 #include "Agents/JSONLSessionReader.h"
 #include "Core/Storage/Json.h"
+#include "FixedSeedRandom.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -24,19 +25,7 @@ using Orv::JSONLSessionReader;
 
 constexpr qsizetype transcriptBytes = 100 << 20;
 
-// A small fixed-seed generator, so every run reads the same transcript.
-class Random {
-public:
-    std::uint32_t below(std::uint32_t bound) {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return std::uint32_t(m_state % bound);
-    }
-
-private:
-    std::uint64_t m_state = 0x9e3779b97f4a7c15;
-};
+using Random = Orv::Bench::FixedSeedRandom;
 
 const char* const words[] = {
     "the",   "reader", "returns", "a",     "list",     "of",        "events",  "when",

@@ -59,16 +59,4 @@ inline QStringList describeEvents(const QList<AgentEvent>& events, const QUuid& 
     return lines;
 }
 
-/// The time an event carries; none for the kinds without one.
-inline std::optional<QDateTime> eventTime(const AgentEvent& event) {
-    return std::visit(
-        [](const auto& payload) -> std::optional<QDateTime> {
-            if constexpr (requires { payload.at; })
-                return payload.at;
-            else
-                return std::nullopt;
-        },
-        event.kind);
-}
-
 } // namespace Orv::Testing

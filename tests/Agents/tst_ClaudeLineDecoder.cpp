@@ -226,7 +226,7 @@ private Q_SLOTS:
         for (const AgentEvent& event : decoded) {
             QVERIFY(!event.id().isNull());
             ids.insert(event.id());
-            if (const auto at = Orv::Testing::eventTime(event))
+            if (const auto at = event.at())
                 QCOMPARE(*at, decodedAt);
         }
         QCOMPARE(ids.size(), decoded.size());

@@ -193,7 +193,7 @@ private Q_SLOTS:
             JSONLSessionReader::loadSessionEvents(session, projectCwd, readAt);
         QCOMPARE(Orv::Testing::describeEvents(loaded), events);
         for (const Orv::AgentEvent& event : loaded) {
-            if (const auto at = Orv::Testing::eventTime(event))
+            if (const auto at = event.at())
                 QCOMPARE(*at, readAt);
         }
     }

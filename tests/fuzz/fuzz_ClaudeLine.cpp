@@ -27,24 +27,13 @@ const QDateTime decodedAt(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
 const QUuid session(QStringLiteral("6f1e2d3c-4b5a-4978-8796-a5b4c3d2e1f0"));
 const Orv::WorkspaceCWD cwd{QUrl::fromLocalFile(QStringLiteral("/fuzz/project"))};
 
-std::optional<QDateTime> timeOf(const Orv::AgentEvent& event) {
-    return std::visit(
-        [](const auto& payload) -> std::optional<QDateTime> {
-            if constexpr (requires { payload.at; })
-                return payload.at;
-            else
-                return std::nullopt;
-        },
-        event.kind);
-}
-
 // Fresh, distinct ids, and the caller's one time on every timed event.
 void checkEvents(const QList<Orv::AgentEvent>& events) {
     QSet<QUuid> ids;
     for (const Orv::AgentEvent& event : events) {
         require(!event.id().isNull());
         ids.insert(event.id());
-        if (const auto at = timeOf(event))
+        if (const auto at = event.at())
             require(*at == decodedAt);
         if (const auto* text = event.as<Orv::AgentEvent::AssistantText>())
             require(!text->text.isEmpty());
