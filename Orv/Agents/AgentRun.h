@@ -48,8 +48,11 @@ public:
     /// id, no events and nothing pending.
     AgentRun(QString userPrompt, QDateTime startedAt, QObject* parent = nullptr);
 
+    /// Made with the run; the run's identity.
     QUuid id() const { return m_id; }
+    /// The prompt that opened the turn.
     const QString& userPrompt() const { return m_userPrompt; }
+    /// When the turn started.
     const QDateTime& startedAt() const { return m_startedAt; }
 
     /// The turn's events in arrival order.
@@ -59,20 +62,28 @@ public:
     /// Adds `event` at the end; always notifies `eventAppended`.
     void appendEvent(AgentEvent event);
 
+    /// Where the turn stands.
     const AgentRunStatus& status() const { return m_status; }
+    /// Owners that assemble a run set its status directly; notifies only a change.
     void setStatus(AgentRunStatus status);
 
+    /// When a completion or an error ended the turn; none while it runs.
     const std::optional<QDateTime>& endedAt() const { return m_endedAt; }
+    /// Notifies only a change.
     void setEndedAt(std::optional<QDateTime> endedAt);
 
+    /// The text of the assistant block that is still streaming.
     const QString& pendingPartialText() const { return m_pendingPartialText; }
+    /// Notifies only a change.
     void setPendingPartialText(QString text);
     /// Adds `text` to the pending text; always notifies, even for "".
     void appendPendingPartialText(const QString& text);
 
+    /// The block `pendingPartialText` belongs to; none when nothing streams.
     const std::optional<qint64>& pendingPartialBlockIndex() const {
         return m_pendingPartialBlockIndex;
     }
+    /// Notifies only a change.
     void setPendingPartialBlockIndex(std::optional<qint64> blockIndex);
 
 Q_SIGNALS:
@@ -80,9 +91,13 @@ Q_SIGNALS:
     void eventsChanged();
     /// One event was appended; it is `events().at(index)`.
     void eventAppended(qsizetype index);
+    /// `status` changed.
     void statusChanged();
+    /// `endedAt` changed.
     void endedAtChanged();
+    /// `pendingPartialText` changed or was appended to.
     void pendingPartialTextChanged();
+    /// `pendingPartialBlockIndex` changed.
     void pendingPartialBlockIndexChanged();
 
 private:

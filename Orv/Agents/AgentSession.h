@@ -59,12 +59,17 @@ public:
     AgentSession(Agent agent, QUuid claudeSessionUUID, QDateTime startedAt, Clock& clock,
                  QObject* parent = nullptr);
 
+    /// Deletes the runs with the session.
     ~AgentSession() override;
 
+    /// This session object's identity; fresh for every session.
     QUuid id() const { return m_id; }
+    /// The conversation's id towards the agent tools, the session index and
+    /// the stored transcript.
     QUuid claudeSessionUUID() const { return m_claudeSessionUUID; }
     /// The agent talked to.
     const Agent& agent() const { return m_agent; }
+    /// When the conversation started.
     const QDateTime& startedAt() const { return m_startedAt; }
 
     /// The turns, oldest first.
@@ -73,13 +78,16 @@ public:
     /// failed start) and takes it over; always notifies `runAppended`.
     void appendRun(std::unique_ptr<AgentRun> run);
 
+    /// The time of the last prompt, event or streamed text.
     const QDateTime& lastEventAt() const { return m_lastEventAt; }
 
+    /// The model the runner starts with.
     const QString& selectedModelID() const { return m_selectedModelID; }
     /// Owners set only ids of the runtime's catalogue, and restart the runner
     /// afterwards.
     void setSelectedModelID(QString modelID);
 
+    /// A prompt was sent and nothing has come back for it yet.
     bool isThinking() const { return m_isThinking; }
 
     /// Opens a new turn for `prompt`, holding its `userMessage`, and marks
@@ -100,8 +108,11 @@ public:
 Q_SIGNALS:
     /// `run` was appended; it is now `runs().last()`.
     void runAppended(Orv::AgentRun* run);
+    /// `lastEventAt` changed.
     void lastEventAtChanged();
+    /// `selectedModelID` changed.
     void selectedModelIDChanged();
+    /// `isThinking` changed.
     void isThinkingChanged();
 
 private:
