@@ -21,7 +21,7 @@ PACKAGES=(
   # feature libraries
   libmd4c-dev
   # test and benchmark tools (clang builds the libFuzzer targets only)
-  clang-14 libclang-rt-14-dev libbenchmark-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils
+  clang-14 libclang-rt-14-dev libbenchmark-dev libsimdjson-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils
   desktop-file-utils
   dbus-daemon
   # runtime

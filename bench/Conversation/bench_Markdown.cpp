@@ -5,6 +5,7 @@
 
 #include "Conversation/InlineMarkdown.h"
 #include "Conversation/MarkdownBlockParser.h"
+#include "FixedSeedRandom.h"
 
 #include <QString>
 
@@ -19,19 +20,7 @@ namespace {
 
 constexpr std::size_t transcriptBytes = 1 << 20;
 
-// A small fixed-seed generator, so every run parses the same transcript.
-class Random {
-public:
-    std::uint32_t below(std::uint32_t bound) {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 7;
-        m_state ^= m_state << 17;
-        return std::uint32_t(m_state % bound);
-    }
-
-private:
-    std::uint64_t m_state = 0x9e3779b97f4a7c15;
-};
+using Random = Orv::Bench::FixedSeedRandom;
 
 constexpr std::array words{
     "the",     "parser", "returns", "a",       "list",     "of",       "blocks", "when",

@@ -102,6 +102,11 @@ private Q_SLOTS:
             << QByteArray("[787654321.125, 0.1]") << compact << QByteArray("[787654321.125,0.1]");
         QTest::newRow("escapes") << QByteArray("[\"q\\\"b\\\\n\\n\\u0001é/\"]") << compact
                                  << QByteArray("[\"q\\\"b\\\\n\\n\\u0001\xc3\xa9/\"]");
+        QTest::newRow("beyond the basic plane") << QByteArray("[\"a\xf0\x9f\x98\x80"
+                                                              "b\\n\xf0\x9f\x91\x8d\"]")
+                                                << compact
+                                                << QByteArray("[\"a\xf0\x9f\x98\x80"
+                                                              "b\\n\xf0\x9f\x91\x8d\"]");
         QTest::newRow("code point key order") << QByteArray("{\"b\":1,\"B\":2,\"a\":3}") << compact
                                               << QByteArray("{\"B\":2,\"a\":3,\"b\":1}");
     }

@@ -11,6 +11,7 @@
 #include "Core/Matching/FuzzyMatcher.h"
 #include "Core/Matching/GraphemeBoundaries.h"
 #include "Core/Matching/MatchText.h"
+#include "Core/Observable/AssignIfChanged.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchProviderOrder.h"
 #include "Core/Search/UsageRecorder.h"
@@ -35,15 +36,6 @@ namespace {
 // A paste this long (in characters) or with this many lines becomes a token.
 constexpr qsizetype longPasteCharacters = 281;
 constexpr qsizetype longPasteLines = 5;
-
-// Assigns `value` and notifies only when it differs from the current one.
-template <typename T>
-void assignChanged(SearchModel* model, T& field, T value, void (SearchModel::*changed)()) {
-    if (field == value)
-        return;
-    field = std::move(value);
-    Q_EMIT(model->*changed)();
-}
 
 // One provider's part of a search. A late provider waits first, so that the
 // quick ones are merged before it; one cancelled meanwhile is not asked.
@@ -138,11 +130,11 @@ SearchModel::~SearchModel() {
 }
 
 void SearchModel::setQuery(const QString& query) {
-    assignChanged(this, m_query, query, &SearchModel::queryChanged);
+    assignIfChanged(this, m_query, query, &SearchModel::queryChanged);
 }
 
 void SearchModel::setSelected(int index) {
-    assignChanged(this, m_selected, index, &SearchModel::selectedChanged);
+    assignIfChanged(this, m_selected, index, &SearchModel::selectedChanged);
 }
 
 void SearchModel::setResults(SearchResultList results) {
@@ -151,7 +143,7 @@ void SearchModel::setResults(SearchResultList results) {
 }
 
 void SearchModel::setIsSearching(bool searching) {
-    assignChanged(this, m_isSearching, searching, &SearchModel::isSearchingChanged);
+    assignIfChanged(this, m_isSearching, searching, &SearchModel::isSearchingChanged);
 }
 
 void SearchModel::setCurrentMode(std::optional<LauncherMode> mode) {
@@ -160,11 +152,11 @@ void SearchModel::setCurrentMode(std::optional<LauncherMode> mode) {
 }
 
 void SearchModel::setModeDrafts(QHash<QString, QString> drafts) {
-    assignChanged(this, m_modeDrafts, std::move(drafts), &SearchModel::modeDraftsChanged);
+    assignIfChanged(this, m_modeDrafts, std::move(drafts), &SearchModel::modeDraftsChanged);
 }
 
 void SearchModel::setToast(std::optional<LauncherToast> toast) {
-    assignChanged(this, m_toast, std::move(toast), &SearchModel::toastChanged);
+    assignIfChanged(this, m_toast, std::move(toast), &SearchModel::toastChanged);
 }
 
 void SearchModel::setAttachments(QList<PastedAttachment> attachments) {
@@ -173,12 +165,12 @@ void SearchModel::setAttachments(QList<PastedAttachment> attachments) {
 }
 
 void SearchModel::setAgentCaretLocation(int location) {
-    assignChanged(this, m_agentCaretLocation, location, &SearchModel::agentCaretLocationChanged);
+    assignIfChanged(this, m_agentCaretLocation, location, &SearchModel::agentCaretLocationChanged);
 }
 
 void SearchModel::setAgentListNavigation(bool navigating) {
-    assignChanged(this, m_agentListNavigation, navigating,
-                  &SearchModel::agentListNavigationChanged);
+    assignIfChanged(this, m_agentListNavigation, navigating,
+                    &SearchModel::agentListNavigationChanged);
 }
 
 void SearchModel::clearResults() {
@@ -450,7 +442,7 @@ std::optional<QString> SearchModel::registerPastedText(const QString& text) {
     // have not decided already.
     if (lines < longPasteLines && GraphemeBoundaries(text).count() < longPasteCharacters)
         return std::nullopt;
-    assignChanged(this, m_pasteCounter, m_pasteCounter + 1, &SearchModel::pasteCounterChanged);
+    assignIfChanged(this, m_pasteCounter, m_pasteCounter + 1, &SearchModel::pasteCounterChanged);
     const QString token = u"[Pasted text #"_s + QString::number(m_pasteCounter) + u" +"_s +
                           QString::number(lines) + u" lines]"_s;
     QList<PastedAttachment> attachments = m_attachments;
@@ -560,8 +552,8 @@ void SearchModel::markPlaceholderHintCompleted(const LauncherMode& mode) {
 
 void SearchModel::requestAgentCaretRestore(int location) {
     setAgentCaretLocation(location);
-    assignChanged(this, m_agentCaretRestoreLocation, location,
-                  &SearchModel::agentCaretRestoreLocationChanged);
+    assignIfChanged(this, m_agentCaretRestoreLocation, location,
+                    &SearchModel::agentCaretRestoreLocationChanged);
     ++m_agentCaretRestoreToken;
     Q_EMIT agentCaretRestoreTokenChanged();
 }

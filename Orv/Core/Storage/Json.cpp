@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace Orv::Json {
 
@@ -17,40 +18,51 @@ constexpr qint64 referenceEpochMs = 978307200000;
 
 void appendString(QByteArray& out, const QString& text) {
     out += '"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    // Characters that need no escape go out in runs: converting them one
+    // UTF-16 unit at a time would split every surrogate pair (an emoji, say)
+    // into two replacement characters.
+    qsizetype plainFrom = 0;
+    const auto flushPlain = [&](qsizetype end) {
+        if (end > plainFrom)
+            out += QStringView(text).sliced(plainFrom, end - plainFrom).toUtf8();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        char unicodeEscape[8];
+        const char* escape = nullptr;
         switch (u) {
         case u'"':
-            out += "\\\"";
+            escape = "\\\"";
             break;
         case u'\\':
-            out += "\\\\";
+            escape = "\\\\";
             break;
         case u'\n':
-            out += "\\n";
+            escape = "\\n";
             break;
         case u'\r':
-            out += "\\r";
+            escape = "\\r";
             break;
         case u'\t':
-            out += "\\t";
+            escape = "\\t";
             break;
         case u'\b':
-            out += "\\b";
+            escape = "\\b";
             break;
         case u'\f':
-            out += "\\f";
+            escape = "\\f";
             break;
         default:
-            if (u < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(u));
-                out += escape;
-            } else {
-                out += QString(c).toUtf8();
-            }
+            if (u >= 0x20)
+                continue;
+            std::snprintf(unicodeEscape, sizeof unicodeEscape, "\\u%04x", unsigned(u));
+            escape = unicodeEscape;
         }
+        flushPlain(i);
+        out += escape;
+        plainFrom = i + 1;
     }
+    flushPlain(text.size());
     out += '"';
 }
 

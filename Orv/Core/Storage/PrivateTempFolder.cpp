@@ -7,12 +7,15 @@
 namespace Orv {
 
 std::optional<QString> PrivateTempFolder::ensure() {
-    const QString path =
-        XdgBaseDirectories::runtimeDir().value_or(XdgBaseDirectories::cacheHome()) +
-        QStringLiteral("/orv");
-    if (!PrivateFolder::ensureExclusive(path))
+    QString folder = path();
+    if (!PrivateFolder::ensureExclusive(folder))
         return std::nullopt;
-    return path;
+    return folder;
+}
+
+QString PrivateTempFolder::path() {
+    return XdgBaseDirectories::runtimeDir().value_or(XdgBaseDirectories::cacheHome()) +
+           QStringLiteral("/orv");
 }
 
 } // namespace Orv

@@ -16,6 +16,10 @@ public:
     /// The folder's path, created when missing and made private (mode 0700)
     /// when it is looser; none when it is not a folder of the current user.
     static std::optional<QString> ensure();
+
+    /// The folder's path, as `ensure` would give it, without making or
+    /// checking it: for naming the folder in a message.
+    static QString path();
 };
 
 } // namespace Orv
