@@ -21,17 +21,18 @@ constexpr auto runTimeout = 10s;
 } // namespace
 
 QCoro::Task<std::optional<QString>> GSettingsTool::get(QString schema, QString key) const {
-    // Built before the co_await: g++ 12 cannot keep a braced list across one.
-    const QStringList arguments{u"get"_s, schema, key};
-    const std::optional<QByteArray> output = co_await run(arguments);
+    // Every coroutine call here is made apart from its co_await: g++ 12 may
+    // destroy the argument temporaries of a co_await operand twice.
+    QCoro::Task<std::optional<QByteArray>> running = run({u"get"_s, schema, key});
+    const std::optional<QByteArray> output = co_await running;
     if (!output)
         co_return std::nullopt;
     co_return QString::fromUtf8(*output).trimmed();
 }
 
 QCoro::Task<> GSettingsTool::set(QString schema, QString key, QString value) const {
-    const QStringList arguments{u"set"_s, schema, key, value};
-    co_await run(arguments);
+    QCoro::Task<std::optional<QByteArray>> running = run({u"set"_s, schema, key, value});
+    co_await running;
 }
 
 QCoro::Task<std::optional<QByteArray>> GSettingsTool::run(QStringList arguments) {
@@ -46,7 +47,9 @@ QCoro::Task<std::optional<QByteArray>> GSettingsTool::run(QStringList arguments)
     // Its complaints (no such schema) only mean the key cannot be read.
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
-    if (!co_await qCoro(process).waitForFinished(runTimeout)) {
+    auto awaitable = qCoro(process);
+    QCoro::Task<bool> finishing = awaitable.waitForFinished(runTimeout);
+    if (!co_await finishing) {
         process.kill();
         process.waitForFinished();
         co_return std::nullopt;

@@ -44,9 +44,11 @@ LinuxSystemControl::LinuxSystemControl(QDBusConnection systemBus, QDBusConnectio
 
 QCoro::Task<> LinuxSystemControl::suspend() {
     // interactive: polkit may ask, and logind honours inhibitors.
-    // Built before the co_await: g++ 12 cannot keep a braced list across one.
+    // Every call here is made apart from its co_await: g++ 12 may destroy
+    // the temporaries of a co_await operand twice.
     const QDBusMessage call = logindCall(u"Suspend"_s, {true});
-    co_await m_systemBus.asyncCall(call);
+    const QDBusPendingCall pending = m_systemBus.asyncCall(call);
+    co_await pending;
 }
 
 QCoro::Task<> LinuxSystemControl::lockScreen() {
@@ -56,7 +58,8 @@ QCoro::Task<> LinuxSystemControl::lockScreen() {
     if (session.isEmpty())
         session = u"auto"_s;
     const QDBusMessage call = logindCall(u"LockSession"_s, {session});
-    co_await m_systemBus.asyncCall(call);
+    const QDBusPendingCall pending = m_systemBus.asyncCall(call);
+    co_await pending;
 }
 
 QCoro::Task<> LinuxSystemControl::logOut() {
@@ -73,7 +76,8 @@ QCoro::Task<> LinuxSystemControl::shutDown() {
 
 QCoro::Task<> LinuxSystemControl::emptyTrash() {
     const QString path = TrashFolder::homeTrashPath();
-    co_await QtConcurrent::run([path] { TrashFolder(path).empty(); });
+    const QFuture<void> emptied = QtConcurrent::run([path] { TrashFolder(path).empty(); });
+    co_await emptied;
 }
 
 QCoro::Task<> LinuxSystemControl::toggleDarkMode() {
@@ -90,11 +94,16 @@ QCoro::Task<> LinuxSystemControl::toggleHiddenFiles() {
     // (its schema not installed) counts as not shown.
     bool shown = false;
     for (const QString& schema : fileChooserSchemas) {
-        if (co_await gsettings.get(schema, showHiddenKey) == u"true"_s)
+        QCoro::Task<std::optional<QString>> reading = gsettings.get(schema, showHiddenKey);
+        const std::optional<QString> value = co_await reading;
+        if (value == u"true"_s)
             shown = true;
     }
-    for (const QString& schema : fileChooserSchemas)
-        co_await gsettings.set(schema, showHiddenKey, shown ? u"false"_s : u"true"_s);
+    const QString written = shown ? u"false"_s : u"true"_s;
+    for (const QString& schema : fileChooserSchemas) {
+        QCoro::Task<> writing = gsettings.set(schema, showHiddenKey, written);
+        co_await writing;
+    }
 }
 
 QCoro::Task<> LinuxSystemControl::ejectAllDisks() {

@@ -89,7 +89,10 @@ QCoro::Task<> SessionManagerClient::request(Request kind) const {
         message.setArguments(call.arguments);
         message.setAutoStartService(call.autoStart);
         message.setInteractiveAuthorizationAllowed(true);
-        const QDBusMessage reply = co_await bus.asyncCall(message);
+        // Apart from its co_await: g++ 12 may destroy the temporaries of a
+        // co_await operand twice.
+        const QDBusPendingCall pending = bus.asyncCall(message);
+        const QDBusMessage reply = co_await pending;
         if (reply.type() == QDBusMessage::ReplyMessage)
             co_return;
     }

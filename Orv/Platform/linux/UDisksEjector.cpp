@@ -107,19 +107,28 @@ QCoro::Task<> UDisksEjector::ejectAll() const {
     const QDBusMessage list = QDBusMessage::createMethodCall(
         udisksService, u"/org/freedesktop/UDisks2"_s, u"org.freedesktop.DBus.ObjectManager"_s,
         u"GetManagedObjects"_s);
-    const ManagedObjects objects = readManagedObjects(co_await bus.asyncCall(list));
-    for (const auto& [drive, filesystems] : ejectableDrives(objects)) {
+    // Every call is made apart from its co_await: g++ 12 may destroy the
+    // temporaries of a co_await operand twice.
+    const QDBusPendingCall listing = bus.asyncCall(list);
+    const QDBusMessage listed = co_await listing;
+    const QList<std::pair<QString, QStringList>> drives =
+        ejectableDrives(readManagedObjects(listed));
+    for (const auto& [drive, filesystems] : drives) {
         bool unmounted = true;
         for (const QString& filesystem : filesystems) {
-            const QDBusMessage reply = co_await bus.asyncCall(
+            const QDBusPendingCall unmounting = bus.asyncCall(
                 udisksCall(filesystem, filesystemInterface, u"Unmount"_s), slowCallTimeout);
+            const QDBusMessage reply = co_await unmounting;
             if (reply.type() != QDBusMessage::ReplyMessage) {
                 unmounted = false;
                 break;
             }
         }
-        if (unmounted)
-            co_await bus.asyncCall(udisksCall(drive, driveInterface, u"Eject"_s), slowCallTimeout);
+        if (unmounted) {
+            const QDBusPendingCall ejecting =
+                bus.asyncCall(udisksCall(drive, driveInterface, u"Eject"_s), slowCallTimeout);
+            co_await ejecting;
+        }
     }
 }
 
