@@ -2,14 +2,43 @@
 #include "PrivateSessionBus.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace Orv::Testing {
 
+namespace {
+
+// A session bus with no service folders: a call to a name nobody owns fails
+// at once, and nothing installed on the machine is ever started on demand.
+const char busConfig[] =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+} // namespace
+
 PrivateSessionBus::PrivateSessionBus() {
+    const QString configPath = m_configFolder.filePath(QStringLiteral("bus.conf"));
+    const QByteArray configText =
+        QString::fromUtf8(busConfig).arg(QDir::tempPath().toHtmlEscaped()).toUtf8();
+    QFile config(configPath);
+    if (!m_configFolder.isValid() || !config.open(QIODevice::WriteOnly) ||
+        config.write(configText) != configText.size())
+        return;
+    config.close();
     m_daemon.setProgram(QStringLiteral("dbus-daemon"));
-    m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
-                           QStringLiteral("--print-address=1"),
-                           QStringLiteral("--address=unix:tmpdir=") + QDir::tempPath()});
+    m_daemon.setArguments({QStringLiteral("--config-file=") + configPath,
+                           QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_daemon.start();
     if (!m_daemon.waitForStarted(30000))

@@ -4,13 +4,15 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace Orv::Testing {
 
 /// A D-Bus session bus of a test's own: a `dbus-daemon` started on
 /// construction and stopped, with every connection made through it, on
 /// destruction. Fake services register on one connection and the code under
-/// test talks to them on another. Main thread.
+/// test talks to them on another. The bus starts no service on demand, so
+/// nothing installed on the machine can answer in a fake's place. Main thread.
 class PrivateSessionBus {
 public:
     /// Starts the daemon and waits until it tells its address.
@@ -27,6 +29,7 @@ public:
     QDBusConnection connect();
 
 private:
+    QTemporaryDir m_configFolder;
     QProcess m_daemon;
     QString m_address;
     QStringList m_connectionNames;

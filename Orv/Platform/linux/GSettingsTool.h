@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Orv {
+
+/// Reads and writes GSettings keys through the `gsettings` program found on
+/// `PATH`, started with an argument list (never through a shell). Values are
+/// in GVariant text form, as `gsettings` prints and parses them: `true`,
+/// `'prefer-dark'`. Main thread only; the program runs in the background.
+class GSettingsTool {
+public:
+    /// The value of `key` in `schema`; none when it cannot be read (no such
+    /// schema or key, no `gsettings`, a failed or hung run).
+    QCoro::Task<std::optional<QString>> get(QString schema, QString key) const;
+
+    /// Writes `value` to `key` in `schema`; a write that fails changes
+    /// nothing.
+    QCoro::Task<> set(QString schema, QString key, QString value) const;
+
+private:
+    static QCoro::Task<std::optional<QByteArray>> run(QStringList arguments);
+};
+
+} // namespace Orv

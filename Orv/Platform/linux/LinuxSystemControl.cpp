@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/linux/LinuxSystemControl.h"
+
+#include "Platform/ColorSchemePreference.h"
+#include "Platform/QuittableApplications.h"
+#include "Platform/linux/TrashFolder.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroDBusPendingCall>
+#include <QCoro/QCoroFuture>
+#include <QDBusMessage>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QDBusMessage logindCall(const QString& method, const QVariantList& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s,
+                                       u"org.freedesktop.login1.Manager"_s, method);
+    message.setArguments(arguments);
+    message.setInteractiveAuthorizationAllowed(true);
+    return message;
+}
+
+// The GTK 3 and GTK 4 file choosers keep "show hidden files" apart.
+const QList<QString> fileChooserSchemas = {u"org.gtk.Settings.FileChooser"_s,
+                                           u"org.gtk.gtk4.Settings.FileChooser"_s};
+const QString showHiddenKey = u"show-hidden"_s;
+
+} // namespace
+
+LinuxSystemControl::LinuxSystemControl(QDBusConnection systemBus, QDBusConnection sessionBus,
+                                       const ColorSchemePreference& colorScheme,
+                                       QuittableApplications& applications)
+    : m_systemBus(systemBus)
+    , m_colorScheme(colorScheme)
+    , m_applications(applications)
+    , m_sessionManager(std::move(sessionBus))
+    , m_ejector(std::move(systemBus)) {}
+
+QCoro::Task<> LinuxSystemControl::suspend() {
+    // interactive: polkit may ask, and logind honours inhibitors.
+    // Every call here is made apart from its co_await: g++ 12 may destroy
+    // the temporaries of a co_await operand twice.
+    const QDBusMessage call = logindCall(u"Suspend"_s, {true});
+    const QDBusPendingCall pending = m_systemBus.asyncCall(call);
+    co_await pending;
+}
+
+QCoro::Task<> LinuxSystemControl::lockScreen() {
+    // Orv's own session; started outside one (a user service), logind's
+    // "auto" picks the user's graphical session.
+    QString session = qEnvironmentVariable("XDG_SESSION_ID");
+    if (session.isEmpty())
+        session = u"auto"_s;
+    const QDBusMessage call = logindCall(u"LockSession"_s, {session});
+    const QDBusPendingCall pending = m_systemBus.asyncCall(call);
+    co_await pending;
+}
+
+QCoro::Task<> LinuxSystemControl::logOut() {
+    return m_sessionManager.request(SessionManagerClient::Request::LogOut);
+}
+
+QCoro::Task<> LinuxSystemControl::restart() {
+    return m_sessionManager.request(SessionManagerClient::Request::Restart);
+}
+
+QCoro::Task<> LinuxSystemControl::shutDown() {
+    return m_sessionManager.request(SessionManagerClient::Request::ShutDown);
+}
+
+QCoro::Task<> LinuxSystemControl::emptyTrash() {
+    const QString path = TrashFolder::homeTrashPath();
+    const QFuture<void> emptied = QtConcurrent::run([path] { TrashFolder(path).empty(); });
+    co_await emptied;
+}
+
+QCoro::Task<> LinuxSystemControl::toggleDarkMode() {
+    // GNOME's own light choice is "default"; the portal reports it as no
+    // preference, which counts as light here too.
+    const bool dark = m_colorScheme.preferredColorScheme() == ColorScheme::Dark;
+    return m_gsettings.set(u"org.gnome.desktop.interface"_s, u"color-scheme"_s,
+                           dark ? u"'default'"_s : u"'prefer-dark'"_s);
+}
+
+QCoro::Task<> LinuxSystemControl::toggleHiddenFiles() {
+    const GSettingsTool gsettings = m_gsettings;
+    // Shown when either chooser shows them; a setting that cannot be read
+    // (its schema not installed) counts as not shown.
+    bool shown = false;
+    for (const QString& schema : fileChooserSchemas) {
+        QCoro::Task<std::optional<QString>> reading = gsettings.get(schema, showHiddenKey);
+        const std::optional<QString> value = co_await reading;
+        if (value == u"true"_s)
+            shown = true;
+    }
+    const QString written = shown ? u"false"_s : u"true"_s;
+    for (const QString& schema : fileChooserSchemas) {
+        QCoro::Task<> writing = gsettings.set(schema, showHiddenKey, written);
+        co_await writing;
+    }
+}
+
+QCoro::Task<> LinuxSystemControl::ejectAllDisks() {
+    return m_ejector.ejectAll();
+}
+
+QCoro::Task<> LinuxSystemControl::quitAllApplications() {
+    const qint64 ownPid = QCoreApplication::applicationPid();
+    for (const QuittableApplications::Application& application : m_applications.applications()) {
+        // Orv counts as a regular application while one of its windows is
+        // on the task bar; it is never asked.
+        if (application.regular && application.pid != ownPid)
+            m_applications.quitPolitely(application);
+    }
+    co_return;
+}
+
+} // namespace Orv

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/SystemControl.h"
+#include "Platform/linux/GSettingsTool.h"
+#include "Platform/linux/SessionManagerClient.h"
+#include "Platform/linux/UDisksEjector.h"
+
+#include <QDBusConnection>
+
+namespace Orv {
+
+class ColorSchemePreference;
+class QuittableApplications;
+
+/// The desktop's actions as a Linux desktop offers them:
+/// - sleep and lock through logind on the system bus (`Suspend`, asking
+///   polkit when it must; `LockSession` of Orv's session, `$XDG_SESSION_ID`,
+///   else logind's "auto" session);
+/// - log out, restart and shut down through the session manager
+///   (`SessionManagerClient`), never by powering off behind its back;
+/// - the home trash emptied off the main thread (`TrashFolder`);
+/// - the colour scheme read from the desktop portal's preference and
+///   written to GNOME's `org.gnome.desktop.interface color-scheme`;
+/// - hidden files switched in the GTK 3 and GTK 4 file choosers' settings;
+/// - disks ejected through UDisks2 (`UDisksEjector`);
+/// - applications asked to quit through `QuittableApplications`.
+/// Main thread only.
+class LinuxSystemControl final : public SystemControl {
+public:
+    /// Acts through logind and UDisks2 on `systemBus`, the session manager
+    /// on `sessionBus`; reads the colour scheme from `colorScheme` and quits
+    /// through `applications`. Both must outlive this object and every
+    /// operation it started.
+    LinuxSystemControl(QDBusConnection systemBus, QDBusConnection sessionBus,
+                       const ColorSchemePreference& colorScheme,
+                       QuittableApplications& applications);
+
+    QCoro::Task<> suspend() override;
+    QCoro::Task<> lockScreen() override;
+    QCoro::Task<> logOut() override;
+    QCoro::Task<> restart() override;
+    QCoro::Task<> shutDown() override;
+    QCoro::Task<> emptyTrash() override;
+    QCoro::Task<> toggleDarkMode() override;
+    QCoro::Task<> toggleHiddenFiles() override;
+    QCoro::Task<> ejectAllDisks() override;
+    QCoro::Task<> quitAllApplications() override;
+
+private:
+    QDBusConnection m_systemBus;
+    const ColorSchemePreference& m_colorScheme;
+    QuittableApplications& m_applications;
+    SessionManagerClient m_sessionManager;
+    UDisksEjector m_ejector;
+    GSettingsTool m_gsettings;
+};
+
+} // namespace Orv
