@@ -102,6 +102,23 @@ private Q_SLOTS:
             << QByteArray("[787654321.125, 0.1]") << compact << QByteArray("[787654321.125,0.1]");
         QTest::newRow("escapes") << QByteArray("[\"q\\\"b\\\\n\\n\\u0001é/\"]") << compact
                                  << QByteArray("[\"q\\\"b\\\\n\\n\\u0001\xc3\xa9/\"]");
+        QTest::newRow("characters beyond the BMP as UTF-8")
+            << QByteArray("[\"app.\xF0\x9F\x9A\x80\", \"\\ud83d\\ude80\"]") << compact
+            << QByteArray("[\"app.\xF0\x9F\x9A\x80\",\"\xF0\x9F\x9A\x80\"]");
+        QTest::newRow("lone surrogates escaped")
+            << QByteArray("[\"\\ud83d\", \"a\\ude80b\", \"\\ude80\\ud83d\", "
+                          "\"\\ud83d\\ud83d\\ude80\"]")
+            << compact
+            << QByteArray("[\"\\ud83d\",\"a\\ude80b\",\"\\ude80\\ud83d\",\"\\ud83d"
+                          "\xF0\x9F\x9A\x80\"]");
+        QTest::newRow("emoji key") << QByteArray("{\"\xF0\x9F\x9A\x80\":1}") << compact
+                                   << QByteArray("{\"\xF0\x9F\x9A\x80\":1}");
+        QTest::newRow("integers past 2^53 exactly")
+            << QByteArray("[9007199254740993, 9223372036854775807, -9223372036854775808]")
+            << compact << QByteArray("[9007199254740993,9223372036854775807,-9223372036854775808]");
+        QTest::newRow("numbers past the integers stay doubles")
+            << QByteArray("[9223372036854775808, 1e300, -1.5e-300]") << compact
+            << QByteArray("[9223372036854775808,1e+300,-1.5e-300]");
         QTest::newRow("code point key order") << QByteArray("{\"b\":1,\"B\":2,\"a\":3}") << compact
                                               << QByteArray("{\"B\":2,\"a\":3,\"b\":1}");
     }

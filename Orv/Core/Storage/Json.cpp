@@ -2,11 +2,14 @@
 #include "Core/Storage/Json.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Orv::Json {
 
@@ -15,10 +18,46 @@ namespace {
 // 2001-01-01T00:00:00Z in milliseconds since the Unix epoch.
 constexpr qint64 referenceEpochMs = 978307200000;
 
-void appendString(QByteArray& out, const QString& text) {
+void appendEscape(QByteArray& out, char16_t unit) {
+    static constexpr char hex[] = "0123456789abcdef";
+    const char escape[] = {'\\',
+                           'u',
+                           hex[(unit >> 12) & 0xf],
+                           hex[(unit >> 8) & 0xf],
+                           hex[(unit >> 4) & 0xf],
+                           hex[unit & 0xf]};
+    out.append(escape, sizeof escape);
+}
+
+void appendUtf8(QByteArray& out, char32_t codePoint) {
+    char bytes[4];
+    qsizetype size = 0;
+    if (codePoint < 0x80) {
+        bytes[size++] = char(codePoint);
+    } else if (codePoint < 0x800) {
+        bytes[size++] = char(0xc0 | (codePoint >> 6));
+        bytes[size++] = char(0x80 | (codePoint & 0x3f));
+    } else if (codePoint < 0x10000) {
+        bytes[size++] = char(0xe0 | (codePoint >> 12));
+        bytes[size++] = char(0x80 | ((codePoint >> 6) & 0x3f));
+        bytes[size++] = char(0x80 | (codePoint & 0x3f));
+    } else {
+        bytes[size++] = char(0xf0 | (codePoint >> 18));
+        bytes[size++] = char(0x80 | ((codePoint >> 12) & 0x3f));
+        bytes[size++] = char(0x80 | ((codePoint >> 6) & 0x3f));
+        bytes[size++] = char(0x80 | (codePoint & 0x3f));
+    }
+    out.append(bytes, size);
+}
+
+// Writes whole code points: a surrogate pair becomes its four UTF-8 bytes, and
+// a lone surrogate, which UTF-8 cannot hold, its \u escape (which reads back
+// as the same code unit).
+void appendString(QByteArray& out, QStringView text) {
     out += '"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = text[i].unicode();
         switch (u) {
         case u'"':
             out += "\\\"";
@@ -43,25 +82,33 @@ void appendString(QByteArray& out, const QString& text) {
             break;
         default:
             if (u < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(u));
-                out += escape;
+                appendEscape(out, u);
+            } else if (QChar::isHighSurrogate(u) && i + 1 < size &&
+                       QChar::isLowSurrogate(text[i + 1].unicode())) {
+                appendUtf8(out, QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+                ++i;
+            } else if (QChar::isSurrogate(u)) {
+                appendEscape(out, u);
             } else {
-                out += QString(c).toUtf8();
+                appendUtf8(out, u);
             }
         }
     }
     out += '"';
 }
 
-bool appendNumber(QByteArray& out, double number) {
+bool appendNumber(QByteArray& out, const QJsonValue& value) {
+    const double number = value.toDouble();
     if (!std::isfinite(number))
         return false;
-    // Whole numbers print without a fraction, as integers are expected to.
-    if (std::trunc(number) == number && std::fabs(number) < 9007199254740992.0) {
-        out += QByteArray::number(static_cast<qint64>(number));
+    // A value that is a whole qint64 is written as that integer, digit for
+    // digit: through a double, integers from 2^53 on would change.
+    const qint64 whole = value.toInteger(0);
+    if (whole == value.toInteger(1)) {
+        out += QByteArray::number(whole);
         return true;
     }
+    // The shortest text that reads back as the same double.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
     out.append(buffer, result.ptr - buffer);
@@ -84,7 +131,7 @@ bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int de
         out += value.toBool() ? "true" : "false";
         return true;
     case QJsonValue::Double:
-        return appendNumber(out, value.toDouble());
+        return appendNumber(out, value);
     case QJsonValue::String:
         appendString(out, value.toString());
         return true;
@@ -106,11 +153,16 @@ bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int de
     }
     case QJsonValue::Object: {
         const QJsonObject object = value.toObject();
-        QStringList keys = object.keys();
-        std::sort(keys.begin(), keys.end());
+        // Sorted once by code unit; each member is then written in one pass.
+        std::vector<std::pair<QString, QJsonValue>> members;
+        members.reserve(size_t(object.size()));
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            members.emplace_back(it.key(), it.value());
+        std::sort(members.begin(), members.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         out += '{';
         bool first = true;
-        for (const QString& key : std::as_const(keys)) {
+        for (const auto& [key, member] : members) {
             if (!first)
                 out += ',';
             first = false;
@@ -118,10 +170,10 @@ bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int de
                 appendIndent(out, depth + 1);
             appendString(out, key);
             out += pretty ? " : " : ":";
-            if (!appendValue(out, object.value(key), format, depth + 1))
+            if (!appendValue(out, member, format, depth + 1))
                 return false;
         }
-        if (pretty && !keys.isEmpty())
+        if (pretty && !members.empty())
             appendIndent(out, depth);
         out += '}';
         return true;
@@ -135,6 +187,18 @@ bool isHexDigit(QChar c) {
 }
 
 } // namespace
+
+std::optional<QJsonValue> parse(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    if (document.isObject())
+        return document.object();
+    if (document.isArray())
+        return document.array();
+    return std::nullopt;
+}
 
 std::optional<QByteArray> encode(const QJsonValue& value, Format format) {
     QByteArray out;

@@ -7,8 +7,10 @@
 #include <QJsonValue>
 #include <QUuid>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <vector>
 
 /// JSON conventions shared by every store file: strict value readers, a writer
 /// with sorted keys, dates as seconds since 2001-01-01T00:00:00Z and UUIDs in
@@ -20,8 +22,15 @@ enum class Format {
     Compact, ///< No whitespace at all.
 };
 
-/// Encodes `value` with object keys sorted by code unit. Fails (nullopt) on a
-/// number JSON cannot hold (NaN, infinity).
+/// A store file's contents: the object or array it holds; nullopt when it is
+/// not JSON or holds a lone scalar.
+std::optional<QJsonValue> parse(const QByteArray& bytes);
+
+/// Encodes `value` with object keys sorted by code unit. Strings are written
+/// as UTF-8, whole code points at a time (a lone surrogate as its \u escape);
+/// integers exactly, digit for digit, and other numbers in the shortest form
+/// that reads back as the same double. Fails (nullopt) on a number JSON cannot
+/// hold (NaN, infinity).
 std::optional<QByteArray> encode(const QJsonValue& value, Format format);
 
 /// A JSON Boolean; any other type (including 0 and 1) is rejected.
@@ -57,6 +66,8 @@ std::optional<Map> toMap(const QJsonValue& value, Decode decode) {
         return std::nullopt;
     const QJsonObject object = value.toObject();
     Map map;
+    if constexpr (requires { map.reserve(object.size()); })
+        map.reserve(object.size());
     for (auto it = object.begin(); it != object.end(); ++it) {
         auto decoded = decode(it.value());
         if (!decoded)
@@ -66,12 +77,20 @@ std::optional<Map> toMap(const QJsonValue& value, Decode decode) {
     return map;
 }
 
-/// The JSON object holding `encode(value)` under each key of `map`.
+/// The JSON object holding `encode(value)` under each key of `map`. The keys
+/// are sorted once and added in order, each at the object's end, so a map of
+/// n keys costs O(n log n), not the O(n²) of inserting in hash order.
 template <typename Map, typename Encode>
 QJsonObject fromMap(const Map& map, Encode encode) {
+    std::vector<typename Map::const_iterator> entries;
+    entries.reserve(size_t(map.size()));
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        entries.push_back(it);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.key() < b.key(); });
     QJsonObject object;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        object.insert(it.key(), encode(it.value()));
+    for (const auto& entry : entries)
+        object.insert(entry.key(), encode(entry.value()));
     return object;
 }
 
