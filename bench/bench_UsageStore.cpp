@@ -41,7 +41,7 @@ Orv::UsageCodec::Stats makeStats(qsizetype count) {
 }
 
 QByteArray encodeStats(const Orv::UsageCodec::Stats& stats) {
-    return *Orv::Json::encode(Orv::UsageCodec::encode(stats), Orv::Json::Format::Compact);
+    return *Orv::UsageCodec::write(stats, Orv::Json::Format::Compact);
 }
 
 void BM_UsageEncode(benchmark::State& state) {

@@ -133,6 +133,34 @@ private Q_SLOTS:
         QCOMPARE(parseValue(*encoded), parseValue(input));
     }
 
+    void encodeMap_writesWhatEncodeWrites_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("keys");
+        for (const int keys : {0, 1, 500}) {
+            QTest::addRow("compact, %d keys", keys) << int(Orv::Json::Format::Compact) << keys;
+            QTest::addRow("pretty, %d keys", keys) << int(Orv::Json::Format::Pretty) << keys;
+        }
+    }
+    void encodeMap_writesWhatEncodeWrites() {
+        QFETCH(int, format);
+        QFETCH(int, keys);
+        QHash<QString, QJsonValue> map; // hash order is no order
+        for (int i = 0; i < keys; ++i) {
+            const QString key = (i % 3 == 0 ? QStringLiteral("\U0001F680") : QStringLiteral("k")) +
+                                QString::number(i * 7 % 501);
+            map.insert(key, i % 2 ? QJsonValue(QJsonObject{{QStringLiteral("n"), i}})
+                                  : QJsonValue(QString(QChar(0xD800 + i % 3))));
+        }
+        const auto identity = [](const QJsonValue& value) { return value; };
+        const auto direct = Orv::Json::encodeMap(map, identity, Orv::Json::Format(format));
+        QVERIFY(direct);
+        QCOMPARE(*direct,
+                 *Orv::Json::encode(Orv::Json::fromMap(map, identity), Orv::Json::Format(format)));
+        QVERIFY(!Orv::Json::encodeMap(
+            QHash<QString, double>{{QStringLiteral("x"), qInf()}},
+            [](double d) { return QJsonValue(d); }, Orv::Json::Format(format)));
+    }
+
     void encode_rejectsNonFiniteNumbers() {
         QVERIFY(!Orv::Json::encode(QJsonArray{qQNaN()}, Orv::Json::Format::Compact));
         QVERIFY(!Orv::Json::encode(QJsonObject{{QStringLiteral("x"), qInf()}},

@@ -31,20 +31,20 @@ std::optional<Value> decodeBytes(const QByteArray& bytes,
     return decode(*json);
 }
 
-template <typename Value>
+// `write` gives the file's bytes for a value, as the store writes them.
+template <typename Value, typename Write>
 void checkRoundTrip(const std::uint8_t* data, std::size_t size,
-                    std::optional<Value> (*decode)(const QJsonValue&),
-                    QJsonValue (*encode)(const Value&), Orv::Json::Format format) {
+                    std::optional<Value> (*decode)(const QJsonValue&), Write write) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::optional<Value> value = decodeBytes(input, decode);
     if (!value)
         return;
-    const std::optional<QByteArray> written = Orv::Json::encode(encode(*value), format);
+    const std::optional<QByteArray> written = write(*value);
     require(written.has_value());
     const std::optional<Value> reread = decodeBytes(*written, decode);
     require(reread.has_value());
     require(*reread == *value);
-    const std::optional<QByteArray> rewritten = Orv::Json::encode(encode(*reread), format);
+    const std::optional<QByteArray> rewritten = write(*reread);
     require(rewritten.has_value());
     require(*rewritten == *written);
 }

@@ -5,8 +5,10 @@
 #include "Core/Commands/CommandAliasCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    OrvFuzz::checkRoundTrip<Orv::CommandAliasCodec::Aliases>(
-        data, size, Orv::CommandAliasCodec::decode, Orv::CommandAliasCodec::encode,
-        Orv::Json::Format::Pretty);
+    OrvFuzz::checkRoundTrip(data, size, Orv::CommandAliasCodec::decode,
+                            [](const Orv::CommandAliasCodec::Aliases& aliases) {
+                                return Orv::CommandAliasCodec::write(aliases,
+                                                                     Orv::Json::Format::Pretty);
+                            });
     return 0;
 }

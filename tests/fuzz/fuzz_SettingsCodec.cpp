@@ -5,8 +5,9 @@
 #include "Core/Settings/SettingsCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    OrvFuzz::checkRoundTrip<Orv::SettingsRecord>(data, size, Orv::SettingsCodec::decode,
-                                                 Orv::SettingsCodec::encode,
-                                                 Orv::Json::Format::Pretty);
+    OrvFuzz::checkRoundTrip(
+        data, size, Orv::SettingsCodec::decode, [](const Orv::SettingsRecord& record) {
+            return Orv::Json::encode(Orv::SettingsCodec::encode(record), Orv::Json::Format::Pretty);
+        });
     return 0;
 }

@@ -5,7 +5,9 @@
 #include "Core/Search/UsageCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    OrvFuzz::checkRoundTrip<Orv::UsageCodec::Stats>(
-        data, size, Orv::UsageCodec::decode, Orv::UsageCodec::encode, Orv::Json::Format::Compact);
+    OrvFuzz::checkRoundTrip(data, size, Orv::UsageCodec::decode,
+                            [](const Orv::UsageCodec::Stats& stats) {
+                                return Orv::UsageCodec::write(stats, Orv::Json::Format::Compact);
+                            });
     return 0;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Storage/Json.h"
+
 #include <QJsonValue>
 #include <QMap>
 #include <QString>
@@ -20,8 +22,8 @@ public:
     /// The aliases an alias file holds; nullopt when it holds anything else.
     static std::optional<Aliases> decode(const QJsonValue& json);
 
-    /// The file's contents for `aliases`.
-    static QJsonValue encode(const Aliases& aliases);
+    /// The file's contents for `aliases`, written directly.
+    static std::optional<QByteArray> write(const Aliases& aliases, Json::Format format);
 };
 
 } // namespace Orv

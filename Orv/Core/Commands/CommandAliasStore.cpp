@@ -7,7 +7,7 @@ namespace Orv {
 
 CommandAliasStore::CommandAliasStore(const QString& filePath, QObject* parent)
     : JsonValueStore(u"aliases.json", filePath, Json::Format::Pretty,
-                     {CommandAliasCodec::decode, CommandAliasCodec::encode}, {}, parent) {}
+                     {CommandAliasCodec::decode, nullptr, CommandAliasCodec::write}, {}, parent) {}
 
 QString CommandAliasStore::normalize(const QString& text) {
     return text.toLower().trimmed();

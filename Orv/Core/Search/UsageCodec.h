@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Search/UsageRecord.h"
+#include "Core/Storage/Json.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -22,8 +23,9 @@ public:
     /// The records a usage file holds; nullopt when any of them is unreadable.
     static std::optional<Stats> decode(const QJsonValue& json);
 
-    /// The file's contents for `stats`.
-    static QJsonValue encode(const Stats& stats);
+    /// The file's contents for `stats`, written directly (a usage file may
+    /// hold hundreds of thousands of keys).
+    static std::optional<QByteArray> write(const Stats& stats, Json::Format format);
 };
 
 } // namespace Orv

@@ -163,24 +163,38 @@ bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int de
         out += '{';
         bool first = true;
         for (const auto& [key, member] : members) {
-            if (!first)
-                out += ',';
-            first = false;
-            if (pretty)
-                appendIndent(out, depth + 1);
-            appendString(out, key);
-            out += pretty ? " : " : ":";
-            if (!appendValue(out, member, format, depth + 1))
+            if (!appendMember(out, first, key, member, format, depth))
                 return false;
+            first = false;
         }
-        if (pretty && !members.empty())
-            appendIndent(out, depth);
-        out += '}';
+        closeObject(out, first, format, depth);
         return true;
     }
     }
     return false;
 }
+
+} // namespace
+
+bool appendMember(QByteArray& out, bool first, QStringView key, const QJsonValue& value,
+                  Format format, int depth) {
+    if (!first)
+        out += ',';
+    const bool pretty = format == Format::Pretty;
+    if (pretty)
+        appendIndent(out, depth + 1);
+    appendString(out, key);
+    out += pretty ? " : " : ":";
+    return appendValue(out, value, format, depth + 1);
+}
+
+void closeObject(QByteArray& out, bool empty, Format format, int depth) {
+    if (format == Format::Pretty && !empty)
+        appendIndent(out, depth);
+    out += '}';
+}
+
+namespace {
 
 bool isHexDigit(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');

@@ -33,6 +33,39 @@ std::optional<QJsonValue> parse(const QByteArray& bytes);
 /// hold (NaN, infinity).
 std::optional<QByteArray> encode(const QJsonValue& value, Format format);
 
+/// Appends one member of an object whose opening brace is at `depth`: the
+/// separator (unless `first`), the key and `value`, as `encode` writes them.
+/// False when `value` holds a number JSON cannot hold.
+bool appendMember(QByteArray& out, bool first, QStringView key, const QJsonValue& value,
+                  Format format, int depth);
+
+/// Appends the closing brace of an object opened at `depth`.
+void closeObject(QByteArray& out, bool empty, Format format, int depth);
+
+/// The bytes `encode(fromMap(map, encodeValue), format)` gives, written
+/// directly: the keys are sorted once and each member written in turn, so a
+/// map of n keys costs O(n log n) (building a large QJsonObject first does
+/// not). Fails as `encode` does.
+template <typename Map, typename Encode>
+std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format format) {
+    std::vector<typename Map::const_iterator> entries;
+    entries.reserve(size_t(map.size()));
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        entries.push_back(it);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    QByteArray out;
+    out += '{';
+    bool first = true;
+    for (const auto& entry : entries) {
+        if (!appendMember(out, first, entry.key(), encodeValue(entry.value()), format, 0))
+            return std::nullopt;
+        first = false;
+    }
+    closeObject(out, first, format, 0);
+    return out;
+}
+
 /// A JSON Boolean; any other type (including 0 and 1) is rejected.
 std::optional<bool> toBool(const QJsonValue& value);
 
@@ -77,9 +110,9 @@ std::optional<Map> toMap(const QJsonValue& value, Decode decode) {
     return map;
 }
 
-/// The JSON object holding `encode(value)` under each key of `map`. The keys
-/// are sorted once and added in order, each at the object's end, so a map of
-/// n keys costs O(n log n), not the O(n²) of inserting in hash order.
+/// The JSON object holding `encode(value)` under each key of `map`, keys
+/// added in sorted order. For small maps: a store file of many keys is
+/// written with `encodeMap`.
 template <typename Map, typename Encode>
 QJsonObject fromMap(const Map& map, Encode encode) {
     std::vector<typename Map::const_iterator> entries;

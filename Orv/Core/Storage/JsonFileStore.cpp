@@ -131,7 +131,7 @@ void JsonFileStore::flushPendingWrite() {
         StorePersistenceQueue::shared().submitFileWrite(
             m_filePath,
             [snapshot = snapshot(), path = m_filePath, format = m_format, state = m_writeState] {
-                return writeFile(path, Json::encode(snapshot(), format), *state);
+                return writeFile(path, snapshot(format), *state);
             });
     }
     setPendingWrite(false);

@@ -72,8 +72,10 @@ Q_SIGNALS:
     void pendingWriteChanged();
 
 protected:
-    /// A copy of the value bound to its encoder; runs on the writer thread.
-    using Snapshot = std::function<QJsonValue()>;
+    /// A copy of the value bound to its encoder, giving the file's bytes in
+    /// the given format (nullopt when it cannot be encoded); runs on the
+    /// writer thread.
+    using Snapshot = std::function<std::optional<QByteArray>(Json::Format)>;
 
     /// Creates the store folder and picks the file: `filePath`, or
     /// `defaultFileName` in the store folder when `filePath` is empty.
