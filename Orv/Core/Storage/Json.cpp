@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 // 2001-01-01T00:00:00Z in milliseconds since the Unix epoch.
 constexpr qint64 referenceEpochMs = 978307200000;
 
-void appendEscape(QByteArray& out, char16_t unit) {
+void appendEscape(std::string& out, char16_t unit) {
     static constexpr char hex[] = "0123456789abcdef";
     const char escape[] = {'\\',
                            'u',
@@ -29,7 +30,7 @@ void appendEscape(QByteArray& out, char16_t unit) {
     out.append(escape, sizeof escape);
 }
 
-void appendUtf8(QByteArray& out, char32_t codePoint) {
+void appendUtf8(std::string& out, char32_t codePoint) {
     char bytes[4];
     qsizetype size = 0;
     if (codePoint < 0x80) {
@@ -47,17 +48,22 @@ void appendUtf8(QByteArray& out, char32_t codePoint) {
         bytes[size++] = char(0x80 | ((codePoint >> 6) & 0x3f));
         bytes[size++] = char(0x80 | (codePoint & 0x3f));
     }
-    out.append(bytes, size);
+    out.append(bytes, size_t(size));
 }
 
 // Writes whole code points: a surrogate pair becomes its four UTF-8 bytes, and
 // a lone surrogate, which UTF-8 cannot hold, its \u escape (which reads back
 // as the same code unit).
-void appendString(QByteArray& out, QStringView text) {
+void appendString(std::string& out, QStringView text) {
     out += '"';
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = text[i].unicode();
+        // Most text is printable ASCII that needs no escape: copied as is.
+        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+            out += char(u);
+            continue;
+        }
         switch (u) {
         case u'"':
             out += "\\\"";
@@ -97,7 +103,7 @@ void appendString(QByteArray& out, QStringView text) {
     out += '"';
 }
 
-bool appendNumber(QByteArray& out, const QJsonValue& value) {
+bool appendNumber(std::string& out, const QJsonValue& value) {
     const double number = value.toDouble();
     if (!std::isfinite(number))
         return false;
@@ -105,22 +111,24 @@ bool appendNumber(QByteArray& out, const QJsonValue& value) {
     // digit: through a double, integers from 2^53 on would change.
     const qint64 whole = value.toInteger(0);
     if (whole == value.toInteger(1)) {
-        out += QByteArray::number(whole);
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, whole);
+        out.append(digits, size_t(written.ptr - digits));
         return true;
     }
     // The shortest text that reads back as the same double.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    out.append(buffer, result.ptr - buffer);
+    out.append(buffer, size_t(result.ptr - buffer));
     return true;
 }
 
-void appendIndent(QByteArray& out, int depth) {
+void appendIndent(std::string& out, int depth) {
     out += '\n';
-    out += QByteArray(depth * 2, ' ');
+    out.append(size_t(depth) * 2, ' ');
 }
 
-bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int depth) {
+bool appendValue(std::string& out, const QJsonValue& value, Format format, int depth) {
     const bool pretty = format == Format::Pretty;
     switch (value.type()) {
     case QJsonValue::Null:
@@ -176,7 +184,7 @@ bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int de
 
 } // namespace
 
-bool appendMember(QByteArray& out, bool first, QStringView key, const QJsonValue& value,
+bool appendMember(std::string& out, bool first, QStringView key, const QJsonValue& value,
                   Format format, int depth) {
     if (!first)
         out += ',';
@@ -188,7 +196,7 @@ bool appendMember(QByteArray& out, bool first, QStringView key, const QJsonValue
     return appendValue(out, value, format, depth + 1);
 }
 
-void closeObject(QByteArray& out, bool empty, Format format, int depth) {
+void closeObject(std::string& out, bool empty, Format format, int depth) {
     if (format == Format::Pretty && !empty)
         appendIndent(out, depth);
     out += '}';
@@ -215,10 +223,10 @@ std::optional<QJsonValue> parse(const QByteArray& bytes) {
 }
 
 std::optional<QByteArray> encode(const QJsonValue& value, Format format) {
-    QByteArray out;
+    std::string out;
     if (!appendValue(out, value, format, 0))
         return std::nullopt;
-    return out;
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 std::optional<bool> toBool(const QJsonValue& value) {

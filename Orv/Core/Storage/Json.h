@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 /// JSON conventions shared by every store file: strict value readers, a writer
@@ -36,11 +37,11 @@ std::optional<QByteArray> encode(const QJsonValue& value, Format format);
 /// Appends one member of an object whose opening brace is at `depth`: the
 /// separator (unless `first`), the key and `value`, as `encode` writes them.
 /// False when `value` holds a number JSON cannot hold.
-bool appendMember(QByteArray& out, bool first, QStringView key, const QJsonValue& value,
+bool appendMember(std::string& out, bool first, QStringView key, const QJsonValue& value,
                   Format format, int depth);
 
 /// Appends the closing brace of an object opened at `depth`.
-void closeObject(QByteArray& out, bool empty, Format format, int depth);
+void closeObject(std::string& out, bool empty, Format format, int depth);
 
 /// The bytes `encode(fromMap(map, encodeValue), format)` gives, written
 /// directly: the keys are sorted once and each member written in turn, so a
@@ -54,7 +55,8 @@ std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format f
         entries.push_back(it);
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.key() < b.key(); });
-    QByteArray out;
+    // std::string: it grows geometrically wherever it is appended to.
+    std::string out;
     out += '{';
     bool first = true;
     for (const auto& entry : entries) {
@@ -63,7 +65,7 @@ std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format f
         first = false;
     }
     closeObject(out, first, format, 0);
-    return out;
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 /// A JSON Boolean; any other type (including 0 and 1) is rejected.
