@@ -13,6 +13,7 @@
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
+#include "SettingsRecordPrinting.h"
 #include "StoreFiles.h"
 
 #include <QDir>
@@ -25,13 +26,6 @@ using Orv::Testing::finishTurnAndWrites;
 using Orv::Testing::readFileBytes;
 using Orv::Testing::writeFileBytes;
 
-namespace Orv {
-// Failure messages show the record as its file would hold it.
-char* toString(const SettingsRecord& record) {
-    return qstrdup(Json::encode(SettingsCodec::encode(record), Json::Format::Compact)->constData());
-}
-} // namespace Orv
-
 namespace {
 
 const QString rocket = u"\U0001F680"_s;
@@ -43,8 +37,14 @@ const QByteArray loneSurrogatesEscaped = "\\ud83dx\\ude80\\ude80\\ud83d";
 constexpr qint64 past2p53 = (qint64(1) << 53) + 1;
 constexpr qint64 largest = std::numeric_limits<qint64>::max();
 
-// After the test, nothing was logged and nothing moved aside: the files read back.
-void checkCleanRestart(const Orv::Testing::LogCapture& log, const QString& path) {
+// Saving the restarted store writes the file byte for byte as before; nothing
+// was logged and nothing moved aside, so the file read back whole.
+template <typename Store>
+void checkSavedAgainUnchanged(Store& reread, const QString& path, const QByteArray& written,
+                              const Orv::Testing::LogCapture& log) {
+    reread.save();
+    finishTurnAndWrites();
+    QCOMPARE(readFileBytes(path), written);
     QCOMPARE(log.lines(), QStringList());
     QVERIFY(!QFile::exists(path + u".unreadable"_s));
 }
@@ -108,10 +108,7 @@ private Q_SLOTS:
         Orv::Testing::LogCapture log;
         Orv::SettingsStore reread;
         QCOMPARE(reread.record(), record);
-        reread.save(); // written again, byte for byte the same
-        finishTurnAndWrites();
-        QCOMPARE(readFileBytes(path), file);
-        checkCleanRestart(log, path);
+        checkSavedAgainUnchanged(reread, path, file, log);
     }
 
     void usage_data() {
@@ -158,10 +155,7 @@ private Q_SLOTS:
         Orv::Testing::LogCapture log;
         Orv::UsageRecorder reread(clock);
         QCOMPARE(reread.stats(), expected);
-        reread.save();
-        finishTurnAndWrites();
-        QCOMPARE(readFileBytes(path), written);
-        checkCleanRestart(log, path);
+        checkSavedAgainUnchanged(reread, path, written, log);
     }
 
     void aliases_data() {
@@ -191,10 +185,7 @@ private Q_SLOTS:
         Orv::CommandAliasStore reread;
         QCOMPARE(reread.commandID(alias), std::optional(Orv::CommandID(command)));
         QCOMPARE(reread.aliases().size(), 1);
-        reread.save();
-        finishTurnAndWrites();
-        QCOMPARE(readFileBytes(path), written);
-        checkCleanRestart(log, path);
+        checkSavedAgainUnchanged(reread, path, written, log);
     }
 
 private:

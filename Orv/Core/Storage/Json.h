@@ -43,18 +43,25 @@ bool appendMember(std::string& out, bool first, QStringView key, const QJsonValu
 /// Appends the closing brace of an object opened at `depth`.
 void closeObject(std::string& out, bool empty, Format format, int depth);
 
-/// The bytes `encode(fromMap(map, encodeValue), format)` gives, written
-/// directly: the keys are sorted once and each member written in turn, so a
-/// map of n keys costs O(n log n) (building a large QJsonObject first does
-/// not). Fails as `encode` does.
-template <typename Map, typename Encode>
-std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format format) {
+/// The entries of a Qt map or hash in key order (by code unit).
+template <typename Map>
+std::vector<typename Map::const_iterator> sortedEntries(const Map& map) {
     std::vector<typename Map::const_iterator> entries;
     entries.reserve(size_t(map.size()));
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         entries.push_back(it);
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    return entries;
+}
+
+/// The bytes `encode(fromMap(map, encodeValue), format)` gives, written
+/// directly: the keys are sorted once and each member written in turn, so a
+/// map of n keys costs O(n log n) (building a large QJsonObject first does
+/// not). Fails as `encode` does.
+template <typename Map, typename Encode>
+std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format format) {
+    const auto entries = sortedEntries(map);
     // std::string: it grows geometrically wherever it is appended to.
     std::string out;
     out += '{';
@@ -117,12 +124,7 @@ std::optional<Map> toMap(const QJsonValue& value, Decode decode) {
 /// written with `encodeMap`.
 template <typename Map, typename Encode>
 QJsonObject fromMap(const Map& map, Encode encode) {
-    std::vector<typename Map::const_iterator> entries;
-    entries.reserve(size_t(map.size()));
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        entries.push_back(it);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    const auto entries = sortedEntries(map);
     QJsonObject object;
     for (const auto& entry : entries)
         object.insert(entry.key(), encode(entry.value()));
