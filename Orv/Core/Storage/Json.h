@@ -64,6 +64,7 @@ std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format f
     const auto entries = sortedEntries(map);
     // std::string: it grows geometrically wherever it is appended to.
     std::string out;
+    out.reserve(entries.size() * 64); // a usage record takes about 70 bytes
     out += '{';
     bool first = true;
     for (const auto& entry : entries) {
