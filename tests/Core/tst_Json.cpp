@@ -107,6 +107,23 @@ private Q_SLOTS:
                                                 << compact
                                                 << QByteArray("[\"a\xf0\x9f\x98\x80"
                                                               "b\\n\xf0\x9f\x91\x8d\"]");
+        QTest::newRow("characters beyond the BMP as UTF-8")
+            << QByteArray("[\"app.\xF0\x9F\x9A\x80\", \"\\ud83d\\ude80\"]") << compact
+            << QByteArray("[\"app.\xF0\x9F\x9A\x80\",\"\xF0\x9F\x9A\x80\"]");
+        QTest::newRow("lone surrogates escaped")
+            << QByteArray("[\"\\ud83d\", \"a\\ude80b\", \"\\ude80\\ud83d\", "
+                          "\"\\ud83d\\ud83d\\ude80\"]")
+            << compact
+            << QByteArray("[\"\\ud83d\",\"a\\ude80b\",\"\\ude80\\ud83d\",\"\\ud83d"
+                          "\xF0\x9F\x9A\x80\"]");
+        QTest::newRow("emoji key") << QByteArray("{\"\xF0\x9F\x9A\x80\":1}") << compact
+                                   << QByteArray("{\"\xF0\x9F\x9A\x80\":1}");
+        QTest::newRow("integers past 2^53 exactly")
+            << QByteArray("[9007199254740993, 9223372036854775807, -9223372036854775808]")
+            << compact << QByteArray("[9007199254740993,9223372036854775807,-9223372036854775808]");
+        QTest::newRow("numbers past the integers stay doubles")
+            << QByteArray("[9223372036854775808, 1e300, -1.5e-300]") << compact
+            << QByteArray("[9223372036854775808,1e+300,-1.5e-300]");
         QTest::newRow("code point key order") << QByteArray("{\"b\":1,\"B\":2,\"a\":3}") << compact
                                               << QByteArray("{\"B\":2,\"a\":3,\"b\":1}");
     }
@@ -119,6 +136,34 @@ private Q_SLOTS:
         QCOMPARE(*encoded, expected);
         // What is written reads back as the same value.
         QCOMPARE(parseValue(*encoded), parseValue(input));
+    }
+
+    void encodeMap_writesWhatEncodeWrites_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("keys");
+        for (const int keys : {0, 1, 500}) {
+            QTest::addRow("compact, %d keys", keys) << int(Orv::Json::Format::Compact) << keys;
+            QTest::addRow("pretty, %d keys", keys) << int(Orv::Json::Format::Pretty) << keys;
+        }
+    }
+    void encodeMap_writesWhatEncodeWrites() {
+        QFETCH(int, format);
+        QFETCH(int, keys);
+        QHash<QString, QJsonValue> map; // hash order is no order
+        for (int i = 0; i < keys; ++i) {
+            const QString key = (i % 3 == 0 ? QStringLiteral("\U0001F680") : QStringLiteral("k")) +
+                                QString::number(i * 7 % 501);
+            map.insert(key, i % 2 ? QJsonValue(QJsonObject{{QStringLiteral("n"), i}})
+                                  : QJsonValue(QString(QChar(0xD800 + i % 3))));
+        }
+        const auto identity = [](const QJsonValue& value) { return value; };
+        const auto direct = Orv::Json::encodeMap(map, identity, Orv::Json::Format(format));
+        QVERIFY(direct);
+        QCOMPARE(*direct,
+                 *Orv::Json::encode(Orv::Json::fromMap(map, identity), Orv::Json::Format(format)));
+        QVERIFY(!Orv::Json::encodeMap(
+            QHash<QString, double>{{QStringLiteral("x"), qInf()}},
+            [](double d) { return QJsonValue(d); }, Orv::Json::Format(format)));
     }
 
     void encode_rejectsNonFiniteNumbers() {

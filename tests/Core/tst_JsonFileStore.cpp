@@ -17,6 +17,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Orv::Testing::finishTurnAndWrites;
 using Orv::Testing::readFileBytes;
@@ -111,7 +113,7 @@ private Q_SLOTS:
         else
             qputenv("XDG_DATA_HOME", QFile::encodeName(root + dataHome));
 
-        const QString path = Orv::StoreFolder::ensure();
+        const QString path = Orv::StoreFolder::ensure().value_or(QString());
         QCOMPARE(path, root + expected);
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(QFile::permissions(path), privateFolder);
@@ -249,6 +251,211 @@ private Q_SLOTS:
         QCOMPARE(readFileBytes(path), QByteArray(R"({"value":6})"));
         QVERIFY(!QFile::exists(path + QStringLiteral(".unreadable")));
         QVERIFY(log.lines().isEmpty());
+    }
+
+    void failedWrite_isLoggedOnceAndRetriedUntilItLands_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("folder made read-only") << "read-only"
+                                               << "Permission denied";
+        QTest::newRow("folder replaced by a file") << "file"
+                                                   << "Not a directory";
+    }
+    void failedWrite_isLoggedOnceAndRetriedUntilItLands() {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, error);
+        if (obstacle == u"read-only" && ::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        CounterStore store;
+        const QString folder = QFileInfo(store.filePath()).path();
+        const QString moved = folder + QStringLiteral(".away");
+        if (obstacle == u"read-only") {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            QVERIFY(QDir().rename(folder, moved));
+            QVERIFY(writeFileBytes(folder, "in the way"));
+        }
+        Orv::Testing::LogCapture log;
+        for (int value = 1; value <= 5; ++value) {
+            store.change(value);
+            finishTurnAndWrites();
+        }
+        QCOMPARE(log.lines(),
+                 QStringList{
+                     QStringLiteral("orv: could not write %1: %2").arg(store.filePath(), error)});
+
+        if (obstacle == u"read-only") {
+            QVERIFY(QFile::setPermissions(folder, privateFolder));
+        } else {
+            QVERIFY(QFile::remove(folder));
+            QVERIFY(QDir().rename(moved, folder));
+        }
+        // No further change: the failed write is still pending and lands at quit.
+        Orv::JsonFileStore::flushAllAndWait();
+        QCOMPARE(readFileBytes(store.filePath()), QByteArray(R"({"value":5})"));
+        QCOMPARE(log.lines().size(), 2);
+        QCOMPARE(log.lines().at(1), QStringLiteral("orv: wrote %1 again").arg(store.filePath()));
+        const QStringList left = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(left, QStringList{QStringLiteral("counter.json")});
+    }
+
+    void failedWrite_isRetriedWithTheNextWriteOfAnyStore() {
+        const QString otherFolder = m_environment->dataHome() + QStringLiteral("/other");
+        QVERIFY(QDir().mkpath(otherFolder));
+        CounterStore blocked(otherFolder + QStringLiteral("/blocked.json"));
+        CounterStore fine;
+        QVERIFY(QDir().rename(otherFolder, otherFolder + QStringLiteral(".away")));
+        QVERIFY(writeFileBytes(otherFolder, "in the way"));
+        Orv::Testing::LogCapture log;
+        blocked.change(3);
+        finishTurnAndWrites();
+        QCOMPARE(log.lines().size(), 1);
+
+        QVERIFY(QFile::remove(otherFolder));
+        QVERIFY(QDir().rename(otherFolder + QStringLiteral(".away"), otherFolder));
+        fine.change(1);
+        finishTurnAndWrites();
+        QCOMPARE(readFileBytes(blocked.filePath()), QByteArray(R"({"value":3})"));
+        QCOMPARE(readFileBytes(fine.filePath()), QByteArray(R"({"value":1})"));
+    }
+
+    void unreadableFile_takesTheFirstFreeName_data() {
+        QTest::addColumn<QStringList>("taken"); // names beside the file, each a file or "dir:NAME"
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("earlier copy kept") << QStringList{QStringLiteral("counter.json.unreadable")}
+                                           << QStringLiteral("counter.json.unreadable.1");
+        QTest::newRow("taken by a folder")
+            << QStringList{QStringLiteral("dir:counter.json.unreadable")}
+            << QStringLiteral("counter.json.unreadable.1");
+        QTest::newRow("two taken") << QStringList{QStringLiteral("counter.json.unreadable"),
+                                                  QStringLiteral("counter.json.unreadable.1")}
+                                   << QStringLiteral("counter.json.unreadable.2");
+        QTest::newRow("a gap is used") << QStringList{QStringLiteral("counter.json.unreadable"),
+                                                      QStringLiteral("counter.json.unreadable.2")}
+                                       << QStringLiteral("counter.json.unreadable.1");
+    }
+    void unreadableFile_takesTheFirstFreeName() {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, expected);
+        const QString folder = Orv::StoreFolder::ensure().value_or(QString());
+        for (const QString& name : taken) {
+            if (name.startsWith(u"dir:"))
+                QVERIFY(QDir(folder).mkdir(name.mid(4)));
+            else
+                QVERIFY(writeFileBytes(folder + u'/' + name, name.toUtf8()));
+        }
+        QVERIFY(writeFileBytes(folder + QStringLiteral("/counter.json"), "bad"));
+        Orv::Testing::LogCapture log;
+        CounterStore store;
+        for (int value = 1; value <= 3; ++value) {
+            store.change(value);
+            finishTurnAndWrites();
+        }
+        QCOMPARE(readFileBytes(store.filePath()), QByteArray(R"({"value":3})"));
+        QCOMPARE(readFileBytes(folder + u'/' + expected), QByteArray("bad"));
+        for (const QString& name : taken) {
+            if (!name.startsWith(u"dir:"))
+                QCOMPARE(readFileBytes(folder + u'/' + name), name.toUtf8());
+        }
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("orv: could not read %1; moved it to %2")
+                                              .arg(store.filePath(), folder + u'/' + expected)});
+    }
+
+    void unreadableFiles_inARowAreAllKeptPrivately() {
+        Orv::Testing::LogCapture log;
+        const QString path = Orv::StoreFolder::filePath(u"counter.json");
+        const QList<QByteArray> bad{"first bad", "[\"second bad\"]", "{\"value\": 1.5}"};
+        for (const QByteArray& contents : bad) {
+            QVERIFY(writeFileBytes(path, contents));
+            QVERIFY(QFile::setPermissions(path, privateFile | QFile::ReadGroup | QFile::ReadOther));
+            CounterStore store;
+            store.change(1);
+            finishTurnAndWrites();
+        }
+        QCOMPARE(readFileBytes(path + QStringLiteral(".unreadable")), bad.at(0));
+        QCOMPARE(readFileBytes(path + QStringLiteral(".unreadable.1")), bad.at(1));
+        QCOMPARE(readFileBytes(path + QStringLiteral(".unreadable.2")), bad.at(2));
+        for (const QString& aside : {QStringLiteral(".unreadable"), QStringLiteral(".unreadable.1"),
+                                     QStringLiteral(".unreadable.2")})
+            QCOMPARE(QFile::permissions(path + aside), privateFile);
+        QCOMPARE(log.lines().size(), 3);
+    }
+
+    void staleTemporaries_areRemovedAtStart() {
+        const QString folder = Orv::StoreFolder::ensure().value_or(QString());
+        const QDir dir(folder);
+        const QStringList stale{QStringLiteral("counter.json.tmp-a8Z0qQ"),
+                                QStringLiteral("counter.json.tmp-XXXXXX")};
+        const QStringList kept{
+            QStringLiteral("counter.json.tmp-abc"),      // not the random part's length
+            QStringLiteral("counter.json.tmp-a8Z0q!"),   // not letters and digits
+            QStringLiteral("counter.json.tmp-a8Z0qQ.1"), // more after it
+            QStringLiteral("counter.json.backup"),       // the user's own
+            QStringLiteral("counter.json.unreadable"),   // a kept copy
+            QStringLiteral("settings.json.tmp-a8Z0qQ"),  // another store's
+            QStringLiteral("xcounter.json.tmp-a8Z0qQ"),
+        };
+        for (const QString& name : stale + kept)
+            QVERIFY(writeFileBytes(dir.filePath(name), "x"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("counter.json.backup")),
+                            dir.filePath(QStringLiteral("counter.json.tmp-Link00"))));
+        QVERIFY(dir.mkdir(QStringLiteral("counter.json.tmp-Dir000")));
+
+        CounterStore store;
+        finishTurnAndWrites();
+        QStringList expected = kept + QStringList{QStringLiteral("counter.json.tmp-Link00"),
+                                                  QStringLiteral("counter.json.tmp-Dir000")};
+        expected.sort();
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+                 expected);
+    }
+
+    void folder_isMadePrivate_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0755") << 0755;
+        QTest::newRow("0777") << 0777;
+        QTest::newRow("0710") << 0710;
+        QTest::newRow("0700") << 0700;
+    }
+    void folder_isMadePrivate() {
+        QFETCH(int, mode);
+        const QString folder = m_environment->dataHome() + QStringLiteral("/orv");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+        CounterStore store;
+        store.change(1);
+        finishTurnAndWrites();
+        QCOMPARE(QFile::permissions(folder), privateFolder);
+        QCOMPARE(readFileBytes(store.filePath()), QByteArray(R"({"value":1})"));
+    }
+
+    void folder_thatIsALinkIsRefused() {
+        const QString elsewhere = m_environment->root() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(
+            QFile::setPermissions(elsewhere, privateFolder | QFile::ReadGroup | QFile::ExeGroup));
+        const QString folder = m_environment->dataHome() + QStringLiteral("/orv");
+        QVERIFY(QFile::link(elsewhere, folder));
+        QVERIFY(writeFileBytes(elsewhere + QStringLiteral("/counter.json"), R"({"value":4})"));
+
+        Orv::Testing::LogCapture log;
+        CounterStore store;
+        CounterStore second;
+        QCOMPARE(store.current(), 0);
+        QVERIFY(store.filePath().isEmpty());
+        store.change(8);
+        finishTurnAndWrites();
+        QCOMPARE(store.current(), 8);
+        QCOMPARE(readFileBytes(elsewhere + QStringLiteral("/counter.json")),
+                 QByteArray(R"({"value":4})"));
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files),
+                 QStringList{QStringLiteral("counter.json")});
+        QCOMPARE(QFile::permissions(elsewhere),
+                 privateFolder | QFile::ReadGroup | QFile::ExeGroup); // not ours to change
+        QCOMPARE(log.lines(),
+                 QStringList{QStringLiteral("orv: not keeping files in %1: it is not a private "
+                                            "folder of this user; changes will not be saved")
+                                 .arg(folder)});
     }
 
 private:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Launcher/PastedAttachment.h"
 #include "Core/Search/SearchPlaceholderHint.h"
+#include "Core/Storage/PrivateTempFolder.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "SearchFakes.h"
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using Orv::LauncherMode;
@@ -37,6 +41,13 @@ QFileDevice::Permissions modeOf(const QString& path) {
 // A text of `characters` characters on `lines` lines.
 QString pasteOf(qsizetype characters, qsizetype lines) {
     return QString(u"x\n"_s).repeated(lines - 1) + QString(characters - 2 * (lines - 1), u'x');
+}
+
+// Sets the modification time of `path` itself, also of a link or a folder.
+bool setModified(const QString& path, const QDateTime& time) {
+    const timespec times[2] = {{time.toSecsSinceEpoch(), 0}, {time.toSecsSinceEpoch(), 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) ==
+           0;
 }
 
 const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
@@ -220,6 +231,62 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), QStringList{u"orv registerPastedImage: writeTempPNG failed"_s});
         QCOMPARE(attachments.size(), 0);
         QVERIFY(QDir(f.environment.tempDir()).entryList(QDir::Files).isEmpty());
+    }
+
+    void pastedImages_olderThanADayAreRemoved_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("ageHours");
+        QTest::addColumn<QString>("kind"); // "file", "link" or "folder"
+        QTest::addColumn<bool>("removed");
+        const QString image = u"orv-paste-E621E1F8-C36C-495A-93FC-0C247A3E6E5F.png"_s;
+        QTest::newRow("two days old") << image << 48 << u"file"_s << true;
+        QTest::newRow("25 hours old") << image << 25 << u"file"_s << true;
+        QTest::newRow("23 hours old") << image << 23 << u"file"_s << false;
+        QTest::newRow("from the future") << image << -5 << u"file"_s << false;
+        QTest::newRow("lower-case uuid")
+            << u"orv-paste-e621e1f8-c36c-495a-93fc-0c247a3e6e5f.png"_s << 48 << u"file"_s << true;
+        QTest::newRow("other name") << u"orv-paste-notes.png"_s << 48 << u"file"_s << false;
+        QTest::newRow("other suffix")
+            << u"orv-paste-E621E1F8-C36C-495A-93FC-0C247A3E6E5F.txt"_s << 48 << u"file"_s << false;
+        QTest::newRow("a link") << image << 48 << u"link"_s << false;
+        QTest::newRow("a folder") << image << 48 << u"folder"_s << false;
+    }
+    void pastedImages_olderThanADayAreRemoved() {
+        QFETCH(QString, name);
+        QFETCH(int, ageHours);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        TestEnvironment environment;
+        const QString folder = environment.runtimeDir() + u"/orv"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + u'/' + name;
+        const QDateTime now(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
+        const QString target = environment.tempDir() + u"/kept.png"_s;
+        QVERIFY(writeFileBytes(target, png));
+        if (kind == u"file")
+            QVERIFY(writeFileBytes(path, png));
+        else if (kind == u"link")
+            QVERIFY(QFile::link(target, path));
+        else
+            QVERIFY(QDir().mkdir(path));
+        for (const QString& touched : {path, target})
+            QVERIFY(setModified(touched, now.addSecs(-qint64(ageHours) * 3600)));
+        QCOMPARE(Orv::PrivateTempFolder::removeExpiredPastedImages(folder, now), removed ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+        QVERIFY(QFile::exists(target));
+    }
+
+    void pastedImages_firstUseOfTheFolderClearsExpiredOnes() {
+        AppsSearchHarness f;
+        const QString folder = f.environment.runtimeDir() + u"/orv"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const QString old = folder + u"/orv-paste-E621E1F8-C36C-495A-93FC-0C247A3E6E5F.png"_s;
+        QVERIFY(writeFileBytes(old, png));
+        QVERIFY(setModified(old, QDateTime::currentDateTimeUtc().addDays(-2)));
+        const std::optional<QUrl> fresh = f.model.writeTempPNG(png);
+        QVERIFY(fresh);
+        QVERIFY(!QFile::exists(old));
+        QVERIFY(QFile::exists(fresh->toLocalFile()));
     }
 
     void inlineCompletion_data() {

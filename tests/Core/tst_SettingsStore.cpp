@@ -5,6 +5,7 @@
 #include "Core/Storage/StoreFolder.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "SettingsRecordPrinting.h"
 #include "StoreFiles.h"
 
 #include <QFile>
@@ -18,13 +19,6 @@ using Orv::SettingsRecord;
 using Orv::Testing::finishTurnAndWrites;
 using Orv::Testing::readFileBytes;
 using Orv::Testing::writeFileBytes;
-
-namespace Orv {
-// Failure messages show the record as its file would hold it.
-char* toString(const SettingsRecord& record) {
-    return qstrdup(Json::encode(SettingsCodec::encode(record), Json::Format::Compact)->constData());
-}
-} // namespace Orv
 
 namespace {
 

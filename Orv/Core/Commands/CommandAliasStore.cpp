@@ -1,23 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Commands/CommandAliasStore.h"
 
+#include "Core/Commands/CommandAliasCodec.h"
+
 namespace Orv {
-
-namespace {
-
-std::optional<CommandAliasStore::Aliases> decodeAliases(const QJsonValue& json) {
-    return Json::toMap<CommandAliasStore::Aliases>(json, Json::toString);
-}
-
-QJsonValue encodeAliases(const CommandAliasStore::Aliases& aliases) {
-    return Json::fromMap(aliases, [](const QString& commandID) { return commandID; });
-}
-
-} // namespace
 
 CommandAliasStore::CommandAliasStore(const QString& filePath, QObject* parent)
     : JsonValueStore(u"aliases.json", filePath, Json::Format::Pretty,
-                     {decodeAliases, encodeAliases}, {}, parent) {}
+                     {CommandAliasCodec::decode, nullptr, CommandAliasCodec::write}, {}, parent) {}
 
 QString CommandAliasStore::normalize(const QString& text) {
     return text.toLower().trimmed();

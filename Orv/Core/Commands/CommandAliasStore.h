@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Commands/CommandAliasCodec.h"
 #include "Core/Commands/CommandID.h"
 #include "Core/Storage/JsonValueStore.h"
 
@@ -26,7 +27,7 @@ class CommandAliasStore final : public JsonValueStore<QMap<QString, QString>> {
 
 public:
     /// Normalised alias → command id, ordered by alias.
-    using Aliases = QMap<QString, QString>;
+    using Aliases = CommandAliasCodec::Aliases;
 
     /// Reads `filePath`, or "aliases.json" in the store folder when it is empty.
     explicit CommandAliasStore(const QString& filePath = {}, QObject* parent = nullptr);

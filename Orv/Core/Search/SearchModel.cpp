@@ -16,7 +16,6 @@
 #include "Core/Search/SearchProviderOrder.h"
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
-#include "Core/Storage/Json.h"
 #include "Core/Storage/PrivateTempFolder.h"
 
 #include <QFile>
@@ -470,7 +469,7 @@ std::optional<QUrl> SearchModel::writeTempPNG(const QByteArray& pngData) {
     const std::optional<QString> folder = PrivateTempFolder::ensure();
     if (!folder)
         return std::nullopt;
-    QFile file(*folder + u"/orv-paste-"_s + Json::uuidText(QUuid::createUuid()) + u".png"_s);
+    QFile file(*folder + u'/' + PrivateTempFolder::newPastedImageName());
     // A new file only: never one that someone else put there first.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))

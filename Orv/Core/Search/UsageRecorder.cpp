@@ -2,24 +2,15 @@
 #include "Core/Search/UsageRecorder.h"
 
 #include "Core/Async/Clock.h"
+#include "Core/Search/UsageCodec.h"
+
+#include <limits>
 
 namespace Orv {
 
-namespace {
-
-std::optional<UsageRecorder::Stats> decodeStats(const QJsonValue& json) {
-    return Json::toMap<UsageRecorder::Stats>(json, UsageRecord::fromJson);
-}
-
-QJsonValue encodeStats(const UsageRecorder::Stats& stats) {
-    return Json::fromMap(stats, [](const UsageRecord& record) { return record.toJson(); });
-}
-
-} // namespace
-
 UsageRecorder::UsageRecorder(Clock& clock, const QString& filePath, QObject* parent)
-    : JsonValueStore(u"usage.json", filePath, Json::Format::Compact, {decodeStats, encodeStats}, {},
-                     parent)
+    : JsonValueStore(u"usage.json", filePath, Json::Format::Compact,
+                     {UsageCodec::decode, nullptr, UsageCodec::write}, {}, parent)
     , m_clock(clock) {}
 
 void UsageRecorder::recordUsage(const QString& key) {
@@ -27,7 +18,8 @@ void UsageRecorder::recordUsage(const QString& key) {
         return;
     Stats stats = value();
     UsageRecord& record = stats[key];
-    record.count += 1;
+    if (record.count < std::numeric_limits<qint64>::max())
+        record.count += 1;
     record.lastUsed = m_clock.now();
     setValue(std::move(stats));
     Q_EMIT statsChanged();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Search/UsageCodec.h"
 #include "Core/Search/UsageRecord.h"
 #include "Core/Storage/JsonValueStore.h"
 
@@ -21,7 +22,7 @@ class UsageRecorder final : public JsonValueStore<QHash<QString, UsageRecord>> {
 
 public:
     /// Usage key → record.
-    using Stats = QHash<QString, UsageRecord>;
+    using Stats = UsageCodec::Stats;
 
     /// Reads `filePath`, or "usage.json" in the store folder when it is empty.
     /// `clock` stamps each use and must outlive the recorder.
@@ -30,7 +31,8 @@ public:
     /// Every record, by usage key.
     const Stats& stats() const { return value(); }
 
-    /// Counts one use of `key` now and saves. The empty key is never recorded.
+    /// Counts one use of `key` now and saves. The empty key is never recorded;
+    /// a count at the largest integer stays there.
     void recordUsage(const QString& key);
 
 Q_SIGNALS:

@@ -2,12 +2,15 @@
 #include "Core/Storage/Json.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Orv::Json {
 
@@ -16,76 +19,116 @@ namespace {
 // 2001-01-01T00:00:00Z in milliseconds since the Unix epoch.
 constexpr qint64 referenceEpochMs = 978307200000;
 
-void appendString(QByteArray& out, const QString& text) {
+void appendEscape(std::string& out, char16_t unit) {
+    static constexpr char hex[] = "0123456789abcdef";
+    const char escape[] = {'\\',
+                           'u',
+                           hex[(unit >> 12) & 0xf],
+                           hex[(unit >> 8) & 0xf],
+                           hex[(unit >> 4) & 0xf],
+                           hex[unit & 0xf]};
+    out.append(escape, sizeof escape);
+}
+
+void appendUtf8(std::string& out, char32_t codePoint) {
+    char bytes[4];
+    qsizetype size = 0;
+    if (codePoint < 0x80) {
+        bytes[size++] = char(codePoint);
+    } else if (codePoint < 0x800) {
+        bytes[size++] = char(0xc0 | (codePoint >> 6));
+        bytes[size++] = char(0x80 | (codePoint & 0x3f));
+    } else if (codePoint < 0x10000) {
+        bytes[size++] = char(0xe0 | (codePoint >> 12));
+        bytes[size++] = char(0x80 | ((codePoint >> 6) & 0x3f));
+        bytes[size++] = char(0x80 | (codePoint & 0x3f));
+    } else {
+        bytes[size++] = char(0xf0 | (codePoint >> 18));
+        bytes[size++] = char(0x80 | ((codePoint >> 12) & 0x3f));
+        bytes[size++] = char(0x80 | ((codePoint >> 6) & 0x3f));
+        bytes[size++] = char(0x80 | (codePoint & 0x3f));
+    }
+    out.append(bytes, size_t(size));
+}
+
+// Writes whole code points: a surrogate pair becomes its four UTF-8 bytes, and
+// a lone surrogate, which UTF-8 cannot hold, its \u escape (which reads back
+// as the same code unit).
+void appendString(std::string& out, QStringView text) {
     out += '"';
-    // Characters that need no escape go out in runs: converting them one
-    // UTF-16 unit at a time would split every surrogate pair (an emoji, say)
-    // into two replacement characters.
-    qsizetype plainFrom = 0;
-    const auto flushPlain = [&](qsizetype end) {
-        if (end > plainFrom)
-            out += QStringView(text).sliced(plainFrom, end - plainFrom).toUtf8();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        char unicodeEscape[8];
-        const char* escape = nullptr;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = text[i].unicode();
+        // Most text is printable ASCII that needs no escape: copied as is.
+        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+            out += char(u);
+            continue;
+        }
         switch (u) {
         case u'"':
-            escape = "\\\"";
+            out += "\\\"";
             break;
         case u'\\':
-            escape = "\\\\";
+            out += "\\\\";
             break;
         case u'\n':
-            escape = "\\n";
+            out += "\\n";
             break;
         case u'\r':
-            escape = "\\r";
+            out += "\\r";
             break;
         case u'\t':
-            escape = "\\t";
+            out += "\\t";
             break;
         case u'\b':
-            escape = "\\b";
+            out += "\\b";
             break;
         case u'\f':
-            escape = "\\f";
+            out += "\\f";
             break;
         default:
-            if (u >= 0x20)
-                continue;
-            std::snprintf(unicodeEscape, sizeof unicodeEscape, "\\u%04x", unsigned(u));
-            escape = unicodeEscape;
+            if (u < 0x20) {
+                appendEscape(out, u);
+            } else if (QChar::isHighSurrogate(u) && i + 1 < size &&
+                       QChar::isLowSurrogate(text[i + 1].unicode())) {
+                appendUtf8(out, QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+                ++i;
+            } else if (QChar::isSurrogate(u)) {
+                appendEscape(out, u);
+            } else {
+                appendUtf8(out, u);
+            }
         }
-        flushPlain(i);
-        out += escape;
-        plainFrom = i + 1;
     }
-    flushPlain(text.size());
     out += '"';
 }
 
-bool appendNumber(QByteArray& out, double number) {
+bool appendNumber(std::string& out, const QJsonValue& value) {
+    const double number = value.toDouble();
     if (!std::isfinite(number))
         return false;
-    // Whole numbers print without a fraction, as integers are expected to.
-    if (std::trunc(number) == number && std::fabs(number) < 9007199254740992.0) {
-        out += QByteArray::number(static_cast<qint64>(number));
+    // A value that is a whole qint64 is written as that integer, digit for
+    // digit: through a double, integers from 2^53 on would change.
+    const qint64 whole = value.toInteger(0);
+    if (whole == value.toInteger(1)) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, whole);
+        out.append(digits, size_t(written.ptr - digits));
         return true;
     }
+    // The shortest text that reads back as the same double.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    out.append(buffer, result.ptr - buffer);
+    out.append(buffer, size_t(result.ptr - buffer));
     return true;
 }
 
-void appendIndent(QByteArray& out, int depth) {
+void appendIndent(std::string& out, int depth) {
     out += '\n';
-    out += QByteArray(depth * 2, ' ');
+    out.append(size_t(depth) * 2, ' ');
 }
 
-bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int depth) {
+bool appendValue(std::string& out, const QJsonValue& value, Format format, int depth) {
     const bool pretty = format == Format::Pretty;
     switch (value.type()) {
     case QJsonValue::Null:
@@ -96,7 +139,7 @@ bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int de
         out += value.toBool() ? "true" : "false";
         return true;
     case QJsonValue::Double:
-        return appendNumber(out, value.toDouble());
+        return appendNumber(out, value);
     case QJsonValue::String:
         appendString(out, value.toString());
         return true;
@@ -118,29 +161,48 @@ bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int de
     }
     case QJsonValue::Object: {
         const QJsonObject object = value.toObject();
-        QStringList keys = object.keys();
-        std::sort(keys.begin(), keys.end());
+        // Sorted once by code unit; each member is then written in one pass.
+        std::vector<std::pair<QString, QJsonValue>> members;
+        members.reserve(size_t(object.size()));
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            members.emplace_back(it.key(), it.value());
+        std::sort(members.begin(), members.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         out += '{';
         bool first = true;
-        for (const QString& key : std::as_const(keys)) {
-            if (!first)
-                out += ',';
-            first = false;
-            if (pretty)
-                appendIndent(out, depth + 1);
-            appendString(out, key);
-            out += pretty ? " : " : ":";
-            if (!appendValue(out, object.value(key), format, depth + 1))
+        for (const auto& [key, member] : members) {
+            if (!appendMember(out, first, key, member, format, depth))
                 return false;
+            first = false;
         }
-        if (pretty && !keys.isEmpty())
-            appendIndent(out, depth);
-        out += '}';
+        closeObject(out, first, format, depth);
         return true;
     }
     }
     return false;
 }
+
+} // namespace
+
+bool appendMember(std::string& out, bool first, QStringView key, const QJsonValue& value,
+                  Format format, int depth) {
+    if (!first)
+        out += ',';
+    const bool pretty = format == Format::Pretty;
+    if (pretty)
+        appendIndent(out, depth + 1);
+    appendString(out, key);
+    out += pretty ? " : " : ":";
+    return appendValue(out, value, format, depth + 1);
+}
+
+void closeObject(std::string& out, bool empty, Format format, int depth) {
+    if (format == Format::Pretty && !empty)
+        appendIndent(out, depth);
+    out += '}';
+}
+
+namespace {
 
 bool isHexDigit(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -148,11 +210,23 @@ bool isHexDigit(QChar c) {
 
 } // namespace
 
+std::optional<QJsonValue> parse(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    if (document.isObject())
+        return document.object();
+    if (document.isArray())
+        return document.array();
+    return std::nullopt;
+}
+
 std::optional<QByteArray> encode(const QJsonValue& value, Format format) {
-    QByteArray out;
+    std::string out;
     if (!appendValue(out, value, format, 0))
         return std::nullopt;
-    return out;
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 std::optional<bool> toBool(const QJsonValue& value) {

@@ -7,8 +7,11 @@
 #include <QJsonValue>
 #include <QUuid>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 /// JSON conventions shared by every store file: strict value readers, a writer
 /// with sorted keys, dates as seconds since 2001-01-01T00:00:00Z and UUIDs in
@@ -20,9 +23,58 @@ enum class Format {
     Compact, ///< No whitespace at all.
 };
 
-/// Encodes `value` with object keys sorted by code unit. Fails (nullopt) on a
-/// number JSON cannot hold (NaN, infinity).
+/// A store file's contents: the object or array it holds; nullopt when it is
+/// not JSON or holds a lone scalar.
+std::optional<QJsonValue> parse(const QByteArray& bytes);
+
+/// Encodes `value` with object keys sorted by code unit. Strings are written
+/// as UTF-8, whole code points at a time (a lone surrogate as its \u escape);
+/// integers exactly, digit for digit, and other numbers in the shortest form
+/// that reads back as the same double. Fails (nullopt) on a number JSON cannot
+/// hold (NaN, infinity).
 std::optional<QByteArray> encode(const QJsonValue& value, Format format);
+
+/// Appends one member of an object whose opening brace is at `depth`: the
+/// separator (unless `first`), the key and `value`, as `encode` writes them.
+/// False when `value` holds a number JSON cannot hold.
+bool appendMember(std::string& out, bool first, QStringView key, const QJsonValue& value,
+                  Format format, int depth);
+
+/// Appends the closing brace of an object opened at `depth`.
+void closeObject(std::string& out, bool empty, Format format, int depth);
+
+/// The entries of a Qt map or hash in key order (by code unit).
+template <typename Map>
+std::vector<typename Map::const_iterator> sortedEntries(const Map& map) {
+    std::vector<typename Map::const_iterator> entries;
+    entries.reserve(size_t(map.size()));
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        entries.push_back(it);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    return entries;
+}
+
+/// The bytes `encode(fromMap(map, encodeValue), format)` gives, written
+/// directly: the keys are sorted once and each member written in turn, so a
+/// map of n keys costs O(n log n) (building a large QJsonObject first does
+/// not). Fails as `encode` does.
+template <typename Map, typename Encode>
+std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format format) {
+    const auto entries = sortedEntries(map);
+    // std::string: it grows geometrically wherever it is appended to.
+    std::string out;
+    out.reserve(entries.size() * 64); // a usage record takes about 70 bytes
+    out += '{';
+    bool first = true;
+    for (const auto& entry : entries) {
+        if (!appendMember(out, first, entry.key(), encodeValue(entry.value()), format, 0))
+            return std::nullopt;
+        first = false;
+    }
+    closeObject(out, first, format, 0);
+    return QByteArray(out.data(), qsizetype(out.size()));
+}
 
 /// A JSON Boolean; any other type (including 0 and 1) is rejected.
 std::optional<bool> toBool(const QJsonValue& value);
@@ -57,6 +109,8 @@ std::optional<Map> toMap(const QJsonValue& value, Decode decode) {
         return std::nullopt;
     const QJsonObject object = value.toObject();
     Map map;
+    if constexpr (requires { map.reserve(object.size()); })
+        map.reserve(object.size());
     for (auto it = object.begin(); it != object.end(); ++it) {
         auto decoded = decode(it.value());
         if (!decoded)
@@ -66,12 +120,15 @@ std::optional<Map> toMap(const QJsonValue& value, Decode decode) {
     return map;
 }
 
-/// The JSON object holding `encode(value)` under each key of `map`.
+/// The JSON object holding `encode(value)` under each key of `map`, keys
+/// added in sorted order. For small maps: a store file of many keys is
+/// written with `encodeMap`.
 template <typename Map, typename Encode>
 QJsonObject fromMap(const Map& map, Encode encode) {
+    const auto entries = sortedEntries(map);
     QJsonObject object;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        object.insert(it.key(), encode(it.value()));
+    for (const auto& entry : entries)
+        object.insert(entry.key(), encode(entry.value()));
     return object;
 }
 

@@ -3,19 +3,15 @@
 
 #include "Core/Async/Async.h"
 #include "Core/Logging/Logging.h"
+#include "Core/Storage/AtomicFile.h"
 #include "Core/Storage/StoreFolder.h"
 #include "Core/Storage/StorePersistenceQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace Orv {
@@ -28,44 +24,41 @@ std::vector<JsonFileStore*>& liveStores() {
     return stores;
 }
 
-// Moves a file this store could not read out of the way of its first write.
-// False when the file is still in the way.
-bool moveAside(const QString& path) {
-    if (!QFileInfo::exists(path))
-        return true;
-    const QString aside = path + QStringLiteral(".unreadable");
-    // rename(2) rather than QFile::rename: it replaces an older aside file
-    // atomically instead of failing.
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) !=
-        0) {
-        qCWarning(lcStore).noquote()
-            << (QStringLiteral("orv: could not read %1 and could not move it aside; "
-                               "leaving it unchanged")
-                    .arg(path));
+// Runs on the writer thread. Moves an unreadable file aside first, then
+// replaces the file. A failure is logged once per run of failures and reported
+// to the queue, which keeps the write for a retry.
+bool writeFile(const QString& path, const std::optional<QByteArray>& bytes,
+               JsonFileStore::WriteState& state) {
+    std::optional<QString> failure;
+    if (!bytes) {
+        failure = QStringLiteral("orv: could not write %1: a number is not finite").arg(path);
+    } else if (state.moveAsideFirst.load()) {
+        const AtomicFile::MoveResult moved = AtomicFile::moveAside(path);
+        if (moved.error) {
+            failure = QStringLiteral("orv: could not read %1 and could not move it aside: %2")
+                          .arg(path, *moved.error);
+        } else {
+            if (!moved.aside.isEmpty())
+                qCWarning(lcStore).noquote()
+                    << QStringLiteral("orv: could not read %1; moved it to %2")
+                           .arg(path, moved.aside);
+            state.moveAsideFirst.store(false);
+        }
+    }
+    if (!failure) {
+        if (const std::optional<QString> error = AtomicFile::write(path, *bytes))
+            failure = QStringLiteral("orv: could not write %1: %2").arg(path, *error);
+    }
+    if (failure) {
+        if (!state.failing)
+            qCWarning(lcStore).noquote() << *failure;
+        state.failing = true;
         return false;
     }
-    qCWarning(lcStore).noquote()
-        << (QStringLiteral("orv: could not read %1; moved it to %2").arg(path, aside));
+    if (state.failing)
+        qCInfo(lcStore).noquote() << QStringLiteral("orv: wrote %1 again").arg(path);
+    state.failing = false;
     return true;
-}
-
-// Runs on the writer thread. Failures are dropped: the value stays in memory
-// and the next save tries again.
-void writeFile(const QString& path, const QByteArray& bytes, std::atomic<bool>& moveAsideFirst) {
-    if (moveAsideFirst.load()) {
-        if (!moveAside(path))
-            return;
-        moveAsideFirst.store(false);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
 }
 
 } // namespace
@@ -74,9 +67,17 @@ JsonFileStore::JsonFileStore(QStringView defaultFileName, const QString& filePat
                              Json::Format format, QObject* parent)
     : QObject(parent)
     , m_format(format)
-    , m_moveAsideBeforeWrite(std::make_shared<std::atomic<bool>>(false)) {
-    const QString defaultPath = StoreFolder::filePath(defaultFileName);
-    m_filePath = filePath.isEmpty() ? defaultPath : filePath;
+    , m_writeState(std::make_shared<WriteState>()) {
+    if (!filePath.isEmpty()) {
+        m_filePath = filePath;
+    } else if (const std::optional<QString> folder = StoreFolder::ensure()) {
+        m_filePath = *folder + u'/' + defaultFileName;
+    }
+    // On the writer thread: there no write of this process is half done, so
+    // every temporary file found is a killed process's.
+    if (!m_filePath.isEmpty())
+        StorePersistenceQueue::shared().submit(
+            [path = m_filePath] { AtomicFile::removeStaleTemporaries(path); });
     liveStores().push_back(this);
 }
 
@@ -99,40 +100,40 @@ void JsonFileStore::flushAllAndWait() {
     const std::vector<JsonFileStore*> stores = liveStores();
     for (JsonFileStore* store : stores)
         store->flushPendingWrite();
+    // A write that failed earlier gets its last chance.
+    StorePersistenceQueue::shared().retryFailed();
     StorePersistenceQueue::shared().waitForQueuedWork();
 }
 
 std::optional<QJsonValue> JsonFileStore::readFile() {
+    if (m_filePath.isEmpty())
+        return std::nullopt;
     QFile file(m_filePath);
     if (!file.exists())
         return std::nullopt;
     if (file.open(QIODevice::ReadOnly)) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-        if (error.error == QJsonParseError::NoError) {
-            if (document.isObject())
-                return document.object();
-            if (document.isArray())
-                return document.array();
-        }
+        if (std::optional<QJsonValue> json = Json::parse(file.readAll()))
+            return json;
     }
     markUnreadable();
     return std::nullopt;
 }
 
 void JsonFileStore::markUnreadable() {
-    m_moveAsideBeforeWrite->store(true);
+    m_writeState->moveAsideFirst.store(true);
 }
 
 void JsonFileStore::flushPendingWrite() {
     if (!m_pendingWrite)
         return;
-    StorePersistenceQueue::shared().submit([snapshot = snapshot(), path = m_filePath,
-                                            format = m_format,
-                                            moveAsideFirst = m_moveAsideBeforeWrite] {
-        if (const std::optional<QByteArray> bytes = Json::encode(snapshot(), format))
-            writeFile(path, *bytes, *moveAsideFirst);
-    });
+    // Without a private folder to keep it in, the value lives in memory only.
+    if (!m_filePath.isEmpty()) {
+        StorePersistenceQueue::shared().submitFileWrite(
+            m_filePath,
+            [snapshot = snapshot(), path = m_filePath, format = m_format, state = m_writeState] {
+                return writeFile(path, snapshot(format), *state);
+            });
+    }
     setPendingWrite(false);
 }
 

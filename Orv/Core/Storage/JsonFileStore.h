@@ -19,10 +19,18 @@ namespace Orv {
 /// The first `save()` of an event-loop turn marks a write pending; when the
 /// turn ends, the value as it stands then is copied and handed to the
 /// `StorePersistenceQueue`, which encodes it and replaces the file atomically
-/// (mode 0600). So every change of a turn reaches the file, in one write per
-/// store and turn. A file that exists but cannot be read or decoded leaves the
-/// store at its initial value and is moved aside to "NAME.unreadable" just
-/// before the first write would replace it.
+/// (mode 0600, on the disk before the rename). So every change of a turn
+/// reaches the file, in one write per store and turn; a write still waiting
+/// when the next turn's arrives is replaced by it. A file that exists but
+/// cannot be read or decoded leaves the store at its initial value and is
+/// moved aside to a free "NAME.unreadable" name just before the first write
+/// would replace it.
+///
+/// A failed write is logged once ("orv: could not write PATH: ERROR") until a
+/// write of the file succeeds again, and tried again with the next write and
+/// at quit. At creation the store removes the temporary files a killed
+/// process left beside its file. When the store folder is not private to the
+/// user, the value is kept in memory only.
 ///
 /// Stores derive from `JsonValueStore`, which holds the value. Main thread only;
 /// encoding and writing run on the writer thread.
@@ -34,8 +42,18 @@ class JsonFileStore : public QObject {
 public:
     ~JsonFileStore() override;
 
-    /// The file this store reads at creation and writes on every save.
+    /// The file this store reads at creation and writes on every save; empty
+    /// when the store folder could not be made private.
     const QString& filePath() const { return m_filePath; }
+
+    /// What a store shares with its queued writes.
+    struct WriteState {
+        /// The file on disk could not be decoded: move it aside before the
+        /// next write replaces it. Only the writer thread clears it.
+        std::atomic<bool> moveAsideFirst{false};
+        /// The latest write failed (and was logged). Writer thread only.
+        bool failing = false;
+    };
 
     /// True from the first `save()` of a turn until its write is queued.
     bool pendingWrite() const { return m_pendingWrite; }
@@ -44,8 +62,9 @@ public:
     /// turn; further calls in the same turn add nothing. Call after every change.
     void save();
 
-    /// Queues the pending write of every store now, then blocks until the
-    /// writer thread has run everything queued: the last step before exit.
+    /// Queues the pending write of every store now, and every write that
+    /// failed once more, then blocks until the writer thread has run
+    /// everything queued: the last step before exit.
     static void flushAllAndWait();
 
 Q_SIGNALS:
@@ -53,8 +72,10 @@ Q_SIGNALS:
     void pendingWriteChanged();
 
 protected:
-    /// A copy of the value bound to its encoder; runs on the writer thread.
-    using Snapshot = std::function<QJsonValue()>;
+    /// A copy of the value bound to its encoder, giving the file's bytes in
+    /// the given format (nullopt when it cannot be encoded); runs on the
+    /// writer thread.
+    using Snapshot = std::function<std::optional<QByteArray>(Json::Format)>;
 
     /// Creates the store folder and picks the file: `filePath`, or
     /// `defaultFileName` in the store folder when `filePath` is empty.
@@ -82,8 +103,8 @@ private:
     QString m_filePath;
     Json::Format m_format;
     bool m_pendingWrite = false;
-    // Shared with queued writes; only the writer thread clears it.
-    std::shared_ptr<std::atomic<bool>> m_moveAsideBeforeWrite;
+    // Shared with queued writes.
+    std::shared_ptr<WriteState> m_writeState;
 };
 
 } // namespace Orv

@@ -23,6 +23,9 @@ public:
         std::optional<Value> (*decode)(const QJsonValue& json);
         /// The file's contents for a value.
         QJsonValue (*encode)(const Value& value);
+        /// When set, used instead of `encode`: the file's bytes written
+        /// directly, for values too large to build as a `QJsonValue` first.
+        std::optional<QByteArray> (*write)(const Value& value, Json::Format format) = nullptr;
     };
 
     ~JsonValueStore() override {
@@ -60,7 +63,10 @@ protected:
     }
 
     Snapshot snapshot() const final {
-        return [value = m_value, encode = m_codec.encode] { return encode(value); };
+        return [value = m_value, codec = m_codec](Json::Format format) {
+            return codec.write ? codec.write(value, format)
+                               : Json::encode(codec.encode(value), format);
+        };
     }
 
 private:

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saving and loading the usage store, the store that grows with every result
+// the user runs: 10,000 and 100,000 keys, fitted to n log n.
+//
+// Save is what the writer thread does for one save: encode the records, write
+// the bytes to a temporary file, flush it to the disk and rename it over the
+// file. Encode is the same without the disk. Load is what the store does at
+// start: read the file, parse it and decode every record.
+
+#include "Core/Search/UsageCodec.h"
+#include "Core/Storage/AtomicFile.h"
+#include "Core/Storage/Json.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Keys shaped like the real ones ("orv.apps.<desktop id>", result ids with
+// paths), counts mostly small, uses spread over two years to the millisecond.
+Orv::UsageCodec::Stats makeStats(qsizetype count) {
+    std::mt19937 random(20260101);
+    Orv::UsageCodec::Stats stats;
+    stats.reserve(count);
+    const QStringList kinds{u"orv.apps.org.gnome."_s, u"orv.files./home/user/Documents/"_s,
+                            u"orv.commands.orv.clipboard."_s, u"orv.alias."_s};
+    for (qsizetype index = 0; index < count; ++index) {
+        const QString key =
+            kinds.at(index % kinds.size()) + u"item-"_s + QString::number(index * 7919 % count);
+        const qint64 uses = 1 + qint64(random() % 40);
+        const double seconds =
+            788950800.0 - double(random() % (2 * 365 * 86400)) - double(random() % 1000) / 1000.0;
+        stats.insert(key, {uses, Orv::Json::fromReferenceSeconds(seconds)});
+    }
+    return stats;
+}
+
+QByteArray encodeStats(const Orv::UsageCodec::Stats& stats) {
+    return *Orv::UsageCodec::write(stats, Orv::Json::Format::Compact);
+}
+
+void BM_UsageEncode(benchmark::State& state) {
+    const Orv::UsageCodec::Stats stats = makeStats(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encodeStats(stats));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_UsageSave(benchmark::State& state) {
+    const Orv::UsageCodec::Stats stats = makeStats(state.range(0));
+    const QTemporaryDir folder;
+    const QString path = folder.path() + u"/usage.json"_s;
+    for (auto _ : state) {
+        if (Orv::AtomicFile::write(path, encodeStats(stats)))
+            state.SkipWithError("the write failed");
+    }
+    state.counters["bytes"] = double(QFile(path).size());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_UsageLoad(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const QString path = folder.path() + u"/usage.json"_s;
+    if (Orv::AtomicFile::write(path, encodeStats(makeStats(state.range(0))))) {
+        state.SkipWithError("the write failed");
+        return;
+    }
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+        const std::optional<QJsonValue> json = Orv::Json::parse(file.readAll());
+        benchmark::DoNotOptimize(json ? Orv::UsageCodec::decode(*json) : std::nullopt);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_UsageEncode)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_UsageSave)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_UsageLoad)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+BENCHMARK_MAIN();
