@@ -122,6 +122,16 @@ public:
                           qint16(rect.y()), quint16(rect.width()), quint16(rect.height()), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        // WM_NORMAL_HINTS with the position and size the user chose, so the
+        // window manager puts it there instead of placing it.
+        quint32 hints[18] = {};
+        hints[0] = 1 | 2; // USPosition | USSize
+        hints[1] = quint32(rect.x());
+        hints[2] = quint32(rect.y());
+        hints[3] = quint32(rect.width());
+        hints[4] = quint32(rect.height());
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
         xcb_map_window(m_connection, m_window);
         xcb_flush(m_connection);
         // The window manager maps it once it has framed it: only then can it be clicked.
