@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Core/Commands/CommandAliasStore.h"
-#include "Core/Commands/CommandRegistry.h"
-#include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchModel.h"
-#include "Core/Search/UsageRecorder.h"
-#include "Core/Settings/SettingsStore.h"
 #include "Core/Storage/StoreFolder.h"
 #include "FakePanelSurface.h"
 #include "OrvTest.h"
-#include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeUpdateFramework.h"
+#include "SearchServices.h"
 #include "Shell/PanelController.h"
 #include "Shell/UpdateManager.h"
 #include "StoreFiles.h"
@@ -51,13 +46,17 @@ LauncherMode mode(const QString& id) {
 // A controller over a fake window on fake screens, with real stores in a
 // private folder.
 struct Fixture {
+    Orv::Testing::StoreTestEnvironment environment;
+    Orv::Testing::SearchServices services;
+
     explicit Fixture(const QList<ScreenDescription>& screenList = {laptop, external},
                      QStringList arguments = {}) {
         screens.setScreens(screenList);
         screens.setPointerLocation({700, 500});
         controller = std::make_unique<PanelController>(
-            PanelController::Services{contributions, commands, usage, aliases, settings, clock,
-                                      screens, &updates, std::move(arguments)},
+            PanelController::Services{services.contributions, services.commands, services.usage,
+                                      services.aliases, services.settings, services.clock, screens,
+                                      &updates, std::move(arguments)},
             [this](SearchModel&, QSizeF size) {
                 createdSize = size;
                 auto surface = std::make_unique<FakePanelSurface>();
@@ -71,22 +70,15 @@ struct Fixture {
     }
 
     void remember(const Positions& positions) {
-        settings.updateRecord(
+        services.settings.updateRecord(
             [&](SettingsRecord& record) { record.launcherPanelPositions = positions; });
         Orv::Testing::finishTurnAndWrites();
     }
-    Positions positions() const { return settings.record().launcherPanelPositions; }
+    Positions positions() const { return services.settings.record().launcherPanelPositions; }
     SearchModel& model() const { return controller->searchModel(); }
 
-    Orv::Testing::StoreTestEnvironment environment;
-    FakeClock clock;
-    ContributionRegistry contributions;
-    CommandRegistry commands;
-    UsageRecorder usage{clock};
-    CommandAliasStore aliases;
-    SettingsStore settings;
     FakeScreens screens;
-    UpdateManager updates{std::make_unique<FakeUpdateFramework>(), clock};
+    UpdateManager updates{std::make_unique<FakeUpdateFramework>(), services.clock};
     FakePanelSurface* window = nullptr;
     QSizeF createdSize;
     std::unique_ptr<PanelController> controller;

@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher panel on a real X server with a window manager: the hot key,
 // the keyboard, the screens and the window's shape.
-#include "Core/Commands/CommandAliasStore.h"
-#include "Core/Commands/CommandRegistry.h"
-#include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchModel.h"
-#include "Core/Search/UsageRecorder.h"
-#include "Core/Settings/SettingsStore.h"
 #include "OrvTest.h"
-#include "Platform/fake/FakeClock.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11Screens.h"
 #include "Platform/linux/X11WindowSystem.h"
+#include "SearchServices.h"
 #include "Shell/HotkeyEventHandler.h"
 #include "Shell/HotkeyManager.h"
 #include "Shell/PanelController.h"
@@ -48,8 +43,9 @@ bool xrandr(const QStringList& arguments) {
 struct Launcher {
     explicit Launcher(const QStringList& arguments = {}) {
         controller = std::make_unique<PanelController>(
-            PanelController::Services{contributions, commands, usage, aliases, settings, clock,
-                                      screens, nullptr, arguments},
+            PanelController::Services{services.contributions, services.commands, services.usage,
+                                      services.aliases, services.settings, services.clock, screens,
+                                      nullptr, arguments},
             [this](SearchModel& model, QSizeF size) {
                 auto made = std::make_unique<PanelWindow>(model, size, screens, windows);
                 window = made.get();
@@ -69,15 +65,10 @@ struct Launcher {
     // The panel's Qt rectangle.
     QRect panelRect() const { return window->geometry(); }
     QHash<QString, LauncherPanelPosition> positions() const {
-        return settings.record().launcherPanelPositions;
+        return services.settings.record().launcherPanelPositions;
     }
 
-    FakeClock clock;
-    ContributionRegistry contributions;
-    CommandRegistry commands;
-    UsageRecorder usage{clock};
-    CommandAliasStore aliases;
-    SettingsStore settings;
+    Orv::Testing::SearchServices services;
     X11Screens screens;
     X11WindowSystem windows;
     X11KeyboardLayout layout;
@@ -187,7 +178,7 @@ private Q_SLOTS:
     void placementsLeaveTheRememberedPositionAlone() {
         Launcher launcher;
         const QString key = QStringLiteral("frame-0-0-1280x800");
-        launcher.settings.updateRecord([&](SettingsRecord& record) {
+        launcher.services.settings.updateRecord([&](SettingsRecord& record) {
             record.launcherPanelPositions.insert(key, {-5000, 100});
         });
         m_user->press(launcherCombo);

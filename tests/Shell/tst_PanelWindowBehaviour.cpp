@@ -2,16 +2,11 @@
 // The panel window's dealings with the window manager, on the X display
 // with a fake in place of the window manager's EWMH requests: the hints and the keyboard on show,
 // the keyboard's return on hide, translucency, and which moves it reports.
-#include "Core/Commands/CommandAliasStore.h"
-#include "Core/Commands/CommandRegistry.h"
-#include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchModel.h"
-#include "Core/Search/UsageRecorder.h"
-#include "Core/Settings/SettingsStore.h"
 #include "OrvTest.h"
-#include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeWindowSystem.h"
+#include "SearchServices.h"
 #include "Shell/PanelWindow.h"
 #include "StoreFiles.h"
 
@@ -38,13 +33,9 @@ struct Fixture : PanelSurface::Listener {
     void panelMoveEnded() override { ++moveEnds; }
 
     Orv::Testing::StoreTestEnvironment environment;
-    FakeClock clock;
-    ContributionRegistry contributions;
-    CommandRegistry commands;
-    UsageRecorder usage{clock};
-    CommandAliasStore aliases;
-    SettingsStore settings;
-    SearchModel model{contributions, commands, usage, aliases, settings, clock};
+    Orv::Testing::SearchServices services;
+    SearchModel model{services.contributions, services.commands, services.usage,
+                      services.aliases,       services.settings, services.clock};
     FakeScreens screens;
     FakeWindowSystem windows;
     PanelWindow window{model, {680, 520}, screens, windows};
