@@ -115,6 +115,30 @@ positionToRemember(const QRectF& frame, const QList<ScreenDescription>& screens)
     return std::pair{screenKey(*screen), LauncherPanelPosition{clamped.x(), clamped.y()}};
 }
 
+std::optional<PanelSnap> snapWhileDragging(const QRectF& frame, const ScreenDescription& screen,
+                                           double topMargin) {
+    const QRectF& v = screen.visibleFrame;
+    const double centreX = v.center().x();
+    const double topGuide = v.bottom() - topMargin;
+    const double middleY = v.center().y();
+    PanelSnap snap{frame.topLeft(), std::nullopt, std::nullopt};
+    // std::round rounds halves away from zero.
+    if (std::abs(frame.center().x() - centreX) <= snapDistance) {
+        snap.origin.setX(std::round(centreX - frame.width() / 2));
+        snap.verticalX = centreX;
+    }
+    if (std::abs(frame.bottom() - topGuide) <= snapDistance) {
+        snap.origin.setY(std::round(topGuide - frame.height()));
+        snap.horizontalY = topGuide;
+    } else if (std::abs(frame.center().y() - middleY) <= snapDistance) {
+        snap.origin.setY(std::round(middleY - frame.height() / 2));
+        snap.horizontalY = middleY;
+    }
+    if (!snap.verticalX && !snap.horizontalY)
+        return std::nullopt;
+    return snap;
+}
+
 QList<QRect> roundedRectBands(QSize size, int radius) {
     const int w = size.width();
     const int h = size.height();

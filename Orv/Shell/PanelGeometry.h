@@ -76,6 +76,29 @@ QString screenKey(const ScreenDescription& screen);
 std::optional<std::pair<QString, LauncherPanelPosition>>
 positionToRemember(const QRectF& frame, const QList<ScreenDescription>& screens);
 
+/// How near (inclusive) an edge or centre must come to a guide to snap.
+inline constexpr double snapDistance = 16;
+
+/// Where a dragged panel snaps on its screen, and which guides show.
+struct PanelSnap {
+    /// The panel's origin after the snap, in whole points where it snapped.
+    QPointF origin;
+    /// The x of the vertical guide (the visible frame's centre), when it snapped.
+    std::optional<double> verticalX;
+    /// The y of the horizontal guide (the top guide or the middle line).
+    std::optional<double> horizontalY;
+
+    friend bool operator==(const PanelSnap&, const PanelSnap&) = default;
+};
+
+/// The snap of a panel dragged to `frame` on `screen`: its centre to the
+/// visible frame's centre line, and its top edge to the top guide
+/// (`topMargin` below the visible top) or else its middle to the middle
+/// line, each when within `snapDistance`; snapped coordinates are rounded
+/// half away from zero. None when nothing snaps.
+std::optional<PanelSnap> snapWhileDragging(const QRectF& frame, const ScreenDescription& screen,
+                                           double topMargin);
+
 /// A rounded rectangle of `size` (pixels) and corner `radius` as the
 /// horizontal bands of a window shape: one band per row of each corner and
 /// one for the straight middle. A pixel belongs to the shape when its centre

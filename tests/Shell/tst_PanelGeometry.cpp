@@ -214,6 +214,67 @@ private Q_SLOTS:
         }
     }
 
+    // A drag snaps within 16 points of a guide, inclusive, on either side.
+    void snapping_data() {
+        QTest::addColumn<QRectF>("visible");
+        QTest::addColumn<double>("topMargin");
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<bool>("snaps");
+        QTest::addColumn<QPointF>("origin");
+        QTest::addColumn<double>("verticalX");   // NaN: no vertical guide
+        QTest::addColumn<double>("horizontalY"); // NaN: no horizontal guide
+        const double none = qQNaN();
+        const QRectF v(0, 0, 1000, 800); // centre 500, top guide 600, middle 400
+        const auto row = [&](const char* name, QRectF frame, bool snaps, QPointF origin, double x,
+                             double y, QRectF visible = {}, double margin = 200) {
+            QTest::newRow(name) << (visible.isNull() ? v : visible) << margin << frame << snaps
+                                << origin << x << y;
+        };
+        row("centre 16 right", {176, 0, 680, 520}, true, {160, 0}, 500, none);
+        row("centre 16.5 right", {176.5, 0, 680, 520}, false, {}, none, none);
+        row("centre 16 left", {144, 0, 680, 520}, true, {160, 0}, 500, none);
+        row("centre 16.5 left", {143.5, 0, 680, 520}, false, {}, none, none);
+        row("top edge 16 below the top guide", {0, 64, 680, 520}, true, {0, 80}, none, 600);
+        row("top edge 16.5 below", {0, 63.5, 680, 520}, false, {}, none, none);
+        row("top edge 16 above the top guide", {0, 96, 680, 520}, true, {0, 80}, none, 600);
+        row("top edge 16.5 above", {0, 96.5, 680, 520}, false, {}, none, none);
+        row("middle 16 above the middle line", {0, 156, 680, 520}, true, {0, 140}, none, 400);
+        row("middle 16.5 above", {0, 156.5, 680, 520}, false, {}, none, none);
+        row("middle 16 below the middle line", {0, 124, 680, 520}, true, {0, 140}, none, 400);
+        row("middle 16.5 below", {0, 123.5, 680, 520}, false, {}, none, none);
+        row("both ways", {170, 90, 680, 520}, true, {160, 80}, 500, 600);
+        // A short visible frame puts both horizontal lines within reach.
+        row("the top guide beats the middle line", {0, 110, 200, 100}, true, {0, 100}, none, 200,
+            {0, 0, 1000, 300}, 100);
+        row("half rounded up", {160.5, 0, 680, 520}, true, {161, 0}, 500.5, none,
+            {0, 0, 1001, 800});
+        row("negative half rounded down", {-840.5, 0, 680, 520}, true, {-841, 0}, -500.5, none,
+            {-1001, 0, 1001, 800});
+        row("y half rounded up", {0, 270, 680, 520}, true, {0, 280}, none, 799.5, {}, 0.5);
+        row("y negative half rounded down", {0, -920, 680, 520}, true, {0, -921}, none, -400.5,
+            {0, -1000, 1000, 800}, 200.5);
+        row("UI-test margin 0: the top guide is the visible top", {0, 270, 680, 520}, true,
+            {0, 280}, none, 800, {}, 0);
+    }
+    void snapping() {
+        QFETCH(QRectF, visible);
+        QFETCH(double, topMargin);
+        QFETCH(QRectF, frame);
+        QFETCH(bool, snaps);
+        QFETCH(QPointF, origin);
+        QFETCH(double, verticalX);
+        QFETCH(double, horizontalY);
+        const ScreenDescription screen{1, visible, visible};
+        const auto snap = G::snapWhileDragging(frame, screen, topMargin);
+        QCOMPARE(snap.has_value(), snaps);
+        if (!snap)
+            return;
+        const auto guide = [](double value) {
+            return qIsNaN(value) ? std::nullopt : std::optional<double>(value);
+        };
+        QCOMPARE(*snap, (G::PanelSnap{origin, guide(verticalX), guide(horizontalY)}));
+    }
+
     // The shape holds exactly the pixels whose centres lie inside the
     // rounded rectangle.
     void roundedBands_data() {
