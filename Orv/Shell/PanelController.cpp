@@ -92,6 +92,7 @@ void PanelController::hidePanel() {
 }
 
 void PanelController::hideAndReset() {
+    m_window->hideGuides();
     if (m_window->isVisible())
         m_window->orderOut();
     m_searchModel->reset();
@@ -133,6 +134,39 @@ void PanelController::rememberPanelPosition() {
 
 void PanelController::panelMoveEnded() {
     rememberPanelPosition();
+}
+
+void PanelController::panelDragged(const QRectF& frame) {
+    // The user's own move: placed, remembered, then snapped.
+    m_window->setFrame(QRectF(frame.topLeft(), m_window->frame().size()));
+    rememberPanelPosition();
+    snapPanelWhileDragging();
+}
+
+void PanelController::panelDragEnded() {
+    m_window->hideGuides();
+}
+
+void PanelController::snapPanelWhileDragging() {
+    if (!m_window->isVisible()) {
+        m_window->hideGuides();
+        return;
+    }
+    const QRectF frame = m_window->frame();
+    const auto screen = PanelGeometry::bestScreenForFrame(frame, m_services.screens.screens());
+    if (!screen)
+        return;
+    const auto snap = PanelGeometry::snapWhileDragging(frame, *screen, topMargin());
+    if (!snap) {
+        m_window->hideGuides();
+        return;
+    }
+    if (snap->origin != frame.topLeft()) {
+        applyFrame(QRectF(snap->origin, frame.size()));
+        // The snapped place is the user's choice too.
+        rememberPanelPosition();
+    }
+    m_window->showGuides(*screen, snap->verticalX, snap->horizontalY);
 }
 
 void PanelController::panelResignedKey() {

@@ -102,6 +102,9 @@ public:
 private:
     void panelResignedKey() override;
     void panelMoveEnded() override;
+    void panelDragged(const QRectF& frame) override;
+    void panelDragEnded() override;
+    void snapPanelWhileDragging();
 
     void applyFrame(const QRectF& frame);
     QRectF fittedPanelFrame() const;

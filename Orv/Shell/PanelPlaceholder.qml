@@ -21,17 +21,23 @@ Item {
         id: panel
         objectName: "orv.panel"
         width: root.width
-        height: 64
+        height: dragHandle.height + 64
         radius: 12
         color: Qt.rgba(systemPalette.window.r, systemPalette.window.g, systemPalette.window.b,
                        root.translucent ? 0.92 : 1)
         border.color: Qt.rgba(systemPalette.mid.r, systemPalette.mid.g, systemPalette.mid.b, 0.42)
         border.width: 1
 
+        WindowDragHandle {
+            id: dragHandle
+            width: parent.width
+        }
+
         TextInput {
             id: searchField
             objectName: "orv.searchField"
             anchors.fill: parent
+            anchors.topMargin: dragHandle.height
             anchors.leftMargin: 20
             anchors.rightMargin: 20
             verticalAlignment: TextInput.AlignVCenter

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Platform/ScreenDescription.h"
+
 #include <QRectF>
+
+#include <optional>
 
 namespace Orv {
 
@@ -21,6 +25,12 @@ public:
         /// The user finished moving the panel through the window manager
         /// (an Alt-drag, say). Moves the controller makes are not reported.
         virtual void panelMoveEnded() = 0;
+        /// The user drags the panel by its handle: the pointer, held down,
+        /// asks for the panel at `frame` (y-up global points). The panel has
+        /// not moved yet; the listener places it.
+        virtual void panelDragged(const QRectF& frame) = 0;
+        /// The user released the pointer button that dragged the panel.
+        virtual void panelDragEnded() = 0;
     };
 
     virtual ~PanelSurface() = default;
@@ -47,6 +57,16 @@ public:
 
     /// Whether another window of this application has the keyboard.
     virtual bool applicationHasKeyWindow() const = 0;
+
+    /// Shows the alignment guides of a drag on `screen`: a vertical line at
+    /// `verticalX` and a horizontal one at `horizontalY` (y-up global points;
+    /// none: that line hidden), 1 point wide, across the visible frame only,
+    /// just below the panel.
+    virtual void showGuides(const ScreenDescription& screen, std::optional<double> verticalX,
+                            std::optional<double> horizontalY) = 0;
+
+    /// Hides the alignment guides.
+    virtual void hideGuides() = 0;
 };
 
 } // namespace Orv

@@ -7,6 +7,7 @@
 #include "Shell/PanelGeometry.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -103,6 +104,73 @@ void PanelWindow::orderOut() {
 bool PanelWindow::applicationHasKeyWindow() const {
     const QWindow* focus = QGuiApplication::focusWindow();
     return focus && focus != this;
+}
+
+void PanelWindow::beginDrag(QPointF pointer) {
+    m_dragStartPointer = pointer;
+    m_dragStartFrame = m_frame;
+    // The release must come here even when the pointer left the window.
+    setMouseGrabEnabled(true);
+}
+
+void PanelWindow::continueDrag(QPointF pointer) {
+    if (!m_dragStartPointer || !m_listener)
+        return;
+    const QPointF moved = pointer - *m_dragStartPointer;
+    // Qt's y grows downwards, the panel's frame upwards.
+    m_listener->panelDragged(m_dragStartFrame.translated(moved.x(), -moved.y()));
+}
+
+void PanelWindow::endDrag(std::optional<QPointF> pointer) {
+    if (!m_dragStartPointer)
+        return;
+    if (pointer)
+        continueDrag(*pointer);
+    m_dragStartPointer.reset();
+    setMouseGrabEnabled(false);
+    if (m_listener)
+        m_listener->panelDragEnded();
+}
+
+void PanelWindow::showGuides(const ScreenDescription& screen, std::optional<double> verticalX,
+                             std::optional<double> horizontalY) {
+    const QPointF origin = m_screens.originInQt();
+    const QRectF visible = Screens::toQt(screen.visibleFrame, origin);
+    QColor accent = QGuiApplication::palette().color(QPalette::Highlight);
+    accent.setAlphaF(0.8f);
+    const auto place = [&](std::unique_ptr<GuideLineWindow>& line, std::optional<QRect> rect) {
+        if (!rect) {
+            if (line)
+                line->hide();
+            return;
+        }
+        if (!line)
+            line = std::make_unique<GuideLineWindow>();
+        line->setColor(accent);
+        line->setGeometry(*rect);
+        if (!line->isVisible()) {
+            m_windows.prepareFloatingPanel(line->winId());
+            line->show();
+        }
+    };
+    // 1 point wide, centred on the guide's coordinate.
+    place(m_verticalGuide, verticalX
+                               ? std::optional(QRect(int(std::floor(origin.x() + *verticalX - 0.5)),
+                                                     int(visible.y()), 1, int(visible.height())))
+                               : std::nullopt);
+    place(m_horizontalGuide,
+          horizontalY ? std::optional(QRect(int(visible.x()),
+                                            int(std::floor(origin.y() - *horizontalY - 0.5)),
+                                            int(visible.width()), 1))
+                      : std::nullopt);
+    raise(); // the lines lie just below the panel
+}
+
+void PanelWindow::hideGuides() {
+    if (m_verticalGuide)
+        m_verticalGuide->hide();
+    if (m_horizontalGuide)
+        m_horizontalGuide->hide();
 }
 
 void PanelWindow::updateShape() {

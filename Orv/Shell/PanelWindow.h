@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Shell/GuideLineWindow.h"
 #include "Shell/PanelSurface.h"
 
 #include <QPoint>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 namespace Orv {
@@ -55,6 +57,24 @@ public:
     void makeKeyAndOrderFront(quint32 eventTime) override;
     void orderOut() override;
     bool applicationHasKeyWindow() const override;
+    void showGuides(const ScreenDescription& screen, std::optional<double> verticalX,
+                    std::optional<double> horizontalY) override;
+    void hideGuides() override;
+
+    /// The drag handle was pressed with the pointer at `pointer` (Qt global
+    /// coordinates): the pointer drags the panel until `endDrag`, also
+    /// outside the window.
+    void beginDrag(QPointF pointer);
+    /// The held pointer moved to `pointer`.
+    void continueDrag(QPointF pointer);
+    /// The button was released at `pointer`, or the drag was taken away
+    /// (none).
+    void endDrag(std::optional<QPointF> pointer);
+
+    /// The guide line windows (vertical, horizontal); made on the first
+    /// snap, then reused. Null before.
+    const GuideLineWindow* verticalGuide() const { return m_verticalGuide.get(); }
+    const GuideLineWindow* horizontalGuide() const { return m_horizontalGuide.get(); }
 
 private Q_SLOTS:
     void updateShape();
@@ -71,6 +91,10 @@ private:
     std::optional<quintptr> m_previousWindow;
     QTimer m_moveEndPoll;
     bool m_userMoving = false;
+    std::optional<QPointF> m_dragStartPointer; // Qt coordinates
+    QRectF m_dragStartFrame;
+    std::unique_ptr<GuideLineWindow> m_verticalGuide;
+    std::unique_ptr<GuideLineWindow> m_horizontalGuide;
 };
 
 } // namespace Orv

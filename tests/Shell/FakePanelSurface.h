@@ -22,6 +22,31 @@ public:
     }
     void orderOut() override { m_visible = false; }
     bool applicationHasKeyWindow() const override { return otherWindowIsKey; }
+    void showGuides(const ScreenDescription& screen, std::optional<double> verticalX,
+                    std::optional<double> horizontalY) override {
+        guides = Guides{screen, verticalX, horizontalY};
+    }
+    void hideGuides() override { guides.reset(); }
+
+    /// The user drags the panel by its handle towards `frame`.
+    void userDrags(const QRectF& frame) {
+        if (m_listener)
+            m_listener->panelDragged(frame);
+    }
+    /// The user releases the button that dragged the panel.
+    void userReleases() {
+        if (m_listener)
+            m_listener->panelDragEnded();
+    }
+
+    /// The guides on show.
+    struct Guides {
+        ScreenDescription screen;
+        std::optional<double> verticalX;
+        std::optional<double> horizontalY;
+        friend bool operator==(const Guides&, const Guides&) = default;
+    };
+    std::optional<Guides> guides;
 
     /// The user drags the panel to `frame` through the window manager.
     void userMoves(const QRectF& frame) {

@@ -266,6 +266,54 @@ private Q_SLOTS:
         QCOMPARE(f.window->frame(), laptopDefault);
     }
 
+    // What a drag by the handle ends with: the snapped origin, or the
+    // panel's own when it snapped nothing, is what is remembered.
+    void dragSnapsAndRemembers_data() {
+        QTest::addColumn<QRectF>("draggedTo");
+        QTest::addColumn<QRectF>("expected");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("guides");
+        QTest::newRow("near the centre and the top guide: both")
+            << QRectF(426, 219, 680, 520) << laptopDefault << laptopKey << true;
+        QTest::newRow("off every guide: its own place")
+            << QRectF(100, 50, 680, 520) << QRectF(100, 50, 680, 520) << laptopKey << false;
+        QTest::newRow("on the external screen: its guides")
+            << QRectF(2140, 350, 680, 520) << externalDefault << externalKey << true;
+    }
+    void dragSnapsAndRemembers() {
+        QFETCH(QRectF, draggedTo);
+        QFETCH(QRectF, expected);
+        QFETCH(QString, key);
+        QFETCH(bool, guides);
+        Fixture f;
+        f.controller->showPanel();
+        f.window->userDrags(draggedTo);
+        QCOMPARE(f.window->frame(), expected);
+        QCOMPARE(f.positions().value(key), (LauncherPanelPosition{expected.x(), expected.y()}));
+        QCOMPARE(f.window->guides.has_value(), guides);
+        if (guides)
+            QCOMPARE(f.window->guides->screen, key == laptopKey ? laptop : external);
+        f.window->userReleases();
+        QVERIFY(!f.window->guides);
+    }
+
+    void guidesShowOnlyTheLinesThatSnapped() {
+        Fixture f;
+        f.controller->showPanel();
+        f.window->userDrags(QRectF(426, 0, 680, 520)); // the centre only
+        QCOMPARE(f.window->guides->verticalX, std::optional<double>(756));
+        QCOMPARE(f.window->guides->horizontalY, std::nullopt);
+        f.window->userDrags(QRectF(0, 219, 680, 520)); // the top guide only
+        QCOMPARE(f.window->guides->verticalX, std::nullopt);
+        QCOMPARE(f.window->guides->horizontalY, std::optional<double>(744));
+        f.window->userDrags(QRectF(0, 0, 680, 520)); // nothing: hidden, drag goes on
+        QVERIFY(!f.window->guides);
+        f.window->userDrags(QRectF(426, 0, 680, 520));
+        QVERIFY(f.window->guides);
+        f.controller->hidePanel();
+        QVERIFY(!f.window->guides);
+    }
+
     void lostKeyboard_data() {
         QTest::addColumn<bool>("inMode");
         QTest::addColumn<bool>("updating");

@@ -2,6 +2,7 @@
 // The launcher panel on a real X server with a window manager: the hot key,
 // the keyboard, the screens and the window's shape.
 #include "Core/Search/SearchModel.h"
+#include "Core/Storage/StoreFolder.h"
 #include "OrvTest.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
@@ -15,8 +16,12 @@
 #include "StoreFiles.h"
 #include "X11TestClient.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
@@ -167,7 +172,9 @@ private Q_SLOTS:
         QVERIFY(launcher.window->isVisible());
 
         // Just below it, inside the window's rectangle: the other window's.
-        m_user->click(panel.topLeft() + QPoint(340, 64 + 10));
+        const int drawn = launcher.window->rootObject()->property("panelHeight").toInt();
+        QVERIFY(drawn > 40 && drawn < 500);
+        m_user->click(panel.topLeft() + QPoint(340, drawn + 10));
         QTRY_COMPARE(m_user->buttonPresses(), clicksBefore + 1);
         // That window took the keyboard, so the panel went away.
         QTRY_VERIFY(!launcher.window->isVisible());
@@ -190,7 +197,59 @@ private Q_SLOTS:
         QCOMPARE(launcher.positions().value(key), (LauncherPanelPosition{-5000, 100}));
     }
 
+    // Dragged by its handle, the panel snaps to the screen's centre line and
+    // top guide; the snapped origin, or the panel's own off the guides, is
+    // remembered, and the guide windows go when the button is released.
+    void dragByTheHandleSnapsAndIsRemembered() {
+        Launcher launcher;
+        const QString key = QStringLiteral("frame-0-0-1280x800");
+        m_user->press(launcherCombo);
+        QTRY_VERIFY(launcher.window->isActive());
+        QCOMPARE(launcher.panelRect().topLeft(), QPoint(300, 200));
+
+        // Off every guide: its own origin.
+        drag(QPoint(640, 207), QPoint(200, 50));
+        QTRY_COMPARE(launcher.panelRect().topLeft(), QPoint(500, 250));
+        QCOMPARE(launcher.positions().value(key), (LauncherPanelPosition{500, 30}));
+        QVERIFY(!launcher.window->verticalGuide() ||
+                !launcher.window->verticalGuide()->isVisible());
+
+        // Within reach of the centre line and the top guide: snapped.
+        m_user->movePointer(QPoint(840, 257));
+        m_user->button(true);
+        auto release = qScopeGuard([this] { m_user->button(false); });
+        for (int step = 1; step <= 5; ++step)
+            m_user->movePointer(QPoint(840 - 38 * step, 257 - 9 * step));
+        QTRY_COMPARE(launcher.panelRect().topLeft(), QPoint(300, 200));
+        QTRY_VERIFY(launcher.window->verticalGuide() &&
+                    launcher.window->verticalGuide()->isVisible());
+        QVERIFY(launcher.window->horizontalGuide()->isVisible());
+        QCOMPARE(launcher.window->verticalGuide()->geometry(), QRect(639, 0, 1, 800));
+        QCOMPARE(launcher.window->horizontalGuide()->geometry(), QRect(0, 199, 1280, 1));
+        release.dismiss();
+        m_user->button(false);
+        QTRY_VERIFY(!launcher.window->verticalGuide()->isVisible());
+        QVERIFY(!launcher.window->horizontalGuide()->isVisible());
+
+        Orv::Testing::finishTurnAndWrites();
+        const QJsonObject stored =
+            QJsonDocument::fromJson(
+                Orv::Testing::readFileBytes(StoreFolder::filePath(u"settings.json")))
+                .object();
+        QCOMPARE(stored.value(u"launcherPanelPositions").toObject().value(key),
+                 QJsonValue(QJsonObject{{QStringLiteral("x"), 300}, {QStringLiteral("y"), 80}}));
+    }
+
 private:
+    // Presses at `from`, moves by `by` in steps and releases.
+    void drag(QPoint from, QPoint by) {
+        m_user->movePointer(from);
+        m_user->button(true);
+        for (int step = 1; step <= 5; ++step)
+            m_user->movePointer(from + by * step / 5);
+        m_user->button(false);
+    }
+
     std::unique_ptr<Orv::Testing::StoreTestEnvironment> m_environment;
     std::unique_ptr<X11KeyboardLayout> m_layout;
     std::unique_ptr<Orv::Testing::X11TestClient> m_user;

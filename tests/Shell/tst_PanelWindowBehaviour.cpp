@@ -31,6 +31,8 @@ struct Fixture : PanelSurface::Listener {
     }
     void panelResignedKey() override { ++resigns; }
     void panelMoveEnded() override { ++moveEnds; }
+    void panelDragged(const QRectF& frame) override { drags.append(frame); }
+    void panelDragEnded() override { ++dragEnds; }
 
     Orv::Testing::StoreTestEnvironment environment;
     Orv::Testing::SearchServices services;
@@ -41,6 +43,8 @@ struct Fixture : PanelSurface::Listener {
     PanelWindow window{model, {680, 520}, screens, windows};
     int resigns = 0;
     int moveEnds = 0;
+    QList<QRectF> drags;
+    int dragEnds = 0;
 };
 
 } // namespace
