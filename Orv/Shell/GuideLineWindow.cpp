@@ -10,6 +10,11 @@ GuideLineWindow::GuideLineWindow() {
              Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
              Qt::NoDropShadowWindowHint);
     setTitle(QStringLiteral("Orv guide"));
+    // Translucent under a compositing manager; without one the alpha is
+    // simply not blended.
+    QSurfaceFormat surface = format();
+    surface.setAlphaBufferSize(8);
+    setFormat(surface);
 }
 
 void GuideLineWindow::setColor(const QColor& color) {
@@ -21,6 +26,8 @@ void GuideLineWindow::setColor(const QColor& color) {
 
 void GuideLineWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Replace, not blend: there is nothing below to blend with.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(QRect(QPoint(0, 0), size()), m_color);
 }
 
