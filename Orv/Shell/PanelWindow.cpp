@@ -50,10 +50,7 @@ PanelWindow::PanelWindow(SearchModel& model, QSizeF size, Screens& screens, Wind
     }
     create(); // the X window exists from the start, hidden
 
-    connect(this, &QWindow::activeChanged, this, [this] {
-        if (!isActive() && isVisible() && m_listener)
-            m_listener->panelResignedKey();
-    });
+    connect(this, &QWindow::activeChanged, this, &PanelWindow::noticeActiveChange);
     connect(this, &QWindow::widthChanged, this, &PanelWindow::updateShape);
     connect(this, &QWindow::xChanged, this, &PanelWindow::noticeMove);
     connect(this, &QWindow::yChanged, this, &PanelWindow::noticeMove);
@@ -87,7 +84,32 @@ void PanelWindow::makeKeyAndOrderFront(quint32 eventTime) {
         show();
     }
     raise();
+    m_awaitingKeyboard = true;
+    m_activeBeforeShow = m_windows.activeWindow();
     m_windows.activate(self, eventTime);
+}
+
+void PanelWindow::noticeActiveChange() {
+    if (isActive()) {
+        m_awaitingKeyboard = false;
+        return;
+    }
+    if (!isVisible() || !m_listener)
+        return;
+    if (m_awaitingKeyboard) {
+        // Qt reports a loss of the keyboard a while after it happened: one
+        // from before this show may arrive before the window manager has
+        // acted on the activation. Only a third window taking the keyboard
+        // counts then.
+        const auto active = m_windows.activeWindow();
+        if (active && *active == winId()) {
+            m_awaitingKeyboard = false;
+            return;
+        }
+        if (active == m_activeBeforeShow)
+            return;
+    }
+    m_listener->panelResignedKey();
 }
 
 void PanelWindow::orderOut() {

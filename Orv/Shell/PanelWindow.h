@@ -81,6 +81,7 @@ private Q_SLOTS:
 
 private:
     void noticeMove();
+    void noticeActiveChange();
     void watchMoveEnd();
 
     Screens& m_screens;
@@ -89,6 +90,9 @@ private:
     QRectF m_frame;
     QPoint m_placedAt; // where the controller last put the window, Qt coordinates
     std::optional<quintptr> m_previousWindow;
+    // Shown, but Qt has not yet reported the keyboard arriving.
+    bool m_awaitingKeyboard = false;
+    std::optional<quintptr> m_activeBeforeShow;
     QTimer m_moveEndPoll;
     bool m_userMoving = false;
     std::optional<QPointF> m_dragStartPointer; // Qt coordinates
