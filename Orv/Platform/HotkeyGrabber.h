@@ -49,10 +49,15 @@ public:
     /// are ignored.
     virtual void unregisterHotkey(quint64 reference) = 0;
 
-    /// Installs `handler`, called with the id of a registered combination
-    /// each time it is pressed. Returns `success` or the status of the
-    /// failure. Installing again replaces the handler.
-    virtual qint32 installHandler(std::function<void(quint32 hotkeyID)> handler) = 0;
+    /// What a press reports: the registration's id and the X server time of
+    /// the key press (0 when unknown). A window shown for the press needs the
+    /// time, or the window manager may refuse it the keyboard.
+    using Handler = std::function<void(quint32 hotkeyID, quint32 eventTime)>;
+
+    /// Installs `handler`, called each time a registered combination is
+    /// pressed. Returns `success` or the status of the failure. Installing
+    /// again replaces the handler.
+    virtual qint32 installHandler(Handler handler) = 0;
 };
 
 } // namespace Orv

@@ -13,7 +13,7 @@ QString GlobalHotkey::HotkeyError::debugText() const {
 }
 
 GlobalHotkey::GlobalHotkey(HotkeyEventHandler& handler, const KeyCombo& combo,
-                           std::function<void()> onPress)
+                           HotkeyEventHandler::Action onPress)
     : m_handler(handler)
     , m_combo(combo)
     , m_onPress(std::move(onPress)) {}

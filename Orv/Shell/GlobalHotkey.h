@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Keyboard/KeyCombo.h"
+#include "Shell/HotkeyEventHandler.h"
 
 #include <QString>
 
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace Orv {
-
-class HotkeyEventHandler;
 
 /// One registration of a system-wide hot key: a combination and the action a
 /// press of it runs. Created unregistered; `registerHotkey` registers it with
@@ -40,7 +39,8 @@ public:
 
     /// A hot key for `combo` that runs `onPress`; registers nothing yet.
     /// `handler` must outlive this object.
-    GlobalHotkey(HotkeyEventHandler& handler, const KeyCombo& combo, std::function<void()> onPress);
+    GlobalHotkey(HotkeyEventHandler& handler, const KeyCombo& combo,
+                 HotkeyEventHandler::Action onPress);
     ~GlobalHotkey();
     GlobalHotkey(const GlobalHotkey&) = delete;
     GlobalHotkey& operator=(const GlobalHotkey&) = delete;
@@ -62,7 +62,7 @@ public:
 private:
     HotkeyEventHandler& m_handler;
     KeyCombo m_combo;
-    std::function<void()> m_onPress;
+    HotkeyEventHandler::Action m_onPress;
     std::optional<quint64> m_hotkeyRef;
     quint32 m_hotkeyID = 0;
 };

@@ -8,7 +8,7 @@
 namespace Orv {
 
 struct HotkeyEventHandler::Actions {
-    QHash<quint32, std::function<void()>> byID;
+    QHash<quint32, Action> byID;
 };
 
 HotkeyEventHandler::HotkeyEventHandler(HotkeyGrabber& grabber)
@@ -21,7 +21,7 @@ quint32 HotkeyEventHandler::takeNextID() {
     return ++m_nextID;
 }
 
-void HotkeyEventHandler::setAction(quint32 hotkeyID, std::function<void()> action) {
+void HotkeyEventHandler::setAction(quint32 hotkeyID, Action action) {
     m_actions->byID.insert(hotkeyID, std::move(action));
 }
 
@@ -33,14 +33,14 @@ std::optional<qint32> HotkeyEventHandler::install() {
     if (m_installed)
         return std::nullopt;
     const std::weak_ptr<Actions> actions = m_actions;
-    const qint32 status = m_grabber.installHandler([actions](quint32 hotkeyID) {
+    const qint32 status = m_grabber.installHandler([actions](quint32 hotkeyID, quint32 eventTime) {
         const auto alive = actions.lock();
         if (!alive)
             return;
         // A copy: the action may unregister its own hot key while it runs.
-        const std::function<void()> action = alive->byID.value(hotkeyID);
+        const Action action = alive->byID.value(hotkeyID);
         if (action)
-            action();
+            action(eventTime);
     });
     if (status != HotkeyGrabber::success)
         return status;

@@ -21,6 +21,10 @@ class HotkeyGrabber;
 /// on the main thread, synchronously, when the press is reported.
 class HotkeyEventHandler {
 public:
+    /// What a hot key runs when pressed, given the X server time of the press
+    /// (0 when unknown); a window it shows takes the keyboard with that time.
+    using Action = std::function<void(quint32 eventTime)>;
+
     /// Uses `grabber`, which must outlive this object.
     explicit HotkeyEventHandler(HotkeyGrabber& grabber);
     ~HotkeyEventHandler();
@@ -34,7 +38,7 @@ public:
     quint32 takeNextID();
 
     /// Runs `action` when the hot key registered under `hotkeyID` is pressed.
-    void setAction(quint32 hotkeyID, std::function<void()> action);
+    void setAction(quint32 hotkeyID, Action action);
 
     /// Forgets the action of `hotkeyID`; a later press of it runs nothing.
     void removeAction(quint32 hotkeyID);

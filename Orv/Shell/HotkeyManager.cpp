@@ -12,7 +12,7 @@ HotkeyManager::~HotkeyManager() {
 
 std::optional<HotkeyManager::HotkeyManagerError>
 HotkeyManager::registerHotkey(const QString& ownerID, const KeyCombo& combo,
-                              std::function<void()> onPress) {
+                              HotkeyEventHandler::Action onPress) {
     for (const auto& [owner, entry] : m_bindings) {
         if (owner != ownerID && entry.combo == combo)
             return AlreadyBound{combo, owner};

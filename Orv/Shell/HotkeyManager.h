@@ -52,7 +52,8 @@ public:
     /// released; on failure the owner keeps its old binding (unless it asked
     /// for the same key, which is released first).
     [[nodiscard]] std::optional<HotkeyManagerError>
-    registerHotkey(const QString& ownerID, const KeyCombo& combo, std::function<void()> onPress);
+    registerHotkey(const QString& ownerID, const KeyCombo& combo,
+                   HotkeyEventHandler::Action onPress);
 
     /// Removes the binding of `ownerID`, if any.
     void unregister(const QString& ownerID);

@@ -5,12 +5,11 @@
 #include "Platform/linux/XcbReply.h"
 #include "Shell/HotkeyEventHandler.h"
 #include "Shell/HotkeyManager.h"
+#include "X11TestClient.h"
 
 #include <QHash>
 
 #include <memory>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 using namespace Orv;
 
@@ -25,77 +24,7 @@ constexpr KeyCombo focusCombo{3, 0x0C0000};      // Control-Option-F: Super+Alt+
 constexpr KeyCombo claudeCombo{49, 0x0A0000};    // Option-Shift-Space: Alt+Shift+Space
 constexpr KeyCombo commandOptionK{40, 0x180000}; // Ctrl+Alt+K
 
-// Another X client: types keys through XTest and holds grabs of its own.
-class OtherClient {
-public:
-    explicit OtherClient(const KeyboardLayout& layout)
-        : m_layout(layout)
-        , m_connection(xcb_connect(nullptr, nullptr)) {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~OtherClient() { xcb_disconnect(m_connection); }
-
-    // Holds the modifiers of `combo` down while its key goes down and up.
-    void press(const KeyCombo& combo) {
-        QList<quint8> modifiers;
-        const std::pair<quint64, const char*> keys[] = {{KeyCombo::Command, "LCTL"},
-                                                        {KeyCombo::Control, "LWIN"},
-                                                        {KeyCombo::Option, "LALT"},
-                                                        {KeyCombo::Shift, "LFSH"}};
-        for (const auto& [bit, name] : keys) {
-            if (combo.modifierMask & bit)
-                modifiers.append(keycode(name));
-        }
-        for (const quint8 key : modifiers)
-            fake(XCB_KEY_PRESS, key);
-        const quint8 key = quint8(*m_layout.keycodeForVirtualKey(combo.keyCode));
-        fake(XCB_KEY_PRESS, key);
-        fake(XCB_KEY_RELEASE, key);
-        for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
-            fake(XCB_KEY_RELEASE, *it);
-        sync();
-    }
-
-    // Presses and releases a lock key, toggling its lock.
-    void toggle(const char* lockKey) {
-        fake(XCB_KEY_PRESS, keycode(lockKey));
-        fake(XCB_KEY_RELEASE, keycode(lockKey));
-        sync();
-    }
-
-    // The modifier and lock bits in force now.
-    quint16 modifierState() {
-        const auto reply = xcbReplyOrNone(m_connection, xcb_query_pointer(m_connection, m_root),
-                                          &xcb_query_pointer_reply);
-        return reply ? reply->mask & 0xFF : 0;
-    }
-
-    // Grabs `key` with exactly `modifiers`, as a desktop shortcut daemon would.
-    bool grab(const char* key, quint16 modifiers) {
-        return check(xcb_grab_key_checked(m_connection, false, m_root, modifiers, keycode(key),
-                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    }
-    void ungrab(const char* key, quint16 modifiers) {
-        xcb_ungrab_key(m_connection, keycode(key), m_root, modifiers);
-        sync();
-    }
-
-private:
-    // Waits until the server has done all this client asked: requests of two
-    // connections have no order between them.
-    void sync() {
-        xcbReplyOrNone(m_connection, xcb_get_input_focus(m_connection), &xcb_get_input_focus_reply);
-    }
-    quint8 keycode(const char* name) const { return quint8(*m_layout.keycode(name)); }
-    void fake(quint8 type, quint8 key) {
-        xcb_test_fake_input(m_connection, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    }
-    bool check(xcb_void_cookie_t cookie) { return !xcbRequestError(m_connection, cookie); }
-
-    const KeyboardLayout& m_layout;
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root = 0;
-};
+using OtherClient = Orv::Testing::X11TestClient;
 
 } // namespace
 
@@ -194,6 +123,20 @@ private Q_SLOTS:
         QCOMPARE(m_presses.value(focus), 1);
     }
 
+    // The server time of the press reaches the action: a window shown for it
+    // needs that time to be given the keyboard.
+    void theActionGetsTheServerTimeOfThePress() {
+        QList<quint32> times;
+        QCOMPARE(m_manager->registerHotkey(launcher, launcherCombo,
+                                           [&](quint32 time) { times.append(time); }),
+                 std::nullopt);
+        m_other->press(launcherCombo);
+        m_other->press(launcherCombo);
+        QTRY_COMPARE(times.size(), 2);
+        QVERIFY(times[0] != 0);
+        QVERIFY(times[1] >= times[0]);
+    }
+
     void movingAHotKeyReleasesTheOldGrab() {
         QCOMPARE(bind(launcher, launcherCombo), std::nullopt);
         QCOMPARE(bind(launcher, commandOptionK), std::nullopt);
@@ -207,7 +150,8 @@ private Q_SLOTS:
 private:
     std::optional<HotkeyManager::HotkeyManagerError> bind(const QString& owner,
                                                           const KeyCombo& combo) {
-        return m_manager->registerHotkey(owner, combo, [this, owner] { ++m_presses[owner]; });
+        return m_manager->registerHotkey(owner, combo,
+                                         [this, owner](quint32) { ++m_presses[owner]; });
     }
 
     std::unique_ptr<X11KeyboardLayout> m_layout;

@@ -34,8 +34,8 @@ struct Fixture {
     HotkeyManager manager{handler};
     QHash<QString, int> presses;
 
-    std::function<void()> countFor(const QString& owner) {
-        return [this, owner] { ++presses[owner]; };
+    HotkeyEventHandler::Action countFor(const QString& owner) {
+        return [this, owner](quint32) { ++presses[owner]; };
     }
     std::optional<Error> bind(const QString& owner, const KeyCombo& combo) {
         return manager.registerHotkey(owner, combo, countFor(owner));
@@ -68,6 +68,18 @@ private Q_SLOTS:
         QCOMPARE(f.presses[launcher], 3);
     }
 
+    // A window shown for the press takes the keyboard with the press's time.
+    void theActionGetsThePressTime() {
+        Fixture f;
+        QList<quint32> times;
+        QCOMPARE(f.manager.registerHotkey(launcher, launcherCombo,
+                                          [&](quint32 time) { times.append(time); }),
+                 std::nullopt);
+        QVERIFY(f.desktop.press(launcherCombo, 4242));
+        QVERIFY(f.desktop.press(launcherCombo, 4300));
+        QCOMPARE(times, (QList<quint32>{4242, 4300}));
+    }
+
     void idsCountUpAcrossFailedAndRemovedRegistrations() {
         Fixture f;
         f.desktop.holdElsewhere(otherCombo);
@@ -85,7 +97,7 @@ private Q_SLOTS:
         Fixture f;
         QCOMPARE(f.bind(launcher, launcherCombo), std::nullopt);
         int newAction = 0;
-        QCOMPARE(f.manager.registerHotkey(launcher, launcherCombo, [&] { ++newAction; }),
+        QCOMPARE(f.manager.registerHotkey(launcher, launcherCombo, [&](quint32) { ++newAction; }),
                  std::nullopt);
         QVERIFY(f.desktop.press(launcherCombo));
         QCOMPARE(newAction, 1);
@@ -191,7 +203,7 @@ private Q_SLOTS:
     void actionMayUnregisterItself() {
         Fixture f;
         QCOMPARE(f.manager.registerHotkey(launcher, launcherCombo,
-                                          [&] { f.manager.unregister(launcher); }),
+                                          [&](quint32) { f.manager.unregister(launcher); }),
                  std::nullopt);
         QVERIFY(f.desktop.press(launcherCombo));
         QVERIFY(f.manager.bindings().empty());
@@ -202,7 +214,7 @@ private Q_SLOTS:
         Fixture f;
         int runs = 0;
         {
-            GlobalHotkey hotkey(f.handler, otherCombo, [&] { ++runs; });
+            GlobalHotkey hotkey(f.handler, otherCombo, [&](quint32) { ++runs; });
             QCOMPARE(hotkey.registerHotkey(), std::nullopt);
             QVERIFY(hotkey.isRegistered());
             QVERIFY(f.desktop.press(otherCombo));

@@ -16,6 +16,7 @@
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
 #include "Platform/fake/FakeClock.h"
+#include "SearchServices.h"
 #include "StoreFiles.h"
 
 #include <QCoreApplication>
@@ -210,12 +211,13 @@ private:
 /// registries and fresh stores.
 struct SearchHarness {
     StoreTestEnvironment environment;
-    FakeClock clock;
-    ContributionRegistry contributions;
-    CommandRegistry commands;
-    UsageRecorder usage{clock};
-    CommandAliasStore aliases;
-    SettingsStore settings;
+    SearchServices services;
+    FakeClock& clock = services.clock;
+    ContributionRegistry& contributions = services.contributions;
+    CommandRegistry& commands = services.commands;
+    UsageRecorder& usage = services.usage;
+    CommandAliasStore& aliases = services.aliases;
+    SettingsStore& settings = services.settings;
     std::unique_ptr<SearchModel> owner =
         std::make_unique<SearchModel>(contributions, commands, usage, aliases, settings, clock);
     SearchModel& model = *owner;

@@ -31,7 +31,7 @@ void FakeHotkeyGrabber::unregisterHotkey(quint64 reference) {
     m_registrations.erase(reference);
 }
 
-qint32 FakeHotkeyGrabber::installHandler(std::function<void(quint32 hotkeyID)> handler) {
+qint32 FakeHotkeyGrabber::installHandler(Handler handler) {
     ++m_installCalls;
     if (m_installStatus == success)
         m_handler = std::move(handler);
@@ -42,7 +42,7 @@ void FakeHotkeyGrabber::holdElsewhere(const KeyCombo& combo) {
     m_heldElsewhere.append(combo);
 }
 
-bool FakeHotkeyGrabber::press(const KeyCombo& combo) {
+bool FakeHotkeyGrabber::press(const KeyCombo& combo, quint32 eventTime) {
     const auto it =
         std::find_if(m_registrations.cbegin(), m_registrations.cend(),
                      [&](const auto& entry) { return sameSystemKey(entry.second.combo, combo); });
@@ -51,7 +51,7 @@ bool FakeHotkeyGrabber::press(const KeyCombo& combo) {
     const quint32 hotkeyID = it->second.hotkeyID;
     const auto handler = m_handler; // it may unregister or install anything
     if (handler)
-        handler(hotkeyID);
+        handler(hotkeyID, eventTime);
     return true;
 }
 

@@ -16,7 +16,7 @@ class FakeHotkeyGrabber final : public HotkeyGrabber {
 public:
     Registration registerHotkey(const KeyCombo& combo, quint32 hotkeyID) override;
     void unregisterHotkey(quint64 reference) override;
-    qint32 installHandler(std::function<void(quint32 hotkeyID)> handler) override;
+    qint32 installHandler(Handler handler) override;
 
     /// Makes `combo` held by another program: registering it is refused with
     /// `badAccess`.
@@ -25,9 +25,10 @@ public:
     /// The status the next `installHandler` calls return (`success` unless set).
     void setInstallHandlerStatus(qint32 status) { m_installStatus = status; }
 
-    /// Presses `combo`: the installed handler, if any, is called with the id
-    /// of the registration that holds it. Returns whether one did.
-    bool press(const KeyCombo& combo);
+    /// Presses `combo` at X server time `eventTime`: the installed handler,
+    /// if any, is called with the id of the registration that holds it.
+    /// Returns whether one did.
+    bool press(const KeyCombo& combo, quint32 eventTime = 0);
 
     /// The combinations registered now, oldest first.
     QList<KeyCombo> registeredCombos() const;
@@ -44,7 +45,7 @@ private:
     QList<KeyCombo> m_heldElsewhere;
     std::map<quint64, Entry> m_registrations;
     quint64 m_nextReference = 1;
-    std::function<void(quint32)> m_handler;
+    Handler m_handler;
     qint32 m_installStatus = success;
     int m_installCalls = 0;
 };

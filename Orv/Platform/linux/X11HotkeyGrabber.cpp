@@ -2,11 +2,11 @@
 #include "Platform/linux/X11HotkeyGrabber.h"
 
 #include "Platform/KeyboardLayout.h"
+#include "Platform/linux/QtX11Connection.h"
 #include "Platform/linux/XcbReply.h"
 
 #include <QGuiApplication>
 
-#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -84,19 +84,10 @@ QList<quint16> lockVariants(quint16 lockMask) {
 
 X11HotkeyGrabber::X11HotkeyGrabber(const KeyboardLayout& layout)
     : m_layout(layout) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
-        return;
-    m_connection = x11->connection();
-    int screen = 0;
-    if (Display* display = x11->display())
-        screen = DefaultScreen(display);
-    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (; roots.rem && screen > 0; --screen)
-        xcb_screen_next(&roots);
-    m_root = roots.rem ? roots.data->root : 0;
-    if (!m_root)
-        m_connection = nullptr;
+    if (const QtX11Connection x11 = QtX11Connection::current()) {
+        m_connection = x11.connection;
+        m_root = x11.root;
+    }
 }
 
 X11HotkeyGrabber::~X11HotkeyGrabber() {
@@ -162,7 +153,7 @@ void X11HotkeyGrabber::unregisterHotkey(quint64 reference) {
     m_grabs.erase(it);
 }
 
-qint32 X11HotkeyGrabber::installHandler(std::function<void(quint32 hotkeyID)> handler) {
+qint32 X11HotkeyGrabber::installHandler(Handler handler) {
     if (!m_connection)
         return noDisplay;
     m_handler = std::move(handler);
@@ -198,7 +189,7 @@ bool X11HotkeyGrabber::nativeEventFilter(const QByteArray& eventType, void* mess
             const quint32 hotkeyID = grab.hotkeyID;
             const auto handler = m_handler;
             if (handler)
-                handler(hotkeyID);
+                handler(hotkeyID, press->time);
             return true;
         }
     }

@@ -32,7 +32,7 @@ public:
 
     Registration registerHotkey(const KeyCombo& combo, quint32 hotkeyID) override;
     void unregisterHotkey(quint64 reference) override;
-    qint32 installHandler(std::function<void(quint32 hotkeyID)> handler) override;
+    qint32 installHandler(Handler handler) override;
 
 private:
     struct Grab {
@@ -50,7 +50,7 @@ private:
     quint32 m_root = 0;
     std::map<quint64, Grab> m_grabs;
     quint64 m_nextReference = 1;
-    std::function<void(quint32)> m_handler;
+    Handler m_handler;
     bool m_filterInstalled = false;
 };
 

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace Orv {
+
+/// What the launcher panel needs from the window manager beyond what Qt
+/// offers: keeping a window off the task bar and pager and on every desktop,
+/// handing it the keyboard for a user's key press, the window that had the
+/// keyboard before, and whether a compositing manager runs.
+///
+/// Windows are native window ids (`QWindow::winId()`). Main thread only.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    /// Marks `window`, which is not mapped, as a floating panel: above other
+    /// windows, on every desktop, left out of the task bar and the pager.
+    /// The window manager forgets this when the window is hidden, so it is
+    /// called before every show.
+    virtual void prepareFloatingPanel(quintptr window) = 0;
+
+    /// Asks the window manager to give `window` the keyboard for a user's
+    /// action at X server time `eventTime` (0 when unknown).
+    virtual void activate(quintptr window, quint32 eventTime) = 0;
+
+    /// The window that has the keyboard now, as the window manager reports
+    /// it; none when no window has it or there is no window manager.
+    virtual std::optional<quintptr> activeWindow() const = 0;
+
+    /// Whether a compositing manager runs, so that translucent windows look
+    /// translucent rather than black.
+    virtual bool isCompositing() const = 0;
+
+    /// Whether a pointer button is held down now.
+    virtual bool isPointerButtonDown() const = 0;
+};
+
+} // namespace Orv

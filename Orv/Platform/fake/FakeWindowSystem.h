@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/WindowSystem.h"
+
+#include <QList>
+
+namespace Orv {
+
+/// A window manager for tests: records what it is asked and answers what
+/// the test set. Main thread only.
+class FakeWindowSystem final : public WindowSystem {
+public:
+    /// One `activate` call.
+    struct Activation {
+        quintptr window = 0;
+        quint32 eventTime = 0;
+        friend bool operator==(const Activation&, const Activation&) = default;
+    };
+
+    void prepareFloatingPanel(quintptr window) override { m_prepared.append(window); }
+    void activate(quintptr window, quint32 eventTime) override {
+        m_activations.append({window, eventTime});
+        m_active = window;
+    }
+    std::optional<quintptr> activeWindow() const override { return m_active; }
+    bool isCompositing() const override { return m_compositing; }
+    bool isPointerButtonDown() const override { return m_buttonDown; }
+
+    /// The windows `prepareFloatingPanel` was called for, in order.
+    const QList<quintptr>& prepared() const { return m_prepared; }
+    /// The `activate` calls, in order.
+    const QList<Activation>& activations() const { return m_activations; }
+    /// Sets the window that has the keyboard.
+    void setActiveWindow(std::optional<quintptr> window) { m_active = window; }
+    /// Sets whether a compositing manager runs.
+    void setCompositing(bool compositing) { m_compositing = compositing; }
+    /// Sets whether a pointer button is held.
+    void setPointerButtonDown(bool down) { m_buttonDown = down; }
+
+private:
+    QList<quintptr> m_prepared;
+    QList<Activation> m_activations;
+    std::optional<quintptr> m_active;
+    bool m_compositing = false;
+    bool m_buttonDown = false;
+};
+
+} // namespace Orv

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/linux/X11WindowSystem.h"
+
+#include "Platform/linux/QtX11Connection.h"
+#include "Platform/linux/XcbReply.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <algorithm>
+
+namespace Orv {
+
+namespace {
+
+// The EWMH "source indication" of a request from an ordinary application.
+constexpr quint32 sourceApplication = 1;
+constexpr quint32 allDesktops = 0xFFFFFFFF;
+
+} // namespace
+
+struct X11WindowSystem::Atoms {
+    QtX11Connection x11;
+    xcb_atom_t wmState = XCB_ATOM_NONE;
+    xcb_atom_t above = XCB_ATOM_NONE;
+    xcb_atom_t sticky = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t skipPager = XCB_ATOM_NONE;
+    xcb_atom_t wmDesktop = XCB_ATOM_NONE;
+    xcb_atom_t userTime = XCB_ATOM_NONE;
+    xcb_atom_t userTimeWindow = XCB_ATOM_NONE;
+    xcb_atom_t activeWindow = XCB_ATOM_NONE;
+    xcb_atom_t compositor = XCB_ATOM_NONE;
+
+    std::optional<quint32> windowProperty(xcb_window_t window, xcb_atom_t property,
+                                          xcb_atom_t type) const {
+        xcb_connection_t* c = x11.connection;
+        const auto reply = xcbReplyOrNone(
+            c, xcb_get_property(c, false, window, property, type, 0, 1), &xcb_get_property_reply);
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+            return std::nullopt;
+        return *static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    }
+};
+
+X11WindowSystem::X11WindowSystem()
+    : m_x(std::make_unique<Atoms>()) {
+    m_x->x11 = QtX11Connection::current();
+    if (!m_x->x11)
+        return;
+    xcb_connection_t* c = m_x->x11.connection;
+    m_x->wmState = internAtom(c, "_NET_WM_STATE");
+    m_x->above = internAtom(c, "_NET_WM_STATE_ABOVE");
+    m_x->sticky = internAtom(c, "_NET_WM_STATE_STICKY");
+    m_x->skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    m_x->skipPager = internAtom(c, "_NET_WM_STATE_SKIP_PAGER");
+    m_x->wmDesktop = internAtom(c, "_NET_WM_DESKTOP");
+    m_x->userTime = internAtom(c, "_NET_WM_USER_TIME");
+    m_x->userTimeWindow = internAtom(c, "_NET_WM_USER_TIME_WINDOW");
+    m_x->activeWindow = internAtom(c, "_NET_ACTIVE_WINDOW");
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(m_x->x11.screenNumber);
+    m_x->compositor = internAtom(c, selection.constData());
+}
+
+X11WindowSystem::~X11WindowSystem() = default;
+
+void X11WindowSystem::prepareFloatingPanel(quintptr window) {
+    if (!m_x->x11)
+        return;
+    xcb_connection_t* c = m_x->x11.connection;
+    const auto id = xcb_window_t(window);
+    // Keep the states already asked for (Qt's own) and add ours.
+    QList<xcb_atom_t> states;
+    const auto reply =
+        xcbReplyOrNone(c, xcb_get_property(c, false, id, m_x->wmState, XCB_ATOM_ATOM, 0, 64),
+                       &xcb_get_property_reply);
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        states = QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    for (const xcb_atom_t state : {m_x->above, m_x->sticky, m_x->skipTaskbar, m_x->skipPager}) {
+        if (!states.contains(state))
+            states.append(state);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, m_x->wmState, XCB_ATOM_ATOM, 32,
+                        quint32(states.size()), states.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, m_x->wmDesktop, XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
+    xcb_flush(c);
+}
+
+void X11WindowSystem::activate(quintptr window, quint32 eventTime) {
+    if (!m_x->x11)
+        return;
+    xcb_connection_t* c = m_x->x11.connection;
+    const auto id = xcb_window_t(window);
+    if (eventTime != XCB_CURRENT_TIME) {
+        // The window manager reads the user time from the window named by
+        // _NET_WM_USER_TIME_WINDOW when there is one (Qt makes one).
+        const xcb_window_t timeWindow =
+            m_x->windowProperty(id, m_x->userTimeWindow, XCB_ATOM_WINDOW).value_or(id);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, timeWindow, m_x->userTime, XCB_ATOM_CARDINAL,
+                            32, 1, &eventTime);
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = m_x->activeWindow;
+    message.data.data32[0] = sourceApplication;
+    message.data.data32[1] = eventTime;
+    message.data.data32[2] = quint32(activeWindow().value_or(XCB_WINDOW_NONE));
+    xcb_send_event(c, false, m_x->x11.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+std::optional<quintptr> X11WindowSystem::activeWindow() const {
+    if (!m_x->x11)
+        return std::nullopt;
+    const auto window = m_x->windowProperty(m_x->x11.root, m_x->activeWindow, XCB_ATOM_WINDOW);
+    if (!window || *window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    return quintptr(*window);
+}
+
+bool X11WindowSystem::isCompositing() const {
+    if (!m_x->x11 || m_x->compositor == XCB_ATOM_NONE)
+        return false;
+    xcb_connection_t* c = m_x->x11.connection;
+    const auto reply = xcbReplyOrNone(c, xcb_get_selection_owner(c, m_x->compositor),
+                                      &xcb_get_selection_owner_reply);
+    return reply && reply->owner != XCB_WINDOW_NONE;
+}
+
+bool X11WindowSystem::isPointerButtonDown() const {
+    if (!m_x->x11)
+        return false;
+    xcb_connection_t* c = m_x->x11.connection;
+    const auto reply =
+        xcbReplyOrNone(c, xcb_query_pointer(c, m_x->x11.root), &xcb_query_pointer_reply);
+    constexpr quint16 buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                                XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+    return reply && (reply->mask & buttons);
+}
+
+} // namespace Orv

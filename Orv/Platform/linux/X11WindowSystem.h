@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/WindowSystem.h"
+
+#include <memory>
+
+namespace Orv {
+
+/// The window manager through EWMH over Qt's X connection: `_NET_WM_STATE`
+/// (above, sticky, skip task bar and pager) and `_NET_WM_DESKTOP` for
+/// floating panels, `_NET_WM_USER_TIME` and `_NET_ACTIVE_WINDOW` for the
+/// keyboard, the `_NET_WM_CM_Sn` selection for a compositing manager.
+/// Does nothing and answers none without an X11 display. Main thread only.
+class X11WindowSystem final : public WindowSystem {
+public:
+    X11WindowSystem();
+    ~X11WindowSystem() override;
+    X11WindowSystem(const X11WindowSystem&) = delete;
+    X11WindowSystem& operator=(const X11WindowSystem&) = delete;
+
+    void prepareFloatingPanel(quintptr window) override;
+    void activate(quintptr window, quint32 eventTime) override;
+    std::optional<quintptr> activeWindow() const override;
+    bool isCompositing() const override;
+    bool isPointerButtonDown() const override;
+
+private:
+    struct Atoms;
+    std::unique_ptr<Atoms> m_x;
+};
+
+} // namespace Orv
