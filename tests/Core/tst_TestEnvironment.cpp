@@ -20,6 +20,8 @@ private Q_SLOTS:
             QCOMPARE(QDir::homePath(), environment.home());
             QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                      environment.dataHome());
+            QCOMPARE(QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation),
+                     QStringList({environment.dataHome(), environment.dataDirs()}));
             QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                      environment.configHome());
             QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),

@@ -10,8 +10,9 @@
 namespace Orv::Testing {
 
 namespace {
-constexpr const char* variables[] = {"HOME",           "XDG_DATA_HOME",   "XDG_CONFIG_HOME",
-                                     "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
+constexpr const char* variables[] = {
+    "HOME",           "XDG_DATA_HOME",   "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
+    "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"};
 }
 
 TestEnvironment::TestEnvironment()
@@ -23,11 +24,13 @@ TestEnvironment::TestEnvironment()
                                                              : std::nullopt);
     }
     QDir root(m_root.path());
-    for (const char* folder : {"home", "data", "config", "cache", "runtime", "tmp"})
+    for (const char* folder : {"home", "data", "share", "config", "cache", "runtime", "tmp"})
         root.mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     set("HOME", home());
     set("XDG_DATA_HOME", dataHome());
+    // The machine's own applications, icons and mime data stay out of tests.
+    set("XDG_DATA_DIRS", dataDirs());
     set("XDG_CONFIG_HOME", configHome());
     set("XDG_CACHE_HOME", cacheHome());
     set("XDG_RUNTIME_DIR", runtimeDir());
@@ -48,6 +51,9 @@ QString TestEnvironment::home() const {
 }
 QString TestEnvironment::dataHome() const {
     return m_root.filePath(QStringLiteral("data"));
+}
+QString TestEnvironment::dataDirs() const {
+    return m_root.filePath(QStringLiteral("share"));
 }
 QString TestEnvironment::configHome() const {
     return m_root.filePath(QStringLiteral("config"));

@@ -11,7 +11,8 @@
 namespace Orv::Testing {
 
 /// A private set of user folders for one test: on construction it creates
-/// fresh `HOME`, `XDG_DATA_HOME`, `XDG_CONFIG_HOME`, `XDG_CACHE_HOME`,
+/// fresh `HOME`, `XDG_DATA_HOME`, `XDG_DATA_DIRS` (one folder),
+/// `XDG_CONFIG_HOME`, `XDG_CACHE_HOME`,
 /// `XDG_RUNTIME_DIR` (mode 0700) and `TMPDIR` below a temporary folder and
 /// points the environment at them; on destruction it restores the previous
 /// values and removes the folder. Nest one in a test function (or in `init()`)
@@ -26,6 +27,8 @@ public:
     QString root() const { return m_root.path(); }
     QString home() const;
     QString dataHome() const;
+    /// The one folder `XDG_DATA_DIRS` names.
+    QString dataDirs() const;
     QString configHome() const;
     QString cacheHome() const;
     QString runtimeDir() const;

@@ -26,6 +26,21 @@ QString XdgBaseDirectories::cacheHome() {
         .value_or(QDir::homePath() + QStringLiteral("/.cache"));
 }
 
+QStringList XdgBaseDirectories::dataDirs() {
+    const QString value = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (value.isEmpty())
+        return {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    QStringList folders;
+    for (const QString& entry : value.split(u':', Qt::SkipEmptyParts)) {
+        if (!QDir::isAbsolutePath(entry))
+            continue;
+        const QString folder = QDir::cleanPath(entry);
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    return folders;
+}
+
 std::optional<QString> XdgBaseDirectories::runtimeDir() {
     return absoluteEnvironmentPath("XDG_RUNTIME_DIR");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,6 +18,11 @@ public:
 
     /// `$XDG_CACHE_HOME`, else `~/.cache`.
     static QString cacheHome();
+
+    /// `$XDG_DATA_DIRS`, most important first: its absolute entries, cleaned,
+    /// without repeats; "/usr/local/share:/usr/share" when it is unset or
+    /// empty. Relative entries are ignored, as the rules say.
+    static QStringList dataDirs();
 
     /// `$XDG_RUNTIME_DIR`; none when it is not set.
     static std::optional<QString> runtimeDir();

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Files/LastUsedDate.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace Orv {
+
+namespace {
+
+QDateTime fromTimestamp(const struct statx_timestamp& stamp) {
+    return QDateTime::fromMSecsSinceEpoch(stamp.tv_sec * 1000 + stamp.tv_nsec / 1000000, Qt::UTC);
+}
+
+} // namespace
+
+std::optional<QDateTime> lastUsedDate(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    // statx says which times the file system really has, so an absent time is
+    // told apart from a zero one.
+    struct statx info = {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0,
+                STATX_ATIME | STATX_MTIME | STATX_BTIME, &info) != 0)
+        return std::nullopt;
+    if (info.stx_mask & STATX_ATIME)
+        return fromTimestamp(info.stx_atime);
+    if (info.stx_mask & STATX_MTIME)
+        return fromTimestamp(info.stx_mtime);
+    if (info.stx_mask & STATX_BTIME)
+        return fromTimestamp(info.stx_btime);
+    return std::nullopt;
+}
+
+} // namespace Orv
