@@ -27,6 +27,7 @@ public:
     /// ends the scan.
     using Visitor = std::function<bool(const DesktopApplication&)>;
 
+    /// Reads names for `locale` and keeps the entries `filter` finds launchable.
     DesktopApplicationScanner(DesktopLocale locale, DesktopEntryFilter filter);
 
     /// Scans `folders`, most important first, handing each launchable winner

@@ -12,7 +12,8 @@
 namespace Orv {
 
 /// Where `AppCacheService` finds installed applications: two scans, each run
-/// on a worker thread. Tests put functions of their own here.
+/// on a worker thread. Tests put functions of their own here. Plain value;
+/// made on any thread.
 struct AppIndexSources {
     /// The first source: the XDG application folders.
     std::function<AppFolderScan()> scanFolders;
@@ -22,7 +23,7 @@ struct AppIndexSources {
     std::function<void(const QSet<QString>& maskedIds, AppScanCollector& collector)> scanExports;
 
     /// The scans of the `.desktop` files in `folders`, read for `locale` and
-    /// kept when `filter` finds them launchable.
+    /// kept when `filter` finds them launchable. Any thread.
     static AppIndexSources desktopFolders(ApplicationFolders folders, DesktopLocale locale,
                                           DesktopEntryFilter filter);
 

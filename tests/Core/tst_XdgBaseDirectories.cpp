@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Storage/XdgBaseDirectories.h"
 #include "OrvTest.h"
+#include "ScopedEnvironmentVariable.h"
 
 class XdgBaseDirectoriesTest : public QObject {
     Q_OBJECT
@@ -27,14 +28,8 @@ private Q_SLOTS:
     void dataDirs() {
         QFETCH(std::optional<QByteArray>, value);
         QFETCH(QStringList, expected);
-        const QByteArray saved = qgetenv("XDG_DATA_DIRS");
-        if (value)
-            qputenv("XDG_DATA_DIRS", *value);
-        else
-            qunsetenv("XDG_DATA_DIRS");
-        const QStringList folders = Orv::XdgBaseDirectories::dataDirs();
-        qputenv("XDG_DATA_DIRS", saved);
-        QCOMPARE(folders, expected);
+        const Orv::Testing::ScopedEnvironmentVariable dataDirs("XDG_DATA_DIRS", value);
+        QCOMPARE(Orv::XdgBaseDirectories::dataDirs(), expected);
     }
 };
 

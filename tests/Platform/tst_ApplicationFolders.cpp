@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OrvTest.h"
 #include "Platform/ApplicationFolders.h"
+#include "ScopedEnvironmentVariable.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,11 +9,7 @@ class ApplicationFoldersTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { m_environment = std::make_unique<Orv::Testing::TestEnvironment>(); }
-    void cleanup() {
-        for (const char* name : {"FLATPAK_USER_DIR", "FLATPAK_SYSTEM_DIR"})
-            qunsetenv(name);
-        m_environment.reset();
-    }
+    void cleanup() { m_environment.reset(); }
 
     void fromEnvironment_data() {
         QTest::addColumn<QByteArray>("dataDirs"); // empty: the test environment's
@@ -48,12 +45,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, flatpakSystem);
         QFETCH(QStringList, xdg);
         QFETCH(QStringList, exported);
-        if (!dataDirs.isEmpty())
-            qputenv("XDG_DATA_DIRS", dataDirs);
-        if (!flatpakUser.isEmpty())
-            qputenv("FLATPAK_USER_DIR", flatpakUser);
-        if (!flatpakSystem.isEmpty())
-            qputenv("FLATPAK_SYSTEM_DIR", flatpakSystem);
+        using Orv::Testing::ScopedEnvironmentVariable;
+        const auto valueOrUnset = [](const QByteArray& value) {
+            return value.isEmpty() ? std::nullopt : std::optional(value);
+        };
+        const ScopedEnvironmentVariable user("FLATPAK_USER_DIR", valueOrUnset(flatpakUser));
+        const ScopedEnvironmentVariable system("FLATPAK_SYSTEM_DIR", valueOrUnset(flatpakSystem));
+        const ScopedEnvironmentVariable data(
+            "XDG_DATA_DIRS", dataDirs.isEmpty() ? qgetenv("XDG_DATA_DIRS") : dataDirs);
         const auto expand = [this](QStringList paths) {
             for (QString& path : paths) {
                 path.replace(u"HOME"_s, m_environment->dataHome());

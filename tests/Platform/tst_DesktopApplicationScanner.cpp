@@ -2,6 +2,7 @@
 #include "DesktopFiles.h"
 #include "OrvTest.h"
 #include "Platform/DesktopApplicationScanner.h"
+#include "ScopedEnvironmentVariable.h"
 
 using namespace Qt::StringLiterals;
 
@@ -118,11 +119,10 @@ private Q_SLOTS:
         const QString folder = root + u"/only/applications"_s;
         write(folder, u"app.desktop"_s,
               applicationEntry("App", exec.replace("ROOT", QFile::encodeName(root))));
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(root + u"/bin"_s));
+        const Orv::Testing::ScopedEnvironmentVariable path("PATH",
+                                                           QFile::encodeName(root + u"/bin"_s));
         const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
         const QList<DesktopApplication> found = scanner.scanAll({folder});
-        qputenv("PATH", savedPath);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found[0].executable, executable.isEmpty()
                                           ? std::optional<QString>()

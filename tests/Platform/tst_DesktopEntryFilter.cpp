@@ -2,6 +2,7 @@
 #include "DesktopFiles.h"
 #include "OrvTest.h"
 #include "Platform/DesktopEntryFilter.h"
+#include "ScopedEnvironmentVariable.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,15 +26,15 @@ class DesktopEntryFilterTest : public QObject {
 private Q_SLOTS:
     void init() {
         m_environment = std::make_unique<Orv::Testing::TestEnvironment>();
-        m_savedPath = qgetenv("PATH");
         const QString bin = m_environment->root() + u"/bin"_s;
         Orv::Testing::writeProgram(bin, u"installed-tool"_s);
         Orv::Testing::writeTextFile(bin, u"not-executable"_s, "data");
-        qputenv("PATH", QFile::encodeName(u"/nonexistent:"_s + bin));
+        m_path = std::make_unique<Orv::Testing::ScopedEnvironmentVariable>(
+            "PATH", QFile::encodeName(u"/nonexistent:"_s + bin));
     }
 
     void cleanup() {
-        qputenv("PATH", m_savedPath);
+        m_path.reset();
         m_environment.reset();
     }
 
@@ -112,16 +113,15 @@ private Q_SLOTS:
     }
 
     void fromEnvironment_readsTheColonList() {
-        const QByteArray saved = qgetenv("XDG_CURRENT_DESKTOP");
-        qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME:");
+        const Orv::Testing::ScopedEnvironmentVariable desktop("XDG_CURRENT_DESKTOP",
+                                                              QByteArray("ubuntu:GNOME:"));
         const DesktopEntryFilter filter = DesktopEntryFilter::fromEnvironment();
-        qputenv("XDG_CURRENT_DESKTOP", saved);
         QCOMPARE(filter.currentDesktops(), (QStringList{u"ubuntu"_s, u"GNOME"_s}));
     }
 
 private:
     std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
-    QByteArray m_savedPath;
+    std::unique_ptr<Orv::Testing::ScopedEnvironmentVariable> m_path;
 };
 
 ORV_TEST_MAIN(DesktopEntryFilterTest)

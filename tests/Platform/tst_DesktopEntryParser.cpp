@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OrvTest.h"
 #include "Platform/DesktopEntryParser.h"
+#include "ScopedEnvironmentVariable.h"
 
 using namespace Qt::StringLiterals;
 
@@ -131,21 +132,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, lcMessages);
         QFETCH(QByteArray, lang);
         QFETCH(QString, expected);
-        const QList<QPair<const char*, QByteArray>> values = {
-            {"LC_ALL", lcAll}, {"LC_MESSAGES", lcMessages}, {"LANG", lang}};
-        QList<QPair<const char*, std::optional<QByteArray>>> saved;
-        for (const auto& [name, value] : values) {
-            saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                                : std::nullopt});
-            qputenv(name, value);
-        }
+        using Orv::Testing::ScopedEnvironmentVariable;
+        const ScopedEnvironmentVariable all("LC_ALL", lcAll);
+        const ScopedEnvironmentVariable messages("LC_MESSAGES", lcMessages);
+        const ScopedEnvironmentVariable language("LANG", lang);
         const DesktopLocale locale = DesktopLocale::fromEnvironment();
-        for (const auto& [name, value] : saved) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
         const auto entry = DesktopEntryParser::parse(localisedEntry, locale);
         QVERIFY(entry);
         QCOMPARE(entry->name, expected);

@@ -3,6 +3,7 @@
 #include "EventLoop.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
+#include "ScopedEnvironmentVariable.h"
 #include "Utilities/AppCacheService.h"
 
 #include <QMutex>
@@ -264,8 +265,7 @@ private Q_SLOTS:
         const QString bin = environment.root() + u"/bin"_s;
         const QDateTime used(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC);
         QVERIFY(Orv::Testing::setFileTimes(Orv::Testing::writeProgram(bin, u"mail"_s), used, used));
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin));
+        const Orv::Testing::ScopedEnvironmentVariable path("PATH", QFile::encodeName(bin));
 
         using Orv::Testing::applicationEntry;
         const auto write = [](const QString& folder, const QString& name,
@@ -302,7 +302,6 @@ private Q_SLOTS:
                                            Orv::DesktopEntryFilter({u"GNOME"_s})));
         service.refreshInstalledApps(true);
         QTRY_VERIFY(!service.refreshTask().isValid());
-        qputenv("PATH", savedPath);
 
         QStringList found;
         for (const AppEntry& entry : service.installedApps()) {
