@@ -4,6 +4,7 @@
 
 #include "Core/Process/ChildEnvironment.h"
 #include "OrvTest.h"
+#include "ScopedEnvironmentVariable.h"
 
 using namespace Orv;
 
@@ -11,7 +12,7 @@ class ChildEnvironmentTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void leavesOutOnlyWhatOrvSet() {
-        qputenv("ORV_TEST_USER_SETTING", "kept");
+        const Testing::ScopedEnvironmentVariable user("ORV_TEST_USER_SETTING", QByteArray("kept"));
         setOwnEnvironmentVariable("ORV_TEST_OWN_SETTING", "orv");
         // Orv itself sees what it set.
         QCOMPARE(qgetenv("ORV_TEST_OWN_SETTING"), QByteArray("orv"));

@@ -7,6 +7,7 @@
 #include "Core/Storage/XdgBaseDirectories.h"
 #include "OrvTest.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -92,14 +93,16 @@ private Q_SLOTS:
             return readRecord(out);
         };
         // Under X11 the test starts without the variable, as a user does.
-        qunsetenv("QT_QPA_PLATFORM");
+        std::optional<Testing::ScopedEnvironmentVariable> platform;
+        platform.emplace("QT_QPA_PLATFORM", std::nullopt);
         Recorded record = launch(u"Unset"_qs);
         QVERIFY(!record.environment.isEmpty());
         QVERIFY(!record.environment.contains(u"QT_QPA_PLATFORM"_qs));
         // No event time, no startup id (time 0 would forbid the focus).
         QVERIFY(!record.environment.contains(u"DESKTOP_STARTUP_ID"_qs));
 
-        qputenv("QT_QPA_PLATFORM", "wayland");
+        platform.reset();
+        platform.emplace("QT_QPA_PLATFORM", QByteArray("wayland"));
         record = launch(u"UserSet"_qs);
         QCOMPARE(record.environment.value(u"QT_QPA_PLATFORM"_qs), u"wayland"_qs);
 
@@ -143,12 +146,11 @@ private Q_SLOTS:
                    QByteArray::number(exitCode) + "\n"));
         gio.close();
         gio.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        const Testing::ScopedEnvironmentVariable path("PATH",
+                                                      bin.path().toUtf8() + ':' + qgetenv("PATH"));
         XdgApplicationLauncher launcher;
         const QString entry = writeEntry(u"Opened"_qs, u"Exec=/bin/true\n"_qs);
         const bool opened = QCoro::waitFor(launcher.openFile(entry));
-        qputenv("PATH", path);
         QCOMPARE(opened, succeeds);
         QFile args(out);
         QVERIFY(args.open(QIODevice::ReadOnly));
