@@ -18,14 +18,10 @@ QString mergeKey(const AppEntry& entry) {
     return entry.bundleIdentifier ? *entry.bundleIdentifier : entry.name.toLower();
 }
 
-bool isRunning(const AppEntry& entry) {
-    return entry.kind.kind() == AppKind::Case::running;
-}
-
 double boost(const AppEntry& entry, double score) {
     if (score <= 0)
         return 0;
-    if (isRunning(entry)) {
+    if (isRunningEntry(entry)) {
         if (score >= MatchTier::TitleExact)
             return score + 220;
         if (score >= MatchTier::TitlePrefix)
@@ -40,6 +36,10 @@ double boost(const AppEntry& entry, double score) {
 }
 
 } // namespace
+
+bool isRunningEntry(const AppEntry& entry) {
+    return entry.kind.kind() == AppKind::Case::running;
+}
 
 QList<AppEntry> mergeRunningAndInstalledApps(const QList<AppEntry>& running,
                                              const QList<AppEntry>& installed) {
@@ -88,7 +88,7 @@ QList<AppEntry> rankAppEntries(const QList<AppEntry>& merged, const QString& low
     std::stable_sort(kept.begin(), kept.end(), [&](const Scored& a, const Scored& b) {
         if (a.score != b.score)
             return a.score > b.score;
-        return isRunning(merged[a.index]) && !isRunning(merged[b.index]);
+        return isRunningEntry(merged[a.index]) && !isRunningEntry(merged[b.index]);
     });
     QList<AppEntry> ranked;
     ranked.reserve(kept.size());

@@ -8,6 +8,9 @@
 
 namespace Orv {
 
+/// Whether `entry` is a running application (not an installed one). Any thread.
+bool isRunningEntry(const AppEntry& entry);
+
 /// The running and the installed applications as one list without
 /// duplicates, in index order. Entries are the same application when their
 /// bundle identifier is equal (as it is, case kept), else their names in

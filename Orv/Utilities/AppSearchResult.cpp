@@ -9,14 +9,6 @@
 
 namespace Orv {
 
-namespace {
-
-bool isRunning(const AppEntry& entry) {
-    return entry.kind.kind() == AppKind::Case::running;
-}
-
-} // namespace
-
 AppSearchResult::AppSearchResult(AppEntry entry, const Clock& clock)
     : m_entry(std::move(entry))
     , m_clock(clock) {}
@@ -34,7 +26,7 @@ QString AppSearchResult::title() const {
 }
 
 std::optional<QString> AppSearchResult::subtitle() const {
-    if (isRunning(m_entry))
+    if (isRunningEntry(m_entry))
         return QStringLiteral("Running");
     QString text = bundleLocationLabel(m_entry.kind.bundleURL().toLocalFile());
     if (m_entry.lastUsedDate)
@@ -49,13 +41,13 @@ ResultIcon AppSearchResult::icon() const {
 }
 
 CommandInvocation AppSearchResult::primaryInvocation() const {
-    if (isRunning(m_entry))
+    if (isRunningEntry(m_entry))
         return {CommandID("orv.apps.activateRunning"), AnyCommandArgument(m_entry.kind.pid())};
     return {CommandID("orv.apps.launchInstalled"), AnyCommandArgument(m_entry.kind.bundleURL())};
 }
 
 QString AppSearchResult::primaryActionTitle() const {
-    return isRunning(m_entry) ? QStringLiteral("Switch") : QStringLiteral("Open");
+    return isRunningEntry(m_entry) ? QStringLiteral("Switch") : QStringLiteral("Open");
 }
 
 double AppSearchResult::score(const SearchQuery& query) const {
