@@ -4,6 +4,7 @@
 
 #include "Core/Async/UnixSignalWatcher.h"
 #include "Core/Logging/Logging.h"
+#include "Core/Process/ChildEnvironment.h"
 #include "Core/Storage/JsonFileStore.h"
 
 #include <QGuiApplication>
@@ -29,7 +30,8 @@ bool choosePlatform() {
             "control need X11 and work only with X11 (XWayland) windows");
     }
     if (hasX11) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        // Orv's choice, not the user's: the programs Orv starts do not inherit it.
+        Orv::setOwnEnvironmentVariable("QT_QPA_PLATFORM", "xcb");
         return true;
     }
     return isWayland;

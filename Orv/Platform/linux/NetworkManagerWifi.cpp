@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/NetworkManagerWifi.h"
 
+#include "Core/Process/ChildEnvironment.h"
 #include "Platform/linux/WifiSettingsProgram.h"
 
 #include <QCoro/QCoroDBusPendingCall>
@@ -69,8 +70,13 @@ void NetworkManagerWifi::openSettings() {
     const auto invocation = wifiSettingsProgram(
         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts),
         [](const QString& program) { return QStandardPaths::findExecutable(program); });
-    if (invocation)
-        QProcess::startDetached(invocation->program, invocation->arguments);
+    if (!invocation)
+        return;
+    QProcess process;
+    process.setProgram(invocation->program);
+    process.setArguments(invocation->arguments);
+    process.setProcessEnvironment(childProcessEnvironment());
+    process.startDetached();
 }
 
 void NetworkManagerWifi::somethingChanged() {

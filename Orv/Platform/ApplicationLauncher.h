@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace Orv {
+
+/// Starts installed applications from their `.desktop` files. Every program
+/// gets `childProcessEnvironment()` and an argument list, never a shell
+/// command line. Main thread only.
+class ApplicationLauncher {
+public:
+    virtual ~ApplicationLauncher() = default;
+
+    /// Starts the application the `.desktop` file at `desktopFilePath`
+    /// describes, detached, as a request of the user's made at `timestamp`
+    /// (an X server time, so the new window may take the focus; 0 when
+    /// unknown). Answers none once the program started, else what went
+    /// wrong, as one line.
+    virtual QCoro::Task<std::optional<QString>> openApplication(QString desktopFilePath,
+                                                                quint32 timestamp) = 0;
+
+    /// Opens the file at `path` the way the desktop opens it, through the
+    /// desktop's own opener. Answers whether that opener succeeded.
+    virtual QCoro::Task<bool> openFile(QString path) = 0;
+};
+
+} // namespace Orv

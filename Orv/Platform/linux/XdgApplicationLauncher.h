@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/ApplicationLauncher.h"
+
+namespace Orv {
+
+/// Starts applications as the desktop-entry format describes: Orv reads the
+/// entry's `Exec` line itself (`desktopLaunchCommand`) and starts the program
+/// detached, with a startup id that carries the event time
+/// (`DESKTOP_STARTUP_ID`), so the window manager gives the new window the
+/// focus. Files are opened with `gio launch` (the `.desktop` file) or
+/// `gio open`, found along PATH. Main thread only.
+class XdgApplicationLauncher final : public ApplicationLauncher {
+public:
+    QCoro::Task<std::optional<QString>> openApplication(QString desktopFilePath,
+                                                        quint32 timestamp) override;
+    QCoro::Task<bool> openFile(QString path) override;
+
+    /// The startup id of the `sequence`-th start of process `pid` at
+    /// `timestamp`: unique per start, with the time after "_TIME" as the
+    /// startup-notification convention reads it. Pure; any thread.
+    static QString startupID(qint64 pid, quint64 sequence, quint32 timestamp);
+};
+
+} // namespace Orv

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starting applications from their desktop entries for real: the argument
+// list, the working folder, the environment (without what Orv set for
+// itself) and the startup id; the opener fallback through a fake `gio`.
+
+#include "Core/Process/ChildEnvironment.h"
+#include "Core/Storage/XdgBaseDirectories.h"
+#include "OrvTest.h"
+#include "Platform/linux/XdgApplicationLauncher.h"
+#include "ScopedEnvironmentVariable.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Orv;
+
+namespace {
+
+const QString recorder =
+    qEnvironmentVariable("ORV_SOURCE_DIR") + u"/tests/fixtures/orv-record-launch"_qs;
+
+struct Recorded {
+    QStringList arguments;
+    QString workingDirectory;
+    QProcessEnvironment environment;
+};
+
+Recorded readRecord(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    Recorded record;
+    qsizetype i = 0;
+    for (; i < lines.size() && lines[i] != u"--"; ++i)
+        record.arguments.append(lines[i]);
+    record.workingDirectory = lines.value(i + 1);
+    for (i += 3; i < lines.size(); ++i) {
+        const qsizetype equals = lines[i].indexOf(u'=');
+        if (equals > 0)
+            record.environment.insert(lines[i].left(equals), lines[i].mid(equals + 1));
+    }
+    return record;
+}
+
+QString writeEntry(const QString& name, const QString& body) {
+    const QString folder = XdgBaseDirectories::dataHome() + u"/applications"_qs;
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name + u".desktop"_qs;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write((u"[Desktop Entry]\nType=Application\nName="_qs + name + u'\n' + body).toUtf8());
+    return path;
+}
+
+} // namespace
+
+class XdgApplicationLauncherTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsTheExecLineAsArguments() {
+        QTemporaryDir work;
+        const QString out = work.filePath(u"record"_qs);
+        const QString entry =
+            writeEntry(u"Recorder"_qs, u"Exec=\""_qs + recorder + u"\" "_qs + out +
+                                           u" \"two words\" ; $(id) %U --name=%c\nPath="_qs +
+                                           work.path() + u'\n');
+        XdgApplicationLauncher launcher;
+        QCOMPARE(QCoro::waitFor(launcher.openApplication(entry, 1234)), std::nullopt);
+        QTRY_VERIFY(QFile::exists(out));
+        const Recorded record = readRecord(out);
+        QCOMPARE(record.arguments,
+                 (QStringList{u"two words"_qs, u";"_qs, u"$(id)"_qs, u"--name=Recorder"_qs}));
+        QCOMPARE(record.workingDirectory, work.path());
+        const QString startupID = record.environment.value(u"DESKTOP_STARTUP_ID"_qs);
+        QVERIFY2(startupID.endsWith(u"_TIME1234"), qPrintable(startupID));
+        QCOMPARE(record.environment.value(u"HOME"_qs), qEnvironmentVariable("HOME"));
+    }
+
+    // One function, in order: what Orv records for itself cannot be undone.
+    void passesOnlyTheUsersQtPlatform() {
+        QTemporaryDir work;
+        const auto launch = [&](const QString& tag) {
+            const QString out = work.filePath(tag);
+            const QString entry = writeEntry(tag, u"Exec="_qs + recorder + u' ' + out + u'\n');
+            XdgApplicationLauncher launcher;
+            if (QCoro::waitFor(launcher.openApplication(entry, 0)))
+                return Recorded{};
+            if (!QTest::qWaitFor([&] { return QFile::exists(out); }))
+                return Recorded{};
+            return readRecord(out);
+        };
+        // Under X11 the test starts without the variable, as a user does.
+        std::optional<Testing::ScopedEnvironmentVariable> platform;
+        platform.emplace("QT_QPA_PLATFORM", std::nullopt);
+        Recorded record = launch(u"Unset"_qs);
+        QVERIFY(!record.environment.isEmpty());
+        QVERIFY(!record.environment.contains(u"QT_QPA_PLATFORM"_qs));
+        // No event time, no startup id (time 0 would forbid the focus).
+        QVERIFY(!record.environment.contains(u"DESKTOP_STARTUP_ID"_qs));
+
+        platform.reset();
+        platform.emplace("QT_QPA_PLATFORM", QByteArray("wayland"));
+        record = launch(u"UserSet"_qs);
+        QCOMPARE(record.environment.value(u"QT_QPA_PLATFORM"_qs), u"wayland"_qs);
+
+        setOwnEnvironmentVariable("QT_QPA_PLATFORM", "xcb");
+        record = launch(u"OrvSet"_qs);
+        QVERIFY(!record.environment.isEmpty());
+        QVERIFY(!record.environment.contains(u"QT_QPA_PLATFORM"_qs));
+    }
+
+    void reportsAProgramThatCannotStart_data() {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("missing program") << u"Exec=/nonexistent/orv-no-such-program\n"_qs;
+        QTest::newRow("unclosed quote") << u"Exec=\"/bin/true\n"_qs;
+        QTest::newRow("no Exec") << u"Comment=nothing to run\n"_qs;
+    }
+
+    void reportsAProgramThatCannotStart() {
+        QFETCH(QString, body);
+        XdgApplicationLauncher launcher;
+        const auto error =
+            QCoro::waitFor(launcher.openApplication(writeEntry(u"Broken"_qs, body), 1));
+        QVERIFY(error);
+        QVERIFY(!error->isEmpty());
+    }
+
+    void opensThroughGio_data() {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("opener succeeds") << 0 << true;
+        QTest::newRow("opener fails") << 2 << false;
+    }
+
+    void opensThroughGio() {
+        QFETCH(int, exitCode);
+        QFETCH(bool, succeeds);
+        QTemporaryDir bin;
+        const QString out = bin.filePath(u"gio-args"_qs);
+        QFile gio(bin.filePath(u"gio"_qs));
+        QVERIFY(gio.open(QIODevice::WriteOnly));
+        gio.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.toUtf8() + "'\nexit " +
+                   QByteArray::number(exitCode) + "\n"));
+        gio.close();
+        gio.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const Testing::ScopedEnvironmentVariable path("PATH",
+                                                      bin.path().toUtf8() + ':' + qgetenv("PATH"));
+        XdgApplicationLauncher launcher;
+        const QString entry = writeEntry(u"Opened"_qs, u"Exec=/bin/true\n"_qs);
+        const bool opened = QCoro::waitFor(launcher.openFile(entry));
+        QCOMPARE(opened, succeeds);
+        QFile args(out);
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(args.readAll()), u"launch\n"_qs + entry + u'\n');
+    }
+};
+
+ORV_GUI_TEST_MAIN(XdgApplicationLauncherTest)
+#include "tst_XdgApplicationLauncher.moc"
