@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ class XdgBaseDirectories {
 public:
     /// `$XDG_DATA_HOME`, else `~/.local/share`.
     static QString dataHome();
+
+    /// The folders of `$XDG_DATA_DIRS` that are absolute, in order; else
+    /// `/usr/local/share` and `/usr/share`.
+    static QStringList dataDirs();
 
     /// `$XDG_CACHE_HOME`, else `~/.cache`.
     static QString cacheHome();
