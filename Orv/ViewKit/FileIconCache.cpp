@@ -4,6 +4,9 @@
 #include "Platform/DesktopIcons.h"
 
 #include <QHash>
+#include <QThread>
+
+#include <algorithm>
 
 namespace Orv {
 
@@ -31,6 +34,15 @@ FileIconCache::FileIconCache()
 FileIconCache& FileIconCache::shared() {
     static FileIconCache cache;
     return cache;
+}
+
+QThreadPool& FileIconCache::loaderPool() {
+    static QThreadPool* pool = [] {
+        auto* threads = new QThreadPool;
+        threads->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
+        return threads;
+    }();
+    return *pool;
 }
 
 QString FileIconCache::bundlePrefix() {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QString>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -41,6 +42,10 @@ public:
     /// keeps it: a path gives the file's icon, "bundle:" and an id the
     /// application's. Blocks on files: call it off the GUI thread on a miss.
     static QImage load(const QString& key, const DesktopIcons& icons);
+
+    /// The threads icons load on: a few, so that a thousand loads at once
+    /// leave the GUI thread a core.
+    static QThreadPool& loaderPool();
 
     /// The prefix of application keys.
     static QString bundlePrefix();

@@ -50,8 +50,10 @@ QCoro::Task<> FileIconImage::loadInBackground(QString key) {
     QPointer self(this);
     // Not inside the co_await: g++ 12 destroys temporaries of an awaited
     // expression twice, and the lambda holds a shared pointer.
-    QFuture<QImage> load = QtConcurrent::run(
-        [icons = services->icons(), key] { return FileIconCache::load(key, *icons); });
+    QFuture<QImage> load =
+        QtConcurrent::run(&FileIconCache::loaderPool(), [icons = services->icons(), key] {
+            return FileIconCache::load(key, *icons);
+        });
     const QImage image = co_await load;
     // The load is cached either way; it is shown only if the item still
     // shows what it was started for.

@@ -60,36 +60,6 @@ QColor toColor(const ThemeColor& color) {
                             float(color.alpha));
 }
 
-SystemColor systemColorOf(TileTint tint) {
-    switch (tint) {
-    case TileTint::Blue:
-        return SystemColor::Blue;
-    case TileTint::Red:
-        return SystemColor::Red;
-    case TileTint::Orange:
-        return SystemColor::Orange;
-    case TileTint::Yellow:
-        return SystemColor::Yellow;
-    case TileTint::Green:
-        return SystemColor::Green;
-    case TileTint::Purple:
-        return SystemColor::Purple;
-    case TileTint::Indigo:
-        return SystemColor::Indigo;
-    case TileTint::Pink:
-        return SystemColor::Pink;
-    case TileTint::Teal:
-        return SystemColor::Teal;
-    case TileTint::Cyan:
-        return SystemColor::Cyan;
-    case TileTint::Mint:
-        return SystemColor::Mint;
-    case TileTint::Gray:
-        break;
-    }
-    return SystemColor::Gray;
-}
-
 ColorScheme applicationPaletteScheme() {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128
                ? ColorScheme::Dark
@@ -238,7 +208,7 @@ QColor LauncherPalette::wash() const {
 }
 
 QColor LauncherPalette::tintColor(const QString& tint) const {
-    return toColor(systemColor(systemColorOf(tileTintFromName(tint).value_or(TileTint::Gray))));
+    return toColor(systemColor(tileTintFromName(tint).value_or(TileTint::Gray)));
 }
 
 QPalette LauncherPalette::controlsPalette() const {

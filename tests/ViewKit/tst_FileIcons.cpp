@@ -37,7 +37,7 @@ private Q_SLOTS:
         m_icons->releaseAll();
         // Let a held load finish before its fake goes away.
         QTRY_COMPARE(m_icons->heldCount(), 0);
-        QThreadPool::globalInstance()->waitForDone();
+        FileIconCache::loaderPool().waitForDone();
         Orv::Testing::runPostedEvents();
     }
 
@@ -98,7 +98,7 @@ private Q_SLOTS:
         // The old load ends last: it is cached, and the view stays as it is.
         m_icons->release(oldSource);
         QTRY_VERIFY(FileIconCache::shared().find(oldSource).has_value());
-        QThreadPool::globalInstance()->waitForDone();
+        FileIconCache::loaderPool().waitForDone();
         Orv::Testing::runPostedEvents();
         QCOMPARE(image(view)->source(), newSource);
         QCOMPARE(image(view)->image(), shown);

@@ -18,10 +18,10 @@ LauncherTheme makeTheme(const char16_t* id, const char16_t* name,
 
 const QList<LauncherTheme>& LauncherTheme::all() {
     using enum ColorScheme;
-    const ThemeColor gray = systemColor(SystemColor::Gray);
-    const ThemeColor indigo = systemColor(SystemColor::Indigo);
-    const ThemeColor green = systemColor(SystemColor::Green);
-    const ThemeColor orange = systemColor(SystemColor::Orange);
+    const ThemeColor gray = systemColor(TileTint::Gray);
+    const ThemeColor indigo = systemColor(TileTint::Indigo);
+    const ThemeColor green = systemColor(TileTint::Green);
+    const ThemeColor orange = systemColor(TileTint::Orange);
     static const QList<LauncherTheme> themes{
         makeTheme(u"system", u"System", std::nullopt, std::nullopt, 0, gray),
         makeTheme(u"light", u"Light", Light, std::nullopt, 0, ThemeColor::gray(0.92)),

@@ -8,7 +8,7 @@ namespace Orv {
 
 namespace {
 
-// In the order of SystemColor.
+// In the order of TileTint.
 constexpr std::array<ThemeColor, 12> values = {
     ThemeColor::fromRgb8(0, 122, 255),   // blue
     ThemeColor::fromRgb8(255, 59, 48),   // red
@@ -26,7 +26,7 @@ constexpr std::array<ThemeColor, 12> values = {
 
 } // namespace
 
-ThemeColor systemColor(SystemColor color) {
+ThemeColor systemColor(TileTint color) {
     return values.at(static_cast<std::size_t>(color));
 }
 

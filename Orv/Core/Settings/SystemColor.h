@@ -1,29 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Launcher/TileTint.h"
 #include "Core/Settings/ThemeColor.h"
 
 namespace Orv {
 
-/// The named colours Orv draws with: the hues of the launcher themes and of
-/// the twelve tile tints. Plain value; any thread.
-enum class SystemColor {
-    Blue,
-    Red,
-    Orange,
-    Yellow,
-    Green,
-    Purple,
-    Indigo,
-    Pink,
-    Teal,
-    Cyan,
-    Mint,
-    Gray,
-};
-
-/// The sRGB value of `color`. The desktop names no such colours, so these are
-/// the usual values of the same names: themes and tiles look alike everywhere.
-ThemeColor systemColor(SystemColor color);
+/// The one table of named colours Orv draws with: the twelve tile tints, whose
+/// names are those of the standard colours, and the hues of the launcher
+/// themes, which are among them. The desktop names no such colours, so these
+/// are the usual sRGB values of the same names: themes and tiles look alike
+/// everywhere. Pure function; any thread.
+ThemeColor systemColor(TileTint color);
 
 } // namespace Orv
