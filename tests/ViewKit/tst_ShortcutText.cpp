@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OrvTest.h"
+#include "QmlViewFixture.h"
 #include "ViewKit/ShortcutText.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 
 using Orv::ShortcutText;
 
@@ -61,6 +66,23 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, expected);
         QCOMPARE(ShortcutText::label(modifiers, key), expected);
+    }
+
+    void theBadgeShowsItsLabelAndFollowsItsKey() {
+        Orv::Testing::QmlViewFixture view;
+        QVERIFY2(
+            view.load("import Orv.ViewKit\nShortcutBadge {}",
+                      {{u"modifiers"_qs, int(Qt::ControlModifier)}, {u"key"_qs, int(Qt::Key_K)}}),
+            qPrintable(view.errors()));
+        QQuickItem* label = view.find(u"orv.shortcutBadge.label"_qs);
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), u"⌘K"_qs);
+        QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
+        const qreal narrow = view.root()->implicitWidth();
+        view.root()->setProperty("key", int(Qt::Key_Space));
+        view.root()->setProperty("modifiers", int(Qt::ShiftModifier | Qt::ControlModifier));
+        QCOMPARE(label->property("text").toString(), u"⇧⌘Space"_qs);
+        QVERIFY(view.root()->implicitWidth() > narrow);
     }
 };
 
