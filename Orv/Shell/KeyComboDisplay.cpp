@@ -2,6 +2,7 @@
 #include "Shell/KeyComboDisplay.h"
 
 #include "Core/Keyboard/KeyMap.h"
+#include "Core/Keyboard/ModifierGlyphs.h"
 #include "Platform/KeyboardLayout.h"
 
 #include <algorithm>
@@ -23,28 +24,10 @@ constexpr FixedName fixedNames[] = {
     {101, u"F9"},    {109, u"F10"}, {103, u"F11"},  {111, u"F12"},
 };
 
-// Always in this order, whatever order the bits were set in.
-struct ModifierGlyph {
-    KeyCombo::Modifier modifier;
-    const char16_t* glyph;
-};
-
-constexpr ModifierGlyph modifierGlyphs[] = {
-    {KeyCombo::Control, u"⌃"},
-    {KeyCombo::Option, u"⌥"},
-    {KeyCombo::Shift, u"⇧"},
-    {KeyCombo::Command, u"⌘"},
-};
-
 } // namespace
 
 QString keyComboDisplayString(const KeyCombo& combo, const KeyboardLayout& layout) {
-    QString text;
-    for (const ModifierGlyph& entry : modifierGlyphs) {
-        if (combo.modifierMask & entry.modifier)
-            text += QString::fromUtf16(entry.glyph);
-    }
-    return text + keyName(combo.keyCode, layout);
+    return modifierGlyphs(combo.modifierMask) + keyName(combo.keyCode, layout);
 }
 
 QString keyName(quint32 keyCode, const KeyboardLayout& layout) {

@@ -2,6 +2,7 @@
 #include "Shell/KeyComboTranslator.h"
 
 #include "Core/Keyboard/KeyMap.h"
+#include "Core/Keyboard/ModifierGlyphs.h"
 #include "Platform/KeyboardLayout.h"
 #include "Shell/KeyComboDisplay.h"
 
@@ -31,19 +32,6 @@ bool isModifierOrLockKey(int key) {
     }
 }
 
-quint64 modifierMask(Qt::KeyboardModifiers modifiers) {
-    quint64 mask = 0;
-    if (modifiers & Qt::ControlModifier)
-        mask |= KeyCombo::Command;
-    if (modifiers & Qt::MetaModifier)
-        mask |= KeyCombo::Control;
-    if (modifiers & Qt::AltModifier)
-        mask |= KeyCombo::Option;
-    if (modifiers & Qt::ShiftModifier)
-        mask |= KeyCombo::Shift;
-    return mask;
-}
-
 } // namespace
 
 KeyComboTranslator::KeyComboTranslator(const KeyboardLayout& layout, QObject* parent)
@@ -66,7 +54,7 @@ std::optional<KeyCombo> KeyComboTranslator::comboForKeyPress(const QKeyEvent& ev
     }
     if (!keyCode)
         return std::nullopt;
-    return KeyCombo{*keyCode, modifierMask(event.modifiers())};
+    return KeyCombo{*keyCode, keyComboModifierMask(event.modifiers())};
 }
 
 } // namespace Orv

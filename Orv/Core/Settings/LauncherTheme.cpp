@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Settings/LauncherTheme.h"
 
+#include "Core/Settings/SystemColor.h"
+
 namespace Orv {
 
 namespace {
-
-// The desktop has no named system colours; these are the usual sRGB values of
-// gray, indigo, green and orange, so themes look alike everywhere.
-constexpr ThemeColor systemGray = ThemeColor::fromRgb8(142, 142, 147);
-constexpr ThemeColor systemIndigo = ThemeColor::fromRgb8(88, 86, 214);
-constexpr ThemeColor systemGreen = ThemeColor::fromRgb8(52, 199, 89);
-constexpr ThemeColor systemOrange = ThemeColor::fromRgb8(255, 149, 0);
 
 LauncherTheme makeTheme(const char16_t* id, const char16_t* name,
                         std::optional<ColorScheme> appearance, std::optional<ThemeColor> wash,
@@ -23,13 +18,17 @@ LauncherTheme makeTheme(const char16_t* id, const char16_t* name,
 
 const QList<LauncherTheme>& LauncherTheme::all() {
     using enum ColorScheme;
+    const ThemeColor gray = systemColor(TileTint::Gray);
+    const ThemeColor indigo = systemColor(TileTint::Indigo);
+    const ThemeColor green = systemColor(TileTint::Green);
+    const ThemeColor orange = systemColor(TileTint::Orange);
     static const QList<LauncherTheme> themes{
-        makeTheme(u"system", u"System", std::nullopt, std::nullopt, 0, systemGray),
+        makeTheme(u"system", u"System", std::nullopt, std::nullopt, 0, gray),
         makeTheme(u"light", u"Light", Light, std::nullopt, 0, ThemeColor::gray(0.92)),
         makeTheme(u"dark", u"Dark", Dark, std::nullopt, 0, ThemeColor::gray(0.16)),
-        makeTheme(u"midnight", u"Midnight", Dark, systemIndigo, 0.16, systemIndigo),
-        makeTheme(u"forest", u"Forest", Dark, systemGreen, 0.12, systemGreen),
-        makeTheme(u"sand", u"Sand", Light, systemOrange, 0.1, systemOrange),
+        makeTheme(u"midnight", u"Midnight", Dark, indigo, 0.16, indigo),
+        makeTheme(u"forest", u"Forest", Dark, green, 0.12, green),
+        makeTheme(u"sand", u"Sand", Light, orange, 0.1, orange),
     };
     return themes;
 }

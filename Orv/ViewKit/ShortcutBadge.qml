@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls.Basic
+import Orv.ViewKit
+
+// A keyboard shortcut as a small rounded badge: "⌘K", "⇧⌘↵".
+Rectangle {
+    id: badge
+
+    // The modifiers, as Qt.KeyboardModifiers (Ctrl shows ⌘, Meta ⌃, Alt ⌥).
+    required property int modifiers
+    // The key, as a Qt.Key value.
+    required property int key
+
+    implicitWidth: label.implicitWidth + 12
+    implicitHeight: label.implicitHeight + 4
+    radius: 4
+    color: LauncherPalette.quaternaryText
+
+    Label {
+        id: label
+        objectName: "orv.shortcutBadge.label"
+        anchors.centerIn: badge
+        text: ShortcutText.label(badge.modifiers, badge.key)
+        textFormat: Text.PlainText
+        font.pixelSize: 10
+        font.weight: Font.Medium
+        color: LauncherPalette.secondaryText
+    }
+}

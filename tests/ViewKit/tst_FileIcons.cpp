@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EventLoop.h"
+#include "OrvTest.h"
+#include "Platform/fake/FakeDesktopIcons.h"
+#include "QmlViewFixture.h"
+#include "ViewKit/FileIconCache.h"
+#include "ViewKit/FileIconImage.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QThreadPool>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using Orv::Testing::QmlViewFixture;
+
+namespace {
+
+const QByteArray iconView = "import Orv.ViewKit\nAsyncFileIcon {}";
+
+// The colour an image shows in its middle.
+QColor centreColor(const QImage& image) {
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+class FileIconsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        FileIconCache::shared().clear();
+        m_icons = std::make_shared<FakeDesktopIcons>();
+    }
+    void cleanup() {
+        m_icons->releaseAll();
+        // Let a held load finish before its fake goes away.
+        QTRY_COMPARE(m_icons->heldCount(), 0);
+        FileIconCache::loaderPool().waitForDone();
+        Orv::Testing::runPostedEvents();
+    }
+
+    void loadsOffTheGuiThreadThenComesFromTheCache() {
+        QmlViewFixture first;
+        QVERIFY(showIcon(first, u"/home/user/notes.txt"_qs));
+        auto* placeholder = first.find(u"orv.fileIcon.placeholder"_qs);
+        QVERIFY(placeholder);
+        QTRY_VERIFY(image(first)->isReady());
+        QVERIFY(!placeholder->isVisible());
+        QCOMPARE(centreColor(image(first)->image()),
+                 FakeDesktopIcons::colorFor(u"/home/user/notes.txt"_qs));
+        QVERIFY(!m_icons->loadedOnMainThread());
+
+        // A second view shows it at once, without a load.
+        QmlViewFixture second;
+        QVERIFY(showIcon(second, u"/home/user/notes.txt"_qs));
+        QVERIFY(image(second)->isReady());
+        QVERIFY(!second.find(u"orv.fileIcon.placeholder"_qs)->isVisible());
+        QCOMPARE(m_icons->loads(), QStringList{u"/home/user/notes.txt"_qs});
+    }
+
+    void anEqualSourceLoadsNothingAgain() {
+        m_icons->holdLoads();
+        QmlViewFixture view;
+        QVERIFY(showIcon(view, u"/srv/a.pdf"_qs));
+        QTRY_COMPARE(m_icons->heldCount(), 1);
+        view.root()->setProperty("source", u"/srv/a.pdf"_qs);
+        m_icons->release(u"/srv/a.pdf"_qs);
+        QTRY_VERIFY(image(view)->isReady());
+        QCOMPARE(m_icons->loads(), QStringList{u"/srv/a.pdf"_qs});
+    }
+
+    void aLateLoadNeverShowsOnAChangedView_data() {
+        QTest::addColumn<bool>("newSourceCached");
+        QTest::newRow("new source loading") << false;
+        QTest::newRow("new source from the cache") << true;
+    }
+    void aLateLoadNeverShowsOnAChangedView() {
+        QFETCH(bool, newSourceCached);
+        const QString oldSource = u"/tmp/old.png"_qs;
+        const QString newSource = u"/tmp/new.png"_qs;
+        if (newSourceCached)
+            FileIconCache::shared().insert(newSource, solidImage(Qt::green));
+        m_icons->holdLoads();
+        QmlViewFixture view;
+        QVERIFY(showIcon(view, oldSource));
+        QTRY_COMPARE(m_icons->heldCount(), 1);
+
+        view.root()->setProperty("source", newSource);
+        if (!newSourceCached) {
+            QTRY_COMPARE(m_icons->heldCount(), 2);
+            m_icons->release(newSource);
+        }
+        QTRY_VERIFY(image(view)->isReady());
+        const QImage shown = image(view)->image();
+
+        // The old load ends last: it is cached, and the view stays as it is.
+        m_icons->release(oldSource);
+        QTRY_VERIFY(FileIconCache::shared().find(oldSource).has_value());
+        FileIconCache::loaderPool().waitForDone();
+        Orv::Testing::runPostedEvents();
+        QCOMPARE(image(view)->source(), newSource);
+        QCOMPARE(image(view)->image(), shown);
+        QCOMPARE(centreColor(*FileIconCache::shared().find(oldSource)),
+                 FakeDesktopIcons::colorFor(oldSource));
+    }
+
+    void sourcesPickTheLoad_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("answeredBy");
+        QTest::newRow("file path") << u"/opt/report.odt"_qs << u"/opt/report.odt"_qs;
+        QTest::newRow("application")
+            << u"bundle:org.gnome.Nautilus"_qs << u"app:org.gnome.Nautilus"_qs;
+        QTest::newRow("aliased identifier")
+            << u"bundle:com.apple.calculator"_qs << u"theme:accessories-calculator"_qs;
+    }
+    void sourcesPickTheLoad() {
+        QFETCH(QString, source);
+        QFETCH(QString, answeredBy);
+        QmlViewFixture view;
+        QVERIFY(showIcon(view, source));
+        QTRY_VERIFY(image(view)->isReady());
+        QCOMPARE(centreColor(image(view)->image()), FakeDesktopIcons::colorFor(answeredBy));
+        QVERIFY(FileIconCache::shared().find(source).has_value());
+    }
+
+    void anAliasMissingFromTheThemeFallsBackToTheApplication() {
+        m_icons->setThemeIcons({});
+        const QImage image = FileIconCache::load(u"bundle:com.apple.finder"_qs, *m_icons);
+        QCOMPARE(centreColor(image), FakeDesktopIcons::colorFor(u"app:com.apple.finder"_qs));
+    }
+
+    void theCacheKeepsTheMostRecentlyUsed() {
+        FileIconCache& cache = FileIconCache::shared();
+        for (int i = 0; i < FileIconCache::capacity; ++i)
+            cache.insert(u"/f/"_qs + QString::number(i), solidImage(Qt::red));
+        QVERIFY(cache.find(u"/f/0"_qs)); // now the most recently used
+        cache.insert(u"/f/new"_qs, solidImage(Qt::blue));
+        QCOMPARE(cache.count(), FileIconCache::capacity);
+        QVERIFY(cache.find(u"/f/0"_qs));
+        QVERIFY(!cache.find(u"/f/1"_qs));
+        QVERIFY(cache.find(u"/f/new"_qs));
+    }
+
+    void anEmptySourceShowsThePlaceholder() {
+        QmlViewFixture view;
+        QVERIFY(showIcon(view, QString()));
+        Orv::Testing::runPostedEvents();
+        QVERIFY(!image(view)->isReady());
+        QVERIFY(view.find(u"orv.fileIcon.placeholder"_qs)->isVisible());
+        QVERIFY(m_icons->loads().isEmpty());
+    }
+
+private:
+    bool showIcon(QmlViewFixture& view, const QString& source) {
+        ViewKitServices::install(view.engine(), m_icons);
+        const bool loaded = view.load(iconView, {{u"source"_qs, source}}, QSize(30, 30));
+        if (!loaded)
+            qWarning().noquote() << view.errors();
+        return loaded;
+    }
+    static FileIconImage* image(const QmlViewFixture& view) {
+        return qobject_cast<FileIconImage*>(view.find(u"orv.fileIcon.image"_qs));
+    }
+    static QImage solidImage(QColor color) {
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(color);
+        return image;
+    }
+
+    std::shared_ptr<FakeDesktopIcons> m_icons;
+};
+
+ORV_GUI_TEST_MAIN(FileIconsTest)
+#include "tst_FileIcons.moc"
