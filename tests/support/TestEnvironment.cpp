@@ -29,8 +29,10 @@ TestEnvironment::TestEnvironment()
     QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     set("HOME", home());
     set("XDG_DATA_HOME", dataHome());
-    // The machine's own applications, icons and mime data stay out of tests.
+    // The machine's own applications and mime data stay out of tests; its
+    // icon themes are shared, read-only data that view tests draw with.
     set("XDG_DATA_DIRS", dataDirs());
+    QFile::link(QStringLiteral("/usr/share/icons"), dataDirs() + QStringLiteral("/icons"));
     set("XDG_CONFIG_HOME", configHome());
     set("XDG_CACHE_HOME", cacheHome());
     set("XDG_RUNTIME_DIR", runtimeDir());

@@ -21,19 +21,6 @@ QString XdgBaseDirectories::dataHome() {
         .value_or(QDir::homePath() + QStringLiteral("/.local/share"));
 }
 
-QStringList XdgBaseDirectories::dataDirs() {
-    QStringList dirs;
-    const QStringList listed =
-        qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString& dir : listed) {
-        if (QDir::isAbsolutePath(dir))
-            dirs << QDir::cleanPath(dir);
-    }
-    if (dirs.isEmpty())
-        dirs << QStringLiteral("/usr/local/share") << QStringLiteral("/usr/share");
-    return dirs;
-}
-
 QString XdgBaseDirectories::cacheHome() {
     return absoluteEnvironmentPath("XDG_CACHE_HOME")
         .value_or(QDir::homePath() + QStringLiteral("/.cache"));

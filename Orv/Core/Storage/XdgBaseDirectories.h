@@ -16,10 +16,6 @@ public:
     /// `$XDG_DATA_HOME`, else `~/.local/share`.
     static QString dataHome();
 
-    /// The folders of `$XDG_DATA_DIRS` that are absolute, in order; else
-    /// `/usr/local/share` and `/usr/share`.
-    static QStringList dataDirs();
-
     /// `$XDG_CACHE_HOME`, else `~/.cache`.
     static QString cacheHome();
 
