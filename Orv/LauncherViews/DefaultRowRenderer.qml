@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Orv.ViewKit
@@ -71,16 +72,28 @@ Rectangle {
             anchors.margins: 3
             // Orv's own images are SVG files under this resource prefix.
             source: visible ? "qrc:/orv/assets/" + row.icon.name + ".svg" : ""
-            sourceSize: Qt.size(width * 2, height * 2)
+            sourceSize.width: 48
+            sourceSize.height: 48
             fillMode: Image.PreserveAspectFit
             smooth: true
         }
         Loader {
+            id: fileIcon
             objectName: "orv.defaultRow.file"
             anchors.fill: iconFrame
             active: row.icon.kind === "file" || row.icon.kind === "bundleIdentifier"
-            sourceComponent: AsyncFileIcon {
-                source: row.icon.kind === "file" ? row.icon.filePath : "bundle:" + row.icon.name
+            // Set on loading: the file icon needs its source from the start.
+            onActiveChanged: fileIcon.show()
+            Component.onCompleted: fileIcon.show()
+            // Later results of the row change its source as well.
+            onLoaded: fileIcon.item.source = Qt.binding(() => row.icon.kind === "file"
+                                                        ? row.icon.filePath
+                                                        : "bundle:" + row.icon.name)
+            function show() {
+                if (fileIcon.active)
+                    fileIcon.setSource("qrc:/qt/qml/Orv/ViewKit/AsyncFileIcon.qml",
+                                       { source: row.icon.kind === "file"
+                                                 ? row.icon.filePath : "bundle:" + row.icon.name })
             }
         }
         Rectangle {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic
 
 // One result of the launcher list, drawn by the renderer registered for its
 // key or, without one (or when it does not load), by the default row. A
@@ -21,8 +20,8 @@ Item {
     readonly property url defaultRenderer: Qt.resolvedUrl("DefaultRowRenderer.qml")
 
     objectName: "orv.result"
-    implicitWidth: loader.item ? loader.item.implicitWidth : 0
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitWidth: loader.implicitWidth
+    implicitHeight: loader.implicitHeight
     Accessible.role: Accessible.ListItem
     Accessible.name: resultRow.result.title
     Accessible.description: resultRow.accessibleValue
@@ -31,9 +30,9 @@ Item {
         loader.setSource(url, { result: resultRow.result, selected: resultRow.selected })
     }
 
-    onRendererUrlChanged: resultRow.load(resultRow.rendererUrl.toString() !== ""
+    onRendererUrlChanged: resultRow.load(String(resultRow.rendererUrl) !== ""
                                          ? resultRow.rendererUrl : resultRow.defaultRenderer)
-    Component.onCompleted: resultRow.load(resultRow.rendererUrl.toString() !== ""
+    Component.onCompleted: resultRow.load(String(resultRow.rendererUrl) !== ""
                                           ? resultRow.rendererUrl : resultRow.defaultRenderer)
 
     Loader {
@@ -42,7 +41,7 @@ Item {
         height: resultRow.height
         onStatusChanged: {
             if (loader.status === Loader.Error
-                    && loader.source.toString() !== resultRow.defaultRenderer.toString())
+                    && String(loader.source) !== String(resultRow.defaultRenderer))
                 resultRow.load(resultRow.defaultRenderer)
         }
         onLoaded: {

@@ -89,8 +89,9 @@ private Q_SLOTS:
         QCOMPARE(badgeText(), hint);
         LauncherPalette* palette = LauncherPalette::of(m_view->engine());
         QCOMPARE(m_view->root()->property("color").value<QColor>(), palette->selectionFill());
-        QCOMPARE(m_view->root()->property("border.color").value<QColor>(),
-                 palette->selectionStroke());
+        QCOMPARE(
+            m_view->root()->property("border").value<QObject*>()->property("color").value<QColor>(),
+            palette->selectionStroke());
 
         m_view->root()->setProperty("selected", false);
         QCOMPARE(m_view->root()->property("color").value<QColor>().alpha(), 0);
@@ -118,14 +119,18 @@ private Q_SLOTS:
         QFETCH(qreal, size);
         ShownResult result(u"r"_s);
         result.shownIcon = icon;
+        // This test's asset is missing: the row says so in the log.
         if (icon.kind() == ResultIcon::Kind::Asset)
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(u"Cannot open: qrc:/orv/assets/AgentClaude"_s));
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(u"Cannot open: qrc:/orv/assets/AgentClaude.svg$"_s));
         QVERIFY2(load(result, false), qPrintable(m_view->errors()));
         for (const QString& drawing : {u"orv.defaultRow.symbol"_s, u"orv.defaultRow.empty"_s,
                                        u"orv.defaultRow.tile"_s, u"orv.defaultRow.asset"_s})
             QCOMPARE(m_view->find(drawing)->isVisible(), drawing == shown);
         QQuickItem* drawn = m_view->find(shown);
+        if (icon.kind() == ResultIcon::Kind::Asset)
+            QTRY_COMPARE(drawn->property("status").toInt(), 3); // Image.Error
         QCOMPARE(drawn->width(), size);
         QCOMPARE(drawn->height(), size);
         if (icon.kind() == ResultIcon::Kind::File ||
@@ -180,7 +185,11 @@ private Q_SLOTS:
         h.show(u"q"_s, {custom, unknown, broken, std::make_shared<ShownResult>(u"plain"_s)});
         ResultListModel rows(h.model, h.contributions);
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"NoSuchRow\\.qml"_s));
+        // The loader reports the missing file, and the component again.
+        const QString missing = QUrl::fromLocalFile(sourceFile(u"NoSuchRow.qml"_s)).toString() +
+                                u": No such file or directory"_s;
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(missing));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(missing));
         QVERIFY2(m_view->loadFile(sourceFile(u"RowList.qml"_s),
                                   {{u"rows"_s, QVariant::fromValue(&rows)}}, QSize(420, 300)),
                  qPrintable(m_view->errors()));
