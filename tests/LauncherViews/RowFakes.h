@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A result for view tests whose every shown field is set by the test, and the
-// QML imports the view tests load their components with.
+// A result for view tests whose every shown field is set by the test, its
+// actions, and a view fixture with fake desktop icons.
 
 #include "Core/Search/SearchResult.h"
+#include "Platform/fake/FakeDesktopIcons.h"
+#include "QmlViewFixture.h"
+#include "ViewKit/ViewKitServices.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
 
 namespace Orv::Testing {
 
@@ -59,6 +64,13 @@ inline ResultAction action(const QString& id, const QString& title,
     made.modifiers = modifiers;
     made.invocation = {CommandID(id), std::nullopt};
     return made;
+}
+
+/// A view fixture whose symbols and file icons come from fake desktop icons.
+inline std::unique_ptr<QmlViewFixture> viewWithFakeIcons() {
+    auto view = std::make_unique<QmlViewFixture>();
+    ViewKitServices::install(view->engine(), std::make_shared<FakeDesktopIcons>());
+    return view;
 }
 
 } // namespace Orv::Testing

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OrvTest.h"
-#include "Platform/fake/FakeDesktopIcons.h"
 #include "QmlViewFixture.h"
 #include "RowFakes.h"
-#include "ViewKit/ViewKitServices.h"
 
 #include <QSignalSpy>
 
@@ -36,10 +34,7 @@ QString actionId(const QVariant& value) {
 class ActionPanelTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        m_view = std::make_unique<QmlViewFixture>();
-        ViewKitServices::install(m_view->engine(), std::make_shared<FakeDesktopIcons>());
-    }
+    void init() { m_view = viewWithFakeIcons(); }
     void cleanup() { m_view.reset(); }
 
     void keys_data() {

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/ResultListModel.h"
 #include "OrvTest.h"
-#include "Platform/fake/FakeDesktopIcons.h"
 #include "QmlViewFixture.h"
 #include "RowFakes.h"
 #include "SearchFakes.h"
 #include "ViewKit/LauncherPalette.h"
-#include "ViewKit/ViewKitServices.h"
 
 #include <QColor>
 
@@ -30,10 +28,7 @@ QString sourceFile(const QString& name) {
 class DefaultRowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        m_view = std::make_unique<QmlViewFixture>();
-        ViewKitServices::install(m_view->engine(), std::make_shared<FakeDesktopIcons>());
-    }
+    void init() { m_view = viewWithFakeIcons(); }
     void cleanup() { m_view.reset(); }
 
     void unselectedRowsNameTheirKind_data() {

@@ -36,7 +36,7 @@ std::shared_ptr<ShownResult> shown(const QString& id, const QString& title,
 
 } // namespace
 
-// Draws result rows and compares them with the pictures checked in under
+// Draws result rows and the action panel and compares them with the pictures checked in under
 // reference/ (the offscreen renderer draws the same pixels every time). Run
 // with ORV_UPDATE_REFERENCES=1 to write the pictures after a change of look;
 // look at them before checking them in.
@@ -97,7 +97,53 @@ private Q_SLOTS:
             QTRY_VERIFY(icon->property("ready").toBool());
         QCOMPARE(view.findAll(u"orv.result"_s).size(), results.size());
 
-        QString name = u"rows-"_s + theme + (empty ? u"-empty"_s : QString());
+        compareWithReference(view, u"rows-"_s + theme + (empty ? u"-empty"_s : QString()));
+    }
+
+    void actionPanel_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("light") << u"light"_s << false;
+        QTest::newRow("dark") << u"dark"_s << false;
+        QTest::newRow("light, empty") << u"light"_s << true;
+    }
+    void actionPanel() {
+        QFETCH(QString, theme);
+        QFETCH(bool, empty);
+        QVariantList actions;
+        if (!empty) {
+            actions = {
+                QVariant::fromValue(
+                    action(u"open"_s, u"Open"_s, Qt::Key_Return, {}, u"arrow.up.right.square"_s)),
+                QVariant::fromValue(action(u"copy"_s, u"Copy Path"_s, Qt::Key_C,
+                                           Qt::ControlModifier | Qt::ShiftModifier,
+                                           u"doc.on.doc"_s)),
+                QVariant::fromValue(action(u"reveal"_s, u"Show in <b>Files</b>"_s)),
+                QVariant::fromValue(action(u"trash"_s, u"Move to Trash"_s, Qt::Key_Backspace,
+                                           Qt::ControlModifier, u"trash"_s)),
+            };
+        }
+        QmlViewFixture view;
+        ViewKitServices::install(view.engine(), m_icons);
+        LauncherPalette::of(view.engine())->setThemeID(theme);
+        QVERIFY2(view.load("import QtQuick\nimport Orv.LauncherViews\nimport Orv.ViewKit\n"
+                           "Rectangle {\n"
+                           "    id: sheet\n"
+                           "    required property var actions\n"
+                           "    color: LauncherPalette.dark ? '#1e1e1e' : '#ececec'\n"
+                           "    implicitWidth: 320\n"
+                           "    implicitHeight: panel.implicitHeight\n"
+                           "    ActionPanelView { id: panel; anchors.fill: parent; "
+                           "actions: sheet.actions; selected: 1 }\n"
+                           "}",
+                           {{u"actions"_s, actions}}),
+                 qPrintable(view.errors()));
+        LauncherPalette::of(view.engine())->styleWindow(view.window());
+        compareWithReference(view, u"actionPanel-"_s + theme + (empty ? u"-empty"_s : QString()));
+    }
+
+private:
+    void compareWithReference(QmlViewFixture& view, QString name) {
         const QString saved = view.saveScreenshot(name);
         QVERIFY(!saved.isEmpty());
         if (view.devicePixelRatio() > 1.5)
@@ -112,10 +158,9 @@ private Q_SLOTS:
         QVERIFY2(!expected.isNull(), qPrintable(u"no reference picture "_s + reference));
         const QImage drawn = QImage(saved).convertToFormat(expected.format());
         QVERIFY2(drawn == expected,
-                 qPrintable(u"the rows look different from "_s + reference + u"; see "_s + saved));
+                 qPrintable(u"the view looks different from "_s + reference + u"; see "_s + saved));
     }
 
-private:
     std::shared_ptr<FreedesktopIcons> m_icons;
     QString m_file;
 };
