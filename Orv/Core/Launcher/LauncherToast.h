@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QUuid>
 
@@ -8,8 +9,17 @@ namespace Orv {
 
 /// The short confirmation shown over the launcher panel after a command ran.
 /// Every toast gets a new id, so two toasts with the same text are still two.
-/// Plain value; main thread.
+/// Plain value; main thread. A gadget for the views (`launcherToast`).
 struct LauncherToast {
+    Q_GADGET
+    /// See `id`.
+    Q_PROPERTY(QUuid id MEMBER id)
+    /// See `text`.
+    Q_PROPERTY(QString text MEMBER text)
+    /// See `systemImage`.
+    Q_PROPERTY(QString systemImage MEMBER systemImage)
+
+public:
     /// New for every toast.
     QUuid id;
     /// The message.

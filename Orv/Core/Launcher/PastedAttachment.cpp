@@ -3,6 +3,10 @@
 
 namespace Orv {
 
+QString PastedAttachment::kindName() const {
+    return kind == Kind::Image ? QStringLiteral("image") : QStringLiteral("text");
+}
+
 qsizetype PastedAttachment::lineCount(QStringView text) {
     // A line feed is a character of its own unless a carriage return comes
     // right before it: CR LF is one character.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringView>
 #include <QUrl>
@@ -14,8 +15,22 @@ namespace Orv {
 ///
 /// A text leaves `token` in the query in place of `full`; an image is kept as
 /// its PNG bytes and a private file copy at `url`, whose path the prompt
-/// carries. Plain value; main thread.
+/// carries. Plain value; main thread. A gadget for the views
+/// (`pastedAttachment`); the bytes stay in C++.
 struct PastedAttachment {
+    Q_GADGET
+    /// See `id`.
+    Q_PROPERTY(QUuid id MEMBER id)
+    /// "text" or "image".
+    Q_PROPERTY(QString kind READ kindName)
+    /// See `token`.
+    Q_PROPERTY(QString token MEMBER token)
+    /// See `full`.
+    Q_PROPERTY(QString full MEMBER full)
+    /// See `url`.
+    Q_PROPERTY(QUrl url MEMBER url)
+
+public:
     /// What was pasted.
     enum class Kind {
         /// A long text: `token` and `full` are set.
@@ -41,6 +56,9 @@ struct PastedAttachment {
     /// The lines of a pasted text: 1 plus its line feeds. A CR LF line end
     /// is one character that is not a line feed, so it starts no line.
     static qsizetype lineCount(QStringView text);
+
+    /// "text" or "image", as views name the kind.
+    QString kindName() const;
 };
 
 } // namespace Orv

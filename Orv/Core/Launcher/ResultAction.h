@@ -3,6 +3,7 @@
 
 #include "Core/Commands/CommandInvocation.h"
 
+#include <QObject>
 #include <QString>
 #include <Qt>
 
@@ -13,8 +14,24 @@ namespace Orv {
 /// One entry of a result's action panel and action rail. Identified by `id`.
 ///
 /// Keys and modifiers follow the convention of `LauncherKeyBinding`. Plain
-/// value; main thread.
+/// value; main thread. A gadget so that views can show one and hand it back
+/// (`resultAction` in Orv.LauncherViews).
 struct ResultAction {
+    Q_GADGET
+    /// See `id`.
+    Q_PROPERTY(QString id MEMBER id)
+    /// See `title`.
+    Q_PROPERTY(QString title MEMBER title)
+    /// The symbol name; empty for none.
+    Q_PROPERTY(QString systemImage READ systemImageName)
+    /// The shortcut as a `Qt::Key`; 0 for none.
+    Q_PROPERTY(int shortcut READ shortcutKey)
+    /// The modifiers as `Qt::KeyboardModifiers` bits.
+    Q_PROPERTY(int modifiers READ modifierBits)
+    /// See `keepsPanelOpen`.
+    Q_PROPERTY(bool keepsPanelOpen MEMBER keepsPanelOpen)
+
+public:
     /// A stable dotted id such as "orv.calendar.action.copyTitle".
     QString id;
     /// The label.
@@ -33,6 +50,13 @@ struct ResultAction {
     /// A toast shown after the action; the panel then stays and the search
     /// runs again.
     std::optional<QString> confirmationToast;
+
+    /// `systemImage`, or empty for none.
+    QString systemImageName() const { return systemImage.value_or(QString()); }
+    /// `shortcut` as an int, or 0 for none.
+    int shortcutKey() const { return shortcut ? int(*shortcut) : 0; }
+    /// `modifiers` as an int.
+    int modifierBits() const { return int(modifiers.toInt()); }
 };
 
 } // namespace Orv

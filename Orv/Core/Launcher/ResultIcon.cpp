@@ -33,6 +33,24 @@ ResultIcon ResultIcon::tile(QString symbol, TileTint tint) {
     return ResultIcon(Kind::Tile, std::move(symbol), {}, tint);
 }
 
+QString ResultIcon::kindName() const {
+    switch (m_kind) {
+    case Kind::SystemSymbol:
+        return QStringLiteral("systemSymbol");
+    case Kind::File:
+        return QStringLiteral("file");
+    case Kind::BundleIdentifier:
+        return QStringLiteral("bundleIdentifier");
+    case Kind::Asset:
+        return QStringLiteral("asset");
+    case Kind::Empty:
+        return QStringLiteral("empty");
+    case Kind::Tile:
+        return QStringLiteral("tile");
+    }
+    return QStringLiteral("empty");
+}
+
 size_t qHash(const ResultIcon& icon, size_t seed) {
     const int kind = static_cast<int>(icon.kind());
     switch (icon.kind()) {

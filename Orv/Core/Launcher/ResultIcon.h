@@ -4,6 +4,7 @@
 #include "Core/Launcher/TileTint.h"
 
 #include <QHashFunctions>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -13,8 +14,20 @@ namespace Orv {
 ///
 /// Names are those of the views' icon table (system symbol names mapped to
 /// freedesktop icon-theme names). Two icons are equal when they are the same
-/// kind with equal payloads. Plain value; any thread.
+/// kind with equal payloads. Plain value; any thread. A gadget for the
+/// views (`resultIcon`).
 class ResultIcon {
+    Q_GADGET
+    /// The kind as views name it: "systemSymbol", "file", "bundleIdentifier",
+    /// "asset", "empty" or "tile".
+    Q_PROPERTY(QString kind READ kindName)
+    /// See `name()`.
+    Q_PROPERTY(QString name READ name)
+    /// The local path of a `File` icon; empty otherwise.
+    Q_PROPERTY(QString filePath READ filePath)
+    /// The tile's tint by name ("mint"); empty for other kinds.
+    Q_PROPERTY(QString tint READ tintName)
+
 public:
     /// The kinds of icon, in their fixed order (the order feeds the hash).
     enum class Kind {
@@ -58,6 +71,12 @@ public:
     const QUrl& fileUrl() const { return m_fileUrl; }
     /// The tile's colour; meaningful for `Tile` only.
     TileTint tint() const { return m_tint; }
+    /// The kind's name, as the `kind` property gives it.
+    QString kindName() const;
+    /// See the property.
+    QString filePath() const { return m_fileUrl.toLocalFile(); }
+    /// See the property.
+    QString tintName() const { return m_kind == Kind::Tile ? tileTintName(m_tint) : QString(); }
 
     friend bool operator==(const ResultIcon&, const ResultIcon&) = default;
 

@@ -4,6 +4,7 @@
 #include "Core/Launcher/LauncherMode.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -12,8 +13,16 @@ namespace Orv {
 
 /// A mode keyword the empty search field suggests, such as "calendar + Tab".
 /// A hint is used up, for good, once its mode has been entered from the
-/// search. Plain value; main thread.
+/// search. Plain value; main thread. A gadget for the views
+/// (`searchPlaceholderHint`).
 struct SearchPlaceholderHint {
+    Q_GADGET
+    /// See `id`.
+    Q_PROPERTY(QString id MEMBER id)
+    /// See `text`.
+    Q_PROPERTY(QString text MEMBER text)
+
+public:
     /// The hint's identity, stored in the settings once it is used.
     QString id;
     /// What the search field shows.

@@ -34,6 +34,10 @@ bool SearchResult::keepsPanelOpen() const {
     return false;
 }
 
+QVariantMap SearchResult::details() const {
+    return {};
+}
+
 QString SearchResult::usageKey() const {
     return id();
 }

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -82,6 +83,10 @@ public:
     /// A toast shown after `primaryInvocation` ran, keeping the panel up;
     /// none by default.
     virtual std::optional<QString> confirmationToast() const;
+
+    /// What a custom row renderer shows beyond the common fields, by name
+    /// (for example a calculator's value); empty by default.
+    virtual QVariantMap details() const;
 
     /// The relevance of the result for `query`; 0 or less drops it from a
     /// root search with a non-blank query. Most types use

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LauncherViews/ResultListModel.h"
+
+#include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/SearchModel.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariantList actionList(const SearchResult& result) {
+    QVariantList actions;
+    for (const ResultAction& action : result.actions())
+        actions.append(QVariant::fromValue(action));
+    return actions;
+}
+
+} // namespace
+
+ResultListModel::ResultListModel(const SearchModel& model,
+                                 const ContributionRegistry& contributions, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_model(model)
+    , m_contributions(contributions) {
+    connect(&model, &SearchModel::resultsChanged, this, [this] { publish(m_model.results()); });
+    connect(&model, &SearchModel::selectedChanged, this, &ResultListModel::selectionChanged);
+    publish(model.results());
+    m_selected = model.selected();
+}
+
+int ResultListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+std::shared_ptr<const SearchResult> ResultListModel::resultAt(int row) const {
+    if (row < 0 || row >= int(m_rows.size()))
+        return nullptr;
+    return m_rows[size_t(row)].result;
+}
+
+QVariant ResultListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SearchResult& result = *m_rows[size_t(index.row())].result;
+    switch (role) {
+    case IdRole:
+        return result.id();
+    case Qt::DisplayRole:
+    case TitleRole:
+        return result.title();
+    case SubtitleRole:
+        return result.subtitle().value_or(QString());
+    case IconRole:
+        return QVariant::fromValue(result.icon());
+    case RendererKeyRole:
+        return result.rendererKey().value_or(QString());
+    case RendererUrlRole: {
+        const std::optional<QString> key = result.rendererKey();
+        return key ? m_contributions.renderers().value(*key) : QUrl();
+    }
+    case KindNameRole:
+        return result.typeName();
+    case PrimaryActionTitleRole:
+        return result.primaryActionTitle();
+    case ActionsRole:
+        return actionList(result);
+    case DetailsRole:
+        return result.details();
+    case SelectedRole:
+        return index.row() == m_model.selected();
+    case ResultRole:
+        return resultMap(result);
+    default:
+        return {};
+    }
+}
+
+QVariantMap ResultListModel::resultMap(const SearchResult& result) {
+    return {
+        {u"id"_s, result.id()},
+        {u"title"_s, result.title()},
+        {u"subtitle"_s, result.subtitle().value_or(QString())},
+        {u"icon"_s, QVariant::fromValue(result.icon())},
+        {u"rendererKey"_s, result.rendererKey().value_or(QString())},
+        {u"kindName"_s, result.typeName()},
+        {u"primaryActionTitle"_s, result.primaryActionTitle()},
+        {u"actions"_s, actionList(result)},
+        {u"details"_s, result.details()},
+    };
+}
+
+QHash<int, QByteArray> ResultListModel::roleNames() const {
+    return {
+        {IdRole, "resultId"},
+        {TitleRole, "title"},
+        {SubtitleRole, "subtitle"},
+        {IconRole, "icon"},
+        {RendererKeyRole, "rendererKey"},
+        {RendererUrlRole, "rendererUrl"},
+        {KindNameRole, "kindName"},
+        {PrimaryActionTitleRole, "primaryActionTitle"},
+        {ActionsRole, "actions"},
+        {DetailsRole, "details"},
+        {SelectedRole, "selected"},
+        {ResultRole, "result"},
+    };
+}
+
+void ResultListModel::publish(const SearchResultList& results) {
+    // A row is known by its id and by how many results with that id come
+    // before it, so duplicates keep rows of their own.
+    std::vector<RowKey> keys;
+    keys.reserve(size_t(results.size()));
+    QHash<QString, int> occurrences;
+    for (const std::shared_ptr<const SearchResult>& result : results) {
+        const QString id = result->id();
+        keys.push_back({id, occurrences[id]++});
+    }
+    const QSet<RowKey> wanted(keys.cbegin(), keys.cend());
+
+    // Rows that go, in runs from the end.
+    for (int last = int(m_rows.size()) - 1; last >= 0;) {
+        if (wanted.contains(m_rows[size_t(last)].key)) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && !wanted.contains(m_rows[size_t(first) - 1].key))
+            --first;
+        beginRemoveRows({}, first, last);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+
+    // Then every place in order: the row already there, one moved up from
+    // further down, or a new one.
+    for (size_t place = 0; place < keys.size(); ++place) {
+        const auto& result = results[qsizetype(place)];
+        if (place < m_rows.size() && m_rows[place].key == keys[place]) {
+            m_rows[place].result = result;
+            continue;
+        }
+        const auto found = std::find_if(m_rows.begin() + qsizetype(place), m_rows.end(),
+                                        [&](const Row& row) { return row.key == keys[place]; });
+        if (found != m_rows.end()) {
+            const int from = int(found - m_rows.begin());
+            beginMoveRows({}, from, from, {}, int(place));
+            std::rotate(m_rows.begin() + qsizetype(place), found, found + 1);
+            endMoveRows();
+            m_rows[place].result = result;
+        } else {
+            beginInsertRows({}, int(place), int(place));
+            m_rows.insert(m_rows.begin() + qsizetype(place), Row{keys[place], result});
+            endInsertRows();
+        }
+    }
+
+    // The rows that stayed hold fresh results now.
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+void ResultListModel::selectionChanged() {
+    const int previous = m_selected;
+    m_selected = m_model.selected();
+    for (const int row : {previous, m_selected}) {
+        if (row >= 0 && row < int(m_rows.size()))
+            Q_EMIT dataChanged(index(row), index(row), {SelectedRole});
+    }
+}
+
+} // namespace Orv

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Search/SearchResult.h"
+
+#include <QAbstractListModel>
+#include <QPair>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace Orv {
+
+class ContributionRegistry;
+class SearchModel;
+
+/// The search model's published results as a list model, one row per result.
+///
+/// A publish becomes inserts, moves and removes of rows keyed by result id
+/// and occurrence (the second result with an id is another row than the
+/// first), never a reset, so a row that stays keeps its delegate and the
+/// delegate's state. Rows that stay get their roles refreshed. The row of the
+/// model's `selected` index answers true for `SelectedRole`.
+///
+/// Made by `LauncherSearch`; the search model and the registry must outlive
+/// it. Main thread only.
+class ResultListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("LauncherSearch makes the result list")
+
+public:
+    /// The roles every row answers. The role names are the ones in brackets.
+    enum Roles {
+        /// The result's id (`resultId`; QML reserves `id`).
+        IdRole = Qt::UserRole + 1,
+        /// The title (`title`).
+        TitleRole,
+        /// The subtitle, empty for none (`subtitle`).
+        SubtitleRole,
+        /// The icon, a `resultIcon` (`icon`).
+        IconRole,
+        /// The renderer key, empty for none (`rendererKey`).
+        RendererKeyRole,
+        /// The component registered under the renderer key; empty when the
+        /// result has no key or the key has no renderer (`rendererUrl`).
+        RendererUrlRole,
+        /// The result's type name, such as "ProcessResult" (`kindName`).
+        KindNameRole,
+        /// The label of the Return action (`primaryActionTitle`).
+        PrimaryActionTitleRole,
+        /// The further actions, a list of `resultAction` (`actions`).
+        ActionsRole,
+        /// What a custom renderer shows beyond these, a map (`details`).
+        DetailsRole,
+        /// Whether the row is the selected one (`selected`).
+        SelectedRole,
+        /// Every role above but `selected` and `rendererUrl` in one map, with
+        /// the id under "id": what a row renderer's `result` holds
+        /// (`result`).
+        ResultRole,
+    };
+    Q_ENUM(Roles)
+
+    /// Rows for `model`'s results; renderer URLs come from `contributions`.
+    ResultListModel(const SearchModel& model, const ContributionRegistry& contributions,
+                    QObject* parent = nullptr);
+
+    /// See QAbstractListModel.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    /// See QAbstractListModel.
+    QVariant data(const QModelIndex& index, int role) const override;
+    /// The role names of `Roles`.
+    QHash<int, QByteArray> roleNames() const override;
+
+    /// The result of row `row`; null out of range.
+    std::shared_ptr<const SearchResult> resultAt(int row) const;
+
+    /// What `ResultRole` holds for `result`.
+    static QVariantMap resultMap(const SearchResult& result);
+
+private:
+    using RowKey = QPair<QString, int>;
+    struct Row {
+        RowKey key;
+        std::shared_ptr<const SearchResult> result;
+    };
+
+    void publish(const SearchResultList& results);
+    void selectionChanged();
+
+    const SearchModel& m_model;
+    const ContributionRegistry& m_contributions;
+    std::vector<Row> m_rows;
+    int m_selected = -1;
+};
+
+} // namespace Orv

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+
+// A feature's row renderer, as the result list loads one.
+Rectangle {
+    id: customRow
+
+    required property var result
+    required property bool selected
+    // What the row shows from its result's details.
+    readonly property string shownValue: customRow.result.details.value ?? ""
+
+    objectName: "test.customRow"
+    implicitWidth: 300
+    implicitHeight: 24
+    color: customRow.selected ? "steelblue" : "transparent"
+}

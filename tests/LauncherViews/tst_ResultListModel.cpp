@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LauncherViews/ResultListModel.h"
+#include "OrvTest.h"
+#include "QmlViewFixture.h"
+#include "RowFakes.h"
+#include "SearchFakes.h"
+
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using namespace Orv::Testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Fresh results with these ids, titled "<id> #<publish>" so a test can tell
+// which publish a row shows.
+SearchResultList published(const QStringList& ids, int publish) {
+    SearchResultList list;
+    for (const QString& id : ids)
+        list.append(std::make_shared<ShownResult>(id, id + u" #"_s + QString::number(publish)));
+    return list;
+}
+
+QStringList rowIds(const ResultListModel& rows) {
+    QStringList ids;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        ids.append(rows.index(row).data(ResultListModel::IdRole).toString());
+    return ids;
+}
+
+QStringList rowTitles(const ResultListModel& rows) {
+    QStringList titles;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        titles.append(rows.index(row).data(ResultListModel::TitleRole).toString());
+    return titles;
+}
+
+} // namespace
+
+class ResultListModelTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void publishes_data() {
+        QTest::addColumn<QList<QStringList>>("lists");
+        QTest::newRow("additions") << QList<QStringList>{
+            {u"a"_s}, {u"a"_s, u"b"_s}, {u"z"_s, u"a"_s, u"m"_s, u"b"_s, u"c"_s}};
+        QTest::newRow("removals") << QList<QStringList>{
+            {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}, {u"a"_s, u"c"_s, u"e"_s}, {u"c"_s}};
+        QTest::newRow("reorders") << QList<QStringList>{{u"a"_s, u"b"_s, u"c"_s, u"d"_s},
+                                                        {u"d"_s, u"c"_s, u"b"_s, u"a"_s},
+                                                        {u"b"_s, u"d"_s, u"a"_s, u"c"_s}};
+        QTest::newRow("everything at once") << QList<QStringList>{
+            {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}, {u"x"_s, u"e"_s, u"c"_s, u"y"_s, u"a"_s}};
+        QTest::newRow("duplicate ids") << QList<QStringList>{
+            {u"a"_s, u"a"_s, u"b"_s}, {u"b"_s, u"a"_s}, {u"a"_s, u"b"_s, u"a"_s, u"a"_s}};
+        QTest::newRow("to and from empty")
+            << QList<QStringList>{{u"a"_s, u"b"_s}, {}, {u"b"_s, u"c"_s}, {}};
+    }
+    void publishes() {
+        QFETCH(QList<QStringList>, lists);
+        AppsSearchHarness h;
+        ResultListModel rows(h.model, h.contributions);
+        QAbstractItemModelTester tester(&rows,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy layouts(&rows, &QAbstractItemModel::layoutAboutToBeChanged);
+        for (int publish = 0; publish < lists.size(); ++publish) {
+            h.show(u"q"_s + QString::number(publish), published(lists[publish], publish));
+            QCOMPARE(idsOf(h.model.results()), lists[publish]);
+            QCOMPARE(rowIds(rows), lists[publish]);
+            // Rows that stayed show the new publish's results.
+            for (const QString& title : rowTitles(rows))
+                QVERIFY2(title.endsWith(u" #"_s + QString::number(publish)), qPrintable(title));
+            QCOMPARE(resets.size(), 0);
+            QCOMPARE(layouts.size(), 0);
+        }
+    }
+
+    void aStayingRowIsMovedNotRemovedAndInsertedAgain() {
+        AppsSearchHarness h;
+        ResultListModel rows(h.model, h.contributions);
+        h.show(u"q"_s, published({u"a"_s, u"b"_s, u"c"_s}, 0));
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moved(&rows, &QAbstractItemModel::rowsMoved);
+        h.show(u"qq"_s, published({u"c"_s, u"a"_s, u"b"_s}, 1));
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(moved.size(), 1);
+    }
+
+    void rolesDescribeTheResult() {
+        AppsSearchHarness h;
+        h.contributions.registerRenderer(u"orvTestRow"_s, QUrl(u"qrc:/test/Row.qml"_s));
+        ResultListModel rows(h.model, h.contributions);
+        auto known = std::make_shared<ShownResult>(u"known"_s, u"Known"_s);
+        known->renderer = u"orvTestRow"_s;
+        known->shownSubtitle = u"Sub"_s;
+        known->kind = u"ProcessResult"_s;
+        known->shownDetails = {{u"value"_s, 42}};
+        known->shownActions = {
+            action(u"orv.test.copy"_s, u"Copy"_s, Qt::Key_C, Qt::ControlModifier)};
+        auto unknown = std::make_shared<ShownResult>(u"unknown"_s);
+        unknown->renderer = u"orvNoSuchRow"_s;
+        h.show(u"q"_s, {known, unknown, std::make_shared<ShownResult>(u"plain"_s)});
+
+        const QModelIndex first = rows.index(0);
+        QCOMPARE(first.data(ResultListModel::RendererUrlRole).toUrl(),
+                 QUrl(u"qrc:/test/Row.qml"_s));
+        QCOMPARE(rows.index(1).data(ResultListModel::RendererUrlRole).toUrl(), QUrl());
+        QCOMPARE(rows.index(2).data(ResultListModel::RendererUrlRole).toUrl(), QUrl());
+        QCOMPARE(first.data(ResultListModel::SubtitleRole).toString(), u"Sub"_s);
+        QCOMPARE(first.data(ResultListModel::KindNameRole).toString(), u"ProcessResult"_s);
+        const QVariantMap result = first.data(ResultListModel::ResultRole).toMap();
+        QCOMPARE(result.value(u"id"_s).toString(), u"known"_s);
+        QCOMPARE(result.value(u"details"_s).toMap().value(u"value"_s).toInt(), 42);
+        const QVariantList actions = result.value(u"actions"_s).toList();
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.first().value<ResultAction>().invocation.id,
+                 CommandID(u"orv.test.copy"_s));
+    }
+
+    void theSelectedRoleFollowsTheModel() {
+        AppsSearchHarness h;
+        ResultListModel rows(h.model, h.contributions);
+        h.show(u"q"_s, published({u"a"_s, u"b"_s, u"c"_s}, 0));
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        h.model.setSelected(2);
+        QList<int> selectedRows;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rows.index(row).data(ResultListModel::SelectedRole).toBool())
+                selectedRows.append(row);
+        }
+        QCOMPARE(selectedRows, QList<int>{2});
+        QList<int> announced;
+        for (const QList<QVariant>& signal : changed)
+            announced.append(signal.at(0).toModelIndex().row());
+        QCOMPARE(announced, (QList<int>{0, 2}));
+    }
+
+    void aRowsDelegateSurvivesAReorder() {
+        AppsSearchHarness h;
+        ResultListModel rows(h.model, h.contributions);
+        h.show(u"q"_s, published({u"a"_s, u"b"_s, u"c"_s}, 0));
+        QmlViewFixture view;
+        QVERIFY2(view.load("import QtQuick\n"
+                           "ListView {\n"
+                           "    id: list\n"
+                           "    required property var rows\n"
+                           "    model: list.rows\n"
+                           "    delegate: Item {\n"
+                           "        required property string resultId\n"
+                           "        required property string title\n"
+                           "        objectName: 'row ' + resultId\n"
+                           "        width: 100; height: 20\n"
+                           "    }\n"
+                           "}",
+                           {{u"rows"_s, QVariant::fromValue(&rows)}}, QSize(100, 200)),
+                 qPrintable(view.errors()));
+        const QPointer<QQuickItem> delegate = view.find(u"row b"_s);
+        QVERIFY(delegate);
+        QCOMPARE(delegate->y(), 20.0);
+        delegate->setProperty("kept", u"state"_s);
+
+        h.show(u"qq"_s, published({u"c"_s, u"a"_s, u"b"_s}, 1));
+        QVERIFY(delegate);
+        QCOMPARE(view.find(u"row b"_s), delegate.data());
+        QCOMPARE(delegate->property("kept").toString(), u"state"_s);
+        QCOMPARE(delegate->property("title").toString(), u"b #1"_s);
+        QTRY_COMPARE(delegate->y(), 40.0);
+    }
+};
+
+ORV_GUI_TEST_MAIN(ResultListModelTest)
+#include "tst_ResultListModel.moc"

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LauncherViews/ResultListModel.h"
+#include "OrvTest.h"
+#include "Platform/linux/FreedesktopIcons.h"
+#include "QmlViewFixture.h"
+#include "RowFakes.h"
+#include "SearchFakes.h"
+#include "ViewKit/LauncherPalette.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QDir>
+#include <QFile>
+
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using namespace Orv::Testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString sourceFile(const QString& name) {
+    return qEnvironmentVariable("ORV_SOURCE_DIR") + u"/tests/LauncherViews/"_s + name;
+}
+
+std::shared_ptr<ShownResult> shown(const QString& id, const QString& title,
+                                   std::optional<QString> subtitle, ResultIcon icon,
+                                   const QString& kind = u"ShownResult"_s) {
+    auto result = std::make_shared<ShownResult>(id, title);
+    result->shownSubtitle = std::move(subtitle);
+    result->shownIcon = std::move(icon);
+    result->kind = kind;
+    return result;
+}
+
+} // namespace
+
+// Draws result rows and the action panel and compares them with the pictures checked in under
+// reference/ (the offscreen renderer draws the same pixels every time). Run
+// with ORV_UPDATE_REFERENCES=1 to write the pictures after a change of look;
+// look at them before checking them in.
+class ScreenshotsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        m_icons = std::make_shared<FreedesktopIcons>();
+        const QString folder = QDir::tempPath() + u"/files"_s;
+        QDir().mkpath(folder);
+        QFile(folder + u"/notes.txt"_s).open(QIODevice::WriteOnly);
+        m_file = folder + u"/notes.txt"_s;
+    }
+
+    void rows_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("light") << u"light"_s << false;
+        QTest::newRow("dark") << u"dark"_s << false;
+        QTest::newRow("light, empty") << u"light"_s << true;
+    }
+    void rows() {
+        QFETCH(QString, theme);
+        QFETCH(bool, empty);
+        AppsSearchHarness h;
+        SearchResultList results;
+        if (!empty) {
+            auto agent = shown(u"agent"_s, u"Ask Claude"_s, u"Agent"_s,
+                               ResultIcon::tile(u"sparkles"_s, TileTint::Mint));
+            agent->actionTitle = u"Enter Mode"_s;
+            results = {
+                agent,
+                shown(u"settings"_s, u"Orv Settings"_s, u"Preferences"_s,
+                      ResultIcon::systemSymbol(u"gearshape.fill"_s), u"SystemActionResult"_s),
+                shown(u"notes"_s, u"notes.txt"_s, u"~/Documents"_s,
+                      ResultIcon::file(QUrl::fromLocalFile(m_file))),
+                shown(u"calculator"_s, u"Calculator"_s, std::nullopt,
+                      ResultIcon::bundleIdentifier(u"com.apple.calculator"_s)),
+                shown(u"long"_s,
+                      u"A very long title that goes on and on well past the width of the row"_s,
+                      u"and a subtitle that is just as long, so that both lines are cut short"_s,
+                      ResultIcon::empty(), u"ProcessResult"_s),
+                shown(u"markup"_s, u"<b>Not bold</b> & <i>not italic</i>"_s, std::nullopt,
+                      ResultIcon::tile(u"folder"_s, TileTint::Blue), u"QuicklinkResult"_s),
+            };
+        }
+        h.show(u"q"_s, results);
+        ResultListModel rows(h.model, h.contributions);
+
+        QmlViewFixture view;
+        ViewKitServices::install(view.engine(), m_icons);
+        LauncherPalette::of(view.engine())->setThemeID(theme);
+        QVERIFY2(view.loadFile(sourceFile(u"RowList.qml"_s),
+                               {{u"rows"_s, QVariant::fromValue(&rows)}}, QSize(480, 300)),
+                 qPrintable(view.errors()));
+        LauncherPalette::of(view.engine())->styleWindow(view.window());
+        for (QQuickItem* icon : view.findAll(u"orv.fileIcon.image"_s))
+            QTRY_VERIFY(icon->property("ready").toBool());
+        QCOMPARE(view.findAll(u"orv.result"_s).size(), results.size());
+
+        compareWithReference(view, u"rows-"_s + theme + (empty ? u"-empty"_s : QString()));
+    }
+
+    void actionPanel_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("light") << u"light"_s << false;
+        QTest::newRow("dark") << u"dark"_s << false;
+        QTest::newRow("light, empty") << u"light"_s << true;
+    }
+    void actionPanel() {
+        QFETCH(QString, theme);
+        QFETCH(bool, empty);
+        QVariantList actions;
+        if (!empty) {
+            actions = {
+                QVariant::fromValue(
+                    action(u"open"_s, u"Open"_s, Qt::Key_Return, {}, u"arrow.up.right.square"_s)),
+                QVariant::fromValue(action(u"copy"_s, u"Copy Path"_s, Qt::Key_C,
+                                           Qt::ControlModifier | Qt::ShiftModifier,
+                                           u"doc.on.doc"_s)),
+                QVariant::fromValue(action(u"reveal"_s, u"Show in <b>Files</b>"_s)),
+                QVariant::fromValue(action(u"trash"_s, u"Move to Trash"_s, Qt::Key_Backspace,
+                                           Qt::ControlModifier, u"trash"_s)),
+            };
+        }
+        QmlViewFixture view;
+        ViewKitServices::install(view.engine(), m_icons);
+        LauncherPalette::of(view.engine())->setThemeID(theme);
+        QVERIFY2(view.load("import QtQuick\nimport Orv.LauncherViews\nimport Orv.ViewKit\n"
+                           "Rectangle {\n"
+                           "    id: sheet\n"
+                           "    required property var actions\n"
+                           "    color: LauncherPalette.dark ? '#1e1e1e' : '#ececec'\n"
+                           "    implicitWidth: 320\n"
+                           "    implicitHeight: panel.implicitHeight\n"
+                           "    ActionPanelView { id: panel; anchors.fill: parent; "
+                           "actions: sheet.actions; selected: 1 }\n"
+                           "}",
+                           {{u"actions"_s, actions}}),
+                 qPrintable(view.errors()));
+        LauncherPalette::of(view.engine())->styleWindow(view.window());
+        compareWithReference(view, u"actionPanel-"_s + theme + (empty ? u"-empty"_s : QString()));
+    }
+
+private:
+    void compareWithReference(QmlViewFixture& view, QString name) {
+        const QString saved = view.saveScreenshot(name);
+        QVERIFY(!saved.isEmpty());
+        if (view.devicePixelRatio() > 1.5)
+            name += u"@2x"_s;
+        const QString reference = sourceFile(u"reference/"_s + name + u".png"_s);
+        if (qEnvironmentVariableIntValue("ORV_UPDATE_REFERENCES") == 1) {
+            QDir().mkpath(sourceFile(u"reference"_s));
+            QFile::remove(reference);
+            QVERIFY(QFile::copy(saved, reference));
+        }
+        const QImage expected(reference);
+        QVERIFY2(!expected.isNull(), qPrintable(u"no reference picture "_s + reference));
+        const QImage drawn = QImage(saved).convertToFormat(expected.format());
+        QVERIFY2(drawn == expected,
+                 qPrintable(u"the view looks different from "_s + reference + u"; see "_s + saved));
+    }
+
+    std::shared_ptr<FreedesktopIcons> m_icons;
+    QString m_file;
+};
+
+ORV_GUI_TEST_MAIN(ScreenshotsTest)
+#include "tst_Screenshots.moc"
