@@ -29,7 +29,7 @@ public:
 
     /// What the row view reads beyond the common row values: "expression"
     /// and "display", both texts.
-    QVariantMap details() const;
+    QVariantMap details() const override;
 
     /// "CalculatorResult".
     QString typeName() const override;
