@@ -76,7 +76,7 @@ Item {
                 text: panel.copied ? qsTr("Copied") : qsTr("Copy")
                 onClicked: panel.copyCode()
 
-                readonly property color tint: panel.copied ? LauncherPalette.accent
+                property color tint: panel.copied ? LauncherPalette.accent
                                                            : LauncherPalette.secondaryText
                 Behavior on tint {
                     ColorAnimation { duration: 150; easing.type: Easing.OutQuad }

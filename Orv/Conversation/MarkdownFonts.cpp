@@ -28,6 +28,8 @@ QFont system(qreal size, QFont::Weight weight) {
 
 QFont monospaced(qreal size, QFont::Weight weight) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
     setSize(font, size);
     font.setWeight(weight);
     return font;

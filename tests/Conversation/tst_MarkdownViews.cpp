@@ -7,8 +7,10 @@
 #include "QmlViewFixture.h"
 #include "ViewKit/ViewKitServices.h"
 
+#include <QFontInfo>
 #include <QQuickTextDocument>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
@@ -82,7 +84,8 @@ private Q_SLOTS:
         QmlViewFixture view;
         install(view);
         QVERIFY2(view.load(viewSource(type),
-                           {{u"raw"_qs, QString(level, u'#') + u" Title *here*"_qs}}, {400, 200}),
+                           {{u"raw"_qs, QVariant(QString(level, u'#') + u" Title *here*"_qs)}},
+                           {400, 200}),
                  qPrintable(view.errors()));
         QQuickItem* text = view.find(textName);
         QVERIFY(text);
@@ -189,7 +192,8 @@ private Q_SLOTS:
         QmlViewFixture view;
         install(view);
         QVERIFY2(view.load(viewSource(u"ChatMarkdownView"_qs),
-                           {{u"raw"_qs, u"```\n"_qs + longLine + u"\nnext\n```"_qs}}, {300, 200}),
+                           {{u"raw"_qs, QVariant(u"```\n"_qs + longLine + u"\nnext\n```"_qs)}},
+                           {300, 200}),
                  qPrintable(view.errors()));
         QQuickItem* code = view.find(u"orv.chat.codeBlock.code"_qs);
         QVERIFY(code);
