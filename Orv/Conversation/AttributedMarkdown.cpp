@@ -54,6 +54,7 @@ void insertInlineText(QTextCursor& cursor, const AttributedText& text, const QTe
         if (run.styles & Style::Code) {
             format.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
             format.setFontFixedPitch(true);
+            format.setFontStyleHint(QFont::Monospace);
         }
         if (!run.link.isEmpty()) {
             format.setAnchor(true);
