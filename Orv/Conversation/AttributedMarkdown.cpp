@@ -5,7 +5,7 @@
 #include "Conversation/MarkdownBlockParser.h"
 #include "Conversation/MarkdownFonts.h"
 
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -52,7 +52,10 @@ void insertInlineText(QTextCursor& cursor, const AttributedText& text, const QTe
         if (run.styles & Style::Strikethrough)
             format.setFontStrikeOut(true);
         if (run.styles & Style::Code) {
-            format.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+            // The family the system's fixed font resolves to: an alias such
+            // as "monospace" is not resolved again for a character format.
+            static const QString family = QFontInfo(MarkdownFonts::monospaced(12)).family();
+            format.setFontFamilies({family});
             format.setFontFixedPitch(true);
             format.setFontStyleHint(QFont::Monospace);
         }

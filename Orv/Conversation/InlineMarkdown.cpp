@@ -112,8 +112,9 @@ public:
         : m_sourceText(source)
         , m_source(source) {}
 
-    AttributedText read() {
-        qsizetype position = 0;
+    // Reads the text; `firstSpecial` is where the first syntax character may be.
+    AttributedText read(qsizetype firstSpecial) {
+        qsizetype position = firstSpecial;
         while (position < m_source.size()) {
             switch (m_source[position].unicode()) {
             case u'\\':
@@ -666,9 +667,10 @@ private:
 
 AttributedText inlineMarkdown(const QString& text) {
     // Most texts of a reply (table cells, short items) hold no syntax at all.
-    if (std::none_of(text.begin(), text.end(), isSpecial))
+    const auto firstSpecial = std::find_if(text.begin(), text.end(), isSpecial);
+    if (firstSpecial == text.end())
         return AttributedText::plain(text);
-    return Reader(text).read();
+    return Reader(text).read(firstSpecial - text.begin());
 }
 
 } // namespace Orv
