@@ -45,22 +45,18 @@ bool isAsciiAlphanumeric(QChar c) {
     return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
 }
 
-// The characters that may start inline syntax.
+// The characters that may start inline syntax, as bits of two 64-bit words
+// over ASCII: the scan between them is the reader's hottest loop.
+constexpr std::array<quint64, 2> specialCharacters = [] {
+    std::array<quint64, 2> bits{};
+    for (const char c : {'\\', '`', '*', '_', '~', '[', '!', ']', '<'})
+        bits[std::size_t(c) / 64] |= quint64(1) << (std::size_t(c) % 64);
+    return bits;
+}();
+
 bool isSpecial(QChar c) {
-    switch (c.unicode()) {
-    case u'\\':
-    case u'`':
-    case u'*':
-    case u'_':
-    case u'~':
-    case u'[':
-    case u'!':
-    case u']':
-    case u'<':
-        return true;
-    default:
-        return false;
-    }
+    const char16_t unit = c.unicode();
+    return unit < 128 && (specialCharacters[unit / 64] >> (unit % 64) & 1) != 0;
 }
 
 bool isSpaceOrTabOrLineFeed(QChar c) {
@@ -116,8 +112,9 @@ public:
         : m_sourceText(source)
         , m_source(source) {}
 
-    AttributedText read() {
-        qsizetype position = 0;
+    // Reads the text; `firstSpecial` is where the first syntax character may be.
+    AttributedText read(qsizetype firstSpecial) {
+        qsizetype position = firstSpecial;
         while (position < m_source.size()) {
             switch (m_source[position].unicode()) {
             case u'\\':
@@ -669,7 +666,11 @@ private:
 } // namespace
 
 AttributedText inlineMarkdown(const QString& text) {
-    return Reader(text).read();
+    // Most texts of a reply (table cells, short items) hold no syntax at all.
+    const auto firstSpecial = std::find_if(text.begin(), text.end(), isSpecial);
+    if (firstSpecial == text.end())
+        return AttributedText::plain(text);
+    return Reader(text).read(firstSpecial - text.begin());
 }
 
 } // namespace Orv

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <array>
+#include <random>
 #include <utility>
 
 namespace Orv {
@@ -59,15 +60,17 @@ qsizetype leadingSpaces(QStringView line) {
 
 // A random (version 4) UUID. QUuid::createUuid() asks the system for every id,
 // which costs more than parsing a block; each thread instead seeds a generator
-// of its own from the system once.
+// of its own from the system once. Ids only tell blocks apart, so a fast
+// generator with a random seed is enough.
 QUuid freshBlockId() {
-    thread_local QRandomGenerator64 generator = [] {
+    thread_local std::mt19937_64 generator = [] {
         std::array<quint32, 8> seed;
         QRandomGenerator::system()->fillRange(seed.data(), seed.size());
-        return QRandomGenerator64(seed.data(), qsizetype(seed.size()));
+        std::seed_seq sequence(seed.begin(), seed.end());
+        return std::mt19937_64(sequence);
     }();
-    const quint64 high = generator.generate64();
-    const quint64 low = generator.generate64();
+    const quint64 high = generator();
+    const quint64 low = generator();
     const auto byte = [](quint64 bits, int index) { return uchar(bits >> (8 * index)); };
     return QUuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0fff) | 0x4000),
                  uchar((byte(low, 7) & 0x3f) | 0x80), byte(low, 6), byte(low, 5), byte(low, 4),
@@ -222,7 +225,7 @@ QString joinLines(const Lines& lines, qsizetype from, qsizetype to) {
 QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
     const Lines lines = splitLines(text);
     QList<MarkdownBlock> blocks;
-    blocks.reserve(lines.size() / 4 + 1);
+    blocks.reserve(lines.size() / 2 + 1);
     QString pendingParagraph;
     const auto append = [&blocks, &pendingParagraph](MarkdownBlock::Kind kind) {
         flushParagraph(pendingParagraph, blocks);

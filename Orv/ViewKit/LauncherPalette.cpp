@@ -33,6 +33,8 @@ const Dynamic selectedContent{rgba(0, 99, 225), rgba(0, 89, 209)};
 const Dynamic controlBackground{rgba(255, 255, 255), rgba(30, 30, 30)};
 const Dynamic separatorColor{rgba(0, 0, 0, 0.25), rgba(255, 255, 255, 0.25)};
 const Dynamic accentColor{rgba(0, 122, 255), rgba(10, 132, 255)};
+const Dynamic quaternaryFillColor{rgba(0, 0, 0, 0.05), rgba(255, 255, 255, 0.05)};
+const Dynamic underPageColor{rgba(226, 226, 226), rgba(40, 40, 40)};
 const Dynamic textLevels[] = {
     {rgba(0, 0, 0, 0.85), rgba(255, 255, 255, 0.85)},
     {rgba(0, 0, 0, 0.5), rgba(255, 255, 255, 0.55)},
@@ -174,6 +176,12 @@ QColor LauncherPalette::accent() const {
 }
 QColor LauncherPalette::separator() const {
     return pick(m_scheme, separatorColor);
+}
+QColor LauncherPalette::quaternaryFill() const {
+    return pick(m_scheme, quaternaryFillColor);
+}
+QColor LauncherPalette::underPageBackground() const {
+    return pick(m_scheme, underPageColor);
 }
 QColor LauncherPalette::primaryText() const {
     return pick(m_scheme, textLevels[0]);

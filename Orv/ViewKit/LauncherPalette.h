@@ -54,6 +54,10 @@ class LauncherPalette : public QObject {
     Q_PROPERTY(QColor accent READ accent NOTIFY changed)
     /// Separator lines.
     Q_PROPERTY(QColor separator READ separator NOTIFY changed)
+    /// The faintest fill, behind code and other inset text.
+    Q_PROPERTY(QColor quaternaryFill READ quaternaryFill NOTIFY changed)
+    /// Background of panels set into content, such as code blocks.
+    Q_PROPERTY(QColor underPageBackground READ underPageBackground NOTIFY changed)
     /// Text and symbols, from the strongest level to the faintest.
     Q_PROPERTY(QColor primaryText READ primaryText NOTIFY changed)
     /// See primaryText.
@@ -96,22 +100,24 @@ public:
 
     /// See the properties.
     QColor selectionFill() const;
-    QColor selectionStroke() const; ///< See the property.
-    QColor chipFill() const;        ///< See the property.
-    QColor chipStroke() const;      ///< See the property.
-    QColor panelStroke() const;     ///< See the property.
-    QColor footerFill() const;      ///< See the property.
-    QColor accent() const;          ///< See the property.
-    QColor separator() const;       ///< See the property.
-    QColor primaryText() const;     ///< See the property.
-    QColor secondaryText() const;   ///< See the property.
-    QColor tertiaryText() const;    ///< See the property.
-    QColor quaternaryText() const;  ///< See the property.
-    QColor thinMaterial() const;    ///< See the property.
-    QColor regularMaterial() const; ///< See the property.
-    QColor thickMaterial() const;   ///< See the property.
-    QColor barMaterial() const;     ///< See the property.
-    QColor wash() const;            ///< See the property.
+    QColor selectionStroke() const;     ///< See the property.
+    QColor chipFill() const;            ///< See the property.
+    QColor chipStroke() const;          ///< See the property.
+    QColor panelStroke() const;         ///< See the property.
+    QColor footerFill() const;          ///< See the property.
+    QColor accent() const;              ///< See the property.
+    QColor separator() const;           ///< See the property.
+    QColor quaternaryFill() const;      ///< See the property.
+    QColor underPageBackground() const; ///< See the property.
+    QColor primaryText() const;         ///< See the property.
+    QColor secondaryText() const;       ///< See the property.
+    QColor tertiaryText() const;        ///< See the property.
+    QColor quaternaryText() const;      ///< See the property.
+    QColor thinMaterial() const;        ///< See the property.
+    QColor regularMaterial() const;     ///< See the property.
+    QColor thickMaterial() const;       ///< See the property.
+    QColor barMaterial() const;         ///< See the property.
+    QColor wash() const;                ///< See the property.
 
     /// The colour of the tile tint named `tint` ("blue" … "gray"); gray for
     /// any other name.
