@@ -26,8 +26,11 @@ FileSystemChatHistoryRepository::loadHistory(WorkspaceCWD cwd) {
     const QPointer<FileSystemChatHistoryRepository> self(this);
     // Listing a folder is quick; reading every transcript whole is not.
     const QList<QUuid> ids = JSONLSessionReader::listSessionIDs(cwd);
-    const QList<JSONLSessionReader::SessionSummary> summaries = co_await QtConcurrent::run(
+    // The future is named: g++ 12 destroys a temporary in a co_await
+    // expression twice.
+    QFuture<QList<JSONLSessionReader::SessionSummary>> reading = QtConcurrent::run(
         [ids, cwd] { return JSONLSessionReader::loadSessionSummaries(ids, cwd); });
+    const QList<JSONLSessionReader::SessionSummary> summaries = co_await reading;
     if (!self)
         co_return {};
 
@@ -52,8 +55,9 @@ QCoro::Task<QList<AgentEvent>> FileSystemChatHistoryRepository::loadEvents(QUuid
                                                                            WorkspaceCWD cwd) {
     const QPointer<FileSystemChatHistoryRepository> self(this);
     const QDateTime at = m_clock.now();
-    QList<AgentEvent> events = co_await QtConcurrent::run(
+    QFuture<QList<AgentEvent>> reading = QtConcurrent::run(
         [sessionID, cwd, at] { return JSONLSessionReader::loadSessionEvents(sessionID, cwd, at); });
+    QList<AgentEvent> events = co_await reading;
     if (!self)
         co_return {};
     co_return events;

@@ -50,8 +50,8 @@ QString wholeSecondsUtc(const QDateTime& date) {
     const QDateTime utc = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
     const QDate day = utc.date();
     const QTime time = utc.time();
-    const auto two = [](int number) { return u"%1"_s.arg(number, 2, 10, u'0'); };
-    return u"%1-%2-%3T%4:%5:%6Z"_s.arg(day.year(), 4, 10, u'0')
+    const auto two = [](int number) { return u"%1"_s.arg(number, 2, 10, QChar(u'0')); };
+    return u"%1-%2-%3T%4:%5:%6Z"_s.arg(day.year(), 4, 10, QChar(u'0'))
         .arg(two(day.month()), two(day.day()), two(time.hour()), two(time.minute()),
              two(time.second()));
 }

@@ -26,6 +26,8 @@ using Orv::JSONLSessionReader;
 using Orv::SessionIndex;
 using Orv::WorkspaceCWD;
 using Orv::Testing::StoreTestEnvironment;
+// Short session name → the agent name of its index entry.
+using IndexRows = QMap<QString, QString>;
 
 namespace {
 
@@ -54,10 +56,11 @@ QString transcriptPath(const QUuid& id, const WorkspaceCWD& cwd) {
 
 // A prompt at `startedAt` and a reply at `lastEventAt` (times of 2026-03-01).
 QByteArray transcript(const QString& prompt, const char* startedAt, const char* lastEventAt) {
-    return R"({"type":"user","timestamp":"2026-03-01T)" + QByteArray(startedAt) +
-           R"(.000Z","message":{"content":")" + prompt.toUtf8() + "\"}}\n" +
-           R"({"type":"assistant","timestamp":"2026-03-01T)" + QByteArray(lastEventAt) +
-           R"(.000Z","message":{"content":[{"type":"text","text":"done"}]}})" + '\n';
+    QByteArray text = "{'type':'user','timestamp':'2026-03-01T" + QByteArray(startedAt) +
+                      ".000Z','message':{'content':'" + prompt.toUtf8() + "'}}\n" +
+                      "{'type':'assistant','timestamp':'2026-03-01T" + QByteArray(lastEventAt) +
+                      ".000Z','message':{'content':[{'type':'text','text':'done'}]}}\n";
+    return text.replace('\'', '"');
 }
 
 bool writeTranscript(const QUuid& id, const WorkspaceCWD& cwd, const QByteArray& bytes) {
@@ -162,10 +165,10 @@ private Q_SLOTS:
     // stands for an upper-case key. The lookup knows "reviewer" and "writer".
     void loadHistory_data() {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<QMap<QString, QString>>("index");
+        QTest::addColumn<IndexRows>("index");
         QTest::addColumn<QStringList>("history");
 
-        using Index = QMap<QString, QString>;
+        using Index = IndexRows;
         QTest::newRow("two of three indexed, newest first")
             << u"work"_s << Index{{u"s1"_s, u"reviewer"_s}, {u"s2"_s, u"writer"_s}}
             << QStringList{u"s2 writer two"_s, u"s1 reviewer one"_s};
@@ -190,7 +193,7 @@ private Q_SLOTS:
     }
     void loadHistory() {
         QFETCH(QString, folder);
-        QFETCH(QMap<QString, QString>, index);
+        QFETCH(IndexRows, index);
         QFETCH(QStringList, history);
         StoreTestEnvironment environment;
         const WorkspaceCWD work = cwdNamed(u"work"_s);

@@ -33,9 +33,14 @@ QByteArray member(const QString& key, const QByteArray& members) {
     return '"' + key.toUtf8() + "\":{" + members + '}';
 }
 
+// JSON written with single quotes, which are never part of the text here.
+QByteArray json(const char* text) {
+    return QByteArray(text).replace('\'', '"');
+}
+
 QByteArray fields(const char* name, const char* startedAt) {
-    return QByteArray(R"("agentID":"orv.agent.)") + name + R"(","claudeAgentName":")" + name +
-           R"(","displayName":"N","startedAt":")" + startedAt + '"';
+    return json("'agentID':'orv.agent.") + name + json("','claudeAgentName':'") + name +
+           json("','displayName':'N','startedAt':'") + startedAt + '"';
 }
 
 QByteArray file(std::initializer_list<QByteArray> members) {
@@ -70,8 +75,7 @@ private Q_SLOTS:
             << QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0, 750), Qt::UTC)
             << u"2026-03-01T10:00:00Z"_s;
         QTest::newRow("an offset, just before a minute")
-            << QDateTime(QDate(2026, 3, 1), QTime(12, 30, 59, 999),
-                         QTimeZone::fromSecondsAheadOfUtc(2 * 3600))
+            << QDateTime(QDate(2026, 3, 1), QTime(12, 30, 59, 999), QTimeZone(2 * 3600))
             << u"2026-03-01T10:30:59Z"_s;
         QTest::newRow("before 1970, cut towards the past")
             << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 500), Qt::UTC)
@@ -173,7 +177,7 @@ private Q_SLOTS:
             << file({member(keyA, fields("reviewer", "2026-03-01T12:00:00+02:00"))})
             << QStringList{keyA} << QStringList{keyA} << ten << false;
         QTest::newRow("another member is dropped")
-            << file({member(keyA, good + R"(,"note":"kept by hand")")}) << QStringList{keyA}
+            << file({member(keyA, good + json(",'note':'kept by hand'"))}) << QStringList{keyA}
             << QStringList{keyA} << ten << false;
         QTest::newRow("a key that is not a UUID")
             << file({member(keyA, good), member(u"scratch"_s, good)})
@@ -181,18 +185,18 @@ private Q_SLOTS:
         QTest::newRow("an upper-case key") << file({member(upperA, good)}) << QStringList{upperA}
                                            << QStringList{keyA} << ten << false;
         QTest::newRow("an entry lacking a member")
-            << file({member(keyA, good), member(keyB, R"("agentID":"a","claudeAgentName":"a",)"
-                                                      R"("startedAt":"2026-03-01T10:00:00Z")")})
+            << file({member(keyA, good), member(keyB, json("'agentID':'a','claudeAgentName':'a',"
+                                                           "'startedAt':'2026-03-01T10:00:00Z'"))})
             << QStringList() << QStringList() << QDateTime() << true;
         QTest::newRow("a member of another type")
             << file({member(keyA, good),
-                     member(keyB, R"("agentID":"a","claudeAgentName":"a","displayName":7,)"
-                                  R"("startedAt":"2026-03-01T10:00:00Z")")})
+                     member(keyB, json("'agentID':'a','claudeAgentName':'a','displayName':7,"
+                                       "'startedAt':'2026-03-01T10:00:00Z'"))})
             << QStringList() << QStringList() << QDateTime() << true;
         QTest::newRow("a null member")
             << file({member(keyA, good),
-                     member(keyB, R"("agentID":"a","claudeAgentName":"a","displayName":null,)"
-                                  R"("startedAt":"2026-03-01T10:00:00Z")")})
+                     member(keyB, json("'agentID':'a','claudeAgentName':'a','displayName':null,"
+                                       "'startedAt':'2026-03-01T10:00:00Z'"))})
             << QStringList() << QStringList() << QDateTime() << true;
         QTest::newRow("an entry that is not an object")
             << file({member(keyA, good), QByteArray('"' + keyB.toUtf8() + "\":\"x\"")})
@@ -205,8 +209,8 @@ private Q_SLOTS:
             << QStringList() << QStringList() << QDateTime() << true;
         QTest::newRow("a date as seconds")
             << file({member(keyA, good),
-                     member(keyB, R"("agentID":"a","claudeAgentName":"a","displayName":"a",)"
-                                  R"("startedAt":794053200)")})
+                     member(keyB, json("'agentID':'a','claudeAgentName':'a','displayName':'a',"
+                                       "'startedAt':794053200"))})
             << QStringList() << QStringList() << QDateTime() << true;
     }
     void load() {
