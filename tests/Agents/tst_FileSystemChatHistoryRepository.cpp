@@ -110,7 +110,7 @@ public:
         m_made = ::mkfifo(m_path.constData(), 0600) == 0;
         m_watchdog = std::thread([this] {
             std::unique_lock lock(m_mutex);
-            if (!m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_done; }))
+            if (!m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; }))
                 release();
         });
     }
@@ -333,7 +333,9 @@ private Q_SLOTS:
             historyTask.emplace(repository->loadHistory(work));
         else
             eventsTask.emplace(repository->loadEvents(sessionIDs[u"s1"_s], work));
-        const bool finishedAtOnce = history ? historyTask->isReady() : eventsTask->isReady();
+        // Read on the main thread, the call would only have come back once the
+        // watchdog let the reader go, finished.
+        QVERIFY(!(history ? historyTask->isReady() : eventsTask->isReady()));
         if (destroyed)
             repository.reset();
         const bool fed = pipe.feed(piped);
@@ -341,7 +343,6 @@ private Q_SLOTS:
                                        ? describe(QCoro::waitFor(*historyTask))
                                        : Orv::Testing::describeEvents(QCoro::waitFor(*eventsTask));
 
-        QVERIFY(!finishedAtOnce);
         QVERIFY(fed);
         QCOMPARE(loaded, result);
     }
