@@ -67,6 +67,13 @@ bool writeTranscript(const QUuid& id, const WorkspaceCWD& cwd, const QByteArray&
     return Orv::Testing::writeFileBytes(transcriptPath(id, cwd), bytes);
 }
 
+// An index entry naming the agent `claudeAgentName`; its agent id is always
+// the reviewer's, which the lookup must not go by.
+SessionIndex::Entry indexEntry(const QString& claudeAgentName) {
+    return {u"orv.agent.reviewer"_s, claudeAgentName, u"Shown"_s,
+            QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC)};
+}
+
 Agent agentNamed(const QString& name) {
     Agent agent;
     agent.id = u"orv.agent."_s + name;
@@ -210,8 +217,7 @@ private Q_SLOTS:
         for (auto it = index.begin(); it != index.end(); ++it) {
             const QString key = SessionIndex::sessionKey(sessionIDs[it.key().toLower()]);
             sessionIndex.setEntry(it.key() == it.key().toLower() ? key : key.toUpper(),
-                                  {u"orv.agent.reviewer"_s, it.value(), u"Shown"_s,
-                                   QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC)});
+                                  indexEntry(it.value()));
         }
         Agents agents;
         Orv::FakeClock clock;
@@ -237,9 +243,7 @@ private Q_SLOTS:
             const QUuid id = QUuid::createUuid();
             const char* last = i % 2 ? "11:00:00" : "10:00:00";
             QVERIFY(writeTranscript(id, work, transcript(QString::number(i), "09:00:00", last)));
-            sessionIndex.setEntry(SessionIndex::sessionKey(id),
-                                  {u"orv.agent.writer"_s, u"writer"_s, u"Writer"_s,
-                                   QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC)});
+            sessionIndex.setEntry(SessionIndex::sessionKey(id), indexEntry(u"writer"_s));
         }
         QList<QUuid> later;
         QList<QUuid> earlier;
@@ -320,8 +324,7 @@ private Q_SLOTS:
         SessionIndex sessionIndex;
         for (const QString& name : {u"s1"_s, u"s2"_s})
             sessionIndex.setEntry(SessionIndex::sessionKey(sessionIDs[name]),
-                                  {u"orv.agent.writer"_s, u"writer"_s, u"Writer"_s,
-                                   QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC)});
+                                  indexEntry(u"writer"_s));
         Agents agents;
         Orv::FakeClock clock;
         auto repository =
