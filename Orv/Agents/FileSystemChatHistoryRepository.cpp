@@ -34,8 +34,10 @@ FileSystemChatHistoryRepository::loadHistory(WorkspaceCWD cwd) {
     if (!self)
         co_return {};
 
-    // The index as it is now: entries made while the worker ran count.
-    const SessionIndex::Entries& entries = m_sessionIndex.entries();
+    // The index as it is now: entries made while the worker ran count. A
+    // copy (shared, not copied in fact), so a lookup that changes the index
+    // leaves this walk intact.
+    const SessionIndex::Entries entries = m_sessionIndex.entries();
     QList<ChatHistoryEntry> history;
     for (const JSONLSessionReader::SessionSummary& summary : summaries) {
         const auto entry = entries.constFind(SessionIndex::sessionKey(summary.id));
