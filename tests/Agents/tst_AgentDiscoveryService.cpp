@@ -183,6 +183,7 @@ private Q_SLOTS:
                      {u"overlong.md"_s, "---\nname: \xc0\xaf\n---\n"_ba},
                      {u"noname.md"_s, "---\ndescription: d\n---\n"_ba},
                      {u"empty.md"_s, ""_ba},
+                     {u"bom.md"_s, "\xef\xbb\xbf---\nname: bom\n---\n"_ba},
                      {u"good.md"_s, definition("good")}}
             << QStringList{u"good"_s};
         QTest::newRow("orv-teacher is hidden whatever its file is called")

@@ -39,18 +39,16 @@ bool makeCredentialsFile(const TestEnvironment& env) {
     return file.open(QIODevice::WriteOnly);
 }
 
-// A service over a fake secret store, with spies on both properties.
+// A service over an empty fake secret store, made before the executable.
 struct Fixture {
     TestEnvironment env;
     QString executable = env.root() + u"/claude"_s;
     FakeCredentialProbe* probe = nullptr;
     std::unique_ptr<ClaudeLoginService> service;
 
-    explicit Fixture(bool withItem) {
+    Fixture() {
         auto owned = std::make_unique<FakeCredentialProbe>();
         probe = owned.get();
-        if (withItem)
-            probe->services.insert(itemService);
         service = std::make_unique<ClaudeLoginService>(std::move(owned), testLocation(executable));
     }
 };
@@ -104,7 +102,7 @@ private Q_SLOTS:
     // Refreshing notifies only what changed: nothing, the state alone, or
     // both properties when the executable goes.
     void refresh_notifiesChangesOnly() {
-        Fixture fixture(false);
+        Fixture fixture;
         QVERIFY(makeExecutable(fixture.executable));
         ClaudeLoginService& service = *fixture.service;
         QCOMPARE(service.state(), State::NotInstalled); // made before the executable
