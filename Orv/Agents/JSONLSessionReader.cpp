@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/JSONLSessionReader.h"
 
+#include "Agents/ClaudeFolders.h"
 #include "Agents/ClaudeLineDecoder.h"
 #include "Core/Storage/InternetDateTime.h"
 #include "Core/Storage/Json.h"
@@ -43,7 +44,7 @@ bool isMeta(const QJsonObject& line) {
 }
 
 QString projectsFolder() {
-    return QDir::homePath() + u"/.claude/projects"_s;
+    return ClaudeFolders::projects();
 }
 
 QString projectFolder(const WorkspaceCWD& cwd) {

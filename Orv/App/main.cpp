@@ -2,15 +2,18 @@
 // Composition root: checks the display, creates the application and runs the
 // one event loop until quit, SIGTERM or SIGINT.
 
+#include "Agents/ClaudeLoginService.h"
 #include "Core/Async/UnixSignalWatcher.h"
 #include "Core/Logging/Logging.h"
 #include "Core/Process/ChildEnvironment.h"
 #include "Core/Storage/JsonFileStore.h"
+#include "Platform/linux/SecretServiceCredentialProbe.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -51,6 +54,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("orv"));
     // A background program: closing its last window never ends it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    // Whether the claude tool is installed and logged in, for onboarding and
+    // the settings; one for the whole run, refreshed as it is made.
+    Orv::ClaudeLoginService claudeLogin(std::make_unique<Orv::SecretServiceCredentialProbe>());
 
     Orv::UnixSignalWatcher signalWatcher({SIGTERM, SIGINT});
     QObject::connect(&signalWatcher, &Orv::UnixSignalWatcher::received, &app,

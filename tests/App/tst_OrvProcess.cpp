@@ -39,6 +39,10 @@ private Q_SLOTS:
         QFETCH(int, signalNumber);
         QProcess orv;
         orv.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Orv looks into the secret store at start: never the machine's.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        orv.setProcessEnvironment(environment);
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(orv.processId(), signalNumber), 20000);

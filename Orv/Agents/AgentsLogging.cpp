@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Agents/AgentsLogging.h"
+
+namespace Orv {
+
+Q_LOGGING_CATEGORY(lcAgents, "orv.agents")
+
+} // namespace Orv
