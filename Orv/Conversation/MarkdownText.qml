@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The delegates below read their enclosing view's ids and the model's
+// index; Qt 6.4's qmllint cannot follow those into a delegate (the bound
+// component behaviour that tells it so arrives with Qt 6.5).
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls.Basic
 import Orv.ViewKit
