@@ -5,6 +5,7 @@
 #include "Core/Storage/Json.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 
 namespace Orv {
@@ -114,6 +115,11 @@ QList<SessionIndex::Session> SessionIndex::sessions(const QString& agentID) cons
 
 QList<SessionIndex::Session> SessionIndex::allSessions() const {
     return sessionsWhere(value(), [](const Entry&) { return true; });
+}
+
+void SessionIndex::save() {
+    if (QFileInfo(filePath()).dir().exists())
+        JsonValueStore::save();
 }
 
 } // namespace Orv

@@ -75,6 +75,11 @@ public:
 
     /// Every entry whose key reads as a session id, in either case.
     QList<Session> allSessions() const;
+
+    /// Saves as every store does, but only while the tool's folder exists:
+    /// without it there is nothing to write into, which is no fault to report
+    /// or retry.
+    void save();
 };
 
 } // namespace Orv

@@ -184,6 +184,13 @@ private Q_SLOTS:
         QCOMPARE(Orv::Json::toDate(parseValue("86400")), reference.addDays(1));
         QVERIFY(!Orv::Json::toDate(parseValue("\"2026-01-01\"")));
         QVERIFY(!Orv::Json::toDate(parseValue("1e300")));
+        // Far from 2001, seconds * 1000 can miss the written millisecond
+        // count by one; every written date must still read back as itself.
+        for (const double seconds : {-4499999999999.9, 8999999999999.997, -8999999999999.999}) {
+            const QDateTime far = Orv::Json::fromReferenceSeconds(seconds);
+            QCOMPARE(Orv::Json::toReferenceSeconds(far), seconds);
+            QCOMPARE(Orv::Json::fromReferenceSeconds(Orv::Json::toReferenceSeconds(far)), far);
+        }
     }
 
     void uuid_data() {

@@ -182,7 +182,7 @@ private Q_SLOTS:
                    QFile::encodeName(mark) + "\n");
         file.close();
 
-        Orv::Testing::PrivateSessionBus bus;
+        Orv::Testing::PrivateSessionBus bus({services});
         QVERIFY(bus.isValid());
         SecretServiceCredentialProbe probe(bus.connect());
         QVERIFY(!probe.hasItem(service));

@@ -8,8 +8,9 @@ namespace Orv::Testing {
 
 namespace {
 
-// A session bus with no service folders: a call to a name nobody owns fails
-// at once, and nothing installed on the machine is ever started on demand.
+// A session bus with only the service folders a test names (%2): a call to a
+// name nobody owns fails at once, and nothing installed on the machine is ever
+// started on demand.
 const char busConfig[] =
     R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -17,7 +18,7 @@ const char busConfig[] =
   <type>session</type>
   <listen>unix:tmpdir=%1</listen>
   <auth>EXTERNAL</auth>
-  <policy context="default">
+%2  <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
@@ -27,10 +28,14 @@ const char busConfig[] =
 
 } // namespace
 
-PrivateSessionBus::PrivateSessionBus() {
+PrivateSessionBus::PrivateSessionBus(const QStringList& serviceFolders) {
     const QString configPath = m_configFolder.filePath(QStringLiteral("bus.conf"));
+    QString serviceDirs;
+    for (const QString& folder : serviceFolders)
+        serviceDirs +=
+            QStringLiteral("  <servicedir>%1</servicedir>\n").arg(folder.toHtmlEscaped());
     const QByteArray configText =
-        QString::fromUtf8(busConfig).arg(QDir::tempPath().toHtmlEscaped()).toUtf8();
+        QString::fromUtf8(busConfig).arg(QDir::tempPath().toHtmlEscaped(), serviceDirs).toUtf8();
     QFile config(configPath);
     if (!m_configFolder.isValid() || !config.open(QIODevice::WriteOnly) ||
         config.write(configText) != configText.size())

@@ -11,12 +11,15 @@ namespace Orv::Testing {
 /// A D-Bus session bus of a test's own: a `dbus-daemon` started on
 /// construction and stopped, with every connection made through it, on
 /// destruction. Fake services register on one connection and the code under
-/// test talks to them on another. The bus starts no service on demand, so
-/// nothing installed on the machine can answer in a fake's place. Main thread.
+/// test talks to them on another. The bus starts services on demand only from
+/// the folders a test names, so nothing installed on the machine can answer in
+/// a fake's place. Main thread.
 class PrivateSessionBus {
 public:
-    /// Starts the daemon and waits until it tells its address.
-    PrivateSessionBus();
+    /// Starts the daemon and waits until it tells its address. Services
+    /// described in `serviceFolders` (".service" files) can be started on
+    /// demand; by default none can.
+    explicit PrivateSessionBus(const QStringList& serviceFolders = {});
     /// Closes every connection made through `connect`, then stops the daemon.
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;

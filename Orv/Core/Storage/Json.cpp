@@ -266,7 +266,15 @@ double toReferenceSeconds(const QDateTime& date) {
 }
 
 QDateTime fromReferenceSeconds(double seconds) {
-    const auto ms = static_cast<qint64>(std::llround(seconds * 1000.0));
+    auto ms = static_cast<qint64>(std::llround(seconds * 1000.0));
+    // Far from the reference date, seconds * 1000 can land beside the
+    // millisecond count whose seconds were written: take the neighbour that
+    // gives back exactly these seconds, so every date written reads as itself.
+    for (const qint64 candidate : {ms - 1, ms + 1}) {
+        if (static_cast<double>(ms) / 1000.0 != seconds &&
+            static_cast<double>(candidate) / 1000.0 == seconds)
+            ms = candidate;
+    }
     return QDateTime::fromMSecsSinceEpoch(referenceEpochMs + ms, Qt::UTC);
 }
 
