@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 
 BUILD_DIR=${ORV_TEST_BUILD_DIR:-build/test}
+# Paths relative to the checkout, so a fresh clone elsewhere reuses ccache's work.
+export CCACHE_BASEDIR="$PWD"
 JOBS=$(nproc)
 
 echo "== configure and build ($BUILD_DIR)"
