@@ -26,52 +26,27 @@ QList<MatchText> prepared(const QStringList& texts) {
 SystemActionResult::SystemActionResult(CommandID commandID, QString displayTitle,
                                        std::optional<QString> displaySubtitle, QString systemImage,
                                        TileTint tint, QStringList keywords)
-    : m_commandID(std::move(commandID))
-    , m_displayTitle(std::move(displayTitle))
-    , m_displaySubtitle(std::move(displaySubtitle))
-    , m_systemImage(std::move(systemImage))
-    , m_tint(tint)
-    , m_keywords(std::move(keywords)) {}
+    // The command id holds "orv.system." itself, so usage keys read
+    // "orv.system.orv.system.sleep".
+    : TileCommandResult(u"orv.system.row."_s, u"orv.system."_s, std::move(commandID),
+                        std::move(displayTitle), std::move(displaySubtitle), std::move(systemImage),
+                        tint, std::move(keywords)) {}
 
 bool SystemActionResult::matches(const SearchQuery& query) const {
-    return isStrongMatch(query.matchQuery(), MatchTextCache::forThisThread().get(m_displayTitle),
-                         prepared(m_keywords));
+    return isStrongMatch(query.matchQuery(), MatchTextCache::forThisThread().get(displayTitle()),
+                         prepared(keywords()));
 }
 
 QString SystemActionResult::typeName() const {
     return u"SystemActionResult"_s;
 }
 
-QString SystemActionResult::id() const {
-    return u"orv.system.row."_s + m_commandID.value;
-}
-
-QString SystemActionResult::title() const {
-    return m_displayTitle;
-}
-
-std::optional<QString> SystemActionResult::subtitle() const {
-    return m_displaySubtitle;
-}
-
-ResultIcon SystemActionResult::icon() const {
-    return ResultIcon::tile(m_systemImage, m_tint);
-}
-
-CommandInvocation SystemActionResult::primaryInvocation() const {
-    return {m_commandID, std::nullopt};
-}
-
-QString SystemActionResult::usageKey() const {
-    return u"orv.system."_s + m_commandID.value;
-}
-
 double SystemActionResult::score(const SearchQuery& query) const {
-    QStringList keywords = m_keywords;
-    if (m_displaySubtitle)
-        keywords.append(*m_displaySubtitle);
-    return fuzzyScore(query.matchQuery(), MatchTextCache::forThisThread().get(m_displayTitle),
-                      prepared(keywords));
+    QStringList words = keywords();
+    if (displaySubtitle())
+        words.append(*displaySubtitle());
+    return fuzzyScore(query.matchQuery(), MatchTextCache::forThisThread().get(displayTitle()),
+                      prepared(words));
 }
 
 } // namespace Orv
