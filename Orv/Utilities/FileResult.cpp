@@ -64,10 +64,12 @@ QString FileResult::title() const {
 }
 
 std::optional<QString> FileResult::subtitle() const {
+    // The date is read before the kind, whose reading may touch the file.
+    const std::optional<QDateTime> used = lastAccessOrModificationDate(m_path);
     QStringList parts;
     if (std::optional<QString> kind = kindText(QFileInfo(m_path)))
         parts.append(*kind);
-    if (const std::optional<QDateTime> used = lastAccessOrModificationDate(m_path))
+    if (used)
         parts.append(abbreviatedRelativeDateTime(*used, m_clock.now()));
     if (std::optional<QString> location = locationText(m_path))
         parts.append(*location);
