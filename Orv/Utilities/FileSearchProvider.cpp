@@ -42,7 +42,7 @@ int FileSearchProvider::priority() const {
 
 QCoro::Task<SearchResultList> FileSearchProvider::search(SearchQuery query) {
     const QString trimmed = query.raw().trimmed();
-    // Characters as the user sees them count, not UTF-16 units.
+    // Code points count, not UTF-16 units: one emoji is one character.
     if (trimmed.toUcs4().size() < 2)
         co_return {};
     const std::optional<QString> folderHit = folderNamedBy(trimmed);
