@@ -3,6 +3,7 @@
 
 #include "Core/Formatting/RelativeDateTime.h"
 #include "Core/Storage/XdgBaseDirectories.h"
+#include "Utilities/HomeRelativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,13 +30,7 @@ QString bundleLocationLabel(const QString& desktopFilePath, const QString& home,
     }
     if (liesBelow(path, dataHome + u"/applications"))
         return QStringLiteral("~/Applications");
-    const QString folder = QFileInfo(path).path();
-    const QString cleanHome = QDir::cleanPath(home);
-    if (folder == cleanHome)
-        return QStringLiteral("~");
-    if (liesBelow(folder, cleanHome))
-        return u'~' + folder.mid(cleanHome.size());
-    return folder;
+    return homeRelativePath(QFileInfo(path).path(), home);
 }
 
 QString bundleLocationLabel(const QString& desktopFilePath) {

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Orv {
+
+/// The desktop's index of file names, asked by name the way a user types:
+/// file search finds files and folders through it without walking the disk.
+///
+/// `findByName` blocks until the index answers (or gives up), so it is
+/// called off the main thread; implementations may be called from several
+/// threads at once.
+class FileIndex {
+public:
+    virtual ~FileIndex() = default;
+
+    /// At most `count` absolute paths of files and folders below `folder`
+    /// whose own name contains `name`, ignoring case, in the index's order.
+    /// `name` is taken literally: no character of it is a wildcard or an
+    /// option. Empty when `count` is below 1, when the index cannot be asked
+    /// or when it does not answer in time. Any thread; blocks.
+    virtual QStringList findByName(const QString& name, const QString& folder, int count) const = 0;
+};
+
+} // namespace Orv

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/FileIndex.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace Orv {
+
+/// The file index of `plocate`, the database `updatedb` keeps.
+///
+/// Every request starts the `plocate` found on `PATH` itself, with an
+/// argument list and no shell, as `plocate [-d DATABASE] -b -i -0 -- NAME`
+/// with the wildcard characters of NAME escaped, so the name is one literal
+/// argument however it is spelt. The output is read as it comes, paths
+/// outside the folder are skipped, and the program is stopped as soon as
+/// enough paths are read or when the time limit runs out. Without `plocate`
+/// every request answers nothing, and the first one logs
+/// "orv: file search needs plocate, which is not installed". Any thread; a
+/// request blocks its thread for at most about the time limit.
+class PlocateFileIndex final : public FileIndex {
+public:
+    /// How long one request may take before `plocate` is stopped.
+    static constexpr std::chrono::milliseconds defaultTimeout{2000};
+
+    /// Asks `databasePath`, or `plocate`'s own databases when it is empty;
+    /// stops each request after `timeout`.
+    explicit PlocateFileIndex(QString databasePath = {},
+                              std::chrono::milliseconds timeout = defaultTimeout);
+
+    QStringList findByName(const QString& name, const QString& folder, int count) const override;
+
+    /// The arguments of a request for `name` in `databasePath` (none for the
+    /// default databases). Pure; any thread.
+    static QStringList arguments(const QString& databasePath, const QString& name);
+
+    /// `name` with a backslash before each of `*`, `?`, `[`, `]` and `\`, so
+    /// `plocate` reads it as plain text to look for in names. Pure; any
+    /// thread.
+    static QString escapeWildcards(const QString& name);
+
+private:
+    QString m_databasePath;
+    std::chrono::milliseconds m_timeout;
+    mutable std::atomic_bool m_reportedMissing{false};
+};
+
+} // namespace Orv
