@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real `orv` executable: it must stay up with no window until it is
-// told to quit, then exit cleanly; without a display it must say why and fail.
+// told to quit, then exit cleanly; without a display it must say why and fail;
+// started for a UI test it must reset its settings and announce when ready.
 
 #include "OrvTest.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -25,6 +30,22 @@ bool catchesSignal(qint64 pid, int signalNumber) {
     return false;
 }
 
+// The environment orv runs in: neither of the machine's buses (it looks into
+// the secret store and NetworkManager at start).
+QProcessEnvironment orvEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    return environment;
+}
+
+QJsonObject readJson(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
 } // namespace
 
 class OrvProcessTest : public QObject {
@@ -39,10 +60,7 @@ private Q_SLOTS:
         QFETCH(int, signalNumber);
         QProcess orv;
         orv.setProcessChannelMode(QProcess::ForwardedChannels);
-        // Orv looks into the secret store at start: never the machine's.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        orv.setProcessEnvironment(environment);
+        orv.setProcessEnvironment(orvEnvironment());
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(orv.processId(), signalNumber), 20000);
@@ -51,6 +69,59 @@ private Q_SLOTS:
         QVERIFY(orv.waitForFinished(20000));
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 0);
+    }
+
+    void recordingModeResetsTheSettingsAndAnnouncesReadiness() {
+        // A home of its own, with settings far from the test values.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString dataHome = home.filePath(QStringLiteral(".local/share"));
+        const QString settingsPath = dataHome + QStringLiteral("/orv/settings.json");
+        QVERIFY(QDir().mkpath(dataHome + QStringLiteral("/orv")));
+        {
+            QFile settings(settingsPath);
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write(R"({"onboardingCompleted": false, "launcherThemeID": "nord",
+                "launcherHotkey": {"keyCode": 40, "modifierMask": 1572864},
+                "launchAtLoginPrompted": false,
+                "launcherPanelPositions": {"display-1": {"x": 1, "y": 2}}})");
+        }
+        QProcessEnvironment environment = orvEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            environment.remove(QString::fromLatin1(name));
+
+        QProcess orv;
+        orv.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        orv.setProcessEnvironment(environment);
+        orv.start(QStringLiteral(ORV_EXECUTABLE), {QStringLiteral("--uitest-reset-state"),
+                                                   QStringLiteral("--uitest-recording-mode")});
+        QVERIFY(orv.waitForStarted());
+        // Read through the pipe: the line must not wait in a buffer.
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += orv.readAllStandardOutput()).contains('\n'), 20000);
+        QCOMPARE(output, QByteArray("=== ORV RECORDING READY ===\n"));
+
+        QJsonObject settings;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (settings = readJson(settingsPath)).value("onboardingCompleted").toBool(), 20000);
+        QCOMPARE(settings.value("launcherHotkey").toObject(),
+                 (QJsonObject{{"keyCode", 49}, {"modifierMask", 0x120000}}));
+        QCOMPARE(settings.value("claudeHotkey").toObject(),
+                 (QJsonObject{{"keyCode", 49}, {"modifierMask", 0x0A0000}}));
+        QCOMPARE(settings.value("focusHotkey").toObject(),
+                 (QJsonObject{{"keyCode", 3}, {"modifierMask", 0x0C0000}}));
+        QCOMPARE(settings.value("launchAtLoginPrompted"), QJsonValue(true));
+        QCOMPARE(settings.value("snippetExpansionEnabled"), QJsonValue(false));
+        QCOMPARE(settings.value("launcherPanelPositions").toObject(), QJsonObject());
+        QCOMPARE(settings.value("focus").toObject().value("captureMode"), QJsonValue("snapshot"));
+        QCOMPARE(settings.value("launcherThemeID"), QJsonValue("nord"));
+
+        ::kill(pid_t(orv.processId()), SIGTERM);
+        QVERIFY(orv.waitForFinished(20000));
+        QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orv.exitCode(), 0);
+        QCOMPARE(orv.readAllStandardOutput(), QByteArray());
     }
 
     void refusesToStartWithoutDisplay() {
