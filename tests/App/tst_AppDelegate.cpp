@@ -32,6 +32,7 @@
 #include "Shell/HotkeyManager.h"
 #include "Shell/PanelController.h"
 #include "StoreFiles.h"
+#include "Utilities/AppCacheService.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,7 @@
 #include <unistd.h>
 
 using namespace Orv;
+using Orv::Testing::FakePanelSurface;
 using Orv::Testing::LogCapture;
 using Orv::Testing::runPostedEvents;
 
@@ -55,6 +57,22 @@ constexpr KeyCombo ctrlAltK{40, 0x180000};
 constexpr KeyCombo ctrlAltJ{38, 0x180000};
 
 const QByteArray readyLine = "=== ORV RECORDING READY ===\n";
+
+// What a launch logged, without the line of Orv's agent definition being
+// written into the fresh home.
+QStringList launchLog(const LogCapture& log) {
+    QStringList lines = log.lines();
+    lines.removeIf([](const QString& line) { return line.startsWith(u"orv: installed agent "); });
+    return lines;
+}
+
+// Lets the application index's first refresh end: it runs on worker threads
+// and must not outlive the fake clock it waits on.
+void awaitIndexRefresh(const AppDelegate& delegate) {
+    if (const AppCacheService* cache = delegate.cache()) {
+        QTRY_VERIFY(!cache->refreshTask().isValid() || cache->refreshTask().isFinished());
+    }
+}
 
 QString settingsPath() {
     return QDir(qEnvironmentVariable("XDG_DATA_HOME"))
@@ -140,6 +158,7 @@ struct Launched {
         delegate->applicationDidFinishLaunching();
     }
     ~Launched() {
+        awaitIndexRefresh(*delegate);
         delegate.reset();
         Orv::Testing::finishTurnAndWrites();
     }
@@ -158,7 +177,7 @@ struct Launched {
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<KeyCombo>)
+Q_DECLARE_METATYPE(std::optional<Orv::KeyCombo>)
 
 class AppDelegateTest : public QObject {
     Q_OBJECT
@@ -171,8 +190,9 @@ private Q_SLOTS:
         QStringList providers;
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
-        QCOMPARE(providers, (QStringList{"orv.apps.search", "orv.calculator", "orv.system",
-                                         "orv.processes", "orv.network"}));
+        QCOMPARE(providers,
+                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.system"_qs,
+                              u"orv.processes"_qs, u"orv.network"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id :
              {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.system.sleep",
@@ -228,24 +248,24 @@ private Q_SLOTS:
             << QStringList{};
         QTest::newRow("launcher: configured combination held")
             << launcher << "launcherHotkey" << ctrlAltK << Combos{ctrlAltK} << Opt(launcherDefault)
-            << QStringList{"orv: launcher hotkey registration failed: " + held};
+            << QStringList{u"orv: launcher hotkey registration failed: "_qs + held};
         QTest::newRow("launcher: the default held")
             << launcher << "launcherHotkey" << launcherDefault << Combos{launcherDefault} << Opt()
-            << QStringList{"orv: launcher hotkey registration failed: " + held};
+            << QStringList{u"orv: launcher hotkey registration failed: "_qs + held};
         QTest::newRow("launcher: configured and default held")
             << launcher << "launcherHotkey" << ctrlAltK << Combos{ctrlAltK, launcherDefault}
-            << Opt() << QStringList{"orv: launcher hotkey registration failed: " + held};
+            << Opt() << QStringList{u"orv: launcher hotkey registration failed: "_qs + held};
         QTest::newRow("focus: configured combination held")
             << focus << "focusHotkey" << ctrlAltK << Combos{ctrlAltK} << Opt(focusDefault)
-            << QStringList{"orv: focus hotkey registration failed: " + held};
+            << QStringList{u"orv: focus hotkey registration failed: "_qs + held};
         QTest::newRow("claude: configured combination held")
             << claude << "claudeHotkey" << ctrlAltK << Combos{ctrlAltK} << Opt(claudeDefault)
-            << QStringList{"orv: claude hotkey registration failed: " + held};
+            << QStringList{u"orv: claude hotkey registration failed: "_qs + held};
         // Two owners asking for one combination: the later one is refused.
         QTest::newRow("claude: the launcher's combination")
             << claude << "claudeHotkey" << launcherDefault << Combos{} << Opt(claudeDefault)
-            << QStringList{"orv: claude hotkey registration failed: alreadyBound(keyCode: 49, "
-                           "modifierMask: 1179648, ownerID: orv.launcher.toggle)"};
+            << QStringList{u"orv: claude hotkey registration failed: alreadyBound(keyCode: 49, "_qs
+                           u"modifierMask: 1179648, ownerID: orv.launcher.toggle)"_qs};
     }
     void hotkeysFallBackToTheirDefaults() {
         QFETCH(QString, owner);
@@ -267,7 +287,7 @@ private Q_SLOTS:
         AppDelegate delegate(desktop.platform(), {});
         delegate.applicationDidFinishLaunching();
 
-        QCOMPARE(log.lines(), expectedLog);
+        QCOMPARE(launchLog(log), expectedLog);
         const auto& bindings = delegate.hotkeyManager().bindings();
         const auto found = bindings.find(owner);
         const std::optional<KeyCombo> bound =
@@ -276,6 +296,7 @@ private Q_SLOTS:
         // Only the live binding falls back: the settings keep the choice.
         Orv::Testing::finishTurnAndWrites();
         QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), before);
+        awaitIndexRefresh(delegate);
     }
 
     void hotkeysRunTheirActions() {
@@ -360,32 +381,35 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("resets");
         QTest::newRow("no option") << QStringList{} << false;
-        QTest::newRow("reset") << QStringList{"--uitest-reset-state"} << true;
-        QTest::newRow("recording") << QStringList{"--uitest-recording-mode"} << true;
-        QTest::newRow("both") << QStringList{"--uitest-recording-mode", "--uitest-reset-state"}
+        QTest::newRow("reset") << QStringList{u"--uitest-reset-state"_qs} << true;
+        QTest::newRow("recording") << QStringList{u"--uitest-recording-mode"_qs} << true;
+        QTest::newRow("both") << QStringList{u"--uitest-recording-mode"_qs,
+                                             u"--uitest-reset-state"_qs}
                               << true;
         // Options count only as whole, exactly spelt arguments.
-        QTest::newRow("misspelt") << QStringList{"--uitest-reset-State", "--uitest-reset-state=1"}
+        QTest::newRow("misspelt") << QStringList{u"--uitest-reset-State"_qs,
+                                                 u"--uitest-reset-state=1"_qs}
                                   << false;
     }
     void uiTestOptionsResetTheSettings() {
         QFETCH(QStringList, arguments);
         QFETCH(bool, resets);
 
-        const QJsonObject focus{{QStringLiteral("enabled"), true},
-                                {QStringLiteral("targetBundleIdentifier"), "org.example.Editor"},
-                                {QStringLiteral("targetProcessIdentifier"), 4242},
-                                {QStringLiteral("targetName"), "Editor"},
-                                {QStringLiteral("dimOpacity"), 0.5},
-                                {QStringLiteral("blurOpacity"), 0.5},
-                                {QStringLiteral("washOpacity"), 0.5},
-                                {QStringLiteral("grainOpacity"), 0.5},
-                                {QStringLiteral("padding"), 12},
-                                {QStringLiteral("cornerRadius"), 2},
-                                {QStringLiteral("centerFocusedWindow"), true},
-                                {QStringLiteral("restoreWindowFrameOnExit"), false},
-                                {QStringLiteral("visualDefaultsRevision"), 1},
-                                {QStringLiteral("captureMode"), "live"}};
+        const QJsonObject focus{
+            {QStringLiteral("enabled"), true},
+            {QStringLiteral("targetBundleIdentifier"), u"org.example.Editor"_qs},
+            {QStringLiteral("targetProcessIdentifier"), 4242},
+            {QStringLiteral("targetName"), u"Editor"_qs},
+            {QStringLiteral("dimOpacity"), 0.5},
+            {QStringLiteral("blurOpacity"), 0.5},
+            {QStringLiteral("washOpacity"), 0.5},
+            {QStringLiteral("grainOpacity"), 0.5},
+            {QStringLiteral("padding"), 12},
+            {QStringLiteral("cornerRadius"), 2},
+            {QStringLiteral("centerFocusedWindow"), true},
+            {QStringLiteral("restoreWindowFrameOnExit"), false},
+            {QStringLiteral("visualDefaultsRevision"), 1},
+            {QStringLiteral("captureMode"), u"live"_qs}};
         const QJsonObject user{
             {QStringLiteral("onboardingCompleted"), false},
             {QStringLiteral("launcherHotkey"), comboJson(ctrlAltK)},
@@ -393,12 +417,12 @@ private Q_SLOTS:
             {QStringLiteral("focusHotkey"), comboJson(KeyCombo{3, 0x100000})},
             {QStringLiteral("snippetExpansionEnabled"), true},
             {QStringLiteral("launcherPanelPositions"),
-             QJsonObject{{"display-1", QJsonObject{{"x", 10}, {"y", 20}}}}},
-            {QStringLiteral("completedPlaceholderHintIDs"), QJsonArray{"settings"}},
+             QJsonObject{{u"display-1"_qs, QJsonObject{{u"x"_qs, 10}, {u"y"_qs, 20}}}}},
+            {QStringLiteral("completedPlaceholderHintIDs"), QJsonArray{u"settings"_qs}},
             {QStringLiteral("launchAtLoginPrompted"), false},
             {QStringLiteral("focus"), focus},
-            {QStringLiteral("disabledProviderIDs"), QJsonArray{"orv.network"}},
-            {QStringLiteral("launcherThemeID"), "nord"}};
+            {QStringLiteral("disabledProviderIDs"), QJsonArray{u"orv.network"_qs}},
+            {QStringLiteral("launcherThemeID"), u"nord"_qs}};
         QVERIFY(writeSettingsFile(user));
         const QByteArray before = Orv::Testing::readFileBytes(settingsPath());
 
@@ -414,34 +438,34 @@ private Q_SLOTS:
             QCOMPARE(app.bound(AppDelegate::launcherHotkeyOwner), std::optional(launcherDefault));
         }
         const QJsonObject written = readSettingsFile();
-        QCOMPARE(written.value("onboardingCompleted"), QJsonValue(true));
-        QCOMPARE(written.value("launcherHotkey").toObject(), comboJson(KeyCombo{49, 0x120000}));
-        QCOMPARE(written.value("claudeHotkey").toObject(), comboJson(KeyCombo{49, 0x0A0000}));
-        QCOMPARE(written.value("focusHotkey").toObject(), comboJson(KeyCombo{3, 0x0C0000}));
-        QCOMPARE(written.value("snippetExpansionEnabled"), QJsonValue(false));
-        QCOMPARE(written.value("launcherPanelPositions").toObject(), QJsonObject());
-        QCOMPARE(written.value("completedPlaceholderHintIDs").toArray(), QJsonArray());
-        QCOMPARE(written.value("launchAtLoginPrompted"), QJsonValue(true));
-        const QJsonObject writtenFocus = written.value("focus").toObject();
-        QCOMPARE(writtenFocus.value("enabled"), QJsonValue(false));
+        QCOMPARE(written.value(u"onboardingCompleted"_qs), QJsonValue(true));
+        QCOMPARE(written.value(u"launcherHotkey"_qs).toObject(), comboJson(KeyCombo{49, 0x120000}));
+        QCOMPARE(written.value(u"claudeHotkey"_qs).toObject(), comboJson(KeyCombo{49, 0x0A0000}));
+        QCOMPARE(written.value(u"focusHotkey"_qs).toObject(), comboJson(KeyCombo{3, 0x0C0000}));
+        QCOMPARE(written.value(u"snippetExpansionEnabled"_qs), QJsonValue(false));
+        QCOMPARE(written.value(u"launcherPanelPositions"_qs).toObject(), QJsonObject());
+        QCOMPARE(written.value(u"completedPlaceholderHintIDs"_qs).toArray(), QJsonArray());
+        QCOMPARE(written.value(u"launchAtLoginPrompted"_qs), QJsonValue(true));
+        const QJsonObject writtenFocus = written.value(u"focus"_qs).toObject();
+        QCOMPARE(writtenFocus.value(u"enabled"_qs), QJsonValue(false));
         for (const char* absent :
              {"targetBundleIdentifier", "targetProcessIdentifier", "targetName"})
             QVERIFY2(writtenFocus.value(QLatin1String(absent)).isUndefined() ||
                          writtenFocus.value(QLatin1String(absent)).isNull(),
                      absent);
-        QCOMPARE(writtenFocus.value("dimOpacity").toDouble(), 0.18);
-        QCOMPARE(writtenFocus.value("blurOpacity").toDouble(), 0.85);
-        QCOMPARE(writtenFocus.value("washOpacity").toDouble(), 0.16);
-        QCOMPARE(writtenFocus.value("grainOpacity").toDouble(), 0.12);
-        QCOMPARE(writtenFocus.value("padding").toDouble(), 0.0);
-        QCOMPARE(writtenFocus.value("cornerRadius").toDouble(), 8.0);
-        QCOMPARE(writtenFocus.value("centerFocusedWindow"), QJsonValue(false));
-        QCOMPARE(writtenFocus.value("restoreWindowFrameOnExit"), QJsonValue(true));
-        QCOMPARE(writtenFocus.value("visualDefaultsRevision").toInt(), 3);
-        QCOMPARE(writtenFocus.value("captureMode"), QJsonValue("snapshot"));
+        QCOMPARE(writtenFocus.value(u"dimOpacity"_qs).toDouble(), 0.18);
+        QCOMPARE(writtenFocus.value(u"blurOpacity"_qs).toDouble(), 0.85);
+        QCOMPARE(writtenFocus.value(u"washOpacity"_qs).toDouble(), 0.16);
+        QCOMPARE(writtenFocus.value(u"grainOpacity"_qs).toDouble(), 0.12);
+        QCOMPARE(writtenFocus.value(u"padding"_qs).toDouble(), 0.0);
+        QCOMPARE(writtenFocus.value(u"cornerRadius"_qs).toDouble(), 8.0);
+        QCOMPARE(writtenFocus.value(u"centerFocusedWindow"_qs), QJsonValue(false));
+        QCOMPARE(writtenFocus.value(u"restoreWindowFrameOnExit"_qs), QJsonValue(true));
+        QCOMPARE(writtenFocus.value(u"visualDefaultsRevision"_qs).toInt(), 3);
+        QCOMPARE(writtenFocus.value(u"captureMode"_qs), QJsonValue(u"snapshot"_qs));
         // Left as they were.
-        QCOMPARE(written.value("disabledProviderIDs").toArray(), QJsonArray{"orv.network"});
-        QCOMPARE(written.value("launcherThemeID"), QJsonValue("nord"));
+        QCOMPARE(written.value(u"disabledProviderIDs"_qs).toArray(), QJsonArray{u"orv.network"_qs});
+        QCOMPARE(written.value(u"launcherThemeID"_qs), QJsonValue(u"nord"_qs));
     }
 
     void resetOfTestSettingsWritesNothing() {
@@ -460,19 +484,20 @@ private Q_SLOTS:
     void recordingModePresentsThenAnnounces_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("ready");
-        QTest::newRow("recording") << QStringList{"--uitest-recording-mode"} << true;
+        QTest::newRow("recording") << QStringList{u"--uitest-recording-mode"_qs} << true;
         QTest::newRow("recording with a panel size")
-            << QStringList{"--uitest-recording-mode", "--uitest-panel-size", "800x600"} << true;
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-panel-size"_qs, u"800x600"_qs}
+            << true;
         // The agent modes cannot be opened yet: no ready line for an empty screen.
         QTest::newRow("claude mode")
-            << QStringList{"--uitest-recording-mode", "--uitest-open-claude"} << false;
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-claude"_qs} << false;
         QTest::newRow("agents list")
-            << QStringList{"--uitest-recording-mode", "--uitest-open-agents"} << false;
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-agents"_qs} << false;
         QTest::newRow("both agent views")
-            << QStringList{"--uitest-recording-mode", "--uitest-open-agents",
-                           "--uitest-open-claude"}
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-agents"_qs,
+                           u"--uitest-open-claude"_qs}
             << false;
-        QTest::newRow("reset alone") << QStringList{"--uitest-reset-state"} << false;
+        QTest::newRow("reset alone") << QStringList{u"--uitest-reset-state"_qs} << false;
     }
     void recordingModePresentsThenAnnounces() {
         QFETCH(QStringList, arguments);
@@ -495,9 +520,10 @@ private Q_SLOTS:
             QCOMPARE(app.desktop.surface->frame(),
                      app.delegate->panelController()->defaultPanelFrame());
         }
-        const QStringList expectedLog =
-            recording && !ready ? QStringList{"orv: recording target unavailable"} : QStringList{};
-        QCOMPARE(log.lines(), expectedLog);
+        const QStringList expectedLog = recording && !ready
+                                            ? QStringList{u"orv: recording target unavailable"_qs}
+                                            : QStringList{};
+        QCOMPARE(launchLog(log), expectedLog);
         runPostedEvents();
         QCOMPARE(app.desktop.standardOutput, ready ? readyLine : QByteArray());
     }
@@ -589,7 +615,7 @@ private Q_SLOTS:
         // No turn ends before the termination: the write is still queued.
         app.delegate->applicationWillTerminate();
         QVERIFY(app.desktop.grabber.registeredCombos().isEmpty());
-        QCOMPARE(readSettingsFile().value("launcherThemeID"), QJsonValue("solarized"));
+        QCOMPARE(readSettingsFile().value(u"launcherThemeID"_qs), QJsonValue(u"solarized"_qs));
         QVERIFY(!app.desktop.grabber.press(launcherDefault));
     }
 

@@ -104,18 +104,19 @@ private Q_SLOTS:
 
         QJsonObject settings;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (settings = readJson(settingsPath)).value("onboardingCompleted").toBool(), 20000);
-        QCOMPARE(settings.value("launcherHotkey").toObject(),
-                 (QJsonObject{{"keyCode", 49}, {"modifierMask", 0x120000}}));
-        QCOMPARE(settings.value("claudeHotkey").toObject(),
-                 (QJsonObject{{"keyCode", 49}, {"modifierMask", 0x0A0000}}));
-        QCOMPARE(settings.value("focusHotkey").toObject(),
-                 (QJsonObject{{"keyCode", 3}, {"modifierMask", 0x0C0000}}));
-        QCOMPARE(settings.value("launchAtLoginPrompted"), QJsonValue(true));
-        QCOMPARE(settings.value("snippetExpansionEnabled"), QJsonValue(false));
-        QCOMPARE(settings.value("launcherPanelPositions").toObject(), QJsonObject());
-        QCOMPARE(settings.value("focus").toObject().value("captureMode"), QJsonValue("snapshot"));
-        QCOMPARE(settings.value("launcherThemeID"), QJsonValue("nord"));
+            (settings = readJson(settingsPath)).value(u"onboardingCompleted"_qs).toBool(), 20000);
+        QCOMPARE(settings.value(u"launcherHotkey"_qs).toObject(),
+                 (QJsonObject{{u"keyCode"_qs, 49}, {u"modifierMask"_qs, 0x120000}}));
+        QCOMPARE(settings.value(u"claudeHotkey"_qs).toObject(),
+                 (QJsonObject{{u"keyCode"_qs, 49}, {u"modifierMask"_qs, 0x0A0000}}));
+        QCOMPARE(settings.value(u"focusHotkey"_qs).toObject(),
+                 (QJsonObject{{u"keyCode"_qs, 3}, {u"modifierMask"_qs, 0x0C0000}}));
+        QCOMPARE(settings.value(u"launchAtLoginPrompted"_qs), QJsonValue(true));
+        QCOMPARE(settings.value(u"snippetExpansionEnabled"_qs), QJsonValue(false));
+        QCOMPARE(settings.value(u"launcherPanelPositions"_qs).toObject(), QJsonObject());
+        QCOMPARE(settings.value(u"focus"_qs).toObject().value(u"captureMode"_qs),
+                 QJsonValue(u"snapshot"_qs));
+        QCOMPARE(settings.value(u"launcherThemeID"_qs), QJsonValue(u"nord"_qs));
 
         ::kill(pid_t(orv.processId()), SIGTERM);
         QVERIFY(orv.waitForFinished(20000));

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real `orv` on the X display, used as a person would: the launcher hot
+// key, a sum copied with Return, an application found by name and started,
+// Escape, and SIGTERM with every store written.
+
+#include "OrvTest.h"
+#include "Platform/linux/X11KeyboardLayout.h"
+#include "X11TestClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+using namespace Orv;
+
+namespace {
+
+constexpr KeyCombo launcherDefault{49, 0x120000}; // Ctrl+Shift+Space
+
+QByteArray run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+// Whether a window of process `pid` is mapped and viewable.
+bool hasVisibleWindow(qint64 pid) {
+    return !run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(pid)})
+                .trimmed()
+                .isEmpty();
+}
+
+// Types `text` into the window that has the keyboard, through XTest.
+void typeText(const QString& text) {
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+void pressKey(const QString& key) {
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
+
+QByteArray clipboardText() {
+    return run(QStringLiteral("xclip"),
+               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QJsonObject readJson(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+class OrvEndToEndTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY2(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(),
+                 "needs the X11 display of scripts/test.sh");
+    }
+
+    void calculatesLaunchesHidesAndQuits() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString applications = root.filePath(QStringLiteral("share"));
+        const QString launched = root.filePath(QStringLiteral("launched"));
+        const QString recorder = qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                 QStringLiteral("/tests/fixtures/orv-record-launch");
+        // The one application installed: a program that writes down how it was started.
+        QVERIFY(writeFile(applications + QStringLiteral("/applications/zeppelin-notes.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Zeppelin Notes\nExec=" +
+                              recorder.toUtf8() + " " + launched.toUtf8() + " --fresh\n"));
+        QVERIFY(QDir().mkpath(home));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), applications);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        QProcess orv;
+        orv.setProcessChannelMode(QProcess::ForwardedChannels);
+        orv.setProcessEnvironment(environment);
+        orv.start(QStringLiteral(ORV_EXECUTABLE), {});
+        QVERIFY(orv.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            if (orv.state() != QProcess::NotRunning) {
+                orv.kill();
+                orv.waitForFinished();
+            }
+        });
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        // A press before Orv holds its hot key reaches nobody: press until the panel shows.
+        const auto showPanel = [&] {
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                user.press(launcherDefault);
+                if (QTest::qWaitFor([&] { return hasVisibleWindow(orv.processId()); }, 2000))
+                    return true;
+            }
+            return false;
+        };
+
+        QVERIFY(showPanel());
+        typeText(QStringLiteral("2+3"));
+        // The calculator's row comes first; Return copies its value and hides the panel.
+        QTest::qWait(500);
+        pressKey(QStringLiteral("Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("5"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hasVisibleWindow(orv.processId()), 10000);
+
+        QVERIFY(showPanel());
+        typeText(QStringLiteral("Zeppelin"));
+        QTest::qWait(500);
+        pressKey(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launched), 10000);
+        QFile record(launched);
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QCOMPARE(record.readLine(), QByteArray("--fresh\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(!hasVisibleWindow(orv.processId()), 10000);
+
+        QVERIFY(showPanel());
+        pressKey(QStringLiteral("Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(!hasVisibleWindow(orv.processId()), 10000);
+
+        ::kill(pid_t(orv.processId()), SIGTERM);
+        QVERIFY(orv.waitForFinished(20000));
+        QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orv.exitCode(), 0);
+        // Both uses are on disk.
+        const QJsonObject usage = readJson(home + QStringLiteral("/.local/share/orv/usage.json"));
+        QCOMPARE(usage.size(), 2);
+    }
+};
+
+ORV_GUI_TEST_MAIN(OrvEndToEndTest)
+#include "tst_OrvEndToEnd.moc"
