@@ -65,6 +65,9 @@ private Q_SLOTS:
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        // Drawn in software, as every view test is: the GL drivers' own leaks
+        // at exit would fail the sanitizer's check of Orv.
+        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         QProcess orv;
         orv.setProcessEnvironment(environment);
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
@@ -87,8 +90,7 @@ private Q_SLOTS:
         bool shown = false;
         for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
             other.press(launcherDefault);
-            QTest::qWaitFor([&] { return hasVisibleWindow(orv.processId()); }, 2000);
-            shown = hasVisibleWindow(orv.processId());
+            shown = QTest::qWaitFor([&] { return hasVisibleWindow(orv.processId()); }, 2000);
         }
         QVERIFY(shown);
 

@@ -36,6 +36,9 @@ QProcessEnvironment orvEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    // Drawn in software, as every view test is: the GL drivers' own leaks
+    // at exit would fail the sanitizer's check of Orv.
+    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     return environment;
 }
 
