@@ -2,6 +2,7 @@
 // The real `orv` on the X display while another client holds the launcher
 // combination the user configured: Orv says so and answers its default.
 
+#include "OrvProcessSupport.h"
 #include "OrvTest.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "X11TestClient.h"
@@ -19,16 +20,6 @@ using namespace Orv;
 namespace {
 
 constexpr KeyCombo launcherDefault{49, 0x120000}; // Ctrl+Shift+Space
-
-// Whether a window of process `pid` is mapped and viewable.
-bool hasVisibleWindow(qint64 pid) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(pid)});
-    return search.waitForFinished() && search.exitCode() == 0 &&
-           !search.readAllStandardOutput().trimmed().isEmpty();
-}
 
 } // namespace
 
@@ -59,25 +50,11 @@ private Q_SLOTS:
         settings.write(configured);
         settings.close();
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        // Drawn in software, as every view test is: the GL drivers' own leaks
-        // at exit would fail the sanitizer's check of Orv.
-        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         QProcess orv;
-        orv.setProcessEnvironment(environment);
+        orv.setProcessEnvironment(Orv::Testing::orvProcessEnvironment(home.path()));
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
-        const auto stop = qScopeGuard([&] {
-            if (orv.state() != QProcess::NotRunning) {
-                orv.kill();
-                orv.waitForFinished();
-            }
-        });
+        const Orv::Testing::ProcessReaper reaper{orv};
 
         const QByteArray line =
             "orv: launcher hotkey registration failed: registrationFailed(registerFailed(10))\n";
@@ -85,14 +62,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((errors += orv.readAllStandardError()).contains(line), 20000);
         QCOMPARE(errors.count(line), 1);
 
-        // The default answers. A press before Orv's grab reaches nobody, so
-        // press until the panel shows.
-        bool shown = false;
-        for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
-            other.press(launcherDefault);
-            shown = QTest::qWaitFor([&] { return hasVisibleWindow(orv.processId()); }, 2000);
-        }
-        QVERIFY(shown);
+        // The default answers.
+        QVERIFY(Orv::Testing::pressUntilVisible([&] { other.press(launcherDefault); },
+                                                orv.processId()));
 
         // Only the live binding fell back: the file keeps the user's choice.
         QVERIFY(settings.open(QIODevice::ReadOnly));

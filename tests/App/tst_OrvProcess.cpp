@@ -3,6 +3,7 @@
 // told to quit, then exit cleanly; without a display it must say why and fail;
 // started for a UI test it must reset its settings and announce when ready.
 
+#include "OrvProcessSupport.h"
 #include "OrvTest.h"
 
 #include <QDir>
@@ -30,25 +31,6 @@ bool catchesSignal(qint64 pid, int signalNumber) {
     return false;
 }
 
-// The environment orv runs in: neither of the machine's buses (it looks into
-// the secret store and NetworkManager at start).
-QProcessEnvironment orvEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
-    // Drawn in software, as every view test is: the GL drivers' own leaks
-    // at exit would fail the sanitizer's check of Orv.
-    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    return environment;
-}
-
-QJsonObject readJson(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
 } // namespace
 
 class OrvProcessTest : public QObject {
@@ -63,7 +45,7 @@ private Q_SLOTS:
         QFETCH(int, signalNumber);
         QProcess orv;
         orv.setProcessChannelMode(QProcess::ForwardedChannels);
-        orv.setProcessEnvironment(orvEnvironment());
+        orv.setProcessEnvironment(Orv::Testing::orvProcessEnvironment());
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(orv.processId(), signalNumber), 20000);
@@ -89,14 +71,9 @@ private Q_SLOTS:
                 "launchAtLoginPrompted": false,
                 "launcherPanelPositions": {"display-1": {"x": 1, "y": 2}}})");
         }
-        QProcessEnvironment environment = orvEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            environment.remove(QString::fromLatin1(name));
-
         QProcess orv;
         orv.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        orv.setProcessEnvironment(environment);
+        orv.setProcessEnvironment(Orv::Testing::orvProcessEnvironment(home.path()));
         orv.start(QStringLiteral(ORV_EXECUTABLE), {QStringLiteral("--uitest-reset-state"),
                                                    QStringLiteral("--uitest-recording-mode")});
         QVERIFY(orv.waitForStarted());
@@ -106,8 +83,10 @@ private Q_SLOTS:
         QCOMPARE(output, QByteArray("=== ORV RECORDING READY ===\n"));
 
         QJsonObject settings;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (settings = readJson(settingsPath)).value(u"onboardingCompleted"_qs).toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((settings = Orv::Testing::readJsonObject(settingsPath))
+                                     .value(u"onboardingCompleted"_qs)
+                                     .toBool(),
+                                 20000);
         QCOMPARE(settings.value(u"launcherHotkey"_qs).toObject(),
                  (QJsonObject{{u"keyCode"_qs, 49}, {u"modifierMask"_qs, 0x120000}}));
         QCOMPARE(settings.value(u"claudeHotkey"_qs).toObject(),

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the tests that run the real `orv` program share.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <functional>
+
+namespace Orv::Testing {
+
+/// The environment `orv` runs in: neither of the machine's buses (it looks
+/// into the secret store and NetworkManager at start), drawn in software as
+/// every view test is (the GL drivers' own leaks at exit would fail the
+/// sanitizer's check of Orv), and, when `home` is given, that home with the
+/// XDG folders at their defaults below it.
+inline QProcessEnvironment orvProcessEnvironment(const QString& home = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    if (!home.isEmpty()) {
+        environment.insert(QStringLiteral("HOME"), home);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            environment.remove(QString::fromLatin1(name));
+    }
+    return environment;
+}
+
+/// Writes `bytes` to `path`, making its folder first.
+inline bool writeFileMakingFolders(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+/// The JSON object in the file at `path`; empty when there is none.
+inline QJsonObject readJsonObject(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+/// Whether a window of process `pid` is mapped and viewable on the display.
+inline bool hasVisibleWindow(qint64 pid) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(pid)});
+    return search.waitForFinished() && search.exitCode() == 0 &&
+           !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+/// Runs `press` (a hot key) until a window of `pid` shows, at most ten
+/// times: a press that comes before the program holds its key reaches nobody,
+/// and one that does shows the window within two seconds.
+inline bool pressUntilVisible(const std::function<void()>& press, qint64 pid) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        press();
+        if (QTest::qWaitFor([pid] { return hasVisibleWindow(pid); }, 2000))
+            return true;
+    }
+    return false;
+}
+
+/// Kills `process` when it is still running as the guard ends (a failed test).
+struct ProcessReaper {
+    QProcess& process;
+    ~ProcessReaper() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+} // namespace Orv::Testing
