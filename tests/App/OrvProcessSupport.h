@@ -58,6 +58,15 @@ inline bool hasVisibleWindow(qint64 pid) {
            !search.readAllStandardOutput().trimmed().isEmpty();
 }
 
+/// Whether a window of process `pid` has the keyboard.
+inline bool hasKeyboard(qint64 pid) {
+    QProcess focus;
+    focus.start(QStringLiteral("xdotool"),
+                {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowpid")});
+    return focus.waitForFinished() && focus.exitCode() == 0 &&
+           focus.readAllStandardOutput().trimmed() == QByteArray::number(pid);
+}
+
 /// Runs `press` (a hot key) until a window of `pid` shows, at most ten
 /// times: a press that comes before the program holds its key reaches nobody,
 /// and one that does shows the window within two seconds.

@@ -86,9 +86,12 @@ private Q_SLOTS:
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
+        // Shown, and typing reaches it.
         const auto showPanel = [&] {
             return Orv::Testing::pressUntilVisible([&] { user.press(launcherDefault); },
-                                                   orv.processId());
+                                                   orv.processId()) &&
+                   QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); },
+                                   5000);
         };
 
         QVERIFY(showPanel());
