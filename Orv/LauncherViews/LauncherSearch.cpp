@@ -39,6 +39,10 @@ LauncherSearch::LauncherSearch(SearchModel& model, const ContributionRegistry& c
             &LauncherSearch::placeholderHintsChanged);
 }
 
+Clock& LauncherSearch::clock() const {
+    return m_model.clock();
+}
+
 QString LauncherSearch::query() const {
     return m_model.query();
 }

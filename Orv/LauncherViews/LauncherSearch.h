@@ -12,6 +12,7 @@
 
 namespace Orv {
 
+class Clock;
 class ContributionRegistry;
 class SearchModel;
 
@@ -55,6 +56,8 @@ public:
 
     /// See the property.
     ResultListModel* results() { return &m_results; }
+    /// The model's clock, which the views time their delays on.
+    Clock& clock() const;
     /// See the property.
     QString query() const;
     /// See the property. Starts no search: `scheduleSearch` does.
