@@ -70,8 +70,8 @@ Rectangle {
             anchors.verticalCenter: content.verticalCenter
             visible: footer.hasActions
             focusPolicy: Qt.NoFocus
-            implicitWidth: buttonLabel.implicitWidth
-            implicitHeight: buttonLabel.implicitHeight
+            implicitWidth: actionsButton.contentItem.implicitWidth
+            implicitHeight: actionsButton.contentItem.implicitHeight
             Accessible.name: "Actions"
             ToolTip.visible: actionsButton.hovered
             ToolTip.delay: 600
@@ -79,18 +79,17 @@ Rectangle {
             onClicked: footer.actionsTapped()
 
             contentItem: Row {
-                id: buttonLabel
                 spacing: 6
 
                 Label {
-                    anchors.verticalCenter: buttonLabel.verticalCenter
+                    anchors.verticalCenter: parent.verticalCenter
                     text: "⌘K"
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
                     color: LauncherPalette.secondaryText
                 }
                 Label {
-                    anchors.verticalCenter: buttonLabel.verticalCenter
+                    anchors.verticalCenter: parent.verticalCenter
                     text: "Actions"
                     font.pixelSize: 11
                     color: LauncherPalette.secondaryText

@@ -11,7 +11,6 @@
 
 namespace Orv {
 
-
 /// A flag that rises once `running` has held for `interval` milliseconds
 /// without a change, timed on the clock of the launcher's search (never a
 /// QML Timer, so tests drive it with a fake clock):

@@ -28,7 +28,8 @@ Item {
     ClockDelay {
         id: delay
         search: emptyRow.search
-        running: emptyRow.isSearching
+        // Shown again, the row waits afresh, as a new row would.
+        running: emptyRow.isSearching && emptyRow.visible
         interval: 150
     }
 

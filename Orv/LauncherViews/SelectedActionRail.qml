@@ -65,13 +65,12 @@ Item {
                     required property var modelData
 
                     objectName: "orv.actionRail.chip"
-                    anchors.verticalCenter: parent.verticalCenter
-                    implicitWidth: chip.implicitWidth
-                    implicitHeight: chip.implicitHeight
+                    y: (chips.height - button.height) / 2
+                    implicitWidth: button.contentItem.implicitWidth
+                    implicitHeight: button.contentItem.implicitHeight
                     focusPolicy: Qt.NoFocus
                     Accessible.name: button.modelData.title
                     contentItem: ActionChip {
-                        id: chip
                         action: button.modelData
                     }
                     onClicked: rail.invoke(button.modelData)
