@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/LauncherSearch.h"
 
+#include "Core/Launcher/LauncherKeyBinding.h"
 #include "Core/Search/SearchModel.h"
 
 #include <QPointer>
@@ -15,6 +16,15 @@ QVariantList variantList(const QList<T>& values) {
     for (const T& value : values)
         list.append(QVariant::fromValue(value));
     return list;
+}
+
+// A key binding's run: the command, then its toast. Holds the model weakly:
+// the view may go while the command runs.
+QCoro::Task<> runBinding(QPointer<SearchModel> model, LauncherKeyBinding binding) {
+    QCoro::Task<> running = model->performInvocation({binding.commandID, std::nullopt});
+    co_await running;
+    if (model && binding.confirmationToast)
+        model->showToast(*binding.confirmationToast, SearchModel::confirmationSymbol.toString());
 }
 
 } // namespace
@@ -149,13 +159,6 @@ void LauncherSearch::runKeyBinding(int index) {
         return;
     // Not kept: two presses run two tasks, and neither is cancelled.
     runBinding(QPointer<SearchModel>(&m_model), mode->keyBindings.at(index));
-}
-
-QCoro::Task<> LauncherSearch::runBinding(QPointer<SearchModel> model, LauncherKeyBinding binding) {
-    QCoro::Task<> running = model->performInvocation({binding.commandID, std::nullopt});
-    co_await running;
-    if (model && binding.confirmationToast)
-        model->showToast(*binding.confirmationToast, SearchModel::confirmationSymbol.toString());
 }
 
 QVariant LauncherSearch::registerPastedText(const QString& text) {

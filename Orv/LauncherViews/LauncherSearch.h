@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/Launcher/LauncherKeyBinding.h"
 #include "Core/Launcher/ResultAction.h"
 #include "LauncherViews/ResultListModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -162,7 +160,6 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> report(QCoro::Task<bool> running);
-    static QCoro::Task<> runBinding(QPointer<SearchModel> model, LauncherKeyBinding binding);
 
     SearchModel& m_model;
     ResultListModel m_results;

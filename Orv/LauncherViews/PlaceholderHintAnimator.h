@@ -4,6 +4,7 @@
 #include "Core/Async/CancellationToken.h"
 #include "Core/Async/TaskHandle.h"
 #include "Core/Search/SearchPlaceholderHint.h"
+#include "LauncherViews/LauncherSearch.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -17,8 +18,6 @@
 #include <optional>
 
 namespace Orv {
-
-class LauncherSearch;
 
 /// Types the hints of the empty search field into its placeholder, one
 /// user-perceived character at a time: at the root with an empty query
