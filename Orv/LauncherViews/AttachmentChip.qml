@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Orv.ViewKit
+import Orv.LauncherViews
 
 // One pasted attachment under the prompt: a text as "Pasted text" and its
 // line count (never the text itself), an image as a 52 × 52 picture. Its
@@ -104,6 +105,7 @@ Item {
         opacity: chip.hovering ? 1 : 0
         enabled: opacity > 0
         ToolTip.visible: removeButton.hovered
+        ToolTip.delay: 600
         ToolTip.text: "Remove attachment"
         Accessible.name: "Remove attachment"
         onClicked: chip.remove()

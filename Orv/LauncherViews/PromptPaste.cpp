@@ -36,22 +36,22 @@ QString imageFile(const QMimeData& data) {
 PromptPaste::PromptPaste(QObject* parent)
     : QObject(parent) {}
 
-QVariantMap PromptPaste::read() {
+QVariant PromptPaste::read() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
-        return {{QStringLiteral("kind"), QStringLiteral("none")}};
+        return QVariantMap{{QStringLiteral("kind"), QStringLiteral("none")}};
     QImage image;
     if (data->hasImage())
         image = qvariant_cast<QImage>(data->imageData());
     const QString file = image.isNull() ? imageFile(*data) : QString();
     if (!image.isNull() || !file.isEmpty()) {
         deliver(image, file);
-        return {{QStringLiteral("kind"), QStringLiteral("image")}};
+        return QVariantMap{{QStringLiteral("kind"), QStringLiteral("image")}};
     }
     if (data->hasText())
-        return {{QStringLiteral("kind"), QStringLiteral("text")},
-                {QStringLiteral("text"), data->text()}};
-    return {{QStringLiteral("kind"), QStringLiteral("none")}};
+        return QVariantMap{{QStringLiteral("kind"), QStringLiteral("text")},
+                           {QStringLiteral("text"), data->text()}};
+    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("none")}};
 }
 
 QByteArray PromptPaste::encodePNG(const QImage& image) {

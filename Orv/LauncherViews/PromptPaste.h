@@ -5,7 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QObject>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace Orv {
@@ -24,7 +24,7 @@ public:
 
     /// Looks at the clipboard: answers {kind: "image"} (the PNG bytes follow
     /// through `imagePasted`), {kind: "text", text} or {kind: "none"}.
-    Q_INVOKABLE QVariantMap read();
+    Q_INVOKABLE QVariant read();
 
     /// `image` as PNG bytes; empty for a null image. Any thread.
     static QByteArray encodePNG(const QImage& image);

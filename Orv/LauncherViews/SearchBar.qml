@@ -58,7 +58,7 @@ FocusScope {
         : (bar.animatedPlaceholder !== undefined ? bar.animatedPlaceholder : "Search apps…")
     // The input holds the keyboard.
     readonly property bool focused: bar.multiline
-        ? (editorLoader.item !== null && editorLoader.item.input.activeFocus)
+        ? editor.input.activeFocus
         : field.activeFocus
     // The bar is on screen.
     readonly property bool shown: bar.visible && bar.Window.window !== null
@@ -73,8 +73,7 @@ FocusScope {
     }
     function focusInput() {
         if (bar.multiline) {
-            if (editorLoader.item)
-                editorLoader.item.takeFocus()
+            editor.takeFocus()
         } else {
             field.forceActiveFocus()
         }
@@ -102,6 +101,7 @@ FocusScope {
         bar.lastModeID = bar.modeID()
         bar.started = true
         shortcuts.watch(field)
+        shortcuts.watch(editor.input)
         if (bar.shown)
             bar.appear()
     }
@@ -181,16 +181,12 @@ FocusScope {
                     color: LauncherPalette.secondaryText
                 }
 
-                Loader {
-                    id: pillLoader
+                ModePill {
                     objectName: "orv.searchBar.modePill"
-                    active: !!bar.search.currentMode
-                    visible: active
+                    visible: !!bar.search.currentMode
+                    mode: bar.search.currentMode
                     Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
                     Layout.topMargin: bar.multiline ? 1 : 0
-                    sourceComponent: ModePill {
-                        mode: bar.search.currentMode
-                    }
                 }
 
                 Item {
@@ -289,31 +285,31 @@ FocusScope {
                         color: LauncherPalette.tertiaryText
                     }
 
-                    Loader {
-                        id: editorLoader
-                        active: bar.multiline
+                    PromptEditor {
+                        id: editor
+                        objectName: "orv.searchBar.editor"
+                        visible: bar.multiline
                         width: inputArea.width
                         height: bar.editorHeight
-                        sourceComponent: PromptEditor {
-                            objectName: "orv.searchBar.editor"
-                            text: bar.search.query
-                            reportedHeight: bar.inputHeight
-                            layoutWidth: bar.inputWidth
-                            fontSize: 17
-                            pasteLargeText: text => bar.search.registerPastedText(text)
-                            caretRestoreToken: bar.search.agentCaretRestoreToken
-                            caretRestoreLocation: bar.search.agentCaretRestoreLocation
-                            arrowsNavigateList: bar.search.agentListNavigation
-                            onEdited: text => bar.search.query = text
-                            onHeightReported: height => bar.inputHeight = height
-                            onSubmit: bar.submit()
-                            onCancel: bar.cancel()
-                            onTab: bar.tab()
-                            onArrowUp: bar.arrowUp()
-                            onArrowDown: bar.arrowDown()
-                            onPasteImage: pngData => bar.search.registerPastedImage(pngData)
-                            onCaretMoved: location => bar.search.agentCaretLocation = location
-                            Component.onCompleted: shortcuts.watch(input)
+                        text: bar.search.query
+                        reportedHeight: bar.inputHeight
+                        layoutWidth: bar.inputWidth
+                        fontSize: 17
+                        pasteLargeText: text => bar.search.registerPastedText(text)
+                        caretRestoreToken: bar.search.agentCaretRestoreToken
+                        caretRestoreLocation: bar.search.agentCaretRestoreLocation
+                        arrowsNavigateList: bar.search.agentListNavigation
+                        onEdited: text => bar.search.query = text
+                        onHeightReported: height => bar.inputHeight = height
+                        onSubmit: bar.submit()
+                        onCancel: bar.cancel()
+                        onTab: bar.tab()
+                        onArrowUp: bar.arrowUp()
+                        onArrowDown: bar.arrowDown()
+                        onPasteImage: pngData => bar.search.registerPastedImage(pngData)
+                        onCaretMoved: location => {
+                            if (bar.multiline)
+                                bar.search.agentCaretLocation = location
                         }
                     }
                 }

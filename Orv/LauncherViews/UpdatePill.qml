@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Orv.ViewKit
+import Orv.LauncherViews
 
 // Where the software update stands, right of the search field: the install
 // button for an available update, a status pill with a spinner while a
@@ -55,6 +56,7 @@ Item {
         bottomPadding: 4
         hoverEnabled: true
         ToolTip.visible: install.hovered
+        ToolTip.delay: 600
         ToolTip.text: pill.toolTip
         onClicked: content.install()
         background: Rectangle {
@@ -114,6 +116,7 @@ Item {
         border.width: 0.6
         border.color: Qt.rgba(pill.toneColor.r, pill.toneColor.g, pill.toneColor.b, 0.35)
         ToolTip.visible: statusHover.hovered
+        ToolTip.delay: 600
         ToolTip.text: pill.toolTip
 
         HoverHandler { id: statusHover }
@@ -154,6 +157,7 @@ Item {
         radius: height / 2
         color: LauncherPalette.thinMaterial
         ToolTip.visible: errorHover.hovered
+        ToolTip.delay: 600
         ToolTip.text: pill.toolTip
 
         HoverHandler { id: errorHover }

@@ -125,7 +125,7 @@ private Q_SLOTS:
             updates.service->state(), updates.service->updateStatusText());
         QQuickItem* pill = m_view->root();
         QCOMPARE(pill->isVisible(), !shown.isEmpty());
-        for (const QString control :
+        for (const QString& control :
              {u"orv.updatePill.install"_s, u"orv.updatePill.status"_s, u"orv.updatePill.error"_s})
             QCOMPARE(m_view->find(control)->isVisible(), control == shown);
         QCOMPARE(pill->property("toolTip").toString(), expected.toolTip);
@@ -228,12 +228,13 @@ private Q_SLOTS:
         QTRY_VERIFY(image->property("ready").toBool());
         QCOMPARE(image->width(), 52.0);
         QCOMPARE(image->height(), 52.0);
-        // Filled and cropped: the middle is the picture, the corners are cut.
+        // Filled and cropped: the middle is the picture, the corners are cut
+        // (the window's white shows there).
         const QImage drawn = f.view->grab();
         const qreal ratio = f.view->devicePixelRatio();
         const QPointF origin = image->mapToScene(QPointF(0, 0)) * ratio;
         QCOMPARE(drawn.pixelColor((origin + QPointF(26, 26) * ratio).toPoint()).red(), 255);
-        QVERIFY(drawn.pixelColor((origin + QPointF(0.5, 0.5) * ratio).toPoint()).red() < 255);
+        QVERIFY(drawn.pixelColor((origin + QPointF(0.5, 0.5) * ratio).toPoint()).green() > 200);
     }
 
 private:

@@ -78,6 +78,7 @@ private Q_SLOTS:
                                  u"13426 none"_s,
                                  u"17926 "_s,
                                  u"17926 a"_s,
+                                 u"17968 ab"_s,
                              }));
         QCOMPARE(f.animator.placeholderHintIndex(), 1);
     }
