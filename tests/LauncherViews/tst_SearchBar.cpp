@@ -200,11 +200,17 @@ private Q_SLOTS:
 
     void aBindingWinsOverTheFieldsEditingKey_data() {
         QTest::addColumn<bool>("bound");
-        QTest::newRow("ctrl+a bound by the mode") << true;
-        QTest::newRow("ctrl+a left to the field") << false;
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("undone");
+        // Bound, Ctrl+A selects nothing: "x" is added, and undo takes the
+        // whole typing back.
+        QTest::newRow("ctrl+a bound by the mode") << true << u"abcx"_s << QString();
+        QTest::newRow("ctrl+a left to the field") << false << u"x"_s << u"abc"_s;
     }
     void aBindingWinsOverTheFieldsEditingKey() {
         QFETCH(bool, bound);
+        QFETCH(QString, typed);
+        QFETCH(QString, undone);
         Fixture f;
         LauncherMode mode = modeOwnedBy(appsID, u"orv.test.mode"_s, u"Test"_s);
         if (bound)
@@ -214,11 +220,11 @@ private Q_SLOTS:
         f.view->keyClicks(u"abc"_s);
         f.press(Qt::ControlModifier | Qt::Key_A);
         QCOMPARE(f.bound->runs.size(), bound ? 1 : 0);
-        QCOMPARE(f.field()->property("selectedText").toString(), bound ? QString() : u"abc"_s);
-        // Undo stays the field's.
         f.view->keyClicks(u"x"_s);
+        QCOMPARE(f.model.query(), typed);
+        // Undo stays the field's either way.
         f.press(Qt::ControlModifier | Qt::Key_Z);
-        QCOMPARE(f.model.query(), u"abc"_s);
+        QCOMPARE(f.model.query(), undone);
     }
 
     void ctrlKReachesTheActionPanelFromTheField_data() {
@@ -226,8 +232,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("toggles");
         QTest::addColumn<QString>("query");
         QTest::newRow("the parent's shortcut applies") << true << 1 << u"abc"_s;
-        // Without it Ctrl+K is the field's: it deletes to the end of the line.
-        QTest::newRow("it does not") << false << 0 << u"a"_s;
+        QTest::newRow("it does not") << false << 0 << u"abc"_s;
     }
     void ctrlKReachesTheActionPanelFromTheField() {
         QFETCH(bool, available);
@@ -326,7 +331,9 @@ private Q_SLOTS:
         QTest::newRow("escape") << false << Keys{Qt::Key_Escape} << u"cancel;"_s << u"ab"_s;
         QTest::newRow("tab") << false << Keys{Qt::Key_Tab} << u"tab;"_s << u"ab"_s;
         QTest::newRow("up moves the caret")
-            << false << Keys{Qt::Key_Up, Qt::Key_X} << QString() << u"xab"_s;
+            << false
+            << Keys{Qt::ShiftModifier | Qt::Key_Return, Qt::Key_C, Qt::Key_D, Qt::Key_Up, Qt::Key_X}
+            << QString() << u"abx\ncd"_s;
         QTest::newRow("up in the list")
             << true << Keys{Qt::Key_Up, Qt::Key_Down} << u"up;down;"_s << u"ab"_s;
     }
@@ -467,7 +474,8 @@ private Q_SLOTS:
                 return bytes;
             }());
             drainEventLoop();
-            QTRY_VERIFY(f.view->find(u"orv.attachmentChip.image"_s)->property("ready").toBool());
+            QTRY_VERIFY(
+                f.view->findAll(u"orv.attachmentChip.image"_s).last()->property("ready").toBool());
         }
         drainEventLoop();
         QVERIFY(!f.view->saveScreenshot(u"searchBar-"_s + theme + u'-' + scene).isEmpty());
