@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import Orv.LauncherViews
+import Orv.ViewKit
 
 // A search bar as the root view embeds it, writing down every callback, with
 // the root view's Ctrl+K shortcut and a second field that Tab would move to.
@@ -16,6 +17,12 @@ Item {
 
     implicitWidth: 680
     implicitHeight: 260
+
+    // Where the panel's material would be, so both themes can be looked at.
+    Rectangle {
+        anchors.fill: parent
+        color: LauncherPalette.dark ? "#1e1e1e" : "#ececec"
+    }
 
     SearchBar {
         id: bar

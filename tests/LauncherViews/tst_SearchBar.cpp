@@ -3,10 +3,15 @@
 #include "LauncherViews/LauncherSearch.h"
 #include "LauncherViews/PlaceholderHintAnimator.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeUpdateFramework.h"
+#include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
 #include "RowFakes.h"
 #include "SearchFakes.h"
+#include "ServiceFixture.h"
+#include "Shell/UpdateManager.h"
 #include "ViewKit/LauncherPalette.h"
+#include "ViewKit/ViewKitServices.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -435,7 +440,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scene");
         for (const QString& theme : {u"light"_s, u"dark"_s}) {
             for (const QString& scene :
-                 {u"hint"_s, u"completion"_s, u"long"_s, u"mode"_s, u"prompt"_s})
+                 {u"hint"_s, u"completion"_s, u"long"_s, u"mode"_s, u"prompt"_s, u"update"_s})
                 QTest::newRow(qPrintable(theme + u'-' + scene)) << theme << scene;
         }
     }
@@ -443,8 +448,13 @@ private Q_SLOTS:
         QFETCH(QString, theme);
         QFETCH(QString, scene);
         Fixture f;
+        ServiceFixture<UpdateManager, FakeUpdateFramework> updates;
+        f.view = std::make_unique<QmlViewFixture>();
+        ViewKitServices::install(f.view->engine(), std::make_shared<FreedesktopIcons>());
         LauncherPalette::of(f.view->engine())->setThemeID(theme);
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.view->root()->setProperty("updateManager",
+                                    QVariant::fromValue<QObject*>(updates.service.get()));
         LauncherPalette::of(f.view->engine())->styleWindow(f.view->window());
         if (scene == u"hint") {
             f.advance(3200ms + 5 * 42ms);
@@ -458,6 +468,9 @@ private Q_SLOTS:
             LauncherMode mode = modeOwnedBy(appsID, u"orv.test.clipboard"_s, u"Clipboard"_s);
             mode.placeholder = u"Search clipboard history…"_s;
             f.enter(mode);
+        } else if (scene == u"update") {
+            updates.service->noteUpdateFound(u"2.4.1"_s, false);
+            f.show(u"notes"_s, {});
         } else {
             f.enter(multilineMode());
             f.view->keyClicks(u"Explain this"_s);
