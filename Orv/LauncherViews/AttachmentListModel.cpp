@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/AttachmentListModel.h"
 
+#include "LauncherViews/VariantLists.h"
+
 namespace Orv {
 
 namespace {
@@ -52,19 +54,11 @@ void AttachmentListModel::setAttachments(const QList<PastedAttachment>& attachme
 }
 
 QVariantList AttachmentListModel::attachmentValues() const {
-    QVariantList values;
-    for (const PastedAttachment& attachment : m_rows)
-        values.append(QVariant::fromValue(attachment));
-    return values;
+    return toVariantList(m_rows);
 }
 
 void AttachmentListModel::setAttachmentValues(const QVariantList& values) {
-    QList<PastedAttachment> attachments;
-    for (const QVariant& value : values) {
-        if (value.metaType() == QMetaType::fromType<PastedAttachment>())
-            attachments.append(value.value<PastedAttachment>());
-    }
-    setAttachments(attachments);
+    setAttachments(fromVariantList<PastedAttachment>(values));
 }
 
 int AttachmentListModel::rowCount(const QModelIndex& parent) const {

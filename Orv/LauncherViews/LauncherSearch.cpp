@@ -3,20 +3,13 @@
 
 #include "Core/Launcher/LauncherKeyBinding.h"
 #include "Core/Search/SearchModel.h"
+#include "LauncherViews/VariantLists.h"
 
 #include <QPointer>
 
 namespace Orv {
 
 namespace {
-
-template <typename T>
-QVariantList variantList(const QList<T>& values) {
-    QVariantList list;
-    for (const T& value : values)
-        list.append(QVariant::fromValue(value));
-    return list;
-}
 
 // A key binding's run: the command, then its toast. Holds the model weakly:
 // the view may go while the command runs.
@@ -88,7 +81,7 @@ QVariant LauncherSearch::currentMode() const {
 }
 
 QVariantList LauncherSearch::attachments() const {
-    return variantList(m_model.attachments());
+    return toVariantList(m_model.attachments());
 }
 
 QString LauncherSearch::inlineCompletion() const {
@@ -96,7 +89,7 @@ QString LauncherSearch::inlineCompletion() const {
 }
 
 QVariantList LauncherSearch::placeholderHints() const {
-    return variantList(m_model.visiblePlaceholderHints());
+    return toVariantList(m_model.visiblePlaceholderHints());
 }
 
 Clock& LauncherSearch::clock() const {

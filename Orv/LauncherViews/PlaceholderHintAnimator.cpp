@@ -4,6 +4,7 @@
 #include "Core/Async/Async.h"
 #include "Core/Matching/GraphemeBoundaries.h"
 #include "LauncherViews/LauncherSearch.h"
+#include "LauncherViews/VariantLists.h"
 
 namespace Orv {
 
@@ -43,19 +44,11 @@ void PlaceholderHintAnimator::setHints(const QList<SearchPlaceholderHint>& hints
 }
 
 QVariantList PlaceholderHintAnimator::hintValues() const {
-    QVariantList values;
-    for (const SearchPlaceholderHint& hint : m_hints)
-        values.append(QVariant::fromValue(hint));
-    return values;
+    return toVariantList(m_hints);
 }
 
 void PlaceholderHintAnimator::setHintValues(const QVariantList& values) {
-    QList<SearchPlaceholderHint> hints;
-    for (const QVariant& value : values) {
-        if (value.metaType() == QMetaType::fromType<SearchPlaceholderHint>())
-            hints.append(value.value<SearchPlaceholderHint>());
-    }
-    setHints(hints);
+    setHints(fromVariantList<SearchPlaceholderHint>(values));
 }
 
 QVariant PlaceholderHintAnimator::animatedPlaceholderValue() const {

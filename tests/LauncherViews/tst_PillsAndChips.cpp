@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/LauncherSearch.h"
+#include "LauncherViews/PromptPaste.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "QmlViewFixture.h"
@@ -9,7 +10,6 @@
 #include "Shell/UpdateManager.h"
 #include "Shell/UpdatePillContent.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
 
@@ -34,11 +34,7 @@ QPoint centreOf(QQuickItem* item) {
 QByteArray png(QSize size, QColor colour) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PromptPaste::encodePNG(image);
 }
 
 // A search whose attachments the test pastes, and the row of their chips.

@@ -2,6 +2,7 @@
 #include "Core/Async/Async.h"
 #include "LauncherViews/LauncherSearch.h"
 #include "LauncherViews/PlaceholderHintAnimator.h"
+#include "LauncherViews/PromptPaste.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -13,7 +14,6 @@
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -96,6 +96,9 @@ LauncherKeyBinding binding(Qt::Key key, Qt::KeyboardModifiers modifiers,
 class SearchBarTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The desktop's icons, read before any test installs fake ones.
+    void initTestCase() { m_icons = std::make_shared<FreedesktopIcons>(); }
+
     void fieldRoutesItsKeys_data() {
         QTest::addColumn<Keys>("keys");
         QTest::addColumn<QString>("calls");
@@ -450,7 +453,7 @@ private Q_SLOTS:
         Fixture f;
         ServiceFixture<UpdateManager, FakeUpdateFramework> updates;
         f.view = std::make_unique<QmlViewFixture>();
-        ViewKitServices::install(f.view->engine(), std::make_shared<FreedesktopIcons>());
+        ViewKitServices::install(f.view->engine(), m_icons);
         LauncherPalette::of(f.view->engine())->setThemeID(theme);
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         f.view->root()->setProperty("updateManager",
@@ -477,15 +480,9 @@ private Q_SLOTS:
             f.press(Qt::ShiftModifier | Qt::Key_Return);
             f.view->keyClicks(u"and that"_s);
             QVERIFY(f.model.registerPastedText(QString(300, u'p')));
-            f.model.registerPastedImage([] {
-                QImage image(QSize(90, 60), QImage::Format_ARGB32);
-                image.fill(QColor(u"#3d7be0"_s));
-                QByteArray bytes;
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                image.save(&buffer, "PNG");
-                return bytes;
-            }());
+            QImage picture(QSize(90, 60), QImage::Format_ARGB32);
+            picture.fill(QColor(u"#3d7be0"_s));
+            f.model.registerPastedImage(PromptPaste::encodePNG(picture));
             drainEventLoop();
             QTRY_VERIFY(
                 f.view->findAll(u"orv.attachmentChip.image"_s).last()->property("ready").toBool());
@@ -493,6 +490,9 @@ private Q_SLOTS:
         drainEventLoop();
         QVERIFY(!f.view->saveScreenshot(u"searchBar-"_s + theme + u'-' + scene).isEmpty());
     }
+
+private:
+    std::shared_ptr<FreedesktopIcons> m_icons;
 };
 
 ORV_GUI_TEST_MAIN(SearchBarTest)
