@@ -31,6 +31,9 @@ Item {
     property Component conversationTabBar: null
     // Whether the action panel is open.
     property bool actionPanelOpen: false
+    // The application's UpdateManager, for the search bar's update pill;
+    // null for none.
+    property QtObject updateManager: null
 
     // Hide the panel.
     signal dismissRequested()
@@ -135,11 +138,14 @@ Item {
             id: column
             width: panel.width
 
-            SearchBarStandIn {
+            SearchBar {
                 id: searchBar
                 width: column.width
                 height: Math.max(62, searchBar.implicitHeight)
                 search: root.search
+                updateManager: root.updateManager
+                // The field leaves Ctrl+K to the action panel while it can open.
+                parentShortcuts: root.showsActionsButton ? ["Ctrl+K"] : []
                 onSubmit: root.submit()
                 onCancel: root.cancel()
                 onArrowUp: root.move(-1)
