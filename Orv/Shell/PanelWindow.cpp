@@ -26,6 +26,11 @@ constexpr int moveEndPollMs = 50;
 
 PanelWindow::PanelWindow(SearchModel& model, QSizeF size, Screens& screens, WindowSystem& windows,
                          const QUrl& content)
+    : PanelWindow(size, screens, windows, content,
+                  {{QStringLiteral("searchModel"), QVariant::fromValue<QObject*>(&model)}}) {}
+
+PanelWindow::PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, const QUrl& content,
+                         const QVariantMap& properties)
     : m_screens(screens)
     , m_windows(windows) {
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -41,12 +46,15 @@ PanelWindow::PanelWindow(SearchModel& model, QSizeF size, Screens& screens, Wind
     resize(size.toSize());
 
     engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    setInitialProperties({{QStringLiteral("searchModel"), QVariant::fromValue<QObject*>(&model)},
-                          {QStringLiteral("translucent"), false}});
+    QVariantMap initial = properties;
+    initial.insert(QStringLiteral("translucent"), false);
+    setInitialProperties(initial);
     setSource(content);
     if (QQuickItem* root = rootObject()) {
         QQmlProperty(root, QStringLiteral("panelHeight"))
             .connectNotifySignal(this, SLOT(updateShape()));
+        if (root->metaObject()->indexOfSignal("dismissRequested()") >= 0)
+            connect(root, SIGNAL(dismissRequested()), this, SIGNAL(dismissRequested()));
     }
     create(); // the X window exists from the start, hidden
 
