@@ -105,7 +105,9 @@ void AppDelegate::applicationDidFinishLaunching() {
         PanelController::Services{*m_contributions, *m_commands, *m_usage, *m_aliases, *m_settings,
                                   m_platform.clock, m_platform.screens, m_updateManager.get(),
                                   m_launchArguments},
-        m_platform.makePanelSurface);
+        [this](SearchModel& model, QSizeF size) {
+            return m_platform.makePanelSurface(model, *m_contributions, size);
+        });
 
     // Clipboard history, snippets, the hand-over of the search model to the
     // providers that re-run searches, and the chat viewer install here, in

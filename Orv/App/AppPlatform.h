@@ -13,6 +13,7 @@
 namespace Orv {
 
 class ApplicationLauncher;
+class ContributionRegistry;
 class Clipboard;
 class Clock;
 class CredentialProbe;
@@ -31,6 +32,11 @@ class Wifi;
 ///
 /// Every reference must outlive the delegate. Made and read on the main thread.
 struct AppPlatform {
+    /// Makes the panel's window for `model`, whose rows are drawn with the
+    /// renderers of `contributions`, at `size`; it starts hidden.
+    using PanelSurfaceFactory = std::function<std::unique_ptr<PanelSurface>(
+        SearchModel& model, const ContributionRegistry& contributions, QSizeF size)>;
+
     /// Times every delay, timeout and date of the run.
     Clock& clock;
     /// The monitors and the pointer, for placing the panel.
@@ -62,7 +68,7 @@ struct AppPlatform {
     /// Makes the update framework (called once, with the panel).
     std::function<std::unique_ptr<UpdateFramework>()> makeUpdateFramework;
     /// Makes the panel's window (called once).
-    PanelController::SurfaceFactory makePanelSurface;
+    PanelSurfaceFactory makePanelSurface;
     /// Writes `bytes` to standard output at once (the recording mode's line).
     std::function<void(const QByteArray& bytes)> writeStandardOutput;
 };

@@ -2,7 +2,9 @@
 #include "App/LinuxAppPlatform.h"
 
 #include "Core/Async/SystemClock.h"
+#include "LauncherViews/LauncherSearch.h"
 #include "Platform/RunningAppsQuittableApplications.h"
+#include "Platform/linux/FreedesktopIcons.h"
 #include "Platform/linux/LinuxClipboard.h"
 #include "Platform/linux/LinuxPermissionProbe.h"
 #include "Platform/linux/LinuxSystemControl.h"
@@ -19,6 +21,7 @@
 #include "Platform/linux/X11WindowSystem.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
 #include "Shell/PanelWindow.h"
+#include "ViewKit/ViewKitServices.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -46,6 +49,8 @@ struct LinuxAppPlatform::Parts {
     LinuxSystemControl systemControl{QDBusConnection::systemBus(), QDBusConnection::sessionBus(),
                                      colorScheme, quittable};
     NetworkManagerWifi wifi{QDBusConnection::systemBus()};
+    // The icon theme, read once; shared with icon loads still running.
+    std::shared_ptr<const DesktopIcons> icons = std::make_shared<FreedesktopIcons>();
 };
 
 LinuxAppPlatform::LinuxAppPlatform()
@@ -71,9 +76,19 @@ AppPlatform LinuxAppPlatform::services() {
         .makePermissionProbe = [] { return std::make_unique<LinuxPermissionProbe>(); },
         .makeCredentialProbe = [] { return std::make_unique<SecretServiceCredentialProbe>(); },
         .makeUpdateFramework = [] { return std::make_unique<LinuxUpdateFramework>(); },
-        .makePanelSurface = [&parts](SearchModel& model,
+        .makePanelSurface = [&parts](SearchModel& model, const ContributionRegistry& contributions,
                                      QSizeF size) -> std::unique_ptr<PanelSurface> {
-            return std::make_unique<PanelWindow>(model, size, parts.screens, parts.windows);
+            // The launcher's root view over the model's face for QML, which
+            // the window owns and destroys before the model.
+            auto* search = new LauncherSearch(model, contributions);
+            auto window = std::make_unique<PanelWindow>(
+                size, parts.screens, parts.windows,
+                QUrl(QStringLiteral("qrc:/qt/qml/Orv/LauncherViews/ContentView.qml")),
+                QVariantMap{{QStringLiteral("search"), QVariant::fromValue<QObject*>(search)},
+                            {QStringLiteral("testPanelSize"), QVariant(size)}},
+                [&parts](QQmlEngine& engine) { ViewKitServices::install(engine, parts.icons); });
+            search->setParent(window.get());
+            return window;
         },
         .writeStandardOutput =
             [](const QByteArray& bytes) {

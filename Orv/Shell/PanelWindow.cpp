@@ -30,7 +30,8 @@ PanelWindow::PanelWindow(SearchModel& model, QSizeF size, Screens& screens, Wind
                   {{QStringLiteral("searchModel"), QVariant::fromValue<QObject*>(&model)}}) {}
 
 PanelWindow::PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, const QUrl& content,
-                         const QVariantMap& properties)
+                         const QVariantMap& properties,
+                         const std::function<void(QQmlEngine&)>& prepareEngine)
     : m_screens(screens)
     , m_windows(windows) {
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -46,6 +47,8 @@ PanelWindow::PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, c
     resize(size.toSize());
 
     engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (prepareEngine)
+        prepareEngine(*engine());
     QVariantMap initial = properties;
     initial.insert(QStringLiteral("translucent"), false);
     setInitialProperties(initial);
@@ -56,6 +59,10 @@ PanelWindow::PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, c
         if (root->metaObject()->indexOfSignal("dismissRequested()") >= 0)
             connect(root, SIGNAL(dismissRequested()), this, SIGNAL(dismissRequested()));
     }
+    connect(this, &PanelWindow::dismissRequested, this, [this] {
+        if (m_listener)
+            m_listener->panelDismissRequested();
+    });
     create(); // the X window exists from the start, hidden
 
     connect(this, &QWindow::activeChanged, this, &PanelWindow::noticeActiveChange);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,9 +50,12 @@ public:
     /// (its required ones, such as the launcher's root view's `search`),
     /// with the same `panelHeight` and `translucent` as above. A
     /// `dismissRequested()` signal of the content is passed on as this
-    /// window's `dismissRequested`.
+    /// window's `dismissRequested` and to the listener. `prepareEngine`, when
+    /// given, is called with the window's QML engine before the content
+    /// loads (to give it the services its items look up).
     PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, const QUrl& content,
-                const QVariantMap& properties);
+                const QVariantMap& properties,
+                const std::function<void(QQmlEngine&)>& prepareEngine = {});
     ~PanelWindow() override;
 
     /// The stand-in content until the launcher's root view is hosted.

@@ -128,7 +128,7 @@ struct Desktop {
             .makeCredentialProbe = [] { return std::make_unique<FakeCredentialProbe>(); },
             .makeUpdateFramework = [] { return std::make_unique<FakeUpdateFramework>(); },
             .makePanelSurface =
-                [this](SearchModel&, QSizeF) {
+                [this](SearchModel&, const ContributionRegistry&, QSizeF) {
                     auto made = std::make_unique<FakePanelSurface>();
                     surface = made.get();
                     return made;

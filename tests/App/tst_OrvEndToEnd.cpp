@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real `orv` on the X display, used as a person would: the launcher hot
-// key, a sum copied with Return, an application found by name and started,
-// Escape, and SIGTERM with every store written.
+// key, a sum copied with Return, Escape, an application found by name and
+// started, and SIGTERM with every store written.
 
 #include "OrvProcessSupport.h"
 #include "OrvTest.h"
@@ -58,9 +58,6 @@ private Q_SLOTS:
     }
 
     void calculatesLaunchesHidesAndQuits() {
-        QSKIP("the panel still shows its stand-in content (a bare search field): it draws no "
-              "result rows and has no Return or Escape, so nothing can be run or hidden by key "
-              "until the launcher's root view is its content");
         QTemporaryDir root;
         QVERIFY(root.isValid());
         const QString home = root.filePath(QStringLiteral("home"));
@@ -96,10 +93,14 @@ private Q_SLOTS:
 
         QVERIFY(showPanel());
         typeText(QStringLiteral("2+3"));
-        // The calculator's row comes first; Return copies its value and hides the panel.
+        // The calculator's row comes first; Return copies its value, and the
+        // panel stays to show that it did.
         QTest::qWait(500);
         pressKey(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("5"), 10000);
+        QVERIFY(Orv::Testing::hasVisibleWindow(orv.processId()));
+        // Escape at the root hides it.
+        pressKey(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 10000);
 
         QVERIFY(showPanel());
@@ -110,10 +111,6 @@ private Q_SLOTS:
         QFile record(launched);
         QVERIFY(record.open(QIODevice::ReadOnly));
         QCOMPARE(record.readLine(), QByteArray("--fresh\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 10000);
-
-        QVERIFY(showPanel());
-        pressKey(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 10000);
 
         ::kill(pid_t(orv.processId()), SIGTERM);
