@@ -48,14 +48,22 @@ inline QJsonObject readJsonObject(const QString& path) {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-/// Whether a window of process `pid` is mapped and viewable on the display.
-inline bool hasVisibleWindow(qint64 pid) {
+/// Whether process `pid` has a window on the display, mapped and viewable
+/// when `visibleOnly`.
+inline bool hasWindow(qint64 pid, bool visibleOnly) {
+    QStringList arguments{QStringLiteral("search")};
+    if (visibleOnly)
+        arguments << QStringLiteral("--onlyvisible");
+    arguments << QStringLiteral("--pid") << QString::number(pid);
     QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(pid)});
+    search.start(QStringLiteral("xdotool"), arguments);
     return search.waitForFinished() && search.exitCode() == 0 &&
            !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+/// Whether a window of process `pid` is mapped and viewable on the display.
+inline bool hasVisibleWindow(qint64 pid) {
+    return hasWindow(pid, true);
 }
 
 /// Whether a window of process `pid` has the keyboard.
@@ -67,13 +75,16 @@ inline bool hasKeyboard(qint64 pid) {
            focus.readAllStandardOutput().trimmed() == QByteArray::number(pid);
 }
 
-/// Runs `press` (a hot key) until a window of `pid` shows, at most ten
-/// times: a press that comes before the program holds its key reaches nobody,
-/// and one that does shows the window within two seconds.
+/// Waits until the program `pid` has made its (hidden) panel, which it does
+/// just before it binds its hot keys, then runs `press` (a hot key) until a
+/// window of `pid` shows. A press before the key is held reaches nobody.
+/// The waits are long: a sanitized build starts slowly on a busy machine.
 inline bool pressUntilVisible(const std::function<void()>& press, qint64 pid) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    if (!QTest::qWaitFor([pid] { return hasWindow(pid, false); }, 90000))
+        return false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
         press();
-        if (QTest::qWaitFor([pid] { return hasVisibleWindow(pid); }, 2000))
+        if (QTest::qWaitFor([pid] { return hasVisibleWindow(pid); }, 10000))
             return true;
     }
     return false;

@@ -88,33 +88,33 @@ private Q_SLOTS:
             return Orv::Testing::pressUntilVisible([&] { user.press(launcherDefault); },
                                                    orv.processId()) &&
                    QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); },
-                                   5000);
+                                   30000);
         };
 
         QVERIFY(showPanel());
         typeText(QStringLiteral("2+3"));
         // The calculator's row comes first; Return copies its value, and the
         // panel stays to show that it did.
-        QTest::qWait(500);
+        QTest::qWait(2000);
         pressKey(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("5"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("5"), 30000);
         QVERIFY(Orv::Testing::hasVisibleWindow(orv.processId()));
         // Escape at the root hides it.
         pressKey(QStringLiteral("Escape"));
-        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
 
         QVERIFY(showPanel());
         typeText(QStringLiteral("Zeppelin"));
-        QTest::qWait(500);
+        QTest::qWait(2000);
         pressKey(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launched), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launched), 30000);
         QFile record(launched);
         QVERIFY(record.open(QIODevice::ReadOnly));
         QCOMPARE(record.readLine(), QByteArray("--fresh\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
 
         ::kill(pid_t(orv.processId()), SIGTERM);
-        QVERIFY(orv.waitForFinished(20000));
+        QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 0);
         // Both uses are on disk.

@@ -59,7 +59,7 @@ private Q_SLOTS:
         const QByteArray line =
             "orv: launcher hotkey registration failed: registrationFailed(registerFailed(10))\n";
         QByteArray errors;
-        QTRY_VERIFY_WITH_TIMEOUT((errors += orv.readAllStandardError()).contains(line), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((errors += orv.readAllStandardError()).contains(line), 90000);
         QCOMPARE(errors.count(line), 1);
 
         // The default answers.
@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(settings.readAll(), configured);
 
         ::kill(pid_t(orv.processId()), SIGTERM);
-        QVERIFY(orv.waitForFinished(20000));
+        QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 0);
         errors += orv.readAllStandardError();

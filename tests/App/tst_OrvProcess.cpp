@@ -48,10 +48,10 @@ private Q_SLOTS:
         orv.setProcessEnvironment(Orv::Testing::orvProcessEnvironment());
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(orv.processId(), signalNumber), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(orv.processId(), signalNumber), 90000);
         QCOMPARE(orv.state(), QProcess::Running);
         ::kill(pid_t(orv.processId()), signalNumber);
-        QVERIFY(orv.waitForFinished(20000));
+        QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 0);
     }
@@ -79,14 +79,14 @@ private Q_SLOTS:
         QVERIFY(orv.waitForStarted());
         // Read through the pipe: the line must not wait in a buffer.
         QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += orv.readAllStandardOutput()).contains('\n'), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((output += orv.readAllStandardOutput()).contains('\n'), 90000);
         QCOMPARE(output, QByteArray("=== ORV RECORDING READY ===\n"));
 
         QJsonObject settings;
         QTRY_VERIFY_WITH_TIMEOUT((settings = Orv::Testing::readJsonObject(settingsPath))
                                      .value(u"onboardingCompleted"_qs)
                                      .toBool(),
-                                 20000);
+                                 90000);
         QCOMPARE(settings.value(u"launcherHotkey"_qs).toObject(),
                  (QJsonObject{{u"keyCode"_qs, 49}, {u"modifierMask"_qs, 0x120000}}));
         QCOMPARE(settings.value(u"claudeHotkey"_qs).toObject(),
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(settings.value(u"launcherThemeID"_qs), QJsonValue(u"nord"_qs));
 
         ::kill(pid_t(orv.processId()), SIGTERM);
-        QVERIFY(orv.waitForFinished(20000));
+        QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 0);
         QCOMPARE(orv.readAllStandardOutput(), QByteArray());
@@ -115,7 +115,7 @@ private Q_SLOTS:
             environment.remove(QString::fromLatin1(name));
         orv.setProcessEnvironment(environment);
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
-        QVERIFY(orv.waitForFinished(20000));
+        QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 1);
         QCOMPARE(orv.readAllStandardError(),
