@@ -1,23 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Composition root: checks the display, creates the application and runs the
-// one event loop until quit, SIGTERM or SIGINT.
+// The program entry: checks the display, creates the application, the
+// desktop's services and the delegate, runs the launch and then the one
+// event loop until quit, SIGTERM or SIGINT, and ends with the delegate's
+// termination.
 
-#include "Agents/ClaudeLoginService.h"
+#include "App/AppDelegate.h"
+#include "App/AppLogging.h"
+#include "App/LinuxAppPlatform.h"
 #include "Core/Async/UnixSignalWatcher.h"
 #include "Core/Logging/Logging.h"
 #include "Core/Process/ChildEnvironment.h"
-#include "Core/Storage/JsonFileStore.h"
-#include "Platform/linux/SecretServiceCredentialProbe.h"
+#include "Shell/LaunchOptions.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <csignal>
-#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcApp, "orv.app")
 
 // Picks the Qt platform before QGuiApplication exists (Qt aborts without one).
 // Returns false when there is no display to run on.
@@ -28,7 +33,7 @@ bool choosePlatform() {
     const bool isWayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
                            qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
     if (isWayland) {
-        qCWarning(lcApp).noquote() << QStringLiteral(
+        qCWarning(Orv::lcApp).noquote() << QStringLiteral(
             "orv: this is a Wayland session: global hot keys, synthetic input and window "
             "control need X11 and work only with X11 (XWayland) windows");
     }
@@ -45,7 +50,7 @@ bool choosePlatform() {
 int main(int argc, char* argv[]) {
     qSetMessagePattern(QString::fromLatin1(Orv::logMessagePattern));
     if (!choosePlatform()) {
-        qCWarning(lcApp, "orv: Orv needs an X11 display, and DISPLAY is not set");
+        qCWarning(Orv::lcApp, "orv: Orv needs an X11 display, and DISPLAY is not set");
         return 1;
     }
 
@@ -55,16 +60,17 @@ int main(int argc, char* argv[]) {
     // A background program: closing its last window never ends it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    // Whether the claude tool is installed and logged in, for onboarding and
-    // the settings; one for the whole run, refreshed as it is made.
-    Orv::ClaudeLoginService claudeLogin(std::make_unique<Orv::SecretServiceCredentialProbe>());
+    Orv::LinuxAppPlatform platform;
+    Orv::AppDelegate delegate(platform.services(), Orv::LaunchOptions::launchArguments());
 
     Orv::UnixSignalWatcher signalWatcher({SIGTERM, SIGINT});
     QObject::connect(&signalWatcher, &Orv::UnixSignalWatcher::received, &app,
                      [] { QCoreApplication::quit(); });
 
+    delegate.applicationDidFinishLaunching();
     const int status = QGuiApplication::exec();
-    // Quit and the signals end the loop mid-turn: write what the stores still hold.
-    Orv::JsonFileStore::flushAllAndWait();
+    // Quit and the signals end the loop mid-turn: what the stores still hold
+    // is written here.
+    delegate.applicationWillTerminate();
     return status;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/LauncherSearch.h"
 
+#include "Core/Launcher/LauncherKeyBinding.h"
 #include "Core/Search/SearchModel.h"
+#include "LauncherViews/VariantLists.h"
 
 #include <QPointer>
 
@@ -9,12 +11,13 @@ namespace Orv {
 
 namespace {
 
-template <typename T>
-QVariantList variantList(const QList<T>& values) {
-    QVariantList list;
-    for (const T& value : values)
-        list.append(QVariant::fromValue(value));
-    return list;
+// A key binding's run: the command, then its toast. Holds the model weakly:
+// the view may go while the command runs.
+QCoro::Task<> runBinding(QPointer<SearchModel> model, LauncherKeyBinding binding) {
+    QCoro::Task<> running = model->performInvocation({binding.commandID, std::nullopt});
+    co_await running;
+    if (model && binding.confirmationToast)
+        model->showToast(*binding.confirmationToast, SearchModel::confirmationSymbol.toString());
 }
 
 } // namespace
@@ -30,6 +33,14 @@ LauncherSearch::LauncherSearch(SearchModel& model, const ContributionRegistry& c
     connect(&model, &SearchModel::toastChanged, this, &LauncherSearch::toastChanged);
     connect(&model, &SearchModel::currentModeChanged, this, &LauncherSearch::currentModeChanged);
     connect(&model, &SearchModel::attachmentsChanged, this, &LauncherSearch::attachmentsChanged);
+    connect(&model, &SearchModel::agentCaretLocationChanged, this,
+            &LauncherSearch::agentCaretLocationChanged);
+    connect(&model, &SearchModel::agentCaretRestoreLocationChanged, this,
+            &LauncherSearch::agentCaretRestoreLocationChanged);
+    connect(&model, &SearchModel::agentCaretRestoreTokenChanged, this,
+            &LauncherSearch::agentCaretRestoreTokenChanged);
+    connect(&model, &SearchModel::agentListNavigationChanged, this,
+            &LauncherSearch::agentListNavigationChanged);
     // The completion follows the typed text, the first result and the mode.
     for (const auto changed : {&SearchModel::queryChanged, &SearchModel::resultsChanged,
                                &SearchModel::currentModeChanged})
@@ -70,7 +81,7 @@ QVariant LauncherSearch::currentMode() const {
 }
 
 QVariantList LauncherSearch::attachments() const {
-    return variantList(m_model.attachments());
+    return toVariantList(m_model.attachments());
 }
 
 QString LauncherSearch::inlineCompletion() const {
@@ -78,7 +89,32 @@ QString LauncherSearch::inlineCompletion() const {
 }
 
 QVariantList LauncherSearch::placeholderHints() const {
-    return variantList(m_model.visiblePlaceholderHints());
+    return toVariantList(m_model.visiblePlaceholderHints());
+}
+
+Clock& LauncherSearch::clock() const {
+    return m_model.clock();
+}
+
+int LauncherSearch::agentCaretLocation() const {
+    return m_model.agentCaretLocation();
+}
+
+void LauncherSearch::setAgentCaretLocation(int location) {
+    if (location != m_model.agentCaretLocation())
+        m_model.setAgentCaretLocation(location);
+}
+
+int LauncherSearch::agentCaretRestoreLocation() const {
+    return m_model.agentCaretRestoreLocation();
+}
+
+int LauncherSearch::agentCaretRestoreToken() const {
+    return m_model.agentCaretRestoreToken();
+}
+
+bool LauncherSearch::agentListNavigation() const {
+    return m_model.agentListNavigation();
 }
 
 void LauncherSearch::scheduleSearch() {
@@ -108,6 +144,30 @@ QCoro::Task<> LauncherSearch::report(QCoro::Task<bool> running) {
     const bool dismiss = co_await running;
     if (self)
         Q_EMIT self->finished(dismiss);
+}
+
+void LauncherSearch::runKeyBinding(int index) {
+    const std::optional<LauncherMode>& mode = m_model.currentMode();
+    if (!mode || index < 0 || index >= mode->keyBindings.size())
+        return;
+    // Not kept: two presses run two tasks, and neither is cancelled.
+    runBinding(QPointer<SearchModel>(&m_model), mode->keyBindings.at(index));
+}
+
+QVariant LauncherSearch::registerPastedText(const QString& text) {
+    const std::optional<QString> token = m_model.registerPastedText(text);
+    return token ? QVariant(*token) : QVariant();
+}
+
+void LauncherSearch::registerPastedImage(const QByteArray& pngData) {
+    m_model.registerPastedImage(pngData);
+}
+
+void LauncherSearch::removeAttachment(const QVariant& id) {
+    const QUuid uuid =
+        id.metaType() == QMetaType::fromType<QUuid>() ? id.value<QUuid>() : QUuid(id.toString());
+    if (!uuid.isNull())
+        m_model.removeAttachment(uuid);
 }
 
 } // namespace Orv

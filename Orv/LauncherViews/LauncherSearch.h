@@ -12,6 +12,7 @@
 
 namespace Orv {
 
+class Clock;
 class ContributionRegistry;
 class SearchModel;
 
@@ -47,6 +48,17 @@ class LauncherSearch : public QObject {
     /// The hints of the empty search field not used yet, a list of
     /// `searchPlaceholderHint`.
     Q_PROPERTY(QVariantList placeholderHints READ placeholderHints NOTIFY placeholderHintsChanged)
+    /// The caret position of the multi-line prompt, written by its editor.
+    Q_PROPERTY(int agentCaretLocation READ agentCaretLocation WRITE setAgentCaretLocation NOTIFY
+                   agentCaretLocationChanged)
+    /// Where the prompt editor puts its caret when the token changes.
+    Q_PROPERTY(int agentCaretRestoreLocation READ agentCaretRestoreLocation NOTIFY
+                   agentCaretRestoreLocationChanged)
+    /// Changes whenever the prompt editor should move its caret.
+    Q_PROPERTY(
+        int agentCaretRestoreToken READ agentCaretRestoreToken NOTIFY agentCaretRestoreTokenChanged)
+    /// The agent mode shows its history list: Up and Down move in it.
+    Q_PROPERTY(bool agentListNavigation READ agentListNavigation NOTIFY agentListNavigationChanged)
 
 public:
     /// The views' side of `model`; renderer URLs come from `contributions`.
@@ -76,6 +88,22 @@ public:
     /// See the property.
     QVariantList placeholderHints() const;
 
+    /// The model behind this face.
+    SearchModel& model() const { return m_model; }
+    /// The clock the views time their animations and delays on.
+    Clock& clock() const;
+
+    /// See the property.
+    int agentCaretLocation() const;
+    /// See the property; writes the model only when the location differs.
+    void setAgentCaretLocation(int location);
+    /// See the property.
+    int agentCaretRestoreLocation() const;
+    /// See the property.
+    int agentCaretRestoreToken() const;
+    /// See the property.
+    bool agentListNavigation() const;
+
     /// Starts a search for the query.
     Q_INVOKABLE void scheduleSearch();
     /// Return: runs the selected result; `finished` follows.
@@ -88,6 +116,18 @@ public:
     Q_INVOKABLE bool enterModeFromQuery();
     /// Escape inside a mode: back to the root.
     Q_INVOKABLE void exitMode();
+
+    /// Runs key binding `index` of the current mode in a task of its own and,
+    /// once its command has ended, shows the binding's toast. Each call runs
+    /// its own task; an index outside the bindings runs nothing.
+    Q_INVOKABLE void runKeyBinding(int index);
+    /// A pasted text: the token to insert in its place when it became an
+    /// attachment, else undefined (an ordinary paste).
+    Q_INVOKABLE QVariant registerPastedText(const QString& text);
+    /// A pasted image, as PNG bytes, becomes an attachment.
+    Q_INVOKABLE void registerPastedImage(const QByteArray& pngData);
+    /// Removes the attachment whose `id` (a `pastedAttachment`'s) is given.
+    Q_INVOKABLE void removeAttachment(const QVariant& id);
 
 Q_SIGNALS:
     /// See the property.
@@ -106,6 +146,14 @@ Q_SIGNALS:
     void inlineCompletionChanged();
     /// See the property.
     void placeholderHintsChanged();
+    /// See the property.
+    void agentCaretLocationChanged();
+    /// See the property.
+    void agentCaretRestoreLocationChanged();
+    /// See the property.
+    void agentCaretRestoreTokenChanged();
+    /// See the property.
+    void agentListNavigationChanged();
     /// A `submit` or `performAction` ended; the panel should hide when
     /// `dismiss` is true.
     void finished(bool dismiss);

@@ -113,7 +113,18 @@ QHash<int, QByteArray> ResultListModel::roleNames() const {
     };
 }
 
+QVariantList ResultListModel::selectedActions() const {
+    const std::shared_ptr<const SearchResult> result = resultAt(m_model.selected());
+    return result ? actionList(*result) : QVariantList();
+}
+
+QString ResultListModel::selectedActionTitle() const {
+    const std::shared_ptr<const SearchResult> result = resultAt(m_model.selected());
+    return result ? result->primaryActionTitle() : u"Open"_s;
+}
+
 void ResultListModel::publish(const SearchResultList& results) {
+    const size_t countBefore = m_rows.size();
     // A row is known by its id and by how many results with that id come
     // before it, so duplicates keep rows of their own.
     std::vector<RowKey> keys;
@@ -166,6 +177,9 @@ void ResultListModel::publish(const SearchResultList& results) {
     // The rows that stayed hold fresh results now.
     if (!m_rows.empty())
         Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    if (m_rows.size() != countBefore)
+        Q_EMIT countChanged();
+    Q_EMIT selectedResultChanged();
 }
 
 void ResultListModel::selectionChanged() {
@@ -175,6 +189,7 @@ void ResultListModel::selectionChanged() {
         if (row >= 0 && row < int(m_rows.size()))
             Q_EMIT dataChanged(index(row), index(row), {SelectedRole});
     }
+    Q_EMIT selectedResultChanged();
 }
 
 } // namespace Orv

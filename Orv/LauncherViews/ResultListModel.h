@@ -30,6 +30,15 @@ class ResultListModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("LauncherSearch makes the result list")
 
+    /// How many rows there are.
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    /// The actions of the selected row, a list of `resultAction`; empty
+    /// when the selection is outside the list.
+    Q_PROPERTY(QVariantList selectedActions READ selectedActions NOTIFY selectedResultChanged)
+    /// The title of the selected row's Return action; "Open" when the
+    /// selection is outside the list.
+    Q_PROPERTY(QString selectedActionTitle READ selectedActionTitle NOTIFY selectedResultChanged)
+
 public:
     /// The roles every row answers. The role names are the ones in brackets.
     enum Roles {
@@ -74,11 +83,24 @@ public:
     /// The role names of `Roles`.
     QHash<int, QByteArray> roleNames() const override;
 
+    /// See the property.
+    int count() const { return int(m_rows.size()); }
+    /// See the property.
+    QVariantList selectedActions() const;
+    /// See the property.
+    QString selectedActionTitle() const;
+
     /// The result of row `row`; null out of range.
     std::shared_ptr<const SearchResult> resultAt(int row) const;
 
     /// What `ResultRole` holds for `result`.
     static QVariantMap resultMap(const SearchResult& result);
+
+Q_SIGNALS:
+    /// See the property.
+    void countChanged();
+    /// The selection moved, or the rows changed under it.
+    void selectedResultChanged();
 
 private:
     using RowKey = QPair<QString, int>;

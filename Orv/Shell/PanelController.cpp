@@ -143,6 +143,10 @@ void PanelController::panelDragged(const QRectF& frame) {
     snapPanelWhileDragging();
 }
 
+void PanelController::panelDismissRequested() {
+    hideAndReset();
+}
+
 void PanelController::panelDragEnded() {
     m_window->hideGuides();
 }

@@ -104,6 +104,7 @@ private:
     void panelMoveEnded() override;
     void panelDragged(const QRectF& frame) override;
     void panelDragEnded() override;
+    void panelDismissRequested() override;
     void snapPanelWhileDragging();
 
     void applyFrame(const QRectF& frame);

@@ -31,6 +31,9 @@ public:
         virtual void panelDragged(const QRectF& frame) = 0;
         /// The user released the pointer button that dragged the panel.
         virtual void panelDragEnded() = 0;
+        /// The content asks for the panel to hide (Escape at the root, or a
+        /// run that dismisses). Nothing happens unless a listener acts.
+        virtual void panelDismissRequested() {}
     };
 
     virtual ~PanelSurface() = default;

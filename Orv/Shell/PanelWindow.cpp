@@ -26,6 +26,12 @@ constexpr int moveEndPollMs = 50;
 
 PanelWindow::PanelWindow(SearchModel& model, QSizeF size, Screens& screens, WindowSystem& windows,
                          const QUrl& content)
+    : PanelWindow(size, screens, windows, content,
+                  {{QStringLiteral("searchModel"), QVariant::fromValue<QObject*>(&model)}}) {}
+
+PanelWindow::PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, const QUrl& content,
+                         const QVariantMap& properties,
+                         const std::function<void(QQmlEngine&)>& prepareEngine)
     : m_screens(screens)
     , m_windows(windows) {
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -41,13 +47,22 @@ PanelWindow::PanelWindow(SearchModel& model, QSizeF size, Screens& screens, Wind
     resize(size.toSize());
 
     engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    setInitialProperties({{QStringLiteral("searchModel"), QVariant::fromValue<QObject*>(&model)},
-                          {QStringLiteral("translucent"), false}});
+    if (prepareEngine)
+        prepareEngine(*engine());
+    QVariantMap initial = properties;
+    initial.insert(QStringLiteral("translucent"), false);
+    setInitialProperties(initial);
     setSource(content);
     if (QQuickItem* root = rootObject()) {
         QQmlProperty(root, QStringLiteral("panelHeight"))
             .connectNotifySignal(this, SLOT(updateShape()));
+        if (root->metaObject()->indexOfSignal("dismissRequested()") >= 0)
+            connect(root, SIGNAL(dismissRequested()), this, SIGNAL(dismissRequested()));
     }
+    connect(this, &PanelWindow::dismissRequested, this, [this] {
+        if (m_listener)
+            m_listener->panelDismissRequested();
+    });
     create(); // the X window exists from the start, hidden
 
     connect(this, &QWindow::activeChanged, this, &PanelWindow::noticeActiveChange);

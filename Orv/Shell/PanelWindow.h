@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,7 +38,7 @@ class PanelWindow final : public QQuickView, public PanelSurface {
     Q_OBJECT
 public:
     /// The corner radius of the drawn panel, in points.
-    static constexpr int cornerRadius = 12;
+    static constexpr int cornerRadius = 14;
 
     /// A hidden panel of `size` showing `content`, a QML component with a
     /// `searchModel` property (set to `model`), a `panelHeight` it reports
@@ -45,6 +46,16 @@ public:
     /// outlive the window.
     PanelWindow(SearchModel& model, QSizeF size, Screens& screens, WindowSystem& windows,
                 const QUrl& content = placeholderContent());
+    /// A hidden panel of `size` showing `content` made with `properties`
+    /// (its required ones, such as the launcher's root view's `search`),
+    /// with the same `panelHeight` and `translucent` as above. A
+    /// `dismissRequested()` signal of the content is passed on as this
+    /// window's `dismissRequested` and to the listener. `prepareEngine`, when
+    /// given, is called with the window's QML engine before the content
+    /// loads (to give it the services its items look up).
+    PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, const QUrl& content,
+                const QVariantMap& properties,
+                const std::function<void(QQmlEngine&)>& prepareEngine = {});
     ~PanelWindow() override;
 
     /// The stand-in content until the launcher's root view is hosted.
@@ -75,6 +86,10 @@ public:
     /// snap, then reused. Null before.
     const GuideLineWindow* verticalGuide() const { return m_verticalGuide.get(); }
     const GuideLineWindow* horizontalGuide() const { return m_horizontalGuide.get(); }
+
+Q_SIGNALS:
+    /// The content asks for the panel to hide.
+    void dismissRequested();
 
 private Q_SLOTS:
     void updateShape();

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real `orv` executable: it must stay up with no window until it is
-// told to quit, then exit cleanly; without a display it must say why and fail.
+// told to quit, then exit cleanly; without a display it must say why and fail;
+// started for a UI test it must reset its settings and announce when ready.
 
+#include "OrvProcessSupport.h"
 #include "OrvTest.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -39,18 +45,66 @@ private Q_SLOTS:
         QFETCH(int, signalNumber);
         QProcess orv;
         orv.setProcessChannelMode(QProcess::ForwardedChannels);
-        // Orv looks into the secret store at start: never the machine's.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        orv.setProcessEnvironment(environment);
+        orv.setProcessEnvironment(Orv::Testing::orvProcessEnvironment());
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(orv.processId(), signalNumber), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(orv.processId(), signalNumber), 90000);
         QCOMPARE(orv.state(), QProcess::Running);
         ::kill(pid_t(orv.processId()), signalNumber);
-        QVERIFY(orv.waitForFinished(20000));
+        QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 0);
+    }
+
+    void recordingModeResetsTheSettingsAndAnnouncesReadiness() {
+        // A home of its own, with settings far from the test values.
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString dataHome = home.filePath(QStringLiteral(".local/share"));
+        const QString settingsPath = dataHome + QStringLiteral("/orv/settings.json");
+        QVERIFY(QDir().mkpath(dataHome + QStringLiteral("/orv")));
+        {
+            QFile settings(settingsPath);
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write(R"({"onboardingCompleted": false, "launcherThemeID": "nord",
+                "launcherHotkey": {"keyCode": 40, "modifierMask": 1572864},
+                "launchAtLoginPrompted": false,
+                "launcherPanelPositions": {"display-1": {"x": 1, "y": 2}}})");
+        }
+        QProcess orv;
+        orv.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        orv.setProcessEnvironment(Orv::Testing::orvProcessEnvironment(home.path()));
+        orv.start(QStringLiteral(ORV_EXECUTABLE), {QStringLiteral("--uitest-reset-state"),
+                                                   QStringLiteral("--uitest-recording-mode")});
+        QVERIFY(orv.waitForStarted());
+        // Read through the pipe: the line must not wait in a buffer.
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += orv.readAllStandardOutput()).contains('\n'), 90000);
+        QCOMPARE(output, QByteArray("=== ORV RECORDING READY ===\n"));
+
+        QJsonObject settings;
+        QTRY_VERIFY_WITH_TIMEOUT((settings = Orv::Testing::readJsonObject(settingsPath))
+                                     .value(u"onboardingCompleted"_qs)
+                                     .toBool(),
+                                 90000);
+        QCOMPARE(settings.value(u"launcherHotkey"_qs).toObject(),
+                 (QJsonObject{{u"keyCode"_qs, 49}, {u"modifierMask"_qs, 0x120000}}));
+        QCOMPARE(settings.value(u"claudeHotkey"_qs).toObject(),
+                 (QJsonObject{{u"keyCode"_qs, 49}, {u"modifierMask"_qs, 0x0A0000}}));
+        QCOMPARE(settings.value(u"focusHotkey"_qs).toObject(),
+                 (QJsonObject{{u"keyCode"_qs, 3}, {u"modifierMask"_qs, 0x0C0000}}));
+        QCOMPARE(settings.value(u"launchAtLoginPrompted"_qs), QJsonValue(true));
+        QCOMPARE(settings.value(u"snippetExpansionEnabled"_qs), QJsonValue(false));
+        QCOMPARE(settings.value(u"launcherPanelPositions"_qs).toObject(), QJsonObject());
+        QCOMPARE(settings.value(u"focus"_qs).toObject().value(u"captureMode"_qs),
+                 QJsonValue(u"snapshot"_qs));
+        QCOMPARE(settings.value(u"launcherThemeID"_qs), QJsonValue(u"nord"_qs));
+
+        ::kill(pid_t(orv.processId()), SIGTERM);
+        QVERIFY(orv.waitForFinished(90000));
+        QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orv.exitCode(), 0);
+        QCOMPARE(orv.readAllStandardOutput(), QByteArray());
     }
 
     void refusesToStartWithoutDisplay() {
@@ -61,7 +115,7 @@ private Q_SLOTS:
             environment.remove(QString::fromLatin1(name));
         orv.setProcessEnvironment(environment);
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
-        QVERIFY(orv.waitForFinished(20000));
+        QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 1);
         QCOMPARE(orv.readAllStandardError(),

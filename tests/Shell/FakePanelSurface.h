@@ -38,6 +38,11 @@ public:
         if (m_listener)
             m_listener->panelDragEnded();
     }
+    /// The content asks to be hidden (Escape at the root).
+    void contentAsksToHide() {
+        if (m_listener)
+            m_listener->panelDismissRequested();
+    }
 
     /// The guides on show.
     struct Guides {

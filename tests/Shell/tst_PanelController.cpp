@@ -208,6 +208,15 @@ private Q_SLOTS:
         QCOMPARE(f.window->activations, QList<quint32>{1});
     }
 
+    void contentsDismissalHidesAndResets() {
+        Fixture f;
+        f.controller->showPanel(1);
+        f.model().setQuery(QStringLiteral("term"));
+        f.window->contentAsksToHide();
+        QVERIFY(!f.window->isVisible());
+        QCOMPARE(f.model().query(), QString());
+    }
+
     // The panel's place left every screen (the user dragged it away, its
     // screen went): the hot key brings it back where it can be seen, with
     // the query the user typed.

@@ -100,6 +100,9 @@ public:
                 Clock& clock, QObject* parent = nullptr);
     ~SearchModel() override;
 
+    /// The clock the model and its views time their work on.
+    Clock& clock() const { return m_clock; }
+
     /// The text of the search field.
     const QString& query() const { return m_query; }
     /// Replaces the query. Starts no search: the view schedules one when the

@@ -12,7 +12,8 @@ namespace Orv {
 
 QtX11Connection QtX11Connection::current() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    // The offscreen platform offers the interface without a connection.
+    if (!x11 || !x11->connection())
         return {};
     QtX11Connection result;
     result.connection = x11->connection();

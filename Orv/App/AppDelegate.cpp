@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "App/AppDelegate.h"
+
+#include "Agents/ClaudeLoginService.h"
+#include "App/AppLogging.h"
+#include "App/MainMenuShortcuts.h"
+#include "App/UITestSettings.h"
+#include "Core/Commands/CommandAliasStore.h"
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/UsageRecorder.h"
+#include "Core/Settings/SettingsStore.h"
+#include "Core/Storage/JsonFileStore.h"
+#include "Platform/CredentialProbe.h"
+#include "Platform/PermissionProbe.h"
+#include "Platform/UpdateFramework.h"
+#include "Platform/UserEventTime.h"
+#include "Shell/LaunchOptions.h"
+#include "Shell/PanelController.h"
+#include "Shell/PermissionService.h"
+#include "Shell/ShellLogging.h"
+#include "Shell/UpdateManager.h"
+#include "Utilities/AppCacheService.h"
+#include "Utilities/AppSearch.h"
+#include "Utilities/Calculator.h"
+#include "Utilities/Network.h"
+#include "Utilities/Processes.h"
+#include "Utilities/SystemCommands.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+
+namespace Orv {
+
+/// One global hot key as the launch binds it.
+struct AppDelegate::HotkeyBinding {
+    QLatin1String ownerID;
+    KeyCombo SettingsRecord::*field;
+    void (AppDelegate::*action)(quint32);
+    QLatin1String failureLogPrefix;
+};
+
+AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments, QObject* parent)
+    : QObject(parent)
+    , m_platform(std::move(platform))
+    , m_launchArguments(std::move(launchArguments))
+    , m_hotkeyHandler(m_platform.hotkeys) {
+    m_settings = std::make_unique<SettingsStore>();
+    m_permissions =
+        std::make_unique<PermissionService>(m_platform.makePermissionProbe(), m_platform.clock);
+    m_hotkeys = std::make_unique<HotkeyManager>(m_hotkeyHandler);
+    // Made here so that onboarding and the settings read a real state.
+    m_claudeLogin = std::make_unique<ClaudeLoginService>(m_platform.makeCredentialProbe(),
+                                                         m_platform.claudeLocation);
+    m_aliases = std::make_unique<CommandAliasStore>();
+    m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
+
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        m_applicationState = QGuiApplication::applicationState();
+        connect(gui, &QGuiApplication::applicationStateChanged, this,
+                &AppDelegate::noteApplicationState);
+    }
+}
+
+AppDelegate::~AppDelegate() {
+    // The panel's model holds the registries and stores: it goes first.
+    m_panelController.reset();
+}
+
+LauncherMode AppDelegate::makeSettingsMode() {
+    LauncherMode mode;
+    mode.id = settingsModeID;
+    mode.displayName = QStringLiteral("Settings");
+    mode.icon = ResultIcon::systemSymbol(QStringLiteral("gearshape.fill"));
+    mode.placeholder = QStringLiteral("Settings");
+    mode.ownerProviderID = settingsModeID;
+    mode.multilineInput = false;
+    return mode;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    const bool recording = LaunchOptions::contains(LaunchOptions::recordingMode, m_launchArguments);
+    if (recording || LaunchOptions::contains(LaunchOptions::resetState, m_launchArguments))
+        UITestSettings::reset(*m_settings);
+
+    const QPointer<AppDelegate> self(this);
+    m_mainMenu = std::make_unique<MainMenuShortcuts>(
+        [self] {
+            if (self)
+                self->showSettings();
+        },
+        [] { QCoreApplication::quit(); });
+
+    m_cache = std::make_unique<AppCacheService>(m_platform.clock, m_platform.appSources);
+    m_cache->refreshInstalledApps(true);
+
+    m_contributions = std::make_unique<ContributionRegistry>();
+    m_commands = std::make_unique<CommandRegistry>();
+    installFeatures();
+
+    m_updateManager =
+        std::make_unique<UpdateManager>(m_platform.makeUpdateFramework(), m_platform.clock);
+    m_panelController = std::make_unique<PanelController>(
+        PanelController::Services{*m_contributions, *m_commands, *m_usage, *m_aliases, *m_settings,
+                                  m_platform.clock, m_platform.screens, m_updateManager.get(),
+                                  m_launchArguments},
+        [this](SearchModel& model, QSizeF size) {
+            return m_platform.makePanelSurface(model, *m_contributions, size);
+        });
+
+    // Clipboard history, snippets, the hand-over of the search model to the
+    // providers that re-run searches, and the chat viewer install here, in
+    // that order, once they are part of Orv.
+
+    registerLauncherHotkey();
+    registerFocusHotkey();
+    registerClaudeHotkey();
+
+    // Focus mode starts observing here once it is part of Orv.
+
+    if (!m_settings->record().onboardingCompleted) {
+        showOnboardingWindow();
+    } else if (recording) {
+        const QStringList arguments = m_launchArguments;
+        QMetaObject::invokeMethod(
+            this, [self, arguments] { presentForRecording(self, arguments); },
+            Qt::QueuedConnection);
+    }
+}
+
+void AppDelegate::installFeatures() {
+    ContributionRegistry& contributions = *m_contributions;
+    CommandRegistry& commands = *m_commands;
+    // The features install in this order; a feature that is not part of Orv
+    // yet has its place marked.
+    registerAppSearch(contributions, commands,
+                      AppSearchServices{*m_cache, m_platform.runningApps, m_platform.launcher,
+                                        m_platform.eventTime, m_platform.clock});
+    registerCalculator(contributions, commands, m_platform.clipboard);
+    // Files: the file search installs here.
+    registerSystemCommands(contributions, commands, m_platform.systemControl);
+    registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
+    // Windows, focus, the window switcher and quicklinks install here.
+    registerNetwork(contributions, commands, m_platform.wifi);
+    // Calendar, reminders and contacts install here.
+    // Settings: the mode Ctrl+, opens; its provider, commands and rows come
+    // with the settings panel.
+    m_settingsMode = makeSettingsMode();
+    m_agents = installAgents();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    m_hotkeys->unregisterAll();
+    JsonFileStore::flushAllAndWait();
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    m_permissions->refreshAll();
+}
+
+void AppDelegate::noteApplicationState(Qt::ApplicationState state) {
+    const bool becameActive =
+        state == Qt::ApplicationActive && m_applicationState != Qt::ApplicationActive;
+    m_applicationState = state;
+    if (!becameActive)
+        return;
+    // The panel a hot key shows makes Orv active: probing asks the X server
+    // and the files several questions, so it waits until the panel is up.
+    const QPointer<AppDelegate> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->applicationDidBecomeActive();
+    });
+}
+
+void AppDelegate::showSettings() {
+    if (m_settingsMode && m_panelController)
+        m_panelController->showPanel(*m_settingsMode, m_platform.eventTime.lastUserEventTime());
+}
+
+void AppDelegate::toggleLauncher(quint32 eventTime) {
+    if (m_panelController)
+        m_panelController->togglePanel(eventTime);
+}
+
+void AppDelegate::toggleFocusFromHotkey(quint32) {}
+
+void AppDelegate::openClaudeMode(quint32) {}
+
+HotkeyEventHandler::Action AppDelegate::actionFor(void (AppDelegate::*member)(quint32)) {
+    const QPointer<AppDelegate> self(this);
+    return [self, member](quint32 eventTime) {
+        if (self)
+            (self.data()->*member)(eventTime);
+    };
+}
+
+void AppDelegate::registerAtLaunch(const HotkeyBinding& binding) {
+    const KeyCombo configured = m_settings->record().*binding.field;
+    const auto action = actionFor(binding.action);
+    const auto error = m_hotkeys->registerHotkey(binding.ownerID, configured, action);
+    if (!error)
+        return;
+    qCWarning(lcHotkeys).noquote() << binding.failureLogPrefix + HotkeyManager::debugText(*error);
+    // Only the live binding falls back; the settings keep the user's choice.
+    const KeyCombo fallback = SettingsRecord::defaults().*binding.field;
+    if (configured == fallback)
+        return;
+    // A refused default leaves the action without a key until the settings bind one.
+    (void)m_hotkeys->registerHotkey(binding.ownerID, fallback, action);
+}
+
+void AppDelegate::registerLauncherHotkey() {
+    registerAtLaunch({launcherHotkeyOwner, &SettingsRecord::launcherHotkey,
+                      &AppDelegate::toggleLauncher,
+                      QLatin1String("orv: launcher hotkey registration failed: ")});
+}
+
+void AppDelegate::registerFocusHotkey() {
+    registerAtLaunch({focusHotkeyOwner, &SettingsRecord::focusHotkey,
+                      &AppDelegate::toggleFocusFromHotkey,
+                      QLatin1String("orv: focus hotkey registration failed: ")});
+}
+
+void AppDelegate::registerClaudeHotkey() {
+    registerAtLaunch({claudeHotkeyOwner, &SettingsRecord::claudeHotkey,
+                      &AppDelegate::openClaudeMode,
+                      QLatin1String("orv: claude hotkey registration failed: ")});
+}
+
+std::optional<HotkeyManager::HotkeyManagerError>
+AppDelegate::onLauncherComboChange(const KeyCombo& combo) {
+    return m_hotkeys->registerHotkey(launcherHotkeyOwner, combo,
+                                     actionFor(&AppDelegate::toggleLauncher));
+}
+
+std::optional<HotkeyManager::HotkeyManagerError>
+AppDelegate::onFocusComboChange(const KeyCombo& combo) {
+    return m_hotkeys->registerHotkey(focusHotkeyOwner, combo,
+                                     actionFor(&AppDelegate::toggleFocusFromHotkey));
+}
+
+std::optional<HotkeyManager::HotkeyManagerError>
+AppDelegate::onClaudeComboChange(const KeyCombo& combo) {
+    return m_hotkeys->registerHotkey(claudeHotkeyOwner, combo,
+                                     actionFor(&AppDelegate::openClaudeMode));
+}
+
+void AppDelegate::onReRunOnboarding() {
+    showOnboardingWindow();
+}
+
+void AppDelegate::onResetLauncherPosition() {
+    if (m_panelController)
+        m_panelController->resetPanelPosition();
+}
+
+void AppDelegate::onToggleSnippetExpansion(bool) {}
+
+void AppDelegate::showOnboardingWindow() {}
+
+void AppDelegate::presentForRecording(QPointer<AppDelegate> delegate,
+                                      const QStringList& arguments) {
+    if (!delegate)
+        return;
+    PanelController* panel = delegate->m_panelController.get();
+    // The agent modes come with the agent mode of the launcher: until then
+    // asking for them finds no view to open.
+    const bool wantsAgentView = LaunchOptions::contains(LaunchOptions::openClaude, arguments) ||
+                                LaunchOptions::contains(LaunchOptions::openAgents, arguments);
+    if (wantsAgentView || !panel) {
+        // A harness that read the ready line would record an empty screen.
+        qCWarning(lcApp).noquote() << QStringLiteral("orv: recording target unavailable");
+        return;
+    }
+    panel->showPanel(delegate->m_platform.eventTime.lastUserEventTime());
+    delegate->m_platform.writeStandardOutput(QByteArray(recordingReadyLine.data()) + '\n');
+}
+
+} // namespace Orv

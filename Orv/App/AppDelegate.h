@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Agents/AgentServices.h"
+#include "App/AppPlatform.h"
+#include "Core/Keyboard/KeyCombo.h"
+#include "Core/Launcher/LauncherMode.h"
+#include "Shell/HotkeyEventHandler.h"
+#include "Shell/HotkeyManager.h"
+
+#include <QLatin1String>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace Orv {
+
+class AppCacheService;
+class ClaudeLoginService;
+class CommandAliasStore;
+class CommandRegistry;
+class ContributionRegistry;
+class MainMenuShortcuts;
+class PanelController;
+class PermissionService;
+class SettingsStore;
+class UpdateManager;
+class UsageRecorder;
+
+/// The spine of the running program: owns every long-lived object, creates
+/// and wires them in a fixed order when the launch finishes, binds the global
+/// hot keys, answers the main menu's shortcuts and the settings' hooks, and
+/// releases the hot keys and flushes the stores when the program ends.
+///
+/// Every feature plugs in through its install function, called by
+/// `applicationDidFinishLaunching` with what it needs; the delegate searches,
+/// ranks and draws nothing itself. One instance for the whole run. Main
+/// thread only.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+public:
+    /// The id of the Settings mode.
+    static constexpr QLatin1String settingsModeID{"orv.settings"};
+    /// The line a recording harness waits for on standard output.
+    static constexpr QLatin1String recordingReadyLine{"=== ORV RECORDING READY ==="};
+
+    /// Owner ids of the three global hot keys.
+    static constexpr QLatin1String launcherHotkeyOwner{"orv.launcher.toggle"};
+    static constexpr QLatin1String focusHotkeyOwner{"orv.focus.toggle"};
+    static constexpr QLatin1String claudeHotkeyOwner{"orv.claude.open"};
+
+    /// The initialiser: reads the settings, probes the permissions, makes the
+    /// hot-key manager and looks for the `claude` tool and its login, over
+    /// `platform`, which must outlive the delegate. `launchArguments` are the
+    /// process's arguments (the UI-test options are read from them).
+    AppDelegate(AppPlatform platform, QStringList launchArguments, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    /// The launch: resets the settings for a UI test when asked, installs the
+    /// main menu's shortcuts, starts the application index, installs every
+    /// feature, makes the panel, binds the hot keys, then shows what the
+    /// launch calls for. Call once, with the event loop about to run.
+    void applicationDidFinishLaunching();
+
+    /// The program ends: releases every global hot key, then waits until
+    /// every store write already queued is on disk. Safe to call again.
+    void applicationWillTerminate();
+
+    /// Orv became the active application: probes the permissions again.
+    void applicationDidBecomeActive();
+
+    /// The desktop reported `state` for the application. A change from not
+    /// active to active probes the permissions again on a later turn, so the
+    /// panel a hot key just showed comes up first.
+    void noteApplicationState(Qt::ApplicationState state);
+
+    /// The main menu's "Settings…" (Ctrl+,): shows the panel in the Settings
+    /// mode, when both exist.
+    void showSettings();
+
+    /// The launcher hot key's action: toggles the panel for the press at
+    /// `eventTime`.
+    void toggleLauncher(quint32 eventTime);
+    /// The focus hot key's action. Focus mode is not part of Orv yet, so it
+    /// does nothing.
+    void toggleFocusFromHotkey(quint32 eventTime);
+    /// The Claude hot key's action. The agent mode is not part of Orv yet, so
+    /// it does nothing.
+    void openClaudeMode(quint32 eventTime);
+
+    /// Settings hooks: bind `combo` to the launcher, focus or Claude action,
+    /// replacing that owner's binding. A refusal is returned unchanged, not
+    /// logged, and nothing falls back; the settings are not written.
+    [[nodiscard]] std::optional<HotkeyManager::HotkeyManagerError>
+    onLauncherComboChange(const KeyCombo& combo);
+    [[nodiscard]] std::optional<HotkeyManager::HotkeyManagerError>
+    onFocusComboChange(const KeyCombo& combo);
+    [[nodiscard]] std::optional<HotkeyManager::HotkeyManagerError>
+    onClaudeComboChange(const KeyCombo& combo);
+    /// Settings hook: shows the onboarding window again.
+    void onReRunOnboarding();
+    /// Settings hook: forgets the remembered panel positions.
+    void onResetLauncherPosition();
+    /// Settings hook: switches type-anywhere snippet expansion on or off.
+    /// Snippets are not part of Orv yet, so it does nothing.
+    void onToggleSnippetExpansion(bool enabled);
+
+    /// Shows the first-run onboarding window. The window is not part of Orv
+    /// yet, so it does nothing.
+    void showOnboardingWindow();
+
+    /// The recording-mode presentation, run on a later turn than the launch:
+    /// shows the view `arguments` ask for and then writes the ready line to
+    /// standard output. When that view cannot be opened it logs "orv:
+    /// recording target unavailable" and writes no ready line, so a harness
+    /// never records a screen without it. Does nothing once `delegate` is gone.
+    static void presentForRecording(QPointer<AppDelegate> delegate, const QStringList& arguments);
+
+    /// The settings store.
+    SettingsStore& settingsStore() const { return *m_settings; }
+    /// The permission service.
+    PermissionService& permissions() const { return *m_permissions; }
+    /// The hot-key manager.
+    HotkeyManager& hotkeyManager() const { return *m_hotkeys; }
+    /// The `claude` login service.
+    ClaudeLoginService& claudeLogin() const { return *m_claudeLogin; }
+    /// The installed-application index; null before the launch.
+    AppCacheService* cache() const { return m_cache.get(); }
+    /// The providers and row renderers; null before the launch.
+    ContributionRegistry* contributions() const { return m_contributions.get(); }
+    /// The commands; null before the launch.
+    CommandRegistry* commands() const { return m_commands.get(); }
+    /// The panel and its search model; null before the launch.
+    PanelController* panelController() const { return m_panelController.get(); }
+    /// The update manager; null before the launch.
+    UpdateManager* updateManager() const { return m_updateManager.get(); }
+    /// The Settings mode; none before the launch.
+    const std::optional<LauncherMode>& settingsMode() const { return m_settingsMode; }
+    /// The agents and the session index; empty before the launch.
+    const AgentServices& agents() const { return m_agents; }
+
+    /// The Settings mode Ctrl+, opens.
+    static LauncherMode makeSettingsMode();
+
+private:
+    struct HotkeyBinding;
+    void installFeatures();
+    void registerLauncherHotkey();
+    void registerFocusHotkey();
+    void registerClaudeHotkey();
+    void registerAtLaunch(const HotkeyBinding& binding);
+    HotkeyEventHandler::Action actionFor(void (AppDelegate::*member)(quint32));
+
+    AppPlatform m_platform;
+    QStringList m_launchArguments;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<PermissionService> m_permissions;
+    HotkeyEventHandler m_hotkeyHandler;
+    std::unique_ptr<HotkeyManager> m_hotkeys;
+    std::unique_ptr<ClaudeLoginService> m_claudeLogin;
+    std::unique_ptr<CommandAliasStore> m_aliases;
+    std::unique_ptr<UsageRecorder> m_usage;
+    std::unique_ptr<AppCacheService> m_cache;
+    std::unique_ptr<ContributionRegistry> m_contributions;
+    std::unique_ptr<CommandRegistry> m_commands;
+    AgentServices m_agents;
+    std::unique_ptr<UpdateManager> m_updateManager;
+    std::unique_ptr<PanelController> m_panelController;
+    std::unique_ptr<MainMenuShortcuts> m_mainMenu;
+    std::optional<LauncherMode> m_settingsMode;
+    Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
+};
+
+} // namespace Orv

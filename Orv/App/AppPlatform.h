@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Agents/AgentToolLocation.h"
+#include "Shell/PanelController.h"
+#include "Utilities/AppIndexSources.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <memory>
+
+namespace Orv {
+
+class ApplicationLauncher;
+class ContributionRegistry;
+class Clipboard;
+class Clock;
+class CredentialProbe;
+class HotkeyGrabber;
+class PermissionProbe;
+class RunningApps;
+class Screens;
+class SystemControl;
+class UpdateFramework;
+class UserEventTime;
+class Wifi;
+
+/// Everything `AppDelegate` takes from the desktop: the services it hands to
+/// the features, and makers for what it owns. The program fills it with the
+/// X11, D-Bus and freedesktop implementations; tests fill it with fakes.
+///
+/// Every reference must outlive the delegate. Made and read on the main thread.
+struct AppPlatform {
+    /// Makes the panel's window for `model`, whose rows are drawn with the
+    /// renderers of `contributions`, at `size`; it starts hidden.
+    using PanelSurfaceFactory = std::function<std::unique_ptr<PanelSurface>(
+        SearchModel& model, const ContributionRegistry& contributions, QSizeF size)>;
+
+    /// Times every delay, timeout and date of the run.
+    Clock& clock;
+    /// The monitors and the pointer, for placing the panel.
+    Screens& screens;
+    /// The desktop's system-wide hot keys.
+    HotkeyGrabber& hotkeys;
+    /// The clipboard the calculator copies to.
+    Clipboard& clipboard;
+    /// The running applications, listed, activated and quit.
+    RunningApps& runningApps;
+    /// Starts installed applications.
+    ApplicationLauncher& launcher;
+    /// The time of the user's last key press.
+    const UserEventTime& eventTime;
+    /// Sleep, log out, dark mode and the other system commands.
+    SystemControl& systemControl;
+    /// The Wi-Fi switch.
+    Wifi& wifi;
+    /// Where the installed applications are read from.
+    AppIndexSources appSources;
+    /// Where the `claude` tool is looked for.
+    AgentToolLocation claudeLocation = AgentToolLocation::claude();
+    /// Orv's own process id, never listed as a process to quit.
+    qint64 ownPid = 0;
+    /// Makes the probe of the privacy permissions (called once).
+    std::function<std::unique_ptr<PermissionProbe>()> makePermissionProbe;
+    /// Makes the probe of the `claude` login (called once).
+    std::function<std::unique_ptr<CredentialProbe>()> makeCredentialProbe;
+    /// Makes the update framework (called once, with the panel).
+    std::function<std::unique_ptr<UpdateFramework>()> makeUpdateFramework;
+    /// Makes the panel's window (called once).
+    PanelSurfaceFactory makePanelSurface;
+    /// Writes `bytes` to standard output at once (the recording mode's line).
+    std::function<void(const QByteArray& bytes)> writeStandardOutput;
+};
+
+} // namespace Orv

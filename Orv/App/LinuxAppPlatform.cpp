@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "App/LinuxAppPlatform.h"
+
+#include "Core/Async/SystemClock.h"
+#include "LauncherViews/LauncherSearch.h"
+#include "Platform/RunningAppsQuittableApplications.h"
+#include "Platform/linux/FreedesktopIcons.h"
+#include "Platform/linux/LinuxClipboard.h"
+#include "Platform/linux/LinuxPermissionProbe.h"
+#include "Platform/linux/LinuxSystemControl.h"
+#include "Platform/linux/LinuxUpdateFramework.h"
+#include "Platform/linux/NetworkManagerWifi.h"
+#include "Platform/linux/PortalColorSchemePreference.h"
+#include "Platform/linux/ProcProcessReader.h"
+#include "Platform/linux/SecretServiceCredentialProbe.h"
+#include "Platform/linux/X11HotkeyGrabber.h"
+#include "Platform/linux/X11KeyboardLayout.h"
+#include "Platform/linux/X11RunningApps.h"
+#include "Platform/linux/X11Screens.h"
+#include "Platform/linux/X11UserEventTime.h"
+#include "Platform/linux/X11WindowSystem.h"
+#include "Platform/linux/XdgApplicationLauncher.h"
+#include "Shell/PanelWindow.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+
+#include <cstdio>
+
+namespace Orv {
+
+// Declared in the order they depend on each other, so they are destroyed the
+// other way round.
+struct LinuxAppPlatform::Parts {
+    SystemClock clock;
+    X11KeyboardLayout layout;
+    X11HotkeyGrabber hotkeys{layout};
+    X11Screens screens;
+    X11WindowSystem windows;
+    X11UserEventTime eventTime;
+    LinuxClipboard clipboard;
+    ProcProcessReader processes;
+    X11RunningApps runningApps{processes};
+    XdgApplicationLauncher launcher;
+    // The buses are the ones in the environment: a test hands its own.
+    PortalColorSchemePreference colorScheme{QDBusConnection::sessionBus()};
+    RunningAppsQuittableApplications quittable{runningApps};
+    LinuxSystemControl systemControl{QDBusConnection::systemBus(), QDBusConnection::sessionBus(),
+                                     colorScheme, quittable};
+    NetworkManagerWifi wifi{QDBusConnection::systemBus()};
+    // The icon theme, read once; shared with icon loads still running.
+    std::shared_ptr<const DesktopIcons> icons = std::make_shared<FreedesktopIcons>();
+};
+
+LinuxAppPlatform::LinuxAppPlatform()
+    : m_parts(std::make_unique<Parts>()) {}
+
+LinuxAppPlatform::~LinuxAppPlatform() = default;
+
+AppPlatform LinuxAppPlatform::services() {
+    Parts& parts = *m_parts;
+    return AppPlatform{
+        .clock = parts.clock,
+        .screens = parts.screens,
+        .hotkeys = parts.hotkeys,
+        .clipboard = parts.clipboard,
+        .runningApps = parts.runningApps,
+        .launcher = parts.launcher,
+        .eventTime = parts.eventTime,
+        .systemControl = parts.systemControl,
+        .wifi = parts.wifi,
+        .appSources = AppIndexSources::fromEnvironment(),
+        .claudeLocation = AgentToolLocation::claude(),
+        .ownPid = QCoreApplication::applicationPid(),
+        .makePermissionProbe = [] { return std::make_unique<LinuxPermissionProbe>(); },
+        .makeCredentialProbe = [] { return std::make_unique<SecretServiceCredentialProbe>(); },
+        .makeUpdateFramework = [] { return std::make_unique<LinuxUpdateFramework>(); },
+        .makePanelSurface = [&parts](SearchModel& model, const ContributionRegistry& contributions,
+                                     QSizeF size) -> std::unique_ptr<PanelSurface> {
+            // The launcher's root view over the model's face for QML, which
+            // the window owns and destroys before the model.
+            auto* search = new LauncherSearch(model, contributions);
+            auto window = std::make_unique<PanelWindow>(
+                size, parts.screens, parts.windows,
+                QUrl(QStringLiteral("qrc:/qt/qml/Orv/LauncherViews/ContentView.qml")),
+                QVariantMap{{QStringLiteral("search"), QVariant::fromValue<QObject*>(search)},
+                            {QStringLiteral("testPanelSize"), QVariant(size)}},
+                [&parts](QQmlEngine& engine) { ViewKitServices::install(engine, parts.icons); });
+            search->setParent(window.get());
+            return window;
+        },
+        .writeStandardOutput =
+            [](const QByteArray& bytes) {
+                // A harness reads this through a pipe: it must not wait in a buffer.
+                std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+                std::fflush(stdout);
+            },
+    };
+}
+
+} // namespace Orv

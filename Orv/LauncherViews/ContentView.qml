@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import Orv.LauncherViews
+import Orv.Shell
+import Orv.ViewKit
+
+// Everything the launcher panel draws: the search bar, the results, the
+// status row and the footer in one column on the panel's rounded chrome,
+// with the drag strip, the action panel and the toast on top. It turns the
+// search bar's keys into the search's operations, owns ⌘K, and asks to be
+// dismissed when a run says so or Escape leaves the root.
+//
+// While the action panel is open, Up, Down and Return work the action
+// panel rather than the results, so a panel opened from the keyboard can be
+// used from the keyboard; Escape closes it first.
+Item {
+    id: root
+
+    objectName: "orv.contentView"
+
+    // The launcher's search.
+    required property LauncherSearch search
+    // Set by the window: a compositing manager runs, so translucency shows.
+    property bool translucent: false
+    // The panel size the UI tests ask for; an empty size means none.
+    property size testPanelSize: Qt.size(0, 0)
+    // Whether the conversation tab bar shows, and what draws it (set by the
+    // agent mode; none until then).
+    property bool showsConversationTabs: false
+    property Component conversationTabBar: null
+    // Whether the action panel is open.
+    property bool actionPanelOpen: false
+    // The application's UpdateManager, for the search bar's update pill;
+    // null for none.
+    property QtObject updateManager: null
+
+    // Hide the panel.
+    signal dismissRequested()
+
+    readonly property int resultCount: root.search.results.count
+    readonly property bool inMode: root.search.currentMode !== undefined
+    readonly property bool showsStatusRow: !root.inMode && root.search.query.trim() !== ""
+                                           && root.resultCount === 0
+    readonly property bool showsActionsButton: root.search.results.selectedActions.length > 0
+                                               && !(root.inMode
+                                                    && root.search.currentMode.multilineInput)
+    readonly property real panelWidth: root.testPanelSize.width > 0 ? root.testPanelSize.width : 680
+    // How much of the window's height the drawn panel takes, from the top.
+    readonly property real panelHeight: panel.height
+
+    implicitWidth: root.panelWidth
+    implicitHeight: panel.height
+
+    function submit() {
+        if (root.actionPanelOpen)
+            actionPanel.invokeSelected()
+        else
+            root.search.submit()
+    }
+
+    function cancel() {
+        if (root.actionPanelOpen)
+            root.actionPanelOpen = false
+        else if (!root.inMode)
+            root.dismissRequested()
+        else
+            root.search.exitMode()
+    }
+
+    // Moves the highlight of the open action panel, else the selected
+    // result, by `step`, stopping at the ends.
+    function move(step) {
+        if (root.actionPanelOpen) {
+            if (actionPanel.count > 0)
+                actionPanel.selected = Math.max(0, Math.min(actionPanel.selected + step,
+                                                            actionPanel.count - 1))
+            return
+        }
+        if (root.resultCount === 0)
+            return
+        const next = Math.max(0, Math.min(root.search.selected + step, root.resultCount - 1))
+        if (next !== root.search.selected)
+            root.search.selected = next
+    }
+
+    function toggleActionPanel() {
+        root.actionPanelOpen = !root.actionPanelOpen
+    }
+
+    onActionPanelOpenChanged: {
+        if (root.actionPanelOpen)
+            actionPanel.selected = 0
+    }
+
+    Connections {
+        target: root.search
+        // Not on first appearance: only a change of the text searches.
+        function onQueryChanged() { root.search.scheduleSearch() }
+        // A new selection, by key or by mouse, closes the action panel.
+        function onSelectedChanged() { root.actionPanelOpen = false }
+        function onFinished(dismiss) {
+            if (dismiss)
+                root.dismissRequested()
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+K"
+        enabled: root.showsActionsButton
+        onActivated: root.toggleActionPanel()
+    }
+
+    Item {
+        id: panel
+        objectName: "orv.panel"
+        x: Math.round((root.width - panel.width) / 2)
+        width: root.panelWidth
+        height: column.implicitHeight
+
+        // The material, opaque without a compositing manager, and the
+        // theme's wash over it.
+        Rectangle {
+            anchors.fill: panel
+            radius: 14
+            color: root.translucent ? LauncherPalette.thinMaterial
+                                    : Qt.rgba(LauncherPalette.thinMaterial.r,
+                                              LauncherPalette.thinMaterial.g,
+                                              LauncherPalette.thinMaterial.b, 1)
+        }
+        Rectangle {
+            anchors.fill: panel
+            radius: 14
+            color: LauncherPalette.wash
+        }
+
+        Column {
+            id: column
+            width: panel.width
+
+            SearchBar {
+                id: searchBar
+                width: column.width
+                height: Math.max(62, searchBar.implicitHeight)
+                search: root.search
+                updateManager: root.updateManager
+                // The field leaves Ctrl+K to the action panel while it can open.
+                parentShortcuts: root.showsActionsButton ? ["Ctrl+K"] : []
+                onSubmit: root.submit()
+                onCancel: root.cancel()
+                onArrowUp: root.move(-1)
+                onArrowDown: root.move(1)
+                onTab: root.search.enterModeFromQuery()
+                onAction: action => root.search.performAction(action)
+            }
+
+            Loader {
+                id: tabBar
+                objectName: "orv.conversationTabs"
+                width: column.width
+                active: root.showsConversationTabs && root.conversationTabBar !== null
+                visible: active
+                sourceComponent: root.conversationTabBar
+            }
+
+            ResultList {
+                id: resultList
+                width: column.width
+                height: resultList.implicitHeight
+                search: root.search
+                showsConversationTabs: root.showsConversationTabs
+                testPanelSize: root.testPanelSize
+                // The footer stays inside the window however long the list.
+                offeredHeight: root.height > 0
+                               ? root.height - searchBar.height - (tabBar.active ? tabBar.height : 0)
+                                 - footer.implicitHeight
+                               : Infinity
+                opacity: root.resultCount > 0 ? 1 : 0
+                clip: true
+            }
+
+            // Its delay starts over each time it shows.
+            EmptyResultsRow {
+                objectName: "orv.statusRow"
+                width: column.width
+                visible: root.showsStatusRow
+                isSearching: root.search.isSearching
+                search: root.search
+            }
+
+            // The footer's fill follows the panel's rounded bottom corners.
+            Item {
+                id: footerFrame
+                width: column.width
+                height: footer.implicitHeight
+                visible: root.resultCount > 0
+                clip: true
+
+                Rectangle {
+                    y: -14
+                    width: footerFrame.width
+                    height: footerFrame.height + 14
+                    radius: 14
+                    color: LauncherPalette.footerFill
+                }
+                ActionFooter {
+                    id: footer
+                    objectName: "orv.actionFooter"
+                    anchors.fill: footerFrame
+                    color: "transparent"
+                    primaryActionTitle: root.search.results.selectedActionTitle
+                    hasActions: root.showsActionsButton
+                    onActionsTapped: root.toggleActionPanel()
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.fill: panel
+            radius: 14
+            color: "transparent"
+            border.width: 1
+            border.color: LauncherPalette.panelStroke
+        }
+
+        WindowDragHandle {
+            width: panel.width
+            height: 14
+        }
+
+        Rectangle {
+            id: actionPanelFrame
+            objectName: "orv.actionPanelFrame"
+            anchors.right: panel.right
+            anchors.bottom: panel.bottom
+            anchors.margins: 8
+            width: actionPanel.implicitWidth
+            height: Math.max(0, Math.min(actionPanel.implicitHeight, panel.height - 16))
+            radius: 10
+            color: root.translucent ? LauncherPalette.thickMaterial
+                                    : Qt.rgba(LauncherPalette.thickMaterial.r,
+                                              LauncherPalette.thickMaterial.g,
+                                              LauncherPalette.thickMaterial.b, 1)
+            border.width: 1
+            border.color: LauncherPalette.panelStroke
+            clip: true
+            transformOrigin: Item.BottomRight
+            opacity: 0
+            visible: actionPanelFrame.opacity > 0
+
+            states: State {
+                name: "open"
+                when: root.actionPanelOpen
+                PropertyChanges {
+                    actionPanelFrame.opacity: 1
+                }
+            }
+            transitions: [
+                Transition {
+                    to: "open"
+                    NumberAnimation { target: actionPanelFrame; property: "opacity"; duration: 180 }
+                    NumberAnimation {
+                        target: actionPanelFrame
+                        property: "scale"
+                        from: 0.96
+                        to: 1
+                        duration: 220
+                        easing.type: Easing.OutCubic
+                    }
+                },
+                Transition {
+                    from: "open"
+                    NumberAnimation { target: actionPanelFrame; property: "opacity"; duration: 150 }
+                }
+            ]
+
+            ActionPanelView {
+                id: actionPanel
+                anchors.fill: actionPanelFrame
+                actions: root.search.results.selectedActions
+                onInvoke: action => {
+                    root.actionPanelOpen = false
+                    root.search.performAction(action)
+                }
+                onCancel: root.actionPanelOpen = false
+            }
+        }
+
+        // The toast stays while it leaves, so it keeps the last one shown.
+        ToastView {
+            id: toastView
+            property var shown: undefined
+            readonly property bool showing: root.search.toast !== undefined
+            anchors.horizontalCenter: panel.horizontalCenter
+            y: toastView.showing ? panel.height - toastView.height - 12 : panel.height
+            opacity: toastView.showing ? 1 : 0
+            visible: toastView.opacity > 0
+            toast: toastView.shown
+            Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+
+            Connections {
+                target: root.search
+                function onToastChanged() {
+                    if (root.search.toast !== undefined)
+                        toastView.shown = root.search.toast
+                }
+            }
+            Component.onCompleted: toastView.shown = root.search.toast
+        }
+    }
+}

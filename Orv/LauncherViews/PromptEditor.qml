@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import Orv.ViewKit
+import Orv.LauncherViews
+
+// The multi-line prompt of the multi-line modes, a plain editor that keeps
+// the contract of the agents' prompt editor:
+// - `text` comes from outside; every edit is reported by `edited`, and a new
+//   `text` replaces the content with the caret kept inside it;
+// - after each edit, on a later turn, `heightReported` gives the content
+//   height (at least 26) when it differs from `reportedHeight` by more than
+//   half a point;
+// - Return submits, Shift+Return breaks the line, Escape cancels, Tab (and
+//   Shift+Tab) calls `tab`; Up and Down call `arrowUp` / `arrowDown` only
+//   while `arrowsNavigateList`, and move the caret otherwise;
+// - a paste of an image calls `pasteImage` with its PNG bytes and inserts
+//   nothing; a paste of a text asks `pasteLargeText(text)`, inserts the text
+//   it answers instead of the selection, or pastes as usual on undefined;
+// - every caret move is reported by `caretMoved`; a new `caretRestoreToken`
+//   moves the caret to `caretRestoreLocation`, clamped to the text;
+// - it takes the keyboard on a later turn whenever it is created or shown.
+Item {
+    id: editor
+
+    property string text: ""
+    property real reportedHeight: 26
+    property real layoutWidth: 0
+    property real fontSize: 17
+    // function(text) → the text to insert instead, or undefined.
+    property var pasteLargeText: null
+    property int caretRestoreToken: 0
+    property int caretRestoreLocation: 0
+    property bool arrowsNavigateList: false
+    // The text item, for the search bar's key handling.
+    readonly property alias input: area
+
+    signal edited(string text)
+    signal heightReported(real height)
+    signal submit()
+    signal cancel()
+    signal tab()
+    signal arrowUp()
+    signal arrowDown()
+    signal pasteImage(var pngData)
+    signal caretMoved(int location)
+
+    // The restore token last acted on; the model's tokens start at 0.
+    property int lastRestoreToken: 0
+
+    function takeFocus() {
+        if (editor.visible && !area.activeFocus)
+            area.forceActiveFocus()
+    }
+    function reportHeight() {
+        const height = Math.max(26, Math.ceil(area.contentHeight + area.topPadding
+                                              + area.bottomPadding))
+        if (Math.abs(height - editor.reportedHeight) > 0.5)
+            editor.heightReported(height)
+    }
+    function restoreCaret() {
+        if (editor.caretRestoreToken === editor.lastRestoreToken)
+            return
+        editor.lastRestoreToken = editor.caretRestoreToken
+        area.cursorPosition = Math.max(0, Math.min(editor.caretRestoreLocation, area.length))
+    }
+    function paste() {
+        const content = clipboard.read()
+        if (content.kind === "image")
+            return
+        if (content.kind === "text" && editor.pasteLargeText) {
+            const replacement = editor.pasteLargeText(content.text)
+            if (replacement !== undefined && replacement !== null) {
+                area.remove(area.selectionStart, area.selectionEnd)
+                area.insert(area.cursorPosition, replacement)
+                return
+            }
+        }
+        area.paste()
+    }
+
+    implicitHeight: Math.max(26, area.implicitHeight)
+    onTextChanged: {
+        if (area.text === editor.text)
+            return
+        const caret = area.cursorPosition
+        area.text = editor.text
+        area.cursorPosition = Math.min(caret, area.length)
+    }
+    onCaretRestoreTokenChanged: editor.restoreCaret()
+    onLayoutWidthChanged: Qt.callLater(editor.reportHeight)
+    onVisibleChanged: Qt.callLater(editor.takeFocus)
+    Component.onCompleted: {
+        area.text = editor.text
+        editor.restoreCaret()
+        Qt.callLater(editor.reportHeight)
+        Qt.callLater(editor.takeFocus)
+    }
+
+    PromptPaste {
+        id: clipboard
+        onImagePasted: pngData => editor.pasteImage(pngData)
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: editor
+        contentWidth: width
+        contentHeight: area.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        interactive: contentHeight > height
+
+        TextEdit {
+            id: area
+            objectName: "orv.promptEditor"
+            width: editor.layoutWidth > 0 ? editor.layoutWidth : scroller.width
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            font.pixelSize: editor.fontSize
+            color: LauncherPalette.primaryText
+            selectionColor: LauncherPalette.accent
+            selectedTextColor: "white"
+            Accessible.role: Accessible.EditableText
+
+            onTextChanged: {
+                if (area.text !== editor.text)
+                    editor.edited(area.text)
+                Qt.callLater(editor.reportHeight)
+            }
+            onCursorPositionChanged: editor.caretMoved(area.cursorPosition)
+            // Keeps the caret in sight when the text is taller than the frame.
+            onCursorRectangleChanged: {
+                const rect = area.cursorRectangle
+                if (rect.y < scroller.contentY)
+                    scroller.contentY = rect.y
+                else if (rect.y + rect.height > scroller.contentY + scroller.height)
+                    scroller.contentY = rect.y + rect.height - scroller.height
+            }
+
+            Keys.onPressed: event => {
+                if (event.matches(StandardKey.Paste)
+                        || (event.key === Qt.Key_V
+                            && event.modifiers === (Qt.ControlModifier | Qt.ShiftModifier))) {
+                    editor.paste()
+                    event.accepted = true
+                    return
+                }
+                switch (event.key) {
+                case Qt.Key_Return:
+                case Qt.Key_Enter:
+                    if (event.modifiers & Qt.ShiftModifier) {
+                        area.remove(area.selectionStart, area.selectionEnd)
+                        area.insert(area.cursorPosition, "\n")
+                    } else {
+                        editor.submit()
+                    }
+                    break
+                case Qt.Key_Escape:
+                    editor.cancel()
+                    break
+                case Qt.Key_Tab:
+                case Qt.Key_Backtab:
+                    editor.tab()
+                    break
+                case Qt.Key_Up:
+                    if (!editor.arrowsNavigateList)
+                        return
+                    editor.arrowUp()
+                    break
+                case Qt.Key_Down:
+                    if (!editor.arrowsNavigateList)
+                        return
+                    editor.arrowDown()
+                    break
+                default:
+                    return
+                }
+                event.accepted = true
+            }
+        }
+    }
+}

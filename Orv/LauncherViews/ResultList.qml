@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Orv.LauncherViews
+import Orv.ViewKit
+
+// The launcher's results, one row per result under a divider, the selected
+// row followed by the rail of its further actions. Rows are made for every
+// result at once and keyed by result, so a result that stays across
+// searches keeps its row. The list draws without scrolling while its rows
+// fit under the cap, and scrolls within the cap otherwise; later selections
+// scroll their row to the middle. A click selects a row and runs it.
+Item {
+    id: list
+
+    // The launcher's search.
+    required property LauncherSearch search
+    // The conversation tabs take room above the list.
+    property bool showsConversationTabs: false
+    // The panel size the UI tests ask for; an empty size means none.
+    property size testPanelSize: Qt.size(0, 0)
+    // The height the panel has left for the list, divider included; the
+    // rows scroll rather than take more.
+    property real offeredHeight: Infinity
+
+    // The most the rows may take before they scroll: the panel's height
+    // less the search bar (62) and the footer (12), and less the tabs (31).
+    readonly property real maximumHeight: (list.testPanelSize.height > 0
+                                           ? list.testPanelSize.height : 520)
+                                          - 62 - 12 - (list.showsConversationTabs ? 31 : 0)
+    readonly property int count: rows.count
+    // The most the rows take: the cap, or less when the panel has less left.
+    readonly property real rowsHeightLimit: Math.max(0, Math.min(list.maximumHeight,
+                                                                 list.offeredHeight - 1))
+    // Whether the rows take more than that and scroll.
+    readonly property bool scrolls: column.implicitHeight > list.rowsHeightLimit
+
+    implicitWidth: 680
+    implicitHeight: list.count === 0 ? 0 : divider.height + scroller.height
+
+    function clickRow(index) {
+        if (list.search.selected !== index)
+            list.search.selected = index
+        list.search.submit()
+    }
+
+    // Brings the selected row to the middle of what shows, within the
+    // list's ends.
+    function scrollToSelection() {
+        const index = list.search.selected
+        if (index < 0 || index >= rows.count || !list.scrolls)
+            return
+        column.forceLayout()
+        const row = rows.itemAt(index)
+        if (!row)
+            return
+        const limit = Math.max(0, scroller.contentHeight - scroller.height)
+        const to = Math.max(0, Math.min(limit, row.y + row.height / 2 - scroller.height / 2))
+        scroll.stop()
+        if (to === scroller.contentY)
+            return
+        scroll.to = to
+        scroll.start()
+    }
+
+    Connections {
+        target: list.search
+        // Not on first appearance: only a change moves the list. The rows
+        // have taken the new selection (and its rail) by then.
+        function onSelectedChanged() { list.scrollToSelection() }
+    }
+
+    NumberAnimation {
+        id: scroll
+        target: scroller
+        property: "contentY"
+        duration: 50
+        easing.type: Easing.Linear
+    }
+
+    Rectangle {
+        id: divider
+        width: list.width
+        height: 1
+        color: LauncherPalette.separator
+        opacity: 0.18
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "orv.resultList.scroller"
+        anchors.top: divider.bottom
+        width: list.width
+        height: Math.min(column.implicitHeight, list.rowsHeightLimit)
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        interactive: list.scrolls
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            objectName: "orv.resultList.scrollBar"
+            policy: list.scrolls ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        }
+
+        Column {
+            id: column
+            width: scroller.width
+            topPadding: 6
+            bottomPadding: 6
+            leftPadding: 8
+            rightPadding: 8
+            spacing: 2
+
+            Repeater {
+                id: rows
+                model: list.search.results
+                delegate: Column {
+                    id: entry
+
+                    required property var result
+                    required property bool selected
+                    required property url rendererUrl
+                    required property var actions
+                    required property int index
+
+                    objectName: "orv.resultList.entry"
+                    width: column.width - column.leftPadding - column.rightPadding
+
+                    ResultRow {
+                        id: body
+                        width: entry.width
+                        height: implicitHeight
+                        result: entry.result
+                        selected: entry.selected
+                        rendererUrl: entry.rendererUrl
+
+                        MouseArea {
+                            anchors.fill: body
+                            onClicked: list.clickRow(entry.index)
+                        }
+                    }
+
+                    SelectedActionRail {
+                        readonly property bool shown: entry.selected && entry.actions.length > 0
+                        objectName: "orv.actionRail"
+                        width: entry.width
+                        visible: shown
+                        height: shown ? implicitHeight : 0
+                        // Chips are made for the selected row only.
+                        actions: shown ? entry.actions : []
+                        onInvoke: action => list.search.performAction(action)
+                    }
+                }
+            }
+        }
+    }
+}

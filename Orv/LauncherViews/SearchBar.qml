@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orv.ViewKit
+import Orv.LauncherViews
+
+// The input row at the top of the launcher panel: the magnifying glass (not
+// in multi-line modes), the mode's pill, the search field (or, in a
+// multi-line mode, the prompt editor with the pasted attachments under the
+// row) and the update pill. It holds no search logic: it edits the search's
+// query and reports the keys to its parent.
+//
+// What the parent (the launcher's root view) provides:
+// - `search`: the launcher's search (required);
+// - `updateManager`: the application's UpdateManager, or null for no pill;
+// - `parentShortcuts`: the key sequences of the parent's own shortcuts while
+//   they apply, such as ["Ctrl+K"] while the action panel can open; the
+//   field then leaves those keys to them instead of editing with them;
+// - handlers of the signals below, which the bar calls from its keys:
+//   `onSubmit` (Return, keypad Enter), `onCancel` (Escape), `onArrowUp`,
+//   `onArrowDown`, `onTab` (Tab and Shift+Tab; focus never moves) and
+//   `onAction(action)` (a shortcut of one of the selected result's actions
+//   was pressed; `action` is the resultAction to perform).
+// The bar runs the current mode's key bindings itself (each in its own task,
+// its toast shown once the command ended). It takes the keyboard when it
+// appears and again one turn after a mode change; `focusInput()` gives it
+// back on request.
+FocusScope {
+    id: bar
+
+    required property LauncherSearch search
+    property QtObject updateManager: null
+    property var parentShortcuts: []
+
+    signal submit()
+    signal cancel()
+    signal arrowUp()
+    signal arrowDown()
+    signal tab()
+    signal action(var action)
+
+    // The current mode takes multi-line input.
+    readonly property bool multiline: !!bar.search.currentMode && bar.search.currentMode.multilineInput
+    // The hint typed so far (undefined for none) and the next hint's index.
+    readonly property var animatedPlaceholder: animator.animatedPlaceholder
+    property alias placeholderHintIndex: animator.placeholderHintIndex
+    // The content height the prompt editor reported, and the input's width.
+    property real inputHeight: 26
+    property real inputWidth: 0
+    // The editor's frame height: its content height within 26 … 150.
+    readonly property real editorHeight: Math.min(150, Math.max(26, bar.inputHeight))
+    // What the field shows while empty: the mode's placeholder, else the
+    // hint typed so far (also an empty one), else "Search apps…".
+    readonly property string placeholderText: bar.search.currentMode
+        ? bar.search.currentMode.placeholder
+        : (bar.animatedPlaceholder !== undefined ? bar.animatedPlaceholder : "Search apps…")
+    // The input holds the keyboard.
+    readonly property bool focused: bar.multiline
+        ? editor.input.activeFocus
+        : field.activeFocus
+    // The bar is on screen.
+    readonly property bool shown: bar.visible && bar.Window.window !== null
+                                  && bar.Window.window.visible
+
+    // The mode id the change handler saw last ("" at the root).
+    property string lastModeID: ""
+    property bool started: false
+
+    function modeID() {
+        return bar.search.currentMode ? bar.search.currentMode.id : ""
+    }
+    function focusInput() {
+        if (bar.multiline) {
+            editor.takeFocus()
+        } else {
+            field.forceActiveFocus()
+        }
+    }
+    function restartHints() {
+        if (bar.shown)
+            animator.restartPlaceholderAnimation()
+    }
+    function appear() {
+        bar.focusInput()
+        animator.restartPlaceholderAnimation()
+    }
+
+    implicitWidth: 680
+    implicitHeight: column.implicitHeight
+    onShownChanged: {
+        if (!bar.started)
+            return
+        if (bar.shown)
+            bar.appear()
+        else
+            animator.stopPlaceholderAnimation()
+    }
+    Component.onCompleted: {
+        bar.lastModeID = bar.modeID()
+        bar.started = true
+        shortcuts.watch(field)
+        shortcuts.watch(editor.input)
+        if (bar.shown)
+            bar.appear()
+    }
+
+    PlaceholderHintAnimator {
+        id: animator
+        search: bar.search
+        hints: bar.search.placeholderHints
+        onHintIdsChanged: {
+            if (bar.started)
+                bar.restartHints()
+        }
+    }
+
+    SearchBarShortcuts {
+        id: shortcuts
+        search: bar.search
+        parentShortcuts: bar.parentShortcuts
+    }
+
+    // The current mode's key bindings and the selected result's action
+    // shortcuts, live while the panel has the keyboard.
+    Instantiator {
+        model: shortcuts.entries
+        delegate: Shortcut {
+            required property var modelData
+            sequence: modelData.sequence
+            context: Qt.WindowShortcut
+            enabled: bar.shown
+            onActivated: {
+                if (modelData.binding >= 0)
+                    bar.search.runKeyBinding(modelData.binding)
+                else
+                    bar.action(modelData.action)
+            }
+        }
+    }
+
+    Connections {
+        target: bar.search
+        function onQueryChanged() {
+            bar.restartHints()
+        }
+        function onCurrentModeChanged() {
+            const id = bar.modeID()
+            if (id === bar.lastModeID)
+                return
+            bar.lastModeID = id
+            bar.restartHints()
+            Qt.callLater(bar.focusInput)
+        }
+    }
+
+    Column {
+        id: column
+        width: bar.width
+
+        Item {
+            id: inputRow
+            width: column.width
+            height: bar.multiline ? row.implicitHeight + 32 : Math.max(60, row.implicitHeight)
+
+            RowLayout {
+                id: row
+                x: 18
+                y: bar.multiline ? 16 : (inputRow.height - row.height) / 2
+                width: inputRow.width - 36
+                spacing: 10
+
+                SymbolIcon {
+                    objectName: "orv.searchBar.magnifier"
+                    visible: !bar.multiline
+                    Layout.preferredWidth: 20
+                    Layout.preferredHeight: 20
+                    Layout.alignment: Qt.AlignVCenter
+                    name: "magnifyingglass"
+                    color: LauncherPalette.secondaryText
+                }
+
+                ModePill {
+                    objectName: "orv.searchBar.modePill"
+                    visible: !!bar.search.currentMode
+                    mode: bar.search.currentMode
+                    Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
+                    Layout.topMargin: bar.multiline ? 1 : 0
+                }
+
+                Item {
+                    id: inputArea
+                    Layout.fillWidth: true
+                    Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
+                    Layout.preferredHeight: bar.multiline ? bar.editorHeight : field.implicitHeight
+                    onWidthChanged: {
+                        if (Math.abs(inputArea.width - bar.inputWidth) > 0.5)
+                            bar.inputWidth = inputArea.width
+                    }
+
+                    // The ghost completion: a transparent copy of the query,
+                    // then the rest in the tertiary colour. Display only.
+                    Row {
+                        id: ghost
+                        objectName: "orv.searchBar.ghost"
+                        visible: !bar.multiline && bar.search.inlineCompletion !== ""
+                        x: field.leftPadding
+                        anchors.verticalCenter: inputArea.verticalCenter
+                        Accessible.ignored: true
+                        Text {
+                            text: bar.search.query
+                            textFormat: Text.PlainText
+                            font: field.font
+                            color: "transparent"
+                        }
+                        Text {
+                            objectName: "orv.searchBar.completion"
+                            text: bar.search.inlineCompletion
+                            textFormat: Text.PlainText
+                            font: field.font
+                            color: LauncherPalette.tertiaryText
+                        }
+                    }
+
+                    TextField {
+                        id: field
+                        objectName: "orv.searchField"
+                        visible: !bar.multiline
+                        enabled: !bar.multiline
+                        width: inputArea.width
+                        anchors.verticalCenter: inputArea.verticalCenter
+                        padding: 0
+                        background: null
+                        text: bar.search.query
+                        placeholderText: bar.placeholderText
+                        placeholderTextColor: LauncherPalette.tertiaryText
+                        color: LauncherPalette.primaryText
+                        selectionColor: LauncherPalette.accent
+                        selectedTextColor: "white"
+                        font.pixelSize: 22
+                        font.weight: Font.Light
+                        selectByMouse: true
+                        onTextChanged: {
+                            if (field.text !== bar.search.query)
+                                bar.search.query = field.text
+                        }
+                        // Modifiers do not matter: Ctrl+Up is Up.
+                        Keys.onPressed: event => {
+                            switch (event.key) {
+                            case Qt.Key_Return:
+                            case Qt.Key_Enter:
+                                bar.submit()
+                                break
+                            case Qt.Key_Escape:
+                                bar.cancel()
+                                break
+                            case Qt.Key_Up:
+                                bar.arrowUp()
+                                break
+                            case Qt.Key_Down:
+                                bar.arrowDown()
+                                break
+                            case Qt.Key_Tab:
+                            case Qt.Key_Backtab:
+                                bar.tab()
+                                break
+                            default:
+                                return
+                            }
+                            event.accepted = true
+                        }
+                    }
+
+                    // The mode's placeholder while the prompt is empty.
+                    Label {
+                        objectName: "orv.searchBar.promptPlaceholder"
+                        visible: bar.multiline && bar.search.query === ""
+                        width: inputArea.width
+                        text: bar.placeholderText
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: 17
+                        color: LauncherPalette.tertiaryText
+                    }
+
+                    PromptEditor {
+                        id: editor
+                        objectName: "orv.searchBar.editor"
+                        visible: bar.multiline
+                        width: inputArea.width
+                        height: bar.editorHeight
+                        text: bar.search.query
+                        reportedHeight: bar.inputHeight
+                        layoutWidth: bar.inputWidth
+                        fontSize: 17
+                        pasteLargeText: text => bar.search.registerPastedText(text)
+                        caretRestoreToken: bar.search.agentCaretRestoreToken
+                        caretRestoreLocation: bar.search.agentCaretRestoreLocation
+                        arrowsNavigateList: bar.search.agentListNavigation
+                        onEdited: text => bar.search.query = text
+                        onHeightReported: height => bar.inputHeight = height
+                        onSubmit: bar.submit()
+                        onCancel: bar.cancel()
+                        onTab: bar.tab()
+                        onArrowUp: bar.arrowUp()
+                        onArrowDown: bar.arrowDown()
+                        onPasteImage: pngData => bar.search.registerPastedImage(pngData)
+                        onCaretMoved: location => {
+                            if (bar.multiline)
+                                bar.search.agentCaretLocation = location
+                        }
+                    }
+                }
+
+                UpdatePill {
+                    manager: bar.updateManager
+                    Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
+                    Layout.rightMargin: 12
+                }
+            }
+        }
+
+        AttachmentsRow {
+            objectName: "orv.searchBar.attachments"
+            visible: bar.multiline && bar.search.attachments.length > 0
+            width: column.width
+            height: visible ? implicitHeight : 0
+            search: bar.search
+        }
+    }
+}

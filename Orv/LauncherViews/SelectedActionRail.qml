@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Orv.ViewKit
+
+// The selected row's further actions as chips under it: at most four, then
+// "⌘K More" when there are five or more (⌘K shows them all).
+Item {
+    id: rail
+
+    // The actions, a list of resultAction.
+    required property var actions
+
+    // A chip was clicked.
+    signal invoke(var action)
+
+    // How many chips the rail shows at most.
+    readonly property int chipLimit: 4
+    readonly property int count: rail.actions ? rail.actions.length : 0
+    readonly property var shownActions: rail.count > rail.chipLimit
+                                        ? rail.actions.slice(0, rail.chipLimit) : rail.actions
+
+    implicitWidth: 50 + label.implicitWidth + 8 + chips.implicitWidth
+                   + (more.visible ? 8 + more.implicitWidth : 0) + 8
+    implicitHeight: Math.max(label.implicitHeight, chips.implicitHeight, more.implicitHeight) + 8
+
+    Label {
+        id: label
+        x: 50
+        y: 2 + (rail.height - 8 - label.height) / 2
+        text: "Actions"
+        font.pixelSize: 10
+        font.weight: Font.DemiBold
+        color: LauncherPalette.tertiaryText
+    }
+
+    // Chips that do not fit scroll sideways, without indicators.
+    Flickable {
+        id: strip
+        objectName: "orv.actionRail.chips"
+        anchors.left: label.right
+        anchors.leftMargin: 8
+        anchors.right: more.visible ? more.left : rail.right
+        anchors.rightMargin: 8
+        y: 2
+        height: rail.height - 8
+        contentWidth: chips.implicitWidth
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentWidth > width
+        clip: true
+
+        Row {
+            id: chips
+            height: strip.height
+            spacing: 6
+
+            Repeater {
+                model: rail.shownActions
+                delegate: AbstractButton {
+                    id: button
+
+                    required property var modelData
+
+                    objectName: "orv.actionRail.chip"
+                    y: (chips.height - button.height) / 2
+                    implicitWidth: button.contentItem.implicitWidth
+                    implicitHeight: button.contentItem.implicitHeight
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: button.modelData.title
+                    contentItem: ActionChip {
+                        action: button.modelData
+                    }
+                    onClicked: rail.invoke(button.modelData)
+                }
+            }
+        }
+    }
+
+    Label {
+        id: more
+        objectName: "orv.actionRail.more"
+        anchors.right: rail.right
+        anchors.rightMargin: 8
+        y: 2 + (rail.height - 8 - more.height) / 2
+        visible: rail.count > rail.chipLimit
+        text: "⌘K More"
+        font.pixelSize: 10
+        font.weight: Font.Medium
+        color: LauncherPalette.tertiaryText
+    }
+}

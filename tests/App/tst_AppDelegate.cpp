@@ -1,0 +1,637 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The start-up wiring over in-memory desktops: what the launch installs and
+// binds, the hot keys' fallback, the settings hooks, the UI-test reset, the
+// recording mode, the main menu's shortcuts, the permission re-probe on
+// activation and the termination.
+
+#include "../Shell/FakePanelSurface.h"
+#include "Agents/Agent.h"
+#include "App/AppDelegate.h"
+#include "App/MainMenuShortcuts.h"
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/SearchModel.h"
+#include "Core/Search/SearchProvider.h"
+#include "Core/Settings/SettingsStore.h"
+#include "EventLoop.h"
+#include "LogCapture.h"
+#include "OrvTest.h"
+#include "Platform/fake/FakeApplicationLauncher.h"
+#include "Platform/fake/FakeClipboard.h"
+#include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeCredentialProbe.h"
+#include "Platform/fake/FakeHotkeyGrabber.h"
+#include "Platform/fake/FakePermissionProbe.h"
+#include "Platform/fake/FakeProcessReader.h"
+#include "Platform/fake/FakeRunningApps.h"
+#include "Platform/fake/FakeScreens.h"
+#include "Platform/fake/FakeSystemControl.h"
+#include "Platform/fake/FakeUpdateFramework.h"
+#include "Platform/fake/FakeUserEventTime.h"
+#include "Platform/fake/FakeWifi.h"
+#include "Shell/HotkeyManager.h"
+#include "Shell/PanelController.h"
+#include "StoreFiles.h"
+#include "Utilities/AppCacheService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWindow>
+
+#include <unistd.h>
+
+using namespace Orv;
+using Orv::Testing::FakePanelSurface;
+using Orv::Testing::LogCapture;
+using Orv::Testing::runPostedEvents;
+
+namespace {
+
+constexpr KeyCombo launcherDefault{49, 0x120000}; // Ctrl+Shift+Space
+constexpr KeyCombo focusDefault{3, 0x0C0000};     // Super+Alt+F
+constexpr KeyCombo claudeDefault{49, 0x0A0000};   // Alt+Shift+Space
+constexpr KeyCombo ctrlAltK{40, 0x180000};
+constexpr KeyCombo ctrlAltJ{38, 0x180000};
+
+const QByteArray readyLine = "=== ORV RECORDING READY ===\n";
+
+// What a launch logged, without the line of Orv's agent definition being
+// written into the fresh home.
+QStringList launchLog(const LogCapture& log) {
+    QStringList lines = log.lines();
+    lines.removeIf([](const QString& line) { return line.startsWith(u"orv: installed agent "); });
+    return lines;
+}
+
+// Lets the application index's first refresh end: it runs on worker threads
+// and must not outlive the fake clock it waits on.
+void awaitIndexRefresh(const AppDelegate& delegate) {
+    if (const AppCacheService* cache = delegate.cache()) {
+        QTRY_VERIFY(!cache->refreshTask().isValid() || cache->refreshTask().isFinished());
+    }
+}
+
+QString settingsPath() {
+    return QDir(qEnvironmentVariable("XDG_DATA_HOME"))
+        .filePath(QStringLiteral("orv/settings.json"));
+}
+
+QJsonObject readSettingsFile() {
+    return QJsonDocument::fromJson(Orv::Testing::readFileBytes(settingsPath())).object();
+}
+
+bool writeSettingsFile(const QJsonObject& object) {
+    QDir().mkpath(QFileInfo(settingsPath()).path());
+    return Orv::Testing::writeFileBytes(settingsPath(), QJsonDocument(object).toJson());
+}
+
+QJsonObject comboJson(const KeyCombo& combo) {
+    return {{QStringLiteral("keyCode"), qint64(combo.keyCode)},
+            {QStringLiteral("modifierMask"), qint64(combo.modifierMask)}};
+}
+
+// A desktop in memory, with one 1280 × 800 screen and the pointer on it.
+struct Desktop {
+    Desktop() {
+        screens.setScreens(
+            {ScreenDescription{1, QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 775)}});
+        screens.setPointerLocation(QPointF(600, 400));
+    }
+
+    // The delegate's services; the probes it takes over stay reachable here.
+    AppPlatform platform() {
+        AppIndexSources sources;
+        sources.scanFolders = [] { return AppFolderScan{}; };
+        sources.scanExports = [](const QSet<QString>&, AppScanCollector&) {};
+        return AppPlatform{
+            .clock = clock,
+            .screens = screens,
+            .hotkeys = grabber,
+            .clipboard = clipboard,
+            .runningApps = runningApps,
+            .launcher = launcher,
+            .eventTime = eventTime,
+            .systemControl = systemControl,
+            .wifi = wifi,
+            .appSources = sources,
+            .claudeLocation = AgentToolLocation::claude(),
+            .ownPid = qint64(::getpid()),
+            .makePermissionProbe =
+                [this] {
+                    auto probe = std::make_unique<FakePermissionProbe>();
+                    permissionProbe = probe.get();
+                    return probe;
+                },
+            .makeCredentialProbe = [] { return std::make_unique<FakeCredentialProbe>(); },
+            .makeUpdateFramework = [] { return std::make_unique<FakeUpdateFramework>(); },
+            .makePanelSurface =
+                [this](SearchModel&, const ContributionRegistry&, QSizeF) {
+                    auto made = std::make_unique<FakePanelSurface>();
+                    surface = made.get();
+                    return made;
+                },
+            .writeStandardOutput = [this](const QByteArray& bytes) { standardOutput += bytes; },
+        };
+    }
+
+    FakeClock clock;
+    FakeScreens screens;
+    FakeHotkeyGrabber grabber;
+    FakeClipboard clipboard;
+    FakeProcessReader processes;
+    FakeRunningApps runningApps{processes, uint(::getuid())};
+    FakeApplicationLauncher launcher;
+    FakeUserEventTime eventTime;
+    FakeSystemControl systemControl;
+    FakeWifi wifi;
+    FakePermissionProbe* permissionProbe = nullptr;
+    FakePanelSurface* surface = nullptr;
+    QByteArray standardOutput;
+};
+
+struct Launched {
+    explicit Launched(const QStringList& arguments = {}) {
+        delegate = std::make_unique<AppDelegate>(desktop.platform(), arguments);
+        delegate->applicationDidFinishLaunching();
+    }
+    ~Launched() {
+        awaitIndexRefresh(*delegate);
+        delegate.reset();
+        Orv::Testing::finishTurnAndWrites();
+    }
+    SearchModel& model() const { return delegate->panelController()->searchModel(); }
+    std::optional<KeyCombo> bound(QLatin1String owner) const {
+        const auto& bindings = delegate->hotkeyManager().bindings();
+        const auto found = bindings.find(owner);
+        if (found == bindings.end())
+            return std::nullopt;
+        return found->second.combo;
+    }
+
+    Desktop desktop;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<Orv::KeyCombo>)
+
+class AppDelegateTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_environment = std::make_unique<Orv::Testing::StoreTestEnvironment>(); }
+    void cleanup() { m_environment.reset(); }
+
+    void launchInstallsTheFeaturesInOrderAndShowsNothing() {
+        Launched app;
+        QStringList providers;
+        for (const auto& provider : app.delegate->contributions()->providers())
+            providers << provider->id();
+        QCOMPARE(providers,
+                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.system"_qs,
+                              u"orv.processes"_qs, u"orv.network"_qs}));
+        const CommandRegistry& commands = *app.delegate->commands();
+        for (const char* id :
+             {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.system.sleep",
+              "orv.processes.terminate", "orv.network.toggleWiFi"})
+            QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
+        QVERIFY(app.delegate->contributions()->renderers().contains(QStringLiteral("calculator")));
+        QVERIFY(app.delegate->cache()->refreshTask().isValid() ||
+                app.delegate->cache()->lastRefreshAt());
+
+        const LauncherMode settings = *app.delegate->settingsMode();
+        QCOMPARE(settings.id, QStringLiteral("orv.settings"));
+        QCOMPARE(settings.displayName, QStringLiteral("Settings"));
+        QCOMPARE(settings.placeholder, QStringLiteral("Settings"));
+        QCOMPARE(settings.ownerProviderID, QStringLiteral("orv.settings"));
+        QCOMPARE(settings.icon, ResultIcon::systemSymbol(QStringLiteral("gearshape.fill")));
+        QVERIFY(settings.keyBindings.isEmpty());
+        QVERIFY(!settings.multilineInput);
+
+        // Orv's own agent is written, then found.
+        QVERIFY(
+            QFile::exists(QDir::home().filePath(QStringLiteral(".claude/agents/orv-claude.md"))));
+        QStringList agentNames;
+        for (const Agent& agent : app.delegate->agents().agents)
+            agentNames << agent.claudeAgentName;
+        QVERIFY(agentNames.contains(QStringLiteral("orv-claude")));
+        QVERIFY(app.delegate->agents().sessionIndex);
+
+        // A first run: the three keys are bound in order and nothing is shown.
+        QCOMPARE(app.desktop.grabber.registeredCombos(),
+                 (QList<KeyCombo>{launcherDefault, focusDefault, claudeDefault}));
+        runPostedEvents();
+        QVERIFY(!app.desktop.surface->isVisible());
+        QVERIFY(app.desktop.standardOutput.isEmpty());
+    }
+
+    void hotkeysFallBackToTheirDefaults_data() {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<KeyCombo>("configured");
+        QTest::addColumn<QList<KeyCombo>>("heldElsewhere");
+        QTest::addColumn<std::optional<KeyCombo>>("expectedBinding");
+        QTest::addColumn<QStringList>("expectedLog");
+
+        const QString launcher = QStringLiteral("orv.launcher.toggle");
+        const QString focus = QStringLiteral("orv.focus.toggle");
+        const QString claude = QStringLiteral("orv.claude.open");
+        const QString held = QStringLiteral("registrationFailed(registerFailed(10))");
+        using Combos = QList<KeyCombo>;
+        using Opt = std::optional<KeyCombo>;
+
+        QTest::newRow("launcher: configured combination free")
+            << launcher << "launcherHotkey" << ctrlAltK << Combos{} << Opt(ctrlAltK)
+            << QStringList{};
+        QTest::newRow("launcher: configured combination held")
+            << launcher << "launcherHotkey" << ctrlAltK << Combos{ctrlAltK} << Opt(launcherDefault)
+            << QStringList{u"orv: launcher hotkey registration failed: "_qs + held};
+        QTest::newRow("launcher: the default held")
+            << launcher << "launcherHotkey" << launcherDefault << Combos{launcherDefault} << Opt()
+            << QStringList{u"orv: launcher hotkey registration failed: "_qs + held};
+        QTest::newRow("launcher: configured and default held")
+            << launcher << "launcherHotkey" << ctrlAltK << Combos{ctrlAltK, launcherDefault}
+            << Opt() << QStringList{u"orv: launcher hotkey registration failed: "_qs + held};
+        QTest::newRow("focus: configured combination held")
+            << focus << "focusHotkey" << ctrlAltK << Combos{ctrlAltK} << Opt(focusDefault)
+            << QStringList{u"orv: focus hotkey registration failed: "_qs + held};
+        QTest::newRow("claude: configured combination held")
+            << claude << "claudeHotkey" << ctrlAltK << Combos{ctrlAltK} << Opt(claudeDefault)
+            << QStringList{u"orv: claude hotkey registration failed: "_qs + held};
+        // Two owners asking for one combination: the later one is refused.
+        QTest::newRow("claude: the launcher's combination")
+            << claude << "claudeHotkey" << launcherDefault << Combos{} << Opt(claudeDefault)
+            << QStringList{u"orv: claude hotkey registration failed: alreadyBound(keyCode: 49, "_qs
+                           u"modifierMask: 1179648, ownerID: orv.launcher.toggle)"_qs};
+    }
+    void hotkeysFallBackToTheirDefaults() {
+        QFETCH(QString, owner);
+        QFETCH(QString, field);
+        QFETCH(KeyCombo, configured);
+        QFETCH(QList<KeyCombo>, heldElsewhere);
+        QFETCH(std::optional<KeyCombo>, expectedBinding);
+        QFETCH(QStringList, expectedLog);
+
+        const QJsonObject stored{{field, comboJson(configured)},
+                                 {QStringLiteral("onboardingCompleted"), true}};
+        QVERIFY(writeSettingsFile(stored));
+        const QByteArray before = Orv::Testing::readFileBytes(settingsPath());
+
+        LogCapture log;
+        Desktop desktop;
+        for (const KeyCombo& combo : heldElsewhere)
+            desktop.grabber.holdElsewhere(combo);
+        AppDelegate delegate(desktop.platform(), {});
+        delegate.applicationDidFinishLaunching();
+
+        QCOMPARE(launchLog(log), expectedLog);
+        const auto& bindings = delegate.hotkeyManager().bindings();
+        const auto found = bindings.find(owner);
+        const std::optional<KeyCombo> bound =
+            found == bindings.end() ? std::nullopt : std::optional(found->second.combo);
+        QCOMPARE(bound, expectedBinding);
+        // Only the live binding falls back: the settings keep the choice.
+        Orv::Testing::finishTurnAndWrites();
+        QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), before);
+        awaitIndexRefresh(delegate);
+    }
+
+    void hotkeysRunTheirActions() {
+        Launched app;
+        // The focus and Claude keys have nothing to open yet.
+        QVERIFY(app.desktop.grabber.press(focusDefault, 5));
+        QVERIFY(app.desktop.grabber.press(claudeDefault, 6));
+        QVERIFY(!app.desktop.surface->isVisible());
+
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 42));
+        QVERIFY(app.desktop.surface->isVisible());
+        QCOMPARE(app.desktop.surface->activations, QList<quint32>{42});
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 43));
+        QVERIFY(!app.desktop.surface->isVisible());
+    }
+
+    void comboHooksRebindWithoutFallback_data() {
+        QTest::addColumn<int>("hook");
+        QTest::addColumn<KeyCombo>("combo");
+        QTest::addColumn<QList<KeyCombo>>("heldElsewhere");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<std::optional<KeyCombo>>("expectedBinding");
+
+        using Combos = QList<KeyCombo>;
+        using Opt = std::optional<KeyCombo>;
+        QTest::newRow("launcher, free") << 0 << ctrlAltK << Combos{} << QString() << Opt(ctrlAltK);
+        QTest::newRow("focus, free") << 1 << ctrlAltJ << Combos{} << QString() << Opt(ctrlAltJ);
+        QTest::newRow("claude, free") << 2 << ctrlAltJ << Combos{} << QString() << Opt(ctrlAltJ);
+        // A refusal keeps the binding the owner had.
+        QTest::newRow("launcher, held elsewhere")
+            << 0 << ctrlAltK << Combos{ctrlAltK}
+            << QStringLiteral("registrationFailed(registerFailed(10))") << Opt(launcherDefault);
+        QTest::newRow("claude, the launcher's")
+            << 2 << launcherDefault << Combos{}
+            << QStringLiteral("alreadyBound(keyCode: 49, modifierMask: 1179648, ownerID: "
+                              "orv.launcher.toggle)")
+            << Opt(claudeDefault);
+    }
+    void comboHooksRebindWithoutFallback() {
+        QFETCH(int, hook);
+        QFETCH(KeyCombo, combo);
+        QFETCH(QList<KeyCombo>, heldElsewhere);
+        QFETCH(QString, error);
+        QFETCH(std::optional<KeyCombo>, expectedBinding);
+
+        Launched app;
+        for (const KeyCombo& held : heldElsewhere)
+            app.desktop.grabber.holdElsewhere(held);
+        const QLatin1String owners[] = {AppDelegate::launcherHotkeyOwner,
+                                        AppDelegate::focusHotkeyOwner,
+                                        AppDelegate::claudeHotkeyOwner};
+        Orv::Testing::finishTurnAndWrites();
+        const QByteArray before = Orv::Testing::readFileBytes(settingsPath());
+
+        LogCapture log;
+        std::optional<HotkeyManager::HotkeyManagerError> result;
+        switch (hook) {
+        case 0:
+            result = app.delegate->onLauncherComboChange(combo);
+            break;
+        case 1:
+            result = app.delegate->onFocusComboChange(combo);
+            break;
+        default:
+            result = app.delegate->onClaudeComboChange(combo);
+            break;
+        }
+        QCOMPARE(result ? HotkeyManager::debugText(*result) : QString(), error);
+        QCOMPARE(app.bound(owners[hook]), expectedBinding);
+        QVERIFY(log.lines().isEmpty());
+        Orv::Testing::finishTurnAndWrites();
+        QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), before);
+
+        if (hook == 0 && !result) {
+            // The new key runs the launcher action.
+            QVERIFY(app.desktop.grabber.press(combo));
+            QVERIFY(app.desktop.surface->isVisible());
+        }
+    }
+
+    void uiTestOptionsResetTheSettings_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("resets");
+        QTest::newRow("no option") << QStringList{} << false;
+        QTest::newRow("reset") << QStringList{u"--uitest-reset-state"_qs} << true;
+        QTest::newRow("recording") << QStringList{u"--uitest-recording-mode"_qs} << true;
+        QTest::newRow("both") << QStringList{u"--uitest-recording-mode"_qs,
+                                             u"--uitest-reset-state"_qs}
+                              << true;
+        // Options count only as whole, exactly spelt arguments.
+        QTest::newRow("misspelt") << QStringList{u"--uitest-reset-State"_qs,
+                                                 u"--uitest-reset-state=1"_qs}
+                                  << false;
+    }
+    void uiTestOptionsResetTheSettings() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, resets);
+
+        const QJsonObject focus{
+            {QStringLiteral("enabled"), true},
+            {QStringLiteral("targetBundleIdentifier"), u"org.example.Editor"_qs},
+            {QStringLiteral("targetProcessIdentifier"), 4242},
+            {QStringLiteral("targetName"), u"Editor"_qs},
+            {QStringLiteral("dimOpacity"), 0.5},
+            {QStringLiteral("blurOpacity"), 0.5},
+            {QStringLiteral("washOpacity"), 0.5},
+            {QStringLiteral("grainOpacity"), 0.5},
+            {QStringLiteral("padding"), 12},
+            {QStringLiteral("cornerRadius"), 2},
+            {QStringLiteral("centerFocusedWindow"), true},
+            {QStringLiteral("restoreWindowFrameOnExit"), false},
+            {QStringLiteral("visualDefaultsRevision"), 1},
+            {QStringLiteral("captureMode"), u"live"_qs}};
+        const QJsonObject user{
+            {QStringLiteral("onboardingCompleted"), false},
+            {QStringLiteral("launcherHotkey"), comboJson(ctrlAltK)},
+            {QStringLiteral("claudeHotkey"), comboJson(ctrlAltJ)},
+            {QStringLiteral("focusHotkey"), comboJson(KeyCombo{3, 0x100000})},
+            {QStringLiteral("snippetExpansionEnabled"), true},
+            {QStringLiteral("launcherPanelPositions"),
+             QJsonObject{{u"display-1"_qs, QJsonObject{{u"x"_qs, 10}, {u"y"_qs, 20}}}}},
+            {QStringLiteral("completedPlaceholderHintIDs"), QJsonArray{u"settings"_qs}},
+            {QStringLiteral("launchAtLoginPrompted"), false},
+            {QStringLiteral("focus"), focus},
+            {QStringLiteral("disabledProviderIDs"), QJsonArray{u"orv.network"_qs}},
+            {QStringLiteral("launcherThemeID"), u"nord"_qs}};
+        QVERIFY(writeSettingsFile(user));
+        const QByteArray before = Orv::Testing::readFileBytes(settingsPath());
+
+        {
+            Launched app(arguments);
+            Orv::Testing::finishTurnAndWrites();
+            if (!resets) {
+                QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), before);
+                QCOMPARE(app.bound(AppDelegate::launcherHotkeyOwner), std::optional(ctrlAltK));
+                return;
+            }
+            // The hot keys are bound from the reset settings.
+            QCOMPARE(app.bound(AppDelegate::launcherHotkeyOwner), std::optional(launcherDefault));
+        }
+        const QJsonObject written = readSettingsFile();
+        QCOMPARE(written.value(u"onboardingCompleted"_qs), QJsonValue(true));
+        QCOMPARE(written.value(u"launcherHotkey"_qs).toObject(), comboJson(KeyCombo{49, 0x120000}));
+        QCOMPARE(written.value(u"claudeHotkey"_qs).toObject(), comboJson(KeyCombo{49, 0x0A0000}));
+        QCOMPARE(written.value(u"focusHotkey"_qs).toObject(), comboJson(KeyCombo{3, 0x0C0000}));
+        QCOMPARE(written.value(u"snippetExpansionEnabled"_qs), QJsonValue(false));
+        QCOMPARE(written.value(u"launcherPanelPositions"_qs).toObject(), QJsonObject());
+        QCOMPARE(written.value(u"completedPlaceholderHintIDs"_qs).toArray(), QJsonArray());
+        QCOMPARE(written.value(u"launchAtLoginPrompted"_qs), QJsonValue(true));
+        const QJsonObject writtenFocus = written.value(u"focus"_qs).toObject();
+        QCOMPARE(writtenFocus.value(u"enabled"_qs), QJsonValue(false));
+        for (const char* absent :
+             {"targetBundleIdentifier", "targetProcessIdentifier", "targetName"})
+            QVERIFY2(writtenFocus.value(QLatin1String(absent)).isUndefined() ||
+                         writtenFocus.value(QLatin1String(absent)).isNull(),
+                     absent);
+        QCOMPARE(writtenFocus.value(u"dimOpacity"_qs).toDouble(), 0.18);
+        QCOMPARE(writtenFocus.value(u"blurOpacity"_qs).toDouble(), 0.85);
+        QCOMPARE(writtenFocus.value(u"washOpacity"_qs).toDouble(), 0.16);
+        QCOMPARE(writtenFocus.value(u"grainOpacity"_qs).toDouble(), 0.12);
+        QCOMPARE(writtenFocus.value(u"padding"_qs).toDouble(), 0.0);
+        QCOMPARE(writtenFocus.value(u"cornerRadius"_qs).toDouble(), 8.0);
+        QCOMPARE(writtenFocus.value(u"centerFocusedWindow"_qs), QJsonValue(false));
+        QCOMPARE(writtenFocus.value(u"restoreWindowFrameOnExit"_qs), QJsonValue(true));
+        QCOMPARE(writtenFocus.value(u"visualDefaultsRevision"_qs).toInt(), 3);
+        QCOMPARE(writtenFocus.value(u"captureMode"_qs), QJsonValue(u"snapshot"_qs));
+        // Left as they were.
+        QCOMPARE(written.value(u"disabledProviderIDs"_qs).toArray(), QJsonArray{u"orv.network"_qs});
+        QCOMPARE(written.value(u"launcherThemeID"_qs), QJsonValue(u"nord"_qs));
+    }
+
+    void resetOfTestSettingsWritesNothing() {
+        { Launched first({QStringLiteral("--uitest-reset-state")}); }
+        // The file as the first reset left it, marked so a rewrite shows.
+        QByteArray marked = Orv::Testing::readFileBytes(settingsPath());
+        QVERIFY(!marked.isEmpty());
+        marked.append("\n\n");
+        QVERIFY(Orv::Testing::writeFileBytes(settingsPath(), marked));
+
+        Launched second({QStringLiteral("--uitest-reset-state")});
+        Orv::Testing::finishTurnAndWrites();
+        QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), marked);
+    }
+
+    void recordingModePresentsThenAnnounces_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("recording") << QStringList{u"--uitest-recording-mode"_qs} << true;
+        QTest::newRow("recording with a panel size")
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-panel-size"_qs, u"800x600"_qs}
+            << true;
+        // The agent modes cannot be opened yet: no ready line for an empty screen.
+        QTest::newRow("claude mode")
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-claude"_qs} << false;
+        QTest::newRow("agents list")
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-agents"_qs} << false;
+        QTest::newRow("both agent views")
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-agents"_qs,
+                           u"--uitest-open-claude"_qs}
+            << false;
+        QTest::newRow("reset alone") << QStringList{u"--uitest-reset-state"_qs} << false;
+    }
+    void recordingModePresentsThenAnnounces() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, ready);
+        const bool recording = arguments.contains(QStringLiteral("--uitest-recording-mode"));
+
+        LogCapture log;
+        Launched app(arguments);
+        // Nothing until the launch has returned to the event loop.
+        QVERIFY(!app.desktop.surface->isVisible());
+        QVERIFY(app.desktop.standardOutput.isEmpty());
+        app.model().setQuery(QStringLiteral("left over"));
+        runPostedEvents();
+
+        QCOMPARE(app.desktop.standardOutput, ready ? readyLine : QByteArray());
+        QCOMPARE(app.desktop.surface->isVisible(), ready);
+        if (ready) {
+            // Fresh, at the default place.
+            QCOMPARE(app.model().query(), QString());
+            QCOMPARE(app.desktop.surface->frame(),
+                     app.delegate->panelController()->defaultPanelFrame());
+        }
+        const QStringList expectedLog = recording && !ready
+                                            ? QStringList{u"orv: recording target unavailable"_qs}
+                                            : QStringList{};
+        QCOMPARE(launchLog(log), expectedLog);
+        runPostedEvents();
+        QCOMPARE(app.desktop.standardOutput, ready ? readyLine : QByteArray());
+    }
+
+    void recordingPresentationDoesNothingOnceTheDelegateIsGone() {
+        LogCapture log;
+        AppDelegate::presentForRecording(nullptr, {QStringLiteral("--uitest-recording-mode")});
+        QVERIFY(log.lines().isEmpty());
+    }
+
+    void settingsShortcutShowsTheSettingsMode() {
+        Launched app;
+        QWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        app.desktop.eventTime.time = 77;
+
+        QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(app.desktop.surface->isVisible());
+        QCOMPARE(app.desktop.surface->activations, QList<quint32>{77});
+        QVERIFY(app.model().currentMode());
+        QCOMPARE(app.model().currentMode()->id, QStringLiteral("orv.settings"));
+    }
+
+    void mainMenuShortcuts_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("settings");
+        QTest::addColumn<int>("quits");
+        QTest::newRow("Ctrl+,") << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << 1 << 0;
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ControlModifier) << 0
+                                << 1;
+        QTest::newRow("Q") << int(Qt::Key_Q) << Qt::KeyboardModifiers() << 0 << 0;
+        QTest::newRow("Ctrl+Shift+Q")
+            << int(Qt::Key_Q) << (Qt::ControlModifier | Qt::ShiftModifier) << 0 << 0;
+        QTest::newRow("Alt+,") << int(Qt::Key_Comma) << Qt::KeyboardModifiers(Qt::AltModifier) << 0
+                               << 0;
+        QTest::newRow("Super+Q") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::MetaModifier) << 0
+                                 << 0;
+    }
+    void mainMenuShortcuts() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, settings);
+        QFETCH(int, quits);
+        int settingsShown = 0;
+        int quitCalls = 0;
+        MainMenuShortcuts shortcuts([&] { ++settingsShown; }, [&] { ++quitCalls; });
+        QWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key(key), modifiers);
+        QCOMPARE(settingsShown, settings);
+        QCOMPARE(quitCalls, quits);
+    }
+
+    void becomingActiveProbesAgainAfterThePanelIsUp() {
+        Launched app;
+        FakePermissionProbe& probe = *app.desktop.permissionProbe;
+        const int atStart = probe.totalProbeCount();
+        QCOMPARE(atStart, 7);
+
+        // The hot key shows the panel; Orv becomes active because of it.
+        app.delegate->noteApplicationState(Qt::ApplicationInactive);
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 1));
+        app.delegate->noteApplicationState(Qt::ApplicationActive);
+        QCOMPARE(probe.totalProbeCount(), atStart);
+        QVERIFY(app.desktop.surface->isVisible());
+        QTRY_COMPARE(probe.totalProbeCount(), atStart + 7);
+
+        // Staying active probes nothing more.
+        app.delegate->noteApplicationState(Qt::ApplicationActive);
+        runPostedEvents();
+        QTest::qWait(10);
+        QCOMPARE(probe.totalProbeCount(), atStart + 7);
+
+        // Inactive, then active again: once more.
+        app.delegate->noteApplicationState(Qt::ApplicationInactive);
+        app.delegate->noteApplicationState(Qt::ApplicationActive);
+        QTRY_COMPARE(probe.totalProbeCount(), atStart + 14);
+    }
+
+    void terminationReleasesTheKeysThenFlushesTheStores() {
+        Launched app;
+        QVERIFY(!app.desktop.grabber.registeredCombos().isEmpty());
+        app.delegate->settingsStore().updateRecord(
+            [](SettingsRecord& record) { record.launcherThemeID = QStringLiteral("solarized"); });
+        // No turn ends before the termination: the write is still queued.
+        app.delegate->applicationWillTerminate();
+        QVERIFY(app.desktop.grabber.registeredCombos().isEmpty());
+        QCOMPARE(readSettingsFile().value(u"launcherThemeID"_qs), QJsonValue(u"solarized"_qs));
+        QVERIFY(!app.desktop.grabber.press(launcherDefault));
+    }
+
+    void resetPositionHookForgetsRememberedPlaces() {
+        Launched app;
+        app.delegate->settingsStore().updateRecord([](SettingsRecord& record) {
+            record.launcherPanelPositions.insert(QStringLiteral("display-1"),
+                                                 LauncherPanelPosition{5, 6});
+        });
+        app.delegate->onResetLauncherPosition();
+        QVERIFY(app.delegate->settingsStore().record().launcherPanelPositions.isEmpty());
+    }
+
+private:
+    std::unique_ptr<Orv::Testing::StoreTestEnvironment> m_environment;
+};
+
+ORV_GUI_TEST_MAIN(AppDelegateTest)
+#include "tst_AppDelegate.moc"

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real `orv` on the X display, used as a person would: the launcher hot
+// key, a sum copied with Return, Escape, an application found by name and
+// started, and SIGTERM with every store written.
+
+#include "OrvProcessSupport.h"
+#include "OrvTest.h"
+#include "Platform/linux/X11KeyboardLayout.h"
+#include "X11TestClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+using namespace Orv;
+
+namespace {
+
+constexpr KeyCombo launcherDefault{49, 0x120000}; // Ctrl+Shift+Space
+
+QByteArray run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+// Types `text` into the window that has the keyboard, through XTest.
+void typeText(const QString& text) {
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+void pressKey(const QString& key) {
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
+
+QByteArray clipboardText() {
+    return run(QStringLiteral("xclip"),
+               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+}
+
+} // namespace
+
+class OrvEndToEndTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY2(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(),
+                 "needs the X11 display of scripts/test.sh");
+    }
+
+    void calculatesLaunchesHidesAndQuits() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString applications = root.filePath(QStringLiteral("share"));
+        const QString launched = root.filePath(QStringLiteral("launched"));
+        const QString recorder = qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                 QStringLiteral("/tests/fixtures/orv-record-launch");
+        // The one application installed: a program that writes down how it was started.
+        QVERIFY(Orv::Testing::writeFileMakingFolders(
+            applications + QStringLiteral("/applications/zeppelin-notes.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Zeppelin Notes\nExec=" + recorder.toUtf8() +
+                " " + launched.toUtf8() + " --fresh\n"));
+        QVERIFY(QDir().mkpath(home));
+
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), applications);
+        QProcess orv;
+        orv.setProcessChannelMode(QProcess::ForwardedChannels);
+        orv.setProcessEnvironment(environment);
+        orv.start(QStringLiteral(ORV_EXECUTABLE), {});
+        QVERIFY(orv.waitForStarted());
+        const Orv::Testing::ProcessReaper reaper{orv};
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        // Shown, and typing reaches it.
+        const auto showPanel = [&] {
+            return Orv::Testing::pressUntilVisible([&] { user.press(launcherDefault); },
+                                                   orv.processId()) &&
+                   QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); },
+                                   30000);
+        };
+
+        QVERIFY(showPanel());
+        typeText(QStringLiteral("2+3"));
+        // The calculator's row comes first; Return copies its value, and the
+        // panel stays to show that it did.
+        QTest::qWait(2000);
+        pressKey(QStringLiteral("Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("5"), 30000);
+        QVERIFY(Orv::Testing::hasVisibleWindow(orv.processId()));
+        // Escape at the root hides it.
+        pressKey(QStringLiteral("Escape"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
+
+        QVERIFY(showPanel());
+        typeText(QStringLiteral("Zeppelin"));
+        QTest::qWait(2000);
+        pressKey(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launched), 30000);
+        QFile record(launched);
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QCOMPARE(record.readLine(), QByteArray("--fresh\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
+
+        ::kill(pid_t(orv.processId()), SIGTERM);
+        QVERIFY(orv.waitForFinished(90000));
+        QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orv.exitCode(), 0);
+        // Both uses are on disk.
+        const QJsonObject usage =
+            Orv::Testing::readJsonObject(home + QStringLiteral("/.local/share/orv/usage.json"));
+        QCOMPARE(usage.size(), 2);
+    }
+};
+
+ORV_GUI_TEST_MAIN(OrvEndToEndTest)
+#include "tst_OrvEndToEnd.moc"

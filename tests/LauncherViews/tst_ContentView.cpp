@@ -1,0 +1,515 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LauncherViews/LauncherSearch.h"
+#include "OrvTest.h"
+#include "Platform/linux/FreedesktopIcons.h"
+#include "QmlViewFixture.h"
+#include "RowFakes.h"
+#include "SearchFakes.h"
+#include "ViewKit/LauncherPalette.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using namespace Orv::Testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const CommandID runID(u"orv.test.run"_s);
+
+std::shared_ptr<FixedResult> withActions(const QString& id, int count) {
+    auto result = std::make_shared<FixedResult>(id);
+    for (int index = 0; index < count; ++index) {
+        result->resultActions.append(action(u"orv.test.action"_s + QString::number(index),
+                                            u"Action "_s + QString::number(index)));
+    }
+    return result;
+}
+
+// A search harness whose commands record their runs (the primary one and
+// three actions), and the root view over its search.
+struct Fixture : AppsSearchHarness {
+    std::shared_ptr<RecordingCommand> command = std::make_shared<RecordingCommand>(runID);
+    QList<std::shared_ptr<RecordingCommand>> actionCommands;
+    LauncherSearch search{model, contributions};
+    std::unique_ptr<QmlViewFixture> view = viewWithFakeIcons();
+    std::unique_ptr<QSignalSpy> dismissals;
+
+    Fixture() {
+        commands.registerCommand(command);
+        for (int index = 0; index < 3; ++index) {
+            actionCommands.append(std::make_shared<RecordingCommand>(
+                CommandID(u"orv.test.action"_s + QString::number(index))));
+            commands.registerCommand(actionCommands.last());
+        }
+    }
+
+    bool load(const QVariantMap& properties = {}, QSize size = QSize(680, 520)) {
+        QVariantMap all = properties;
+        all.insert(u"search"_s, QVariant::fromValue(&search));
+        if (!view->load("import Orv.LauncherViews\nContentView {}", all, size))
+            return false;
+        dismissals = std::make_unique<QSignalSpy>(view->root(), SIGNAL(dismissRequested()));
+        field()->forceActiveFocus();
+        return true;
+    }
+    QQuickItem* root() const { return view->root(); }
+    QQuickItem* field() const { return view->find(u"orv.searchField"_s); }
+    bool panelOpen() const { return root()->property("actionPanelOpen").toBool(); }
+    QQuickItem* actionPanel() const {
+        return view->find(u"orv.actionPanelFrame"_s)->childItems().value(0);
+    }
+    int panelHighlight() const { return actionPanel()->property("selected").toInt(); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        view->keyClick(key, modifiers);
+        drainEventLoop();
+    }
+    bool visible(const QString& objectName) const {
+        QQuickItem* item = view->find(objectName);
+        return item && item->isVisible();
+    }
+    // Enters `mode` and publishes `results` inside it.
+    void enter(const LauncherMode& mode, SearchResultList results) {
+        model.enterMode(mode);
+        drainEventLoop();
+        apps->answerAll();
+        model.scheduleSearch();
+        drainEventLoop();
+        apps->answer(std::move(results));
+    }
+};
+
+} // namespace
+
+class ContentViewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Before any fixture moves the data folders: the machine's icon themes.
+    void initTestCase() { m_icons = std::make_shared<FreedesktopIcons>(); }
+
+    void escapeClosesThePanelThenLeavesTheModeThenHides_data() {
+        QTest::addColumn<bool>("inMode");
+        QTest::newRow("in a mode") << true;
+        QTest::newRow("at the root") << false;
+    }
+    void escapeClosesThePanelThenLeavesTheModeThenHides() {
+        QFETCH(bool, inMode);
+        Fixture f;
+        if (inMode)
+            f.enter(modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s),
+                    {withActions(u"a"_s, 2)});
+        else
+            f.show(u"a"_s, {withActions(u"a"_s, 2)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(f.panelOpen());
+        QTRY_VERIFY(f.visible(u"orv.actionPanelFrame"_s));
+
+        f.key(Qt::Key_Escape);
+        QVERIFY(!f.panelOpen());
+        QCOMPARE(f.model.currentMode().has_value(), inMode);
+        QCOMPARE(f.dismissals->size(), 0);
+        QTRY_VERIFY(!f.visible(u"orv.actionPanelFrame"_s));
+
+        if (inMode) {
+            f.key(Qt::Key_Escape);
+            QVERIFY(!f.model.currentMode());
+            QCOMPARE(f.dismissals->size(), 0);
+            f.apps->answerAll();
+        }
+        f.key(Qt::Key_Escape);
+        QCOMPARE(f.dismissals->size(), 1);
+    }
+
+    void commandKTogglesTheActionPanelOnlyWhenThereAreActions_data() {
+        QTest::addColumn<int>("actions");
+        QTest::addColumn<int>("mode"); // 0 root, 1 one-line mode, 2 multi-line mode
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("actions at the root") << 2 << 0 << true;
+        QTest::newRow("no actions") << 0 << 0 << false;
+        QTest::newRow("actions in a one-line mode") << 2 << 1 << true;
+        QTest::newRow("actions in a multi-line mode") << 2 << 2 << false;
+    }
+    void commandKTogglesTheActionPanelOnlyWhenThereAreActions() {
+        QFETCH(int, actions);
+        QFETCH(int, mode);
+        QFETCH(bool, opens);
+        Fixture f;
+        if (mode > 0) {
+            f.enter(modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s, u"Mode"_s, mode == 2),
+                    {withActions(u"a"_s, actions)});
+        } else {
+            f.show(u"a"_s, {withActions(u"a"_s, actions)});
+        }
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QCOMPARE(f.root()->property("showsActionsButton").toBool(), opens);
+        QCOMPARE(f.visible(u"orv.actionFooter.actions"_s), opens);
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(f.panelOpen(), opens);
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(!f.panelOpen());
+        if (!opens)
+            return;
+        // The footer's button toggles it as well.
+        QQuickItem* button = f.view->find(u"orv.actionFooter.actions"_s);
+        QTest::mouseClick(
+            f.view->window(), Qt::LeftButton, {},
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QVERIFY(f.panelOpen());
+    }
+
+    void theStatusRowShowsOnlyAtTheRootForATypedQueryWithoutResults_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("inMode");
+        QTest::addColumn<int>("results");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("typed, nothing found") << u"zzz"_s << false << 0 << true;
+        QTest::newRow("typed, found") << u"zzz"_s << false << 2 << false;
+        QTest::newRow("empty") << u""_s << false << 0 << false;
+        QTest::newRow("only spaces") << u"   "_s << false << 0 << false;
+        QTest::newRow("only line breaks") << u"\n \r\n"_s << false << 0 << false;
+        QTest::newRow("in a mode, nothing found") << u"zzz"_s << true << 0 << false;
+    }
+    void theStatusRowShowsOnlyAtTheRootForATypedQueryWithoutResults() {
+        QFETCH(QString, query);
+        QFETCH(bool, inMode);
+        QFETCH(int, results);
+        QFETCH(bool, shows);
+        Fixture f;
+        SearchResultList list;
+        for (int index = 0; index < results; ++index)
+            list.append(std::make_shared<FixedResult>(u"r"_s + QString::number(index)));
+        if (inMode) {
+            f.enter(modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s), {});
+            f.model.setQuery(query);
+            f.model.scheduleSearch();
+            drainEventLoop();
+            f.apps->answer(list);
+        } else {
+            f.show(query, list);
+        }
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QCOMPARE(f.visible(u"orv.statusRow"_s), shows);
+        QCOMPARE(f.visible(u"orv.actionFooter"_s), results > 0);
+        if (shows) {
+            QCOMPARE(f.view->find(u"orv.emptyRow.text"_s)->property("text").toString(),
+                     u"No results"_s);
+        }
+    }
+
+    void theActionPanelIsUsedFromTheKeyboard() {
+        Fixture f;
+        f.show(u"a"_s, {withActions(u"a"_s, 3), std::make_shared<FixedResult>(u"b"_s)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(f.panelOpen());
+        QCOMPARE(f.panelHighlight(), 0);
+
+        // Up and Down move the panel's highlight, within its ends, and leave
+        // the results alone.
+        const QList<std::pair<Qt::Key, int>> steps = {
+            {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}};
+        for (const auto& [key, highlight] : steps) {
+            f.key(key);
+            QVERIFY(f.panelOpen());
+            QCOMPARE(f.panelHighlight(), highlight);
+            QCOMPARE(f.search.selected(), 0);
+        }
+        // Return runs the highlighted action, not the result, and closes it.
+        f.key(Qt::Key_Return);
+        QVERIFY(!f.panelOpen());
+        QCOMPARE(f.actionCommands[1]->runs.size(), 1);
+        QCOMPARE(f.actionCommands[0]->runs.size(), 0);
+        QCOMPARE(f.command->runs.size(), 0);
+        QCOMPARE(f.dismissals->size(), 1);
+
+        // Opened again, it starts at the top.
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(f.panelHighlight(), 0);
+        // Closed, the keys go back to the results.
+        f.key(Qt::Key_Escape);
+        f.key(Qt::Key_Down);
+        QCOMPARE(f.search.selected(), 1);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.command->runs.size(), 1);
+    }
+
+    void aNewSelectionClosesTheActionPanel() {
+        Fixture f;
+        f.show(u"a"_s, {withActions(u"a"_s, 2), withActions(u"b"_s, 2)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(f.panelOpen());
+        // As a click on a row would.
+        f.search.setSelected(1);
+        QVERIFY(!f.panelOpen());
+    }
+
+    void arrowsMoveTheSelectionWithoutWrapping_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("down") << 3 << 0 << Qt::Key_Down << 1 << 1;
+        QTest::newRow("up") << 3 << 2 << Qt::Key_Up << 1 << 1;
+        QTest::newRow("down on the last row") << 3 << 2 << Qt::Key_Down << 2 << 0;
+        QTest::newRow("up on the first row") << 3 << 0 << Qt::Key_Up << 0 << 0;
+        QTest::newRow("down on an empty list") << 0 << 0 << Qt::Key_Down << 0 << 0;
+    }
+    void arrowsMoveTheSelectionWithoutWrapping() {
+        QFETCH(int, count);
+        QFETCH(int, start);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, selected);
+        QFETCH(int, changes);
+        Fixture f;
+        SearchResultList list;
+        for (int index = 0; index < count; ++index)
+            list.append(std::make_shared<FixedResult>(u"r"_s + QString::number(index)));
+        f.show(u"r"_s, list);
+        f.search.setSelected(start);
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QSignalSpy selections(&f.search, &LauncherSearch::selectedChanged);
+        f.key(key);
+        QCOMPARE(f.search.selected(), selected);
+        QCOMPARE(selections.size(), changes);
+    }
+
+    // The rows scroll within the cap, or within what the window leaves
+    // them, so the footer always shows.
+    void aLongListScrollsAndKeepsTheSelectionInView_data() {
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("a tall window") << 700 << true;
+        QTest::newRow("the panel's window") << 520 << false;
+    }
+    void aLongListScrollsAndKeepsTheSelectionInView() {
+        QFETCH(int, windowHeight);
+        QFETCH(bool, capped);
+        Fixture f;
+        SearchResultList list;
+        for (int index = 0; index < 30; ++index)
+            list.append(std::make_shared<FixedResult>(u"r"_s + QString::number(index)));
+        f.show(u"r"_s, list);
+        QVERIFY2(f.load({}, QSize(680, windowHeight)), qPrintable(f.view->errors()));
+        QQuickItem* scroller = f.view->find(u"orv.resultList.scroller"_s);
+        if (capped)
+            QCOMPARE(scroller->height(), 446.0);
+        else
+            QVERIFY(scroller->height() < 446.0);
+        const qreal panelHeight = f.root()->property("panelHeight").toReal();
+        QVERIFY(panelHeight <= windowHeight);
+        QQuickItem* footer = f.view->find(u"orv.actionFooter"_s);
+        QCOMPARE(footer->mapToItem(f.root(), QPointF(0, footer->height())).y(), panelHeight);
+
+        for (int step = 0; step < 20; ++step)
+            f.key(Qt::Key_Down);
+        QCOMPARE(f.search.selected(), 20);
+        QQuickItem* row = nullptr;
+        for (QQuickItem* entry : f.view->findAll(u"orv.resultList.entry"_s)) {
+            if (entry->property("index").toInt() == 20)
+                row = entry;
+        }
+        QVERIFY(row);
+        QTRY_COMPARE(qRound(row->mapToItem(scroller, QPointF(0, row->height() / 2)).y()),
+                     qRound(scroller->height() / 2));
+    }
+
+    void onlyAChangedQueryStartsASearch() {
+        Fixture f;
+        f.show(u"ab"_s, {});
+        const qsizetype asked = f.apps->asked.size();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        drainEventLoop();
+        QCOMPARE(f.apps->asked.size(), asked);
+        f.view->keyClicks(u"c"_s);
+        drainEventLoop();
+        QCOMPARE(f.model.query(), u"abc"_s);
+        QCOMPARE(f.apps->asked.size(), asked + 1);
+        QCOMPARE(f.apps->asked.last().raw(), u"abc"_s);
+        f.apps->answerAll();
+    }
+
+    void returnRunsTheResultAndDismissesWhenItSaysSo_data() {
+        QTest::addColumn<bool>("keepsOpen");
+        QTest::addColumn<int>("dismissals");
+        QTest::newRow("closes") << false << 1;
+        QTest::newRow("keeps the panel") << true << 0;
+    }
+    void returnRunsTheResultAndDismissesWhenItSaysSo() {
+        QFETCH(bool, keepsOpen);
+        QFETCH(int, dismissals);
+        Fixture f;
+        auto result = withActions(u"a"_s, 1);
+        result->keepsOpen = keepsOpen;
+        f.show(u"a"_s, {result});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.command->runs.size(), 1);
+        QCOMPARE(f.dismissals->size(), dismissals);
+        QVERIFY(!f.panelOpen());
+    }
+
+    void tabEntersTheModeOfTheSelectedResult() {
+        Fixture f;
+        auto result = std::make_shared<FixedResult>(u"files"_s);
+        result->carriedMode = modeOwnedBy(u"orv.apps.search"_s, u"orv.test.files"_s, u"Files"_s);
+        f.show(u"fi"_s, {result});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.key(Qt::Key_Tab);
+        QVERIFY(f.model.currentMode());
+        QCOMPARE(f.model.currentMode()->id, u"orv.test.files"_s);
+        QVERIFY(f.field()->hasActiveFocus());
+        f.apps->answerAll();
+    }
+
+    void theToastShowsAtTheBottomWhileTheModelHasOne() {
+        Fixture f;
+        f.show(u"a"_s, {std::make_shared<FixedResult>(u"a"_s)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QVERIFY(!f.visible(u"orv.toast"_s));
+        f.model.showToast(u"Copied"_s, u"checkmark.circle.fill"_s);
+        QTRY_VERIFY(f.visible(u"orv.toast"_s));
+        QCOMPARE(f.view->find(u"orv.toast.text"_s)->property("text").toString(), u"Copied"_s);
+        drainEventLoop();
+        f.clock.advance(SearchModel::toastDuration);
+        drainEventLoop();
+        QTRY_VERIFY(!f.visible(u"orv.toast"_s));
+    }
+
+    void thePanelIsAsWideAsAskedAndAsTallAsItsContent_data() {
+        QTest::addColumn<QSizeF>("testPanelSize");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("default") << QSizeF() << 680.0;
+        QTest::newRow("test panel size") << QSizeF(600, 400) << 600.0;
+    }
+    void thePanelIsAsWideAsAskedAndAsTallAsItsContent() {
+        QFETCH(QSizeF, testPanelSize);
+        QFETCH(qreal, width);
+        Fixture f;
+        QVariantMap properties;
+        if (testPanelSize.isValid())
+            properties.insert(u"testPanelSize"_s, testPanelSize);
+        QVERIFY2(f.load(properties, QSize(800, 520)), qPrintable(f.view->errors()));
+        QQuickItem* panel = f.view->find(u"orv.panel"_s);
+        QCOMPARE(panel->width(), width);
+        QCOMPARE(panel->x(), (800 - width) / 2);
+        // The search bar alone, then the rows and the footer as well.
+        const qreal bare = f.root()->property("panelHeight").toReal();
+        QCOMPARE(bare, 62.0);
+        f.show(u"a"_s, {std::make_shared<FixedResult>(u"a"_s)});
+        QTRY_VERIFY(f.root()->property("panelHeight").toReal() > bare + 40);
+        QCOMPARE(f.root()->property("panelHeight").toReal(), panel->height());
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("content");
+        for (const QString& theme : {u"light"_s, u"dark"_s}) {
+            for (const QString& content :
+                 {u"results"_s, u"long-titles"_s, u"empty"_s, u"no-results"_s})
+                QTest::addRow("%s, %s", qPrintable(theme), qPrintable(content)) << theme << content;
+        }
+    }
+    void screenshots() {
+        QFETCH(QString, theme);
+        QFETCH(QString, content);
+        Fixture f;
+        SearchResultList list;
+        QString query = u"o"_s;
+        if (content == u"results"_s) {
+            auto files = std::make_shared<ShownResult>(u"files"_s, u"Files"_s);
+            files->shownSubtitle = u"Applications"_s;
+            files->shownIcon = ResultIcon::tile(u"folder"_s, TileTint::Blue);
+            files->shownActions = {
+                action(u"orv.test.action0"_s, u"Open"_s, Qt::Key_Return, {},
+                       u"arrow.up.right.square"_s),
+                action(u"orv.test.action1"_s, u"Copy Path"_s, Qt::Key_C,
+                       Qt::ControlModifier | Qt::ShiftModifier, u"doc.on.doc"_s),
+                action(u"orv.test.action2"_s, u"Show in Files"_s),
+                action(u"reveal"_s, u"Move to Trash"_s, Qt::Key_Backspace, Qt::ControlModifier,
+                       u"trash"_s),
+                action(u"more"_s, u"Get Info"_s),
+            };
+            auto settings = std::make_shared<ShownResult>(u"settings"_s, u"Orv Settings"_s);
+            settings->shownSubtitle = u"Preferences"_s;
+            settings->shownIcon = ResultIcon::systemSymbol(u"gearshape.fill"_s);
+            settings->kind = u"SystemActionResult"_s;
+            auto calculator = std::make_shared<ShownResult>(u"calc"_s, u"Calculator"_s);
+            calculator->shownIcon = ResultIcon::tile(u"command"_s, TileTint::Orange);
+            list = {files, settings, calculator};
+        } else if (content == u"long-titles"_s) {
+            for (int index = 0; index < 14; ++index) {
+                auto row = std::make_shared<ShownResult>(
+                    u"long"_s + QString::number(index),
+                    u"A very long title number %1 that goes on and on well past the width of "
+                    u"the launcher panel's row"_s.arg(index));
+                row->shownSubtitle =
+                    u"and a subtitle that is just as long, so that both lines are cut short"_s;
+                row->shownIcon = ResultIcon::tile(u"doc.text"_s, TileTint::Purple);
+                if (index == 0) {
+                    row->shownActions = {action(u"a"_s, u"An action with a long title "
+                                                        u"that stays on one line"_s),
+                                         action(u"b"_s, u"Another"_s)};
+                }
+                list.append(row);
+            }
+        } else if (content == u"empty"_s) {
+            query.clear();
+        } else {
+            query = u"zzz"_s;
+        }
+        f.show(query, list);
+        // The desktop's own icons, as the user sees them.
+        f.view = std::make_unique<QmlViewFixture>();
+        ViewKitServices::install(f.view->engine(), m_icons);
+        LauncherPalette::of(f.view->engine())->setThemeID(theme);
+        QVERIFY2(f.view->load("import QtQuick\nimport Orv.LauncherViews\n"
+                              "Rectangle {\n"
+                              "    id: desk\n"
+                              "    required property LauncherSearch search\n"
+                              "    color: '#6b7f95'\n"
+                              "    ContentView { x: 20; y: 20; width: 680; height: 520; "
+                              "search: desk.search }\n"
+                              "}",
+                              {{u"search"_s, QVariant::fromValue(&f.search)}}, QSize(720, 560)),
+                 qPrintable(f.view->errors()));
+        LauncherPalette::of(f.view->engine())->styleWindow(f.view->window());
+        QQuickItem* view = f.view->find(u"orv.contentView"_s);
+        QVERIFY(view);
+        if (content == u"results"_s) {
+            view->setProperty("actionPanelOpen", true);
+            f.model.showToast(u"Copied to Clipboard"_s, u"checkmark.circle.fill"_s);
+            QTRY_COMPARE(f.view->find(u"orv.actionPanelFrame"_s)->opacity(), 1.0);
+            QTRY_COMPARE(f.view->find(u"orv.toast"_s)->opacity(), 1.0);
+        }
+        QTest::qWait(300); // the animations settle
+        const QString name = u"panel-"_s + theme + u"-"_s + content;
+        const QString saved = f.view->saveScreenshot(name);
+        QVERIFY(!saved.isEmpty());
+        if (qEnvironmentVariableIntValue("ORV_UPDATE_DOC_SCREENSHOT") == 1 &&
+            content == u"results"_s && theme == u"light"_s && f.view->devicePixelRatio() < 1.5) {
+            const QString doc =
+                qEnvironmentVariable("ORV_SOURCE_DIR") + u"/docs/screenshots/launcher-panel.png"_s;
+            QFile::remove(doc);
+            QVERIFY(QFile::copy(saved, doc));
+        }
+        f.clock.advance(SearchModel::toastDuration);
+        drainEventLoop();
+    }
+
+private:
+    // One for the whole run, as the application has.
+    std::shared_ptr<FreedesktopIcons> m_icons;
+};
+
+ORV_GUI_TEST_MAIN(ContentViewTest)
+#include "tst_ContentView.moc"

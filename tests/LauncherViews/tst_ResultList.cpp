@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LauncherViews/LauncherSearch.h"
+#include "OrvTest.h"
+#include "QmlViewFixture.h"
+#include "RowFakes.h"
+#include "SearchFakes.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using namespace Orv::Testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const CommandID runID(u"orv.test.run"_s);
+
+std::shared_ptr<ShownResult> shown(const QString& id, int actionCount = 0) {
+    auto result = std::make_shared<ShownResult>(id, u"Result "_s + id);
+    for (int index = 0; index < actionCount; ++index) {
+        result->shownActions.append(action(id + u".action"_s + QString::number(index),
+                                           u"Action "_s + QString::number(index)));
+    }
+    return result;
+}
+
+SearchResultList shownResults(const QStringList& ids) {
+    SearchResultList list;
+    for (const QString& id : ids)
+        list.append(shown(id));
+    return list;
+}
+
+QStringList numbered(int count) {
+    QStringList ids;
+    for (int index = 0; index < count; ++index)
+        ids.append(u"r"_s + QString::number(index));
+    return ids;
+}
+
+// A search harness with a recording command behind every row and the list
+// drawing the model's results, 680 wide.
+struct Fixture : AppsSearchHarness {
+    std::shared_ptr<RecordingCommand> command = std::make_shared<RecordingCommand>(runID);
+    LauncherSearch search{model, contributions};
+    std::unique_ptr<QmlViewFixture> view = viewWithFakeIcons();
+
+    Fixture() { commands.registerCommand(command); }
+
+    bool load(const QVariantMap& properties = {}) {
+        QVariantMap all = properties;
+        all.insert(u"search"_s, QVariant::fromValue(&search));
+        // The window is as tall as the panel, so the cap is what limits.
+        return view->load("import Orv.LauncherViews\nResultList { width: 680 }", all,
+                          QSize(680, 700));
+    }
+    QQuickItem* scroller() const { return view->find(u"orv.resultList.scroller"_s); }
+    // The row entries, in list order.
+    QList<QQuickItem*> entries() const {
+        QList<QQuickItem*> list = view->findAll(u"orv.resultList.entry"_s);
+        std::sort(list.begin(), list.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        return list;
+    }
+    QString idOf(QQuickItem* entry) const {
+        return entry->property("result").toMap().value(u"id"_s).toString();
+    }
+    qreal contentY() const { return scroller()->property("contentY").toReal(); }
+};
+
+} // namespace
+
+class ResultListTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rowsScrollOnlyPastTheCap_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("tabs");
+        QTest::addColumn<QSize>("testPanelSize");
+        QTest::addColumn<bool>("scrolls");
+        QTest::addColumn<qreal>("cap");
+        QTest::newRow("a few rows") << 3 << false << QSize() << false << 446.0;
+        QTest::newRow("a few rows beside tabs") << 3 << true << QSize() << false << 415.0;
+        QTest::newRow("many rows") << 30 << false << QSize() << true << 446.0;
+        QTest::newRow("many rows beside tabs") << 30 << true << QSize() << true << 415.0;
+        QTest::newRow("many rows in a test panel")
+            << 30 << false << QSize(600, 400) << true << 326.0;
+        QTest::newRow("many rows in a test panel beside tabs")
+            << 30 << true << QSize(600, 400) << true << 295.0;
+        QTest::newRow("a few rows in a small test panel")
+            << 3 << false << QSize(600, 200) << true << 126.0;
+    }
+    void rowsScrollOnlyPastTheCap() {
+        QFETCH(int, count);
+        QFETCH(bool, tabs);
+        QFETCH(QSize, testPanelSize);
+        QFETCH(bool, scrolls);
+        QFETCH(qreal, cap);
+        Fixture f;
+        f.show(u"q"_s, shownResults(numbered(count)));
+        QVariantMap properties{{u"showsConversationTabs"_s, tabs}};
+        if (testPanelSize.isValid())
+            properties.insert(u"testPanelSize"_s, QSizeF(testPanelSize));
+        QVERIFY2(f.load(properties), qPrintable(f.view->errors()));
+        QQuickItem* list = f.view->root();
+        QCOMPARE(list->property("maximumHeight").toReal(), cap);
+        QCOMPARE(list->property("scrolls").toBool(), scrolls);
+        const qreal rowsHeight = f.scroller()->property("contentHeight").toReal();
+        QCOMPARE(rowsHeight > cap, scrolls);
+        QCOMPARE(f.scroller()->height(), scrolls ? cap : rowsHeight);
+        QCOMPARE(f.scroller()->property("interactive").toBool(), scrolls);
+        // The divider above the rows.
+        QCOMPARE(list->implicitHeight(), 1 + f.scroller()->height());
+        QCOMPARE(f.entries().size(), count);
+    }
+
+    void anEmptyListTakesNoRoom() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QCOMPARE(f.view->root()->implicitHeight(), 0.0);
+        f.show(u"q"_s, shownResults({u"a"_s}));
+        QVERIFY(f.view->root()->implicitHeight() > 0);
+    }
+
+    // Each step selects a row of 30; the list then shows that row in the
+    // middle, or stays at the end it cannot pass, or (out of range) where it
+    // was.
+    void theSelectedRowIsScrolledIntoView_data() {
+        QTest::addColumn<QList<int>>("selections");
+        QTest::newRow("a row below the fold") << QList<int>{15};
+        QTest::newRow("the last row") << QList<int>{29};
+        QTest::newRow("down, then back to the first") << QList<int>{15, 0};
+        QTest::newRow("one step at a time") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        QTest::newRow("out of range") << QList<int>{15, 40, -1};
+    }
+    void theSelectedRowIsScrolledIntoView() {
+        QFETCH(QList<int>, selections);
+        Fixture f;
+        f.show(u"q"_s, shownResults(numbered(30)));
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QQuickItem* scroller = f.scroller();
+        const qreal end = scroller->property("contentHeight").toReal() - scroller->height();
+        QVERIFY(end > 0);
+        bool reachedMiddle = false;
+        for (const int selected : selections) {
+            const qreal before = f.contentY();
+            f.search.setSelected(selected);
+            if (selected < 0 || selected >= 30) {
+                QTest::qWait(100);
+                QCOMPARE(f.contentY(), before);
+                continue;
+            }
+            QQuickItem* row = f.entries().at(selected);
+            // The row's middle in the list's content.
+            const qreal middle =
+                row->mapToItem(scroller->property("contentItem").value<QQuickItem*>(),
+                               QPointF(0, row->height() / 2))
+                    .y();
+            const qreal expected = std::clamp(middle - scroller->height() / 2, 0.0, end);
+            QTRY_COMPARE(f.contentY(), expected);
+            reachedMiddle = reachedMiddle || (expected > 0 && expected < end);
+            // Wholly in view.
+            const QPointF top = row->mapToItem(scroller, QPointF(0, 0));
+            QVERIFY(top.y() >= 0);
+            QVERIFY(top.y() + row->height() <= scroller->height());
+        }
+        if (selections.contains(15))
+            QVERIFY(reachedMiddle);
+    }
+
+    void theFirstSelectionDoesNotScroll() {
+        Fixture f;
+        f.show(u"q"_s, shownResults(numbered(30)));
+        f.search.setSelected(20);
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTest::qWait(100);
+        QCOMPARE(f.contentY(), 0.0);
+    }
+
+    void aRowKeepsItsDelegateAcrossAReorderingPublish() {
+        Fixture f;
+        f.show(u"q"_s, shownResults({u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QHash<QString, QPointer<QQuickItem>> before;
+        for (QQuickItem* entry : f.entries())
+            before.insert(f.idOf(entry), entry);
+        // The row under the wrapper keeps what was set on it.
+        QQuickItem* renderer = before[u"c"_s]->findChild<QQuickItem*>(u"orv.result"_s);
+        QVERIFY(renderer);
+        renderer->setProperty("kept", u"state"_s);
+
+        f.show(u"qq"_s, shownResults({u"d"_s, u"c"_s, u"a"_s, u"b"_s}));
+        const QList<QQuickItem*> after = f.entries();
+        QCOMPARE(after.size(), 4);
+        QStringList order;
+        for (QQuickItem* entry : after) {
+            order.append(f.idOf(entry));
+            QCOMPARE(entry, before.value(f.idOf(entry)).data());
+        }
+        QCOMPARE(order, (QStringList{u"d"_s, u"c"_s, u"a"_s, u"b"_s}));
+        QCOMPARE(renderer->property("kept").toString(), u"state"_s);
+        // Laid out in the new order.
+        QTRY_VERIFY(after[0]->y() < after[1]->y() && after[1]->y() < after[2]->y() &&
+                    after[2]->y() < after[3]->y());
+    }
+
+    void onlyTheSelectedRowSaysSelected_data() {
+        QTest::addColumn<int>("selected");
+        QTest::newRow("first") << 0;
+        QTest::newRow("third") << 2;
+        QTest::newRow("out of range") << 7;
+    }
+    void onlyTheSelectedRowSaysSelected() {
+        QFETCH(int, selected);
+        Fixture f;
+        f.show(u"q"_s, shownResults(numbered(4)));
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.search.setSelected(selected);
+        QStringList values;
+        for (QQuickItem* entry : f.entries()) {
+            auto* row = entry->findChild<QQuickItem*>(u"orv.result"_s);
+            QVERIFY(row);
+            values.append(row->property("accessibleValue").toString());
+        }
+        QStringList expected(4, u"unselected"_s);
+        if (selected < 4)
+            expected[selected] = u"selected"_s;
+        QCOMPARE(values, expected);
+    }
+
+    // Rows 0, 1 and 2 have 2, 0 and 5 actions.
+    void theRailFollowsTheSelectedRowWithActions_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("chips");
+        QTest::addColumn<bool>("more");
+        QTest::newRow("two actions") << 0 << 2 << false;
+        QTest::newRow("no actions") << 1 << 0 << false;
+        QTest::newRow("five actions") << 2 << 4 << true;
+    }
+    void theRailFollowsTheSelectedRowWithActions() {
+        QFETCH(int, selected);
+        QFETCH(int, chips);
+        QFETCH(bool, more);
+        Fixture f;
+        f.show(u"q"_s, {shown(u"a"_s, 2), shown(u"b"_s, 0), shown(u"c"_s, 5)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.search.setSelected(selected);
+        QList<QQuickItem*> rails;
+        for (QQuickItem* entry : f.entries()) {
+            auto* rail = entry->findChild<QQuickItem*>(u"orv.actionRail"_s);
+            if (rail && rail->isVisible()) {
+                QCOMPARE(entry->property("index").toInt(), selected);
+                rails.append(rail);
+            }
+        }
+        QCOMPARE(rails.size(), chips > 0 ? 1 : 0);
+        if (rails.isEmpty())
+            return;
+        QCOMPARE(f.view->findAll(u"orv.actionRail.chip"_s).size(), chips);
+        QCOMPARE(rails.first()->findChild<QQuickItem*>(u"orv.actionRail.more"_s)->isVisible(),
+                 more);
+        // Under the row, inside its entry.
+        auto* body = f.entries().at(selected)->findChild<QQuickItem*>(u"orv.result"_s);
+        QTRY_VERIFY(rails.first()->mapToItem(body, QPointF(0, 0)).y() >= body->height());
+    }
+
+    void aClickSelectsAndRunsTheRow_data() {
+        QTest::addColumn<int>("selectedBefore");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<int>("selectionChanges");
+        QTest::newRow("an unselected row") << 0 << 2 << 1;
+        QTest::newRow("the selected row") << 1 << 1 << 0;
+    }
+    void aClickSelectsAndRunsTheRow() {
+        QFETCH(int, selectedBefore);
+        QFETCH(int, clicked);
+        QFETCH(int, selectionChanges);
+        Fixture f;
+        f.show(u"q"_s, shownResults(numbered(4)));
+        f.search.setSelected(selectedBefore);
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QSignalSpy selections(&f.search, &LauncherSearch::selectedChanged);
+        QSignalSpy finished(&f.search, &LauncherSearch::finished);
+        auto* row = f.entries().at(clicked)->findChild<QQuickItem*>(u"orv.result"_s);
+        QTest::mouseClick(f.view->window(), Qt::LeftButton, {},
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        drainEventLoop();
+        QCOMPARE(selections.size(), selectionChanges);
+        QCOMPARE(f.search.selected(), clicked);
+        QCOMPARE(f.command->runs.size(), 1);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(0).toBool(), true);
+    }
+
+    void aRailChipRunsItsAction() {
+        Fixture f;
+        auto result = shown(u"a"_s, 2);
+        auto copy = std::make_shared<RecordingCommand>(CommandID(u"a.action1"_s));
+        f.commands.registerCommand(copy);
+        f.show(u"q"_s, {result});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QSignalSpy finished(&f.search, &LauncherSearch::finished);
+        QQuickItem* chip = f.view->findAll(u"orv.actionRail.chip"_s).at(1);
+        QTest::mouseClick(
+            f.view->window(), Qt::LeftButton, {},
+            chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+        drainEventLoop();
+        QCOMPARE(copy->runs.size(), 1);
+        QCOMPARE(f.command->runs.size(), 0);
+        QCOMPARE(finished.size(), 1);
+    }
+};
+
+ORV_GUI_TEST_MAIN(ResultListTest)
+#include "tst_ResultList.moc"

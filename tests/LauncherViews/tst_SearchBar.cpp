@@ -1,0 +1,499 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Async/Async.h"
+#include "LauncherViews/LauncherSearch.h"
+#include "LauncherViews/PlaceholderHintAnimator.h"
+#include "LauncherViews/PromptPaste.h"
+#include "OrvTest.h"
+#include "Platform/fake/FakeUpdateFramework.h"
+#include "Platform/linux/FreedesktopIcons.h"
+#include "QmlViewFixture.h"
+#include "RowFakes.h"
+#include "SearchFakes.h"
+#include "ServiceFixture.h"
+#include "Shell/UpdateManager.h"
+#include "ViewKit/LauncherPalette.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using namespace Orv::Testing;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Keys = QList<QKeyCombination>;
+
+const QString appsID = u"orv.apps.search"_s;
+
+// A search with a recording command for key bindings and the search bar in
+// the harness that writes down its callbacks.
+struct Fixture : AppsSearchHarness {
+    std::shared_ptr<RecordingCommand> bound =
+        std::make_shared<RecordingCommand>(CommandID(u"orv.test.bound"_s));
+    LauncherSearch search{model, contributions};
+    std::unique_ptr<QmlViewFixture> view = viewWithFakeIcons();
+
+    Fixture() { commands.registerCommand(bound); }
+    ~Fixture() {
+        view.reset();
+        apps->answerAll();
+        drainEventLoop();
+    }
+
+    bool load() {
+        const bool loaded = view->loadFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                               u"/tests/LauncherViews/SearchBarHarness.qml"_s,
+                                           {{u"search"_s, QVariant::fromValue(&search)}});
+        drainEventLoop();
+        return loaded;
+    }
+    QQuickItem* bar() const { return view->find(u"orv.searchBar"_s); }
+    QQuickItem* field() const { return view->find(u"orv.searchField"_s); }
+    QQuickItem* editor() const { return view->find(u"orv.promptEditor"_s); }
+    QString calls() const { return view->root()->property("calls").toString(); }
+    QString placeholder() const { return field()->property("placeholderText").toString(); }
+    void press(QKeyCombination key) {
+        view->keyClick(key.key(), key.keyboardModifiers());
+        drainEventLoop();
+    }
+    void advance(std::chrono::milliseconds by) {
+        clock.advance(by);
+        drainEventLoop();
+    }
+    // Enters `mode` and lets the bar settle (the focus comes one turn later).
+    void enter(const LauncherMode& mode) {
+        model.enterMode(mode);
+        drainEventLoop();
+        apps->answerAll();
+        drainEventLoop();
+    }
+    std::optional<QString> toast() const {
+        return model.toast()
+                   ? std::optional(model.toast()->text + u'|' + model.toast()->systemImage)
+                   : std::nullopt;
+    }
+};
+
+LauncherMode multilineMode() {
+    LauncherMode mode = modeOwnedBy(appsID, u"orv.test.prompt"_s, u"Claude"_s, true);
+    mode.placeholder = u"Ask Claude…"_s;
+    return mode;
+}
+
+LauncherKeyBinding binding(Qt::Key key, Qt::KeyboardModifiers modifiers,
+                           std::optional<QString> toast = std::nullopt) {
+    return {key, modifiers, CommandID(u"orv.test.bound"_s), std::move(toast)};
+}
+
+} // namespace
+
+class SearchBarTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The desktop's icons, read before any test installs fake ones.
+    void initTestCase() { m_icons = std::make_shared<FreedesktopIcons>(); }
+
+    void fieldRoutesItsKeys_data() {
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("calls");
+        QTest::newRow("return") << Keys{Qt::Key_Return} << u"submit;"_s;
+        QTest::newRow("keypad enter") << Keys{Qt::KeypadModifier | Qt::Key_Enter} << u"submit;"_s;
+        QTest::newRow("escape") << Keys{Qt::Key_Escape} << u"cancel;"_s;
+        QTest::newRow("up") << Keys{Qt::Key_Up} << u"up;"_s;
+        QTest::newRow("down") << Keys{Qt::Key_Down} << u"down;"_s;
+        QTest::newRow("ctrl+up, modifiers do not matter")
+            << Keys{Qt::ControlModifier | Qt::Key_Up} << u"up;"_s;
+        QTest::newRow("tab") << Keys{Qt::Key_Tab} << u"tab;"_s;
+        QTest::newRow("shift+tab") << Keys{Qt::ShiftModifier | Qt::Key_Backtab} << u"tab;"_s;
+        QTest::newRow("typing") << Keys{Qt::Key_A, Qt::Key_B} << QString();
+    }
+    void fieldRoutesItsKeys() {
+        QFETCH(Keys, keys);
+        QFETCH(QString, calls);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QVERIFY(f.field()->hasActiveFocus());
+        for (const QKeyCombination key : keys)
+            f.press(key);
+        QCOMPARE(f.calls(), calls);
+        // The field never sees the routed keys, and Tab moves no focus.
+        QCOMPARE(f.model.query(), calls.isEmpty() ? u"ab"_s : QString());
+        QVERIFY(f.field()->hasActiveFocus());
+    }
+
+    void tabWithAndWithoutAModeToEnter() {
+        Fixture f;
+        auto result = std::make_shared<FixedResult>(u"clip"_s, 900, u"Clipboard"_s);
+        LauncherMode mode = modeOwnedBy(appsID, u"orv.test.clipboard"_s, u"Clipboard"_s);
+        mode.placeholder = u"Search clipboard…"_s;
+        result->carriedMode = mode;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        // Nothing to enter: Tab only calls back.
+        f.show(u"zz"_s, {});
+        f.press(Qt::Key_Tab);
+        QCOMPARE(f.calls(), u"tab;"_s);
+        QVERIFY(!f.model.currentMode());
+        QVERIFY(f.field()->hasActiveFocus());
+        QVERIFY(!f.view->find(u"orv.searchBar.modePill"_s)->isVisible());
+        // A result that carries a mode: Tab enters it, the pill shows and the
+        // field has the keyboard again.
+        f.show(u"clip"_s, {result});
+        f.press(Qt::Key_Tab);
+        f.apps->answerAll();
+        drainEventLoop();
+        QCOMPARE(f.calls(), u"tab;tab;"_s);
+        QCOMPARE(f.model.currentMode()->id, u"orv.test.clipboard"_s);
+        QVERIFY(f.view->find(u"orv.searchBar.modePill"_s)->isVisible());
+        QCOMPARE(f.view->find(u"orv.modePill.name"_s)->property("text").toString(), u"Clipboard"_s);
+        QCOMPARE(f.placeholder(), u"Search clipboard…"_s);
+        QVERIFY(f.field()->hasActiveFocus());
+    }
+
+    void aBindingsToastFollowsItsCommand() {
+        Fixture f;
+        // The command takes a second on the clock.
+        f.bound->onPerform = [&f]() -> QCoro::Task<> {
+            SleepAwaiter wait = sleep(f.clock, 1s);
+            co_await wait;
+        };
+        LauncherMode mode = modeOwnedBy(appsID, u"orv.test.mode"_s, u"Test"_s);
+        mode.keyBindings = {binding(Qt::Key_D, Qt::ControlModifier, u"Deleted"_s),
+                            binding(Qt::Key_E, Qt::ControlModifier)};
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(mode);
+        f.press(Qt::ControlModifier | Qt::Key_D);
+        f.press(Qt::ControlModifier | Qt::Key_D);
+        // Two presses, two tasks; no toast while they run.
+        QCOMPARE(f.bound->runs.size(), 2);
+        QCOMPARE(f.toast(), std::nullopt);
+        f.advance(1s);
+        QCOMPARE(f.toast(), u"Deleted|checkmark.circle.fill"_s);
+        f.advance(SearchModel::toastDuration);
+        // A binding without a toast shows none.
+        f.press(Qt::ControlModifier | Qt::Key_E);
+        f.advance(1s);
+        QCOMPARE(f.bound->runs.size(), 3);
+        QCOMPARE(f.toast(), std::nullopt);
+        QCOMPARE(f.model.query(), QString());
+        QCOMPARE(f.calls(), QString());
+    }
+
+    void selectedActionShortcuts_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("calls");
+        QTest::newRow("selected") << 0 << u"action:orv.test.copy;"_s;
+        QTest::newRow("out of range") << 3 << QString();
+    }
+    void selectedActionShortcuts() {
+        QFETCH(int, selected);
+        QFETCH(QString, calls);
+        Fixture f;
+        auto result = std::make_shared<FixedResult>(u"r"_s);
+        result->resultActions = {action(u"orv.test.plain"_s, u"Plain"_s),
+                                 action(u"orv.test.copy"_s, u"Copy"_s, Qt::Key_C,
+                                        Qt::ControlModifier | Qt::ShiftModifier)};
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.show(u"r"_s, {result});
+        f.model.setSelected(selected);
+        drainEventLoop();
+        f.press(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_C);
+        QCOMPARE(f.calls(), calls);
+    }
+
+    void aBindingWinsOverTheFieldsEditingKey_data() {
+        QTest::addColumn<bool>("bound");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("undone");
+        // Bound, Ctrl+A selects nothing: "x" is added, and undo takes the
+        // whole typing back.
+        QTest::newRow("ctrl+a bound by the mode") << true << u"abcx"_s << QString();
+        QTest::newRow("ctrl+a left to the field") << false << u"x"_s << u"abc"_s;
+    }
+    void aBindingWinsOverTheFieldsEditingKey() {
+        QFETCH(bool, bound);
+        QFETCH(QString, typed);
+        QFETCH(QString, undone);
+        Fixture f;
+        LauncherMode mode = modeOwnedBy(appsID, u"orv.test.mode"_s, u"Test"_s);
+        if (bound)
+            mode.keyBindings = {binding(Qt::Key_A, Qt::ControlModifier)};
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(mode);
+        f.view->keyClicks(u"abc"_s);
+        f.press(Qt::ControlModifier | Qt::Key_A);
+        QCOMPARE(f.bound->runs.size(), bound ? 1 : 0);
+        f.view->keyClicks(u"x"_s);
+        QCOMPARE(f.model.query(), typed);
+        // Undo stays the field's either way.
+        f.press(Qt::ControlModifier | Qt::Key_Z);
+        QCOMPARE(f.model.query(), undone);
+    }
+
+    void ctrlKReachesTheActionPanelFromTheField_data() {
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<int>("toggles");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("the parent's shortcut applies") << true << 1 << u"abc"_s;
+        QTest::newRow("it does not") << false << 0 << u"abc"_s;
+    }
+    void ctrlKReachesTheActionPanelFromTheField() {
+        QFETCH(bool, available);
+        QFETCH(int, toggles);
+        QFETCH(QString, query);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.view->root()->setProperty("actionsAvailable", available);
+        f.view->keyClicks(u"abc"_s);
+        f.press(Qt::Key_Home);
+        f.press(Qt::Key_Right);
+        f.press(Qt::ControlModifier | Qt::Key_K);
+        QVERIFY(f.field()->hasActiveFocus());
+        QCOMPARE(f.view->root()->property("actionPanelToggles").toInt(), toggles);
+        QCOMPARE(f.model.query(), query);
+    }
+
+    void ghostTextIsNeverTaken() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.show(u"calc"_s, {std::make_shared<FixedResult>(u"calc"_s, 900, u"Calculator"_s)});
+        drainEventLoop();
+        QQuickItem* ghost = f.view->find(u"orv.searchBar.ghost"_s);
+        QVERIFY(ghost->isVisible());
+        QCOMPARE(f.view->find(u"orv.searchBar.completion"_s)->property("text").toString(),
+                 u"ulator - Open"_s);
+        QCOMPARE(ghost->acceptedMouseButtons(), Qt::NoButton);
+        for (const QKeyCombination key :
+             {QKeyCombination(Qt::Key_Right), QKeyCombination(Qt::Key_End),
+              QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::Key_Return)})
+            f.press(key);
+        QCOMPARE(f.model.query(), u"calc"_s);
+        QCOMPARE(f.calls(), u"tab;submit;"_s);
+        // A text that no longer leads to a completion hides it.
+        f.view->keyClicks(u"x"_s);
+        QVERIFY(!ghost->isVisible());
+    }
+
+    void placeholderChoice() {
+        Fixture f;
+        // Every hint already used: the default placeholder.
+        f.settings.updateRecord([](SettingsRecord& record) {
+            for (const SearchPlaceholderHint& hint : SearchPlaceholderHint::all())
+                record.completedPlaceholderHintIDs.insert(hint.id);
+        });
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QCOMPARE(f.placeholder(), u"Search apps…"_s);
+        f.advance(10s);
+        QCOMPARE(f.placeholder(), u"Search apps…"_s);
+    }
+
+    void hintsRestartWithTheFieldAndStopWithTheBar() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        const QString first = SearchPlaceholderHint::all().first().text;
+        // Typed from 3.2 s after the bar appeared, also an empty value shows.
+        f.advance(3199ms);
+        QCOMPARE(f.placeholder(), u"Search apps…"_s);
+        f.advance(1ms);
+        QCOMPARE(f.placeholder(), first.left(1));
+        f.advance(42ms);
+        QCOMPARE(f.placeholder(), first.left(2));
+        // Typing stops the hints; emptying the field starts them over.
+        f.view->keyClicks(u"a"_s);
+        QCOMPARE(f.placeholder(), u"Search apps…"_s);
+        f.press(Qt::Key_Backspace);
+        f.advance(3200ms);
+        QCOMPARE(f.placeholder(), SearchPlaceholderHint::all().at(1).text.left(1));
+        // In a mode its own placeholder shows, whatever the hint left.
+        LauncherMode mode = modeOwnedBy(appsID, u"orv.test.mode"_s, u"Test"_s);
+        mode.placeholder = u"Search test…"_s;
+        f.enter(mode);
+        QCOMPARE(f.placeholder(), u"Search test…"_s);
+        QVERIFY(f.field()->hasActiveFocus());
+        f.model.exitMode();
+        drainEventLoop();
+        QCOMPARE(f.placeholder(), u"Search apps…"_s);
+        f.advance(3242ms);
+        QCOMPARE(f.placeholder(), SearchPlaceholderHint::all().at(2).text.left(2));
+        // Hidden, the bar stops the loop and keeps what was typed.
+        f.view->window()->hide();
+        drainEventLoop();
+        f.advance(60s);
+        QCOMPARE(f.view->find(u"orv.searchBar"_s)->property("animatedPlaceholder").toString(),
+                 SearchPlaceholderHint::all().at(2).text.left(2));
+    }
+
+    void multilineEditorKeys_data() {
+        QTest::addColumn<bool>("listNavigation");
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("return submits") << false << Keys{Qt::Key_Return} << u"submit;"_s << u"ab"_s;
+        QTest::newRow("shift+return breaks the line")
+            << false << Keys{Qt::ShiftModifier | Qt::Key_Return} << QString() << u"ab\n"_s;
+        QTest::newRow("escape") << false << Keys{Qt::Key_Escape} << u"cancel;"_s << u"ab"_s;
+        QTest::newRow("tab") << false << Keys{Qt::Key_Tab} << u"tab;"_s << u"ab"_s;
+        QTest::newRow("up moves the caret")
+            << false
+            << Keys{Qt::ShiftModifier | Qt::Key_Return, Qt::Key_C, Qt::Key_D, Qt::Key_Up, Qt::Key_X}
+            << QString() << u"abx\ncd"_s;
+        QTest::newRow("up in the list")
+            << true << Keys{Qt::Key_Up, Qt::Key_Down} << u"up;down;"_s << u"ab"_s;
+    }
+    void multilineEditorKeys() {
+        QFETCH(bool, listNavigation);
+        QFETCH(Keys, keys);
+        QFETCH(QString, calls);
+        QFETCH(QString, query);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        QVERIFY(!f.field()->isVisible());
+        QVERIFY(!f.view->find(u"orv.searchBar.magnifier"_s)->isVisible());
+        QVERIFY(f.editor()->hasActiveFocus());
+        f.model.setAgentListNavigation(listNavigation);
+        f.view->keyClicks(u"ab"_s);
+        for (const QKeyCombination key : keys)
+            f.press(key);
+        QCOMPARE(f.calls(), calls);
+        QCOMPARE(f.model.query(), query);
+    }
+
+    void pastingIntoThePrompt_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("chips");
+        QTest::newRow("300 characters become a token")
+            << QString(300, u'p') << u"see [Pasted text #1 +1 lines]"_s << 1;
+        QTest::newRow("a short text is pasted") << u"hello"_s << u"see hello"_s << 0;
+    }
+    void pastingIntoThePrompt() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, query);
+        QFETCH(int, chips);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        f.view->keyClicks(u"see "_s);
+        QGuiApplication::clipboard()->setText(pasted);
+        f.press(Qt::ControlModifier | Qt::Key_V);
+        QCOMPARE(f.model.query(), query);
+        QCOMPARE(f.model.attachments().size(), chips);
+        QCOMPARE(f.view->find(u"orv.searchBar.attachments"_s)->isVisible(), chips > 0);
+        QCOMPARE(f.view->findAll(u"orv.attachmentChip"_s).size(), chips);
+    }
+
+    void editorHeightIsClamped_data() {
+        QTest::addColumn<qreal>("reported");
+        QTest::addColumn<qreal>("height");
+        QTest::newRow("below") << 12.0 << 26.0;
+        QTest::newRow("inside") << 80.0 << 80.0;
+        QTest::newRow("above") << 400.0 << 150.0;
+    }
+    void editorHeightIsClamped() {
+        QFETCH(qreal, reported);
+        QFETCH(qreal, height);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        f.bar()->setProperty("inputHeight", reported);
+        QCOMPARE(f.bar()->property("editorHeight").toReal(), height);
+        QCOMPARE(f.view->find(u"orv.searchBar.editor"_s)->height(), height);
+    }
+
+    void theEditorReportsItsContentHeight() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        QCOMPARE(f.bar()->property("inputHeight").toReal(), 26.0);
+        for (int line = 0; line < 20; ++line)
+            f.press(Qt::ShiftModifier | Qt::Key_Return);
+        QVERIFY(f.bar()->property("inputHeight").toReal() > 150);
+        QCOMPARE(f.view->find(u"orv.searchBar.editor"_s)->height(), 150.0);
+        // Emptied, it goes back to one line.
+        f.model.setQuery(QString());
+        drainEventLoop();
+        QCOMPARE(f.bar()->property("inputHeight").toReal(), 26.0);
+    }
+
+    void caretGoesBothWays() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        f.view->keyClicks(u"hello"_s);
+        QCOMPARE(f.model.agentCaretLocation(), 5);
+        f.model.requestAgentCaretRestore(2);
+        drainEventLoop();
+        QCOMPARE(f.editor()->property("cursorPosition").toInt(), 2);
+        // A location past the end is clamped.
+        f.model.requestAgentCaretRestore(99);
+        drainEventLoop();
+        QCOMPARE(f.editor()->property("cursorPosition").toInt(), 5);
+        QCOMPARE(f.model.agentCaretLocation(), 5);
+    }
+
+    // Pictures to look at, light and dark (the program runs again at 2x).
+    void screenshots_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("scene");
+        for (const QString& theme : {u"light"_s, u"dark"_s}) {
+            for (const QString& scene :
+                 {u"hint"_s, u"completion"_s, u"long"_s, u"mode"_s, u"prompt"_s, u"update"_s})
+                QTest::newRow(qPrintable(theme + u'-' + scene)) << theme << scene;
+        }
+    }
+    void screenshots() {
+        QFETCH(QString, theme);
+        QFETCH(QString, scene);
+        Fixture f;
+        ServiceFixture<UpdateManager, FakeUpdateFramework> updates;
+        f.view = std::make_unique<QmlViewFixture>();
+        ViewKitServices::install(f.view->engine(), m_icons);
+        LauncherPalette::of(f.view->engine())->setThemeID(theme);
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.view->root()->setProperty("updateManager",
+                                    QVariant::fromValue<QObject*>(updates.service.get()));
+        LauncherPalette::of(f.view->engine())->styleWindow(f.view->window());
+        if (scene == u"hint") {
+            f.advance(3200ms + 5 * 42ms);
+        } else if (scene == u"completion") {
+            f.show(u"calc"_s, {std::make_shared<FixedResult>(u"calc"_s, 900, u"Calculator"_s)});
+        } else if (scene == u"long") {
+            f.show(u"a query far longer than the field, so that it has to scroll past its "
+                   u"right edge and keep the caret in sight"_s,
+                   {});
+        } else if (scene == u"mode") {
+            LauncherMode mode = modeOwnedBy(appsID, u"orv.test.clipboard"_s, u"Clipboard"_s);
+            mode.placeholder = u"Search clipboard history…"_s;
+            f.enter(mode);
+        } else if (scene == u"update") {
+            updates.service->noteUpdateFound(u"2.4.1"_s, false);
+            f.show(u"notes"_s, {});
+        } else {
+            f.enter(multilineMode());
+            f.view->keyClicks(u"Explain this"_s);
+            f.press(Qt::ShiftModifier | Qt::Key_Return);
+            f.view->keyClicks(u"and that"_s);
+            QVERIFY(f.model.registerPastedText(QString(300, u'p')));
+            QImage picture(QSize(90, 60), QImage::Format_ARGB32);
+            picture.fill(QColor(u"#3d7be0"_s));
+            f.model.registerPastedImage(PromptPaste::encodePNG(picture));
+            drainEventLoop();
+            QTRY_VERIFY(
+                f.view->findAll(u"orv.attachmentChip.image"_s).last()->property("ready").toBool());
+        }
+        drainEventLoop();
+        QVERIFY(!f.view->saveScreenshot(u"searchBar-"_s + theme + u'-' + scene).isEmpty());
+    }
+
+private:
+    std::shared_ptr<FreedesktopIcons> m_icons;
+};
+
+ORV_GUI_TEST_MAIN(SearchBarTest)
+#include "tst_SearchBar.moc"
