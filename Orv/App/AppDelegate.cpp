@@ -23,6 +23,7 @@
 #include "Utilities/AppCacheService.h"
 #include "Utilities/AppSearch.h"
 #include "Utilities/Calculator.h"
+#include "Utilities/FileSearch.h"
 #include "Utilities/Network.h"
 #include "Utilities/Processes.h"
 #include "Utilities/SystemCommands.h"
@@ -138,7 +139,10 @@ void AppDelegate::installFeatures() {
                       AppSearchServices{*m_cache, m_platform.runningApps, m_platform.launcher,
                                         m_platform.eventTime, m_platform.clock});
     registerCalculator(contributions, commands, m_platform.clipboard);
-    // Files: the file search installs here.
+    registerFileCommands(contributions, commands,
+                         FileSearchServices{m_platform.fileIndex, m_platform.launcher,
+                                            m_platform.fileManager, m_platform.clipboard,
+                                            m_platform.eventTime, m_platform.clock});
     registerSystemCommands(contributions, commands, m_platform.systemControl);
     registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
     // Windows, focus, the window switcher and quicklinks install here.

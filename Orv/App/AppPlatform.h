@@ -17,6 +17,8 @@ class ContributionRegistry;
 class Clipboard;
 class Clock;
 class CredentialProbe;
+class FileIndex;
+class FileManager;
 class HotkeyGrabber;
 class PermissionProbe;
 class RunningApps;
@@ -55,6 +57,10 @@ struct AppPlatform {
     SystemControl& systemControl;
     /// The Wi-Fi switch.
     Wifi& wifi;
+    /// The index of file names that file search asks.
+    const FileIndex& fileIndex;
+    /// Reveals files in the desktop's file manager.
+    FileManager& fileManager;
     /// Where the installed applications are read from.
     AppIndexSources appSources;
     /// Where the `claude` tool is looked for.

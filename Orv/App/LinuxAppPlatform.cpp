@@ -4,12 +4,14 @@
 #include "Core/Async/SystemClock.h"
 #include "LauncherViews/LauncherSearch.h"
 #include "Platform/RunningAppsQuittableApplications.h"
+#include "Platform/linux/FreedesktopFileManager.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "Platform/linux/LinuxClipboard.h"
 #include "Platform/linux/LinuxPermissionProbe.h"
 #include "Platform/linux/LinuxSystemControl.h"
 #include "Platform/linux/LinuxUpdateFramework.h"
 #include "Platform/linux/NetworkManagerWifi.h"
+#include "Platform/linux/PlocateFileIndex.h"
 #include "Platform/linux/PortalColorSchemePreference.h"
 #include "Platform/linux/ProcProcessReader.h"
 #include "Platform/linux/SecretServiceCredentialProbe.h"
@@ -49,6 +51,8 @@ struct LinuxAppPlatform::Parts {
     LinuxSystemControl systemControl{QDBusConnection::systemBus(), QDBusConnection::sessionBus(),
                                      colorScheme, quittable};
     NetworkManagerWifi wifi{QDBusConnection::systemBus()};
+    PlocateFileIndex fileIndex;
+    FreedesktopFileManager fileManager{QDBusConnection::sessionBus()};
     // The icon theme, read once; shared with icon loads still running.
     std::shared_ptr<const DesktopIcons> icons = std::make_shared<FreedesktopIcons>();
 };
@@ -70,6 +74,8 @@ AppPlatform LinuxAppPlatform::services() {
         .eventTime = parts.eventTime,
         .systemControl = parts.systemControl,
         .wifi = parts.wifi,
+        .fileIndex = parts.fileIndex,
+        .fileManager = parts.fileManager,
         .appSources = AppIndexSources::fromEnvironment(),
         .claudeLocation = AgentToolLocation::claude(),
         .ownPid = QCoreApplication::applicationPid(),

@@ -20,6 +20,8 @@
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeCredentialProbe.h"
+#include "Platform/fake/FakeFileIndex.h"
+#include "Platform/fake/FakeFileManager.h"
 #include "Platform/fake/FakeHotkeyGrabber.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeProcessReader.h"
@@ -116,6 +118,8 @@ struct Desktop {
             .eventTime = eventTime,
             .systemControl = systemControl,
             .wifi = wifi,
+            .fileIndex = fileIndex,
+            .fileManager = fileManager,
             .appSources = sources,
             .claudeLocation = AgentToolLocation::claude(),
             .ownPid = qint64(::getpid()),
@@ -147,6 +151,8 @@ struct Desktop {
     FakeUserEventTime eventTime;
     FakeSystemControl systemControl;
     FakeWifi wifi;
+    FakeFileIndex fileIndex;
+    FakeFileManager fileManager;
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelSurface* surface = nullptr;
     QByteArray standardOutput;
@@ -191,12 +197,12 @@ private Q_SLOTS:
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
         QCOMPARE(providers,
-                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.system"_qs,
-                              u"orv.processes"_qs, u"orv.network"_qs}));
+                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
+                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.network"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id :
-             {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.system.sleep",
-              "orv.processes.terminate", "orv.network.toggleWiFi"})
+             {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.files.reveal",
+              "orv.system.sleep", "orv.processes.terminate", "orv.network.toggleWiFi"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
         QVERIFY(app.delegate->contributions()->renderers().contains(QStringLiteral("calculator")));
         QVERIFY(app.delegate->cache()->refreshTask().isValid() ||
