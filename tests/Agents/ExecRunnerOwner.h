@@ -34,6 +34,12 @@ inline QByteArray scriptText(QByteArray text) {
     return text;
 }
 
+/// A script line that prints `line` on standard output, with a line feed
+/// when `terminated`.
+inline QByteArray scriptOut(const QByteArray& line, bool terminated = true) {
+    return "out " + scriptText(line) + (terminated ? "\\n" : "") + "\n";
+}
+
 /// A runner of `tool`.
 inline std::unique_ptr<AgentExecRunner> makeExecRunner(ExecTool tool, AgentExecRunner::Setup setup,
                                                        AgentRunnerCallbacks callbacks,

@@ -14,6 +14,7 @@ using Orv::Testing::ExecRunnerOwner;
 using Orv::Testing::ExecTool;
 using Orv::Testing::FakeAgentTool;
 using Orv::Testing::ScopedEnvironmentVariable;
+using Orv::Testing::scriptOut;
 using Orv::Testing::scriptText;
 
 Q_DECLARE_METATYPE(Orv::Testing::ExecTool)
@@ -95,8 +96,8 @@ private Q_SLOTS:
     void busy() {
         QFETCH(ExecTool, tool);
         FakeAgentTool fake(Orv::Testing::toolVariable(tool));
-        fake.setScript("sleep 200\nout " + scriptText(Orv::Testing::answerLine(tool, "one")) +
-                       "\\n\nexit 0\n");
+        fake.setScript("sleep 200\n" + scriptOut(Orv::Testing::answerLine(tool, "one")) +
+                       "exit 0\n");
         ExecRunnerOwner owner(tool);
         owner.runner->send(u"first"_s);
         owner.runner->send(u"second"_s);
@@ -135,12 +136,11 @@ private Q_SLOTS:
     void stopThenNewPrompt() {
         QFETCH(ExecTool, tool);
         FakeAgentTool fake(Orv::Testing::toolVariable(tool));
-        fake.setScript("out " + scriptText(Orv::Testing::answerLine(tool, "old")) +
-                           "\\n\nerr old trouble\\n\n" + waitingScript,
+        fake.setScript(scriptOut(Orv::Testing::answerLine(tool, "old")) + "err old trouble\\n\n" +
+                           waitingScript,
                        1);
-        fake.setScript("sleep 300\nout " + scriptText(Orv::Testing::answerLine(tool, "new")) +
-                           "\\n\nexit 0\n",
-                       2);
+        fake.setScript(
+            "sleep 300\n" + scriptOut(Orv::Testing::answerLine(tool, "new")) + "exit 0\n", 2);
         ExecRunnerOwner owner(tool);
         owner.runner->send(u"first"_s);
         QVERIFY(owner.waitFor([&] { return owner.seen.size() == 1; }));
@@ -170,8 +170,8 @@ private Q_SLOTS:
     void droppedRunner() {
         QFETCH(ExecTool, tool);
         FakeAgentTool fake(Orv::Testing::toolVariable(tool));
-        fake.setScript("sleep 200\nout " + scriptText(Orv::Testing::answerLine(tool, "late")) +
-                       "\\n\nexit 0\n");
+        fake.setScript("sleep 200\n" + scriptOut(Orv::Testing::answerLine(tool, "late")) +
+                       "exit 0\n");
         ExecRunnerOwner owner(tool);
         owner.runner->send(u"hi"_s);
         QVERIFY(owner.waitFor([&] { return fake.hasRun(); }));
@@ -189,17 +189,18 @@ private Q_SLOTS:
         QFETCH(ExecTool, tool);
         FakeAgentTool fake(Orv::Testing::toolVariable(tool));
         // 16,384 lines of 64 bytes that give nothing.
-        const QByteArray filler = R"({"type":"progress","n":"0123456789012345678901234567890123"})";
+        const QByteArray filler =
+            R"({"type":"progress","n":"0123456789012345678901234567890123456"})";
         QCOMPARE(filler.size() + 1, 64);
         QByteArray script = "repeat 16384 " + scriptText(filler) + "\\n\n";
         // Then the answer; codex also writes it to its file and ends the turn
         // on a last line without a line feed.
         if (tool == ExecTool::codex) {
-            script += "out " + scriptText(Orv::Testing::answerLine(tool, "Done.")) + "\\n\n";
+            script += scriptOut(Orv::Testing::answerLine(tool, "Done."));
             script += "arg-file --output-last-message Done.\n";
-            script += "out " + scriptText(R"({"type":"turn.completed","usage":{}})") + "\n";
+            script += scriptOut(R"({"type":"turn.completed","usage":{}})", false);
         } else {
-            script += "out " + scriptText(Orv::Testing::answerLine(tool, "Done.")) + "\n";
+            script += scriptOut(Orv::Testing::answerLine(tool, "Done."), false);
         }
         script += "exit 0\n";
         fake.setScript(script);

@@ -14,13 +14,10 @@ using namespace Qt::StringLiterals;
 using Orv::Testing::ExecRunnerOwner;
 using Orv::Testing::ExecTool;
 using Orv::Testing::FakeAgentTool;
+using Orv::Testing::scriptOut;
 using Orv::Testing::scriptText;
 
 namespace {
-
-QByteArray out(const QByteArray& line, bool terminated = true) {
-    return "out " + scriptText(line) + (terminated ? "\\n" : "") + "\n";
-}
 
 // The fake writes `text` to the file named after "--output-last-message".
 QByteArray answerFile(const QByteArray& text) {
@@ -51,8 +48,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("seen");
 
         QTest::newRow("every line kind")
-            << out(R"({"type":"thread.started","thread_id":"t"})") + out(commandStarted) +
-                   out(commandCompleted) + out(agentMessage) + out(turnCompleted)
+            << scriptOut(R"({"type":"thread.started","thread_id":"t"})") +
+                   scriptOut(commandStarted) + scriptOut(commandCompleted) +
+                   scriptOut(agentMessage) + scriptOut(turnCompleted)
             << QStringList{u"toolUse(item_1, codex, ls)"_s, u"toolResult(item_1, a.txt)"_s,
                            u"assistant(Done.)"_s, u"completion(completed, -, -, 10, 2)"_s,
                            u"close"_s};
@@ -61,11 +59,11 @@ private Q_SLOTS:
             << QStringList{u"assistant(The answer)"_s, u"completion(completed, -, -, -, -)"_s,
                            u"close"_s};
         QTest::newRow("an agent message and the answer file")
-            << out(agentMessage) + answerFile("Done.")
+            << scriptOut(agentMessage) + answerFile("Done.")
             << QStringList{u"assistant(Done.)"_s, u"completion(completed, -, -, -, -)"_s,
                            u"close"_s};
         QTest::newRow("an empty agent message leaves the answer to the file")
-            << out(emptyAgentMessage) + answerFile("From the file")
+            << scriptOut(emptyAgentMessage) + answerFile("From the file")
             << QStringList{u"assistant(From the file)"_s, u"completion(completed, -, -, -, -)"_s,
                            u"close"_s};
         QTest::newRow("a blank answer file")
@@ -78,14 +76,15 @@ private Q_SLOTS:
             << QByteArray("exit 0\n")
             << QStringList{u"completion(completed, -, -, -, -)"_s, u"close"_s};
         QTest::newRow("turn completed without usage")
-            << out(R"({"type":"turn.completed"})")
+            << scriptOut(R"({"type":"turn.completed"})")
             << QStringList{u"completion(completed, -, -, -, -)"_s, u"close"_s};
         QTest::newRow("the last line without a line feed")
-            << out(agentMessage) + out(turnCompleted, false)
+            << scriptOut(agentMessage) + scriptOut(turnCompleted, false)
             << QStringList{u"assistant(Done.)"_s, u"completion(completed, -, -, 10, 2)"_s,
                            u"close"_s};
         QTest::newRow("lines ending in CR LF, empty and broken lines between")
-            << out(agentMessage + "\r") + out("") + out("{\"type\":") + out(turnCompleted + "\r")
+            << scriptOut(agentMessage + "\r") + scriptOut("") + scriptOut("{\"type\":") +
+                   scriptOut(turnCompleted + "\r")
             << QStringList{u"assistant(Done.)"_s, u"completion(completed, -, -, 10, 2)"_s,
                            u"close"_s};
         QTest::newRow("status 2 with standard error")
@@ -98,11 +97,11 @@ private Q_SLOTS:
             << answerFile("Half an answer") + "err boom\nexit 1\n"
             << QStringList{u"assistant(Half an answer)"_s, u"error(boom)"_s, u"close"_s};
         QTest::newRow("a failure after the turn completed")
-            << out(turnCompleted) + "exit 3\n"
+            << scriptOut(turnCompleted) + "exit 3\n"
             << QStringList{u"completion(completed, -, -, 10, 2)"_s,
                            u"error(codex exited with status 3)"_s, u"close"_s};
         QTest::newRow("standard error on success is not an error")
-            << QByteArray("err warning: slow\\n\n") + out(agentMessage)
+            << QByteArray("err warning: slow\\n\n") + scriptOut(agentMessage)
             << QStringList{u"assistant(Done.)"_s, u"completion(completed, -, -, -, -)"_s,
                            u"close"_s};
     }

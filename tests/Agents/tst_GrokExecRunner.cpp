@@ -8,15 +8,9 @@ using namespace Qt::StringLiterals;
 using Orv::Testing::ExecRunnerOwner;
 using Orv::Testing::ExecTool;
 using Orv::Testing::FakeAgentTool;
-using Orv::Testing::scriptText;
+using Orv::Testing::scriptOut;
 
-namespace {
-
-QByteArray out(const QByteArray& line, bool terminated = true) {
-    return "out " + scriptText(line) + (terminated ? "\\n" : "") + "\n";
-}
-
-} // namespace
+namespace {} // namespace
 
 class GrokExecRunnerTest : public QObject {
     Q_OBJECT
@@ -29,36 +23,39 @@ private Q_SLOTS:
 
         const QString completion = u"completion(completed, -, -, -, -)"_s;
         QTest::newRow("fragments make the answer")
-            << out(R"({"type":"delta","delta":"Hel"})") + out(R"({"delta":{"text_delta":"lo"}})")
+            << scriptOut(R"({"type":"delta","delta":"Hel"})") +
+                   scriptOut(R"({"delta":{"text_delta":"lo"}})")
             << QStringList{u"delta(0, Hel)"_s, u"delta(0, lo)"_s, u"assistant(Hello)"_s, completion,
                            u"close"_s};
         QTest::newRow("fragments trimmed at the end")
-            << out(R"({"delta":"\n  Hi "})") + out(R"({"data":"there\n"})")
+            << scriptOut(R"({"delta":"\n  Hi "})") + scriptOut(R"({"data":"there\n"})")
             << QStringList{u"delta(0, \n  Hi )"_s, u"delta(0, there\n)"_s, u"assistant(Hi there)"_s,
                            completion, u"close"_s};
         QTest::newRow("a final text wins over plain lines")
-            << out(R"({"type":"final","message":{"content":"Final"}})") + out("plain one")
+            << scriptOut(R"({"type":"final","message":{"content":"Final"}})") +
+                   scriptOut("plain one")
             << QStringList{u"assistant(Final)"_s, completion, u"close"_s};
         QTest::newRow("a final text after fragments")
-            << out(R"({"delta":"Fin"})") + out(R"({"text":"Final"})")
+            << scriptOut(R"({"delta":"Fin"})") + scriptOut(R"({"text":"Final"})")
             << QStringList{u"delta(0, Fin)"_s, u"assistant(Final)"_s, completion, u"close"_s};
         QTest::newRow("plain lines make the answer")
-            << out("first") + out("second")
+            << scriptOut("first") + scriptOut("second")
             << QStringList{u"assistant(first\nsecond)"_s, completion, u"close"_s};
         QTest::newRow("reasoning is left out")
-            << out(R"({"type":"Reasoning_Step","delta":"hm"})") +
-                   out(R"({"type":"agent_thought","text":"hm"})") + out(R"({"delta":"x"})")
+            << scriptOut(R"({"type":"Reasoning_Step","delta":"hm"})") +
+                   scriptOut(R"({"type":"agent_thought","text":"hm"})") +
+                   scriptOut(R"({"delta":"x"})")
             << QStringList{u"delta(0, x)"_s, u"assistant(x)"_s, completion, u"close"_s};
         QTest::newRow("an error line, then success")
-            << out(R"({"type":"error","error":"boom"})")
+            << scriptOut(R"({"type":"error","error":"boom"})")
             << QStringList{u"error(boom)"_s, completion, u"close"_s};
         QTest::newRow("the last line without a line feed")
-            << out("plain") + out(R"({"text":"end"})", false)
+            << scriptOut("plain") + scriptOut(R"({"text":"end"})", false)
             << QStringList{u"assistant(end)"_s, completion, u"close"_s};
         QTest::newRow("nothing at all")
             << QByteArray("exit 0\n") << QStringList{completion, u"close"_s};
         QTest::newRow("status 3 after plain output")
-            << out("partial") + "exit 3\n"
+            << scriptOut("partial") + "exit 3\n"
             << QStringList{u"assistant(partial)"_s, u"error(grok exited with status 3)"_s,
                            u"close"_s};
         QTest::newRow("status 1 with standard error")
