@@ -2,6 +2,7 @@
 #include "Agents/AgentChildEnvironment.h"
 
 #include "Agents/AgentToolLocation.h"
+#include "Core/Process/ChildEnvironment.h"
 
 #include <QSet>
 #include <QStringList>
@@ -42,7 +43,7 @@ QString childProcessPATH() {
 }
 
 QProcessEnvironment agentProcessEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childProcessEnvironment();
     environment.insert(u"PATH"_s, childProcessPATH());
     return environment;
 }

@@ -16,9 +16,10 @@ namespace Orv {
 /// environment afresh on every call; any thread.
 QString childProcessPATH();
 
-/// The environment every agent tool starts in: Orv's own process environment
-/// as it is now, with `PATH` set to `childProcessPATH()`. Nothing else is
-/// added, changed or removed. Any thread.
+/// The environment every agent tool starts in: the one every child of Orv
+/// gets (`childProcessEnvironment()`: the user's environment as it is now,
+/// without what Orv set for itself), with `PATH` set to `childProcessPATH()`.
+/// Nothing else is added, changed or removed. Any thread.
 QProcessEnvironment agentProcessEnvironment();
 
 } // namespace Orv

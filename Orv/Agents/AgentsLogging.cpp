@@ -4,5 +4,6 @@
 namespace Orv {
 
 Q_LOGGING_CATEGORY(lcAgents, "orv.agents")
+Q_LOGGING_CATEGORY(lcAgentRunners, "orv.agents.runners")
 
 } // namespace Orv

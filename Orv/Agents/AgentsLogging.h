@@ -8,4 +8,8 @@ namespace Orv {
 /// The agent runtime: the installed agent definitions ("orv.agents").
 Q_DECLARE_LOGGING_CATEGORY(lcAgents)
 
+/// The agent runners: the tools' standard error and failed prompt writes
+/// ("orv.agents.runners").
+Q_DECLARE_LOGGING_CATEGORY(lcAgentRunners)
+
 } // namespace Orv

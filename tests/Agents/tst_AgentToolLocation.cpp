@@ -3,6 +3,7 @@
 
 #include "Agents/AgentChildEnvironment.h"
 #include "Agents/AgentToolLocation.h"
+#include "Core/Process/ChildEnvironment.h"
 #include "OrvTest.h"
 #include "ScopedEnvironmentVariable.h"
 
@@ -233,6 +234,16 @@ private Q_SLOTS:
 
         const QHash<QByteArray, QByteArray> seen = childEnvironment(Orv::agentProcessEnvironment());
         QCOMPARE(seen, expected);
+    }
+
+    // A variable Orv set for itself (such as its Qt platform) is not the
+    // user's: the tools never see it. Last, as it stays set.
+    void agentProcessEnvironment_leavesOutOrvsOwnVariables() {
+        Orv::setOwnEnvironmentVariable("ORV_TEST_OWN", "offscreen");
+        QVERIFY(qEnvironmentVariableIsSet("ORV_TEST_OWN"));
+        const QHash<QByteArray, QByteArray> seen = childEnvironment(Orv::agentProcessEnvironment());
+        QVERIFY(!seen.contains("ORV_TEST_OWN"));
+        QVERIFY(seen.contains("HOME"));
     }
 };
 

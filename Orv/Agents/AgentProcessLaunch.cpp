@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Agents/AgentProcessLaunch.h"
+
+#include "Agents/AgentChildEnvironment.h"
+#include "Core/Process/BrokenPipe.h"
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+std::optional<QString> launchAgentProcess(QProcess& process, const QString& executable,
+                                          const QStringList& arguments,
+                                          const std::optional<WorkspaceCWD>& cwd) {
+    // The agents act there without asking: a folder others could reach or
+    // swap for a link is never used.
+    if (!cwd)
+        return u"the folder "_s + WorkspaceCWD::launcherDefaultPath() +
+               u" is not a private folder of this user"_s;
+    process.setProgram(executable);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(cwd->url.toLocalFile());
+    process.setProcessEnvironment(agentProcessEnvironment());
+    ignoreBrokenPipeSignal();
+    process.start();
+    if (!process.waitForStarted())
+        return process.errorString();
+    return std::nullopt;
+}
+
+} // namespace Orv

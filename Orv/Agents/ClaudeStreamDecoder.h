@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Agents/AgentEvent.h"
+#include "Agents/LineCutter.h"
+#include "Agents/PartialTextDelta.h"
+
+#include <QByteArrayView>
+#include <QList>
+
+#include <optional>
+
+namespace Orv {
+
+class Clock;
+
+/// Turns the `claude` tool's standard output, in chunks cut anywhere, into
+/// what the runner delivers: each complete line is tried as a streamed
+/// fragment first, else decoded for events (the user's echoed text left
+/// out); empty lines give nothing. The unterminated end of the output is
+/// decoded for events only. Main thread.
+class ClaudeStreamDecoder {
+public:
+    /// What one output line gave: a fragment, or events (maybe none).
+    struct Item {
+        std::optional<PartialTextDelta> delta;
+        QList<AgentEvent> events;
+    };
+
+    /// `clock` stamps the events (one reading per line) and outlives the
+    /// decoder.
+    explicit ClaudeStreamDecoder(const Clock& clock)
+        : m_clock(clock) {}
+
+    /// Adds a chunk of output.
+    void append(QByteArrayView chunk) { m_lines.append(chunk); }
+
+    /// What the next complete non-empty line gives; none when no complete
+    /// line is left.
+    std::optional<Item> next();
+
+    /// The events of the unterminated rest, decoded whole (never as a
+    /// fragment), and empties the decoder.
+    QList<AgentEvent> finish();
+
+private:
+    const Clock& m_clock;
+    LineCutter m_lines;
+};
+
+} // namespace Orv

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Agents/LineCutter.h"
+
+#include <cstring>
+
+namespace Orv {
+
+void LineCutter::append(QByteArrayView chunk) {
+    if (chunk.isEmpty())
+        return;
+    // Drop consumed lines once they are at least half of the buffer: the copy
+    // then costs no more than the bytes consumed since the last one.
+    if (m_start > 0 && m_start >= m_buffer.size() - m_start) {
+        m_buffer.remove(0, m_start);
+        m_searched -= m_start;
+        m_start = 0;
+    }
+    m_buffer.append(chunk.data(), chunk.size());
+}
+
+std::optional<QByteArrayView> LineCutter::nextLine() {
+    const char* data = m_buffer.constData();
+    const qsizetype size = m_buffer.size();
+    if (m_searched < m_start)
+        m_searched = m_start;
+    const void* found =
+        m_searched < size ? std::memchr(data + m_searched, '\n', size - m_searched) : nullptr;
+    if (!found) {
+        m_searched = size;
+        return std::nullopt;
+    }
+    const qsizetype end = static_cast<const char*>(found) - data;
+    const QByteArrayView line(data + m_start, end - m_start);
+    m_start = end + 1;
+    m_searched = m_start;
+    return line;
+}
+
+QByteArray LineCutter::takeRest() {
+    QByteArray rest = m_buffer.mid(m_start);
+    m_buffer.clear();
+    m_start = 0;
+    m_searched = 0;
+    return rest;
+}
+
+} // namespace Orv

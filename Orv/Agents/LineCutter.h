@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+namespace Orv {
+
+/// Cuts a byte stream into lines at each line feed (0x0A), as the agent
+/// runners read their tools' output. Bytes are never decoded here, so a chunk
+/// may end anywhere, even inside a multi-byte character; a carriage return
+/// before the line feed stays in the line. Lines have no length limit.
+///
+/// The work is linear in the bytes received: each byte is searched for the
+/// line feed once, however many chunks a long line takes, and consumed lines
+/// are dropped from the front of the buffer only once they make up at least
+/// half of it. Main thread (one cutter per reader).
+class LineCutter {
+public:
+    /// Adds the bytes of `chunk` after those received before.
+    void append(QByteArrayView chunk);
+
+    /// The next complete line, without its line feed (possibly empty), and
+    /// consumes it; none when no complete line is buffered. The view stays
+    /// valid until the next `append`, `nextLine` or `takeRest`.
+    std::optional<QByteArrayView> nextLine();
+
+    /// Everything received and not yet returned as a line (the unterminated
+    /// end of the stream), and empties the cutter.
+    QByteArray takeRest();
+
+    /// Whether no unconsumed byte is buffered.
+    bool isEmpty() const { return m_start == m_buffer.size(); }
+
+private:
+    QByteArray m_buffer;
+    /// Where the first unconsumed byte is.
+    qsizetype m_start = 0;
+    /// Bytes before this offset hold no line feed after `m_start`.
+    qsizetype m_searched = 0;
+};
+
+} // namespace Orv

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+namespace Orv {
+
+/// Looks after child processes whose owner has gone, so they can finish by
+/// themselves. Destroying a running `QProcess` would kill its child, yet a
+/// dropped agent runner's tool must be left to complete its work (and write
+/// its transcript). The reaper takes such a process and:
+/// - closes its input, so the tool sees the end of it and ends;
+/// - keeps reading and dropping its output, so the tool never blocks on a
+///   full pipe;
+/// - deletes it once it has finished, so no zombie is left;
+/// - says whether the tool of a given key (a session id) is still alive.
+///
+/// Destroying the reaper (as Orv quits) kills nothing: processes still
+/// running are abandoned, never deleted, and kept reachable so that leak
+/// checkers do not count them. Main thread.
+class ProcessReaper : public QObject {
+    Q_OBJECT
+public:
+    explicit ProcessReaper(QObject* parent = nullptr);
+    /// Abandons the processes still running, without a signal.
+    ~ProcessReaper() override;
+
+    /// Takes `process` over. A process that no longer runs is deleted on a
+    /// later turn; one that runs is kept until it finishes. `key` names what
+    /// it worked for (the session key of an agent tool), for `isAlive`.
+    void adopt(std::unique_ptr<QProcess> process, const QString& key = {});
+
+    /// Whether a process adopted under `key` is still running. An empty key
+    /// is never alive.
+    bool isAlive(const QString& key) const;
+
+    /// How many adopted processes are still running.
+    int count() const { return static_cast<int>(m_processes.size()); }
+
+Q_SIGNALS:
+    /// An adopted process has finished and is being deleted; `key` is the one
+    /// it was adopted under.
+    void reaped(const QString& key);
+
+private:
+    void finish(QProcess* process);
+
+    QHash<QProcess*, QString> m_processes;
+};
+
+} // namespace Orv

@@ -1,0 +1,407 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AgentEventText.h"
+#include "Agents/AgentChildEnvironment.h"
+#include "Agents/ClaudeStreamRunner.h"
+#include "Core/Process/ProcessReaper.h"
+#include "FakeAgentTool.h"
+#include "LogCapture.h"
+#include "OrvTest.h"
+#include "Platform/fake/FakeClock.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Orv::AgentEvent;
+using Orv::ClaudeStreamRunner;
+using Orv::FakeClock;
+using Orv::PartialTextDelta;
+using Orv::ProcessReaper;
+using Orv::RunnerError;
+using Orv::WorkspaceCWD;
+using Orv::Testing::FakeAgentTool;
+using Orv::Testing::LogCapture;
+
+namespace {
+
+const QUuid session(u"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"_s);
+
+const QByteArray initLine =
+    R"({"type":"system","subtype":"init","session_id":"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0",)"
+    R"("model":"haiku","tools":["Read"]})";
+const QByteArray fragmentLine =
+    R"({"type":"stream_event","event":{"type":"content_block_delta","index":0,)"
+    R"("delta":{"type":"text_delta","text":"Hel"}}})";
+const QByteArray assistantLine =
+    R"({"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":"Hello"}]}})";
+const QByteArray echoLine = R"({"type":"user","message":{"role":"user","content":"hi"}})";
+const QByteArray resultLine =
+    R"({"type":"result","subtype":"success","stop_reason":"end_turn","total_cost_usd":0.5})";
+
+// A script line that prints `line` on standard output, with a line feed when
+// `terminated`. The fake unescapes backslashes, so they are doubled.
+QByteArray out(const QByteArray& line, bool terminated = true) {
+    QByteArray escaped = line;
+    escaped.replace("\\", "\\\\");
+    return "out " + escaped + (terminated ? "\\n" : "") + "\n";
+}
+
+// The owner's side of one runner: what its callbacks received, in order.
+struct Owner {
+    FakeClock clock;
+    ProcessReaper reaper;
+    QStringList seen;
+    int closes = 0;
+    bool dropOnClose = false;
+    std::unique_ptr<ClaudeStreamRunner> runner;
+
+    explicit Owner(ClaudeStreamRunner::Setup setup) {
+        Orv::AgentRunnerCallbacks callbacks;
+        callbacks.onEvent = [this](const AgentEvent& event) {
+            seen << Orv::Testing::describeEvent(event, session);
+        };
+        callbacks.onPartialDelta = [this](const PartialTextDelta& delta) {
+            seen << u"delta("_s + QString::number(delta.blockIndex) + u", "_s + delta.text + u')';
+        };
+        callbacks.onClose = [this] {
+            ++closes;
+            seen << u"close"_s;
+            if (dropOnClose)
+                runner.reset();
+        };
+        runner = std::make_unique<ClaudeStreamRunner>(std::move(setup), std::move(callbacks),
+                                                      reaper, clock);
+    }
+
+    // Waits (running the event loop) until `done`, at most 20 s.
+    template <typename Done>
+    bool waitFor(Done done) {
+        QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired())
+            QTest::qWait(5);
+        return done();
+    }
+
+    bool waitForClose() {
+        return waitFor([this] { return closes > 0; });
+    }
+};
+
+ClaudeStreamRunner::Setup setupIn(const QString& folder, bool resume = false) {
+    return {u"orv-claude"_s, session, resume, WorkspaceCWD{QUrl::fromLocalFile(folder)},
+            u"sonnet"_s};
+}
+
+QHash<QByteArray, QByteArray> environmentOf(const QProcessEnvironment& environment) {
+    QHash<QByteArray, QByteArray> variables;
+    for (const QString& name : environment.keys())
+        variables.insert(name.toLocal8Bit(), environment.value(name).toLocal8Bit());
+    return variables;
+}
+
+} // namespace
+
+class ClaudeStreamRunnerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commandLine_data() {
+        QTest::addColumn<bool>("resume");
+        QTest::addColumn<QString>("sessionOption");
+        QTest::newRow("new conversation") << false << u"--session-id"_s;
+        QTest::newRow("resumed conversation") << true << u"--resume"_s;
+    }
+
+    // The exact arguments, the working folder, and Orv's environment with
+    // only PATH replaced.
+    void commandLine() {
+        QFETCH(bool, resume);
+        QFETCH(QString, sessionOption);
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("wait-eof\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path(), resume));
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        QVERIFY(owner.runner->isRunning());
+        QVERIFY(owner.waitFor([&] { return tool.hasRun(); }));
+
+        QCOMPARE(
+            tool.arguments(),
+            (QStringList{u"--print"_s, u"--verbose"_s, u"--output-format"_s, u"stream-json"_s,
+                         u"--input-format"_s, u"stream-json"_s, u"--include-partial-messages"_s,
+                         u"--replay-user-messages"_s, u"--agent"_s, u"orv-claude"_s, u"--model"_s,
+                         u"sonnet"_s, u"--setting-sources"_s, u"user"_s, u"--permission-mode"_s,
+                         u"bypassPermissions"_s, sessionOption,
+                         u"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"_s}));
+        QCOMPARE(tool.workingFolder(), QDir(folder.path()).canonicalPath());
+        QHash<QByteArray, QByteArray> expected =
+            environmentOf(QProcessEnvironment::systemEnvironment());
+        expected.insert("PATH", Orv::childProcessPATH().toLocal8Bit());
+        QCOMPARE(tool.environment(), expected);
+        QCOMPARE(tool.read(1, "sigpipe"), QByteArray("default\n"));
+
+        owner.runner->stop();
+        QVERIFY(owner.waitForClose());
+    }
+
+    // A prompt with line feeds and quotes goes out as one compact JSON line.
+    void promptIsOneCompactLine() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("wait-lines 2\nexit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        const QString prompt = u"  first line\nsays \"hi\" \\ é 😀\r\n"_s;
+        owner.runner->send(prompt);
+        owner.runner->send(u"second"_s);
+        QVERIFY(owner.waitForClose());
+
+        const QList<QByteArray> lines = tool.inputLines();
+        QCOMPARE(lines.size(), 2);
+        const QJsonObject expected{
+            {u"type"_s, u"user"_s},
+            {u"message"_s, QJsonObject{{u"role"_s, u"user"_s}, {u"content"_s, prompt}}}};
+        const QJsonDocument sent = QJsonDocument::fromJson(lines.at(0));
+        QCOMPARE(sent.object(), expected);
+        QCOMPARE(lines.at(0), sent.toJson(QJsonDocument::Compact));
+        QCOMPARE(QJsonDocument::fromJson(lines.at(1)).object().value(u"message"_s)[u"content"_s],
+                 u"second"_s);
+        QCOMPARE(tool.read(1, "stdin").size(), lines.at(0).size() + lines.at(1).size() + 2);
+    }
+
+    // Fragments, events and the last line without its line feed arrive in
+    // order, then one close; the echoed prompt and stderr make no event.
+    void answerEndToEnd() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript(out(initLine) + "wait-lines 1\n" + out(echoLine) + out(fragmentLine) +
+                       "err Warning: x\n" + "sleep 50\n" + out(assistantLine) + "out \\n\n" +
+                       "out not json\\n\n" + out(resultLine, false) + "wait-eof\nexit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        owner.dropOnClose = true;
+        LogCapture log;
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        owner.runner->send(u"hi"_s);
+        QVERIFY(owner.waitFor([&] { return owner.seen.size() >= 3; }));
+        QVERIFY(owner.closes == 0);
+        owner.runner->stop();
+        QVERIFY(owner.waitForClose());
+        QCOMPARE(owner.seen,
+                 (QStringList{u"init(0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0, haiku, [Read])"_s,
+                              u"delta(0, Hel)"_s, u"assistant(Hello)"_s,
+                              u"completion(end_turn, 0.5, -, -, -)"_s, u"close"_s}));
+        QCOMPARE(log.lines(), QStringList{u"orv claude stderr: Warning: x"_s});
+        QTest::qWait(50);
+        QCOMPARE(owner.closes, 1);
+        QCOMPARE(owner.runner, nullptr);
+    }
+
+    void startFailures_data() {
+        QTest::addColumn<QByteArray>("toolPath");
+        QTest::addColumn<bool>("launcherFolderRefused");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("no tool anywhere") << QByteArray() << false << u"claude CLI not found"_s;
+        QTest::newRow("launcher folder refused")
+            << QByteArray(ORV_FAKE_AGENT) << true
+            << u"failed to launch claude: the folder "_s + WorkspaceCWD::launcherDefaultPath() +
+                   u" is not a private folder of this user"_s;
+        QTest::newRow("working folder missing")
+            << QByteArray(ORV_FAKE_AGENT) << false
+            << u"failed to launch claude: chdir: No such file or directory"_s;
+    }
+
+    void startFailures() {
+        QFETCH(QByteArray, toolPath);
+        QFETCH(bool, launcherFolderRefused);
+        QFETCH(QString, description);
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("exit 0\n");
+        Orv::Testing::ScopedEnvironmentVariable variable(
+            "ORV_CLAUDE_PATH", toolPath.isEmpty() ? std::nullopt : std::optional(toolPath));
+        QTemporaryDir folder;
+        ClaudeStreamRunner::Setup setup = setupIn(folder.filePath(u"missing"_s));
+        if (launcherFolderRefused)
+            setup.cwd = std::nullopt;
+        Owner owner(setup);
+        const std::optional<RunnerError> error = owner.runner->start();
+        QVERIFY(error);
+        QCOMPARE(error->localizedDescription(), description);
+        QVERIFY(!owner.runner->isRunning());
+        QVERIFY(!tool.hasRun());
+        owner.runner->send(u"lost"_s);
+        QTest::qWait(20);
+        QVERIFY(owner.seen.isEmpty());
+    }
+
+    // A second start fails and leaves the first tool running.
+    void startTwice() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("wait-eof\nexit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        const std::optional<RunnerError> second = owner.runner->start();
+        QVERIFY(second);
+        QCOMPARE(second->localizedDescription(), u"runner already started"_s);
+        QVERIFY(owner.waitFor([&] { return tool.hasRun(); }));
+        QVERIFY(!tool.hasRun(2));
+        QVERIFY(FakeAgentTool::processExists(tool.pid()));
+        QVERIFY(tool.exitMark() == std::nullopt);
+        owner.runner->stop();
+        QVERIFY(owner.waitForClose());
+        QCOMPARE(tool.exitMark(), std::optional(0));
+    }
+
+    // The output ends with the prompt unanswered: one error says why, then
+    // the close; a turn that was answered gets none.
+    void unansweredPrompt_data() {
+        QTest::addColumn<QByteArray>("ending");
+        QTest::addColumn<QStringList>("seen");
+        const QString close = u"close"_s;
+        QTest::newRow("exit without a result")
+            << QByteArray("exit 3\n")
+            << QStringList{u"error(claude exited with status 3)"_s, close};
+        QTest::newRow("error output explains")
+            << QByteArray("err \\n  No conversation found with session ID x \\n\\n\nexit 1\n")
+            << QStringList{u"error(No conversation found with session ID x)"_s, close};
+        // 3009 bytes of error output: the last 2048 begin inside an "é".
+        QTest::newRow("only the last 2 KB of error output")
+            << QByteArray("err \xc3\xa9 abc\n").repeated(500) + "err \\n the end\nexit 1\n"
+            << QStringList{u"error(abc"_s + u"é abc"_s.repeated(339) + u"\n the end)"_s, close};
+        QTest::newRow("answered, then exit")
+            << out(resultLine) + "exit 0\n"
+            << QStringList{u"completion(end_turn, 0.5, -, -, -)"_s, close};
+        QTest::newRow("answer on the last line without a line feed")
+            << out(resultLine, false) + "exit 2\n"
+            << QStringList{u"completion(end_turn, 0.5, -, -, -)"_s, close};
+    }
+
+    void unansweredPrompt() {
+        QFETCH(QByteArray, ending);
+        QFETCH(QStringList, seen);
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        const QByteArray script = "wait-lines 1\n" + ending;
+        tool.setScript(script);
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        LogCapture log;
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        owner.runner->send(u"hi"_s);
+        QVERIFY(owner.waitForClose());
+        QCOMPARE(owner.seen, seen);
+    }
+
+    // A prompt that cannot be written is logged and also reported, on a
+    // later turn, as one error; Orv lives on.
+    void promptAfterTheToolExited_data() {
+        QTest::addColumn<bool>("afterClose");
+        QTest::newRow("after its close") << true;
+        QTest::newRow("before Orv saw it end") << false;
+    }
+
+    void promptAfterTheToolExited() {
+        QFETCH(bool, afterClose);
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript(out(resultLine) + "exit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        LogCapture log;
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        if (afterClose) {
+            QVERIFY(owner.waitForClose());
+        } else {
+            // Without running the event loop, so QProcess has not noticed.
+            QDeadlineTimer deadline(20000);
+            while (!tool.exitMark() && !deadline.hasExpired())
+                QThread::msleep(5);
+            QThread::msleep(50);
+        }
+        owner.seen.clear();
+        owner.runner->send(u"are you there?"_s);
+        QVERIFY(owner.seen.isEmpty());
+        QVERIFY(owner.waitFor([&] { return owner.seen.contains(u"close"_s) || afterClose; }));
+        QTest::qWait(50);
+
+        owner.seen.removeAll(u"close"_s);
+        owner.seen.removeAll(u"completion(end_turn, 0.5, -, -, -)"_s);
+        QCOMPARE(owner.seen.size(), 1);
+        QVERIFY2(owner.seen.at(0).startsWith(u"error(failed to send prompt to claude: "_s),
+                 qPrintable(owner.seen.at(0)));
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(log.lines().at(0).startsWith(u"orv claude stdin write failed: "_s));
+        if (afterClose) {
+            QCOMPARE(owner.seen.at(0), u"error(failed to send prompt to claude: Broken pipe)"_s);
+            QCOMPARE(log.lines().at(0), u"orv claude stdin write failed: Broken pipe"_s);
+        }
+    }
+
+    // stop() mid-answer closes the input and sends no signal: the tool ends
+    // its answer, and the answer still arrives while the runner is held.
+    void stopMidAnswer() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("wait-lines 1\n" + out(fragmentLine) + "wait-eof\nsleep 100\n" +
+                       out(assistantLine) + out(resultLine) + "exit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        owner.runner->send(u"hi"_s);
+        QVERIFY(owner.waitFor([&] { return !owner.seen.isEmpty(); }));
+        owner.runner->stop();
+        QVERIFY(!owner.runner->isRunning());
+        owner.runner->send(u"not sent"_s);
+        QVERIFY(owner.waitForClose());
+        QCOMPARE(owner.seen, (QStringList{u"delta(0, Hel)"_s, u"assistant(Hello)"_s,
+                                          u"completion(end_turn, 0.5, -, -, -)"_s, u"close"_s}));
+        QCOMPARE(tool.inputLines().size(), 1);
+        QCOMPARE(tool.exitMark(), std::optional(0));
+        QVERIFY(tool.signalsCaught().isEmpty());
+    }
+
+    // A dropped runner calls nothing back and kills nothing: its tool goes to
+    // the reaper, prints on (more than a pipe holds), ends by itself and is
+    // collected.
+    void droppedRunner_data() {
+        QTest::addColumn<bool>("stopFirst");
+        QTest::newRow("stopped, then dropped") << true;
+        QTest::newRow("dropped while running") << false;
+    }
+
+    void droppedRunner() {
+        QFETCH(bool, stopFirst);
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("wait-lines 1\n" + out(fragmentLine) + "wait-eof\n" + "repeat 20000 " +
+                       out(fragmentLine).mid(4).chopped(1) + "\n" + "err late errors\\n\n" +
+                       out(resultLine) + "exit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        QSignalSpy reaped(&owner.reaper, &ProcessReaper::reaped);
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        owner.runner->send(u"hi"_s);
+        QVERIFY(owner.waitFor([&] { return !owner.seen.isEmpty(); }));
+        if (stopFirst)
+            owner.runner->stop();
+        const QString key = owner.runner->sessionKey();
+        QCOMPARE(key, u"0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"_s);
+        owner.runner.reset();
+        const QStringList before = owner.seen;
+        QVERIFY(owner.reaper.isAlive(key));
+
+        QVERIFY(owner.waitFor([&] { return reaped.size() == 1; }));
+        QCOMPARE(reaped.at(0).at(0).toString(), key);
+        QCOMPARE(owner.seen, before);
+        QCOMPARE(owner.closes, 0);
+        QCOMPARE(tool.exitMark(), std::optional(0));
+        QVERIFY(tool.signalsCaught().isEmpty());
+        QVERIFY(!FakeAgentTool::processExists(tool.pid()));
+        QVERIFY(!owner.reaper.isAlive(key));
+    }
+};
+
+ORV_TEST_MAIN(ClaudeStreamRunnerTest)
+#include "tst_ClaudeStreamRunner.moc"

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Process/ProcessReaper.h"
+#include "FakeAgentTool.h"
+#include "OrvTest.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Orv::ProcessReaper;
+using Orv::Testing::FakeAgentTool;
+
+namespace {
+
+std::unique_ptr<QProcess> startFake() {
+    auto process = std::make_unique<QProcess>();
+    process->start(FakeAgentTool::executable(), {});
+    if (!process->waitForStarted())
+        qFatal("the fake agent tool did not start");
+    return process;
+}
+
+// Waits (running the event loop) for `done`, at most 20 s.
+template <typename Done>
+bool waitFor(Done done) {
+    QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return done();
+}
+
+} // namespace
+
+class ProcessReaperTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The reaper closes the input of what it takes, reads its output away
+    // (here far more than a pipe holds) and collects it once it ends: no
+    // signal, no zombie.
+    void runningProcess_finishesByItselfAndIsCollected() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("wait-eof\n"
+                       "repeat 40000 0123456789abcdef0123456789abcdef0123456789abcdef\\n\n"
+                       "err some errors\\n\n"
+                       "exit 0\n");
+        ProcessReaper reaper;
+        QSignalSpy reaped(&reaper, &ProcessReaper::reaped);
+        reaper.adopt(startFake(), u"one"_s);
+        QVERIFY(reaper.isAlive(u"one"_s));
+        QVERIFY(!reaper.isAlive(u"two"_s));
+        QVERIFY(!reaper.isAlive(QString()));
+        QCOMPARE(reaper.count(), 1);
+
+        QVERIFY(waitFor([&] { return reaped.size() == 1; }));
+        QCOMPARE(reaped.at(0).at(0).toString(), u"one"_s);
+        QCOMPARE(tool.exitMark(), std::optional(0));
+        QVERIFY(tool.signalsCaught().isEmpty());
+        QVERIFY(!FakeAgentTool::processExists(tool.pid()));
+        QVERIFY(!reaper.isAlive(u"one"_s));
+        QCOMPARE(reaper.count(), 0);
+    }
+
+    void endedProcess_isDeleted() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("exit 4\n");
+        std::unique_ptr<QProcess> process = startFake();
+        QVERIFY(process->waitForFinished());
+        QPointer<QProcess> watch(process.get());
+        ProcessReaper reaper;
+        reaper.adopt(std::move(process), u"one"_s);
+        QVERIFY(!reaper.isAlive(u"one"_s));
+        QVERIFY(waitFor([&] { return watch.isNull(); }));
+    }
+
+    // Quitting kills nothing and leaves no leak report: the helper runs with
+    // the sanitizers of this build.
+    void quitting_leavesTheToolRunning() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("wait-eof\nsleep 300\nexit 0\n");
+        QProcess helper;
+        helper.start(QStringLiteral(ORV_REAPER_QUIT_HELPER), {FakeAgentTool::executable()});
+        QVERIFY(helper.waitForFinished(20000));
+        QCOMPARE(helper.readAllStandardError(), QByteArray());
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 0);
+        QVERIFY(waitFor([&] { return tool.exitMark().has_value(); }));
+        QCOMPARE(tool.exitMark(), std::optional(0));
+        QVERIFY(tool.signalsCaught().isEmpty());
+    }
+};
+
+ORV_TEST_MAIN(ProcessReaperTest)
+#include "tst_ProcessReaper.moc"
