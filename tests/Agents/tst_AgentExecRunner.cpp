@@ -31,9 +31,12 @@ void addTools() {
     QTest::newRow("grok") << ExecTool::grok;
 }
 
-// A run that waits until something ends it; a termination request kills it
-// as it would a tool that does not catch the signal.
-const QByteArray waitingScript = "die-on-signal\nsleep 60000\n";
+// A run that answers `text` and then waits until something ends it; from its
+// answer on, a termination request kills it as it would a tool that does not
+// catch the signal.
+QByteArray waitingScript(ExecTool tool, const QByteArray& text) {
+    return "die-on-signal\n" + scriptOut(Orv::Testing::answerLine(tool, text)) + "sleep 60000\n";
+}
 
 } // namespace
 
@@ -116,17 +119,17 @@ private Q_SLOTS:
     void stopAlone() {
         QFETCH(ExecTool, tool);
         FakeAgentTool fake(Orv::Testing::toolVariable(tool));
-        fake.setScript(waitingScript);
+        fake.setScript(waitingScript(tool, "ready"));
         ExecRunnerOwner owner(tool);
         owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitFor([&] { return fake.hasRun(); }));
+        QVERIFY(owner.waitFor([&] { return owner.seen.size() == 1; }));
         owner.runner->stop();
         QVERIFY(!owner.runner->isRunning());
-        QVERIFY(owner.seen.isEmpty());
         QVERIFY(owner.waitForCloses());
         QCOMPARE(
             owner.seen,
-            (QStringList{u"error("_s + toolName(tool) + u" exited with status 15)"_s, u"close"_s}));
+            (QStringList{u"assistant(ready)"_s,
+                         u"error("_s + toolName(tool) + u" exited with status 15)"_s, u"close"_s}));
         QCOMPARE(fake.signalsCaught(), QList<int>{SIGTERM});
     }
 
@@ -136,9 +139,7 @@ private Q_SLOTS:
     void stopThenNewPrompt() {
         QFETCH(ExecTool, tool);
         FakeAgentTool fake(Orv::Testing::toolVariable(tool));
-        fake.setScript(scriptOut(Orv::Testing::answerLine(tool, "old")) + "err old trouble\\n\n" +
-                           waitingScript,
-                       1);
+        fake.setScript("err old trouble\\n\n" + waitingScript(tool, "old"), 1);
         fake.setScript(
             "sleep 300\n" + scriptOut(Orv::Testing::answerLine(tool, "new")) + "exit 0\n", 2);
         ExecRunnerOwner owner(tool);
@@ -150,8 +151,8 @@ private Q_SLOTS:
 
         // The old tool ended and was reaped, while the new one still runs.
         const pid_t old = fake.pid(1);
-        QVERIFY(owner.waitFor([&] { return !FakeAgentTool::processExists(old); }));
-        QVERIFY(fake.hasRun(2));
+        QVERIFY(
+            owner.waitFor([&] { return !FakeAgentTool::processExists(old) && fake.hasRun(2); }));
         QVERIFY(owner.runner->isRunning());
         QCOMPARE(owner.seen, QStringList{u"assistant(old)"_s});
 
