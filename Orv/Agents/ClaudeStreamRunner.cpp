@@ -245,11 +245,11 @@ void ClaudeStreamRunner::finishOutput() {
     if (!m_process)
         return;
     // What the tool printed last is read before its end is handled.
+    const QPointer<ClaudeStreamRunner> self(this);
     readErrors();
     readOutput();
-    if (!m_process)
+    if (!self || !m_process)
         return;
-    const QPointer<ClaudeStreamRunner> self(this);
     deliverEvents(m_output.finish());
     if (!self)
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/LineCutter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Orv {
@@ -15,6 +16,10 @@ void LineCutter::append(QByteArrayView chunk) {
         m_searched -= m_start;
         m_start = 0;
     }
+    // Grow by doubling, so a long line costs amortised constant work per byte.
+    const qsizetype needed = m_buffer.size() + chunk.size();
+    if (needed > m_buffer.capacity())
+        m_buffer.reserve(std::max(needed, 2 * m_buffer.capacity()));
     m_buffer.append(chunk.data(), chunk.size());
 }
 

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -46,10 +47,11 @@ const QByteArray resultLine =
     R"({"type":"result","subtype":"success","stop_reason":"end_turn","total_cost_usd":0.5})";
 
 // A script line that prints `line` on standard output, with a line feed when
-// `terminated`. The fake unescapes backslashes, so they are doubled.
+// `terminated`. The fake unescapes backslashes and reads one directive per
+// line, so backslashes and line feeds are escaped.
 QByteArray out(const QByteArray& line, bool terminated = true) {
     QByteArray escaped = line;
-    escaped.replace("\\", "\\\\");
+    escaped.replace("\\", "\\\\").replace("\n", "\\n");
     return "out " + escaped + (terminated ? "\\n" : "") + "\n";
 }
 
@@ -60,12 +62,15 @@ struct Owner {
     QStringList seen;
     int closes = 0;
     bool dropOnClose = false;
+    bool dropOnEvent = false;
     std::unique_ptr<ClaudeStreamRunner> runner;
 
     explicit Owner(ClaudeStreamRunner::Setup setup) {
         Orv::AgentRunnerCallbacks callbacks;
         callbacks.onEvent = [this](const AgentEvent& event) {
             seen << Orv::Testing::describeEvent(event, session);
+            if (dropOnEvent)
+                runner.reset();
         };
         callbacks.onPartialDelta = [this](const PartialTextDelta& delta) {
             seen << u"delta("_s + QString::number(delta.blockIndex) + u", "_s + delta.text + u')';
@@ -144,6 +149,11 @@ private Q_SLOTS:
             environmentOf(QProcessEnvironment::systemEnvironment());
         expected.insert("PATH", Orv::childProcessPATH().toLocal8Bit());
         QCOMPARE(tool.environment(), expected);
+        // Orv ignores SIGPIPE, so a write to an ended tool fails instead of
+        // ending it; the tool itself starts with the default.
+        struct sigaction action {};
+        sigaction(SIGPIPE, nullptr, &action);
+        QVERIFY(action.sa_handler == SIG_IGN);
         QCOMPARE(tool.read(1, "sigpipe"), QByteArray("default\n"));
 
         owner.runner->stop();
@@ -200,6 +210,24 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(owner.closes, 1);
         QCOMPARE(owner.runner, nullptr);
+    }
+
+    // An owner that drops the runner from inside a callback gets nothing
+    // more, though the same chunk holds more lines and the end follows.
+    void droppedInsideACallback() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        QByteArray all = initLine + "\n" + assistantLine + "\n" + resultLine + "\n" + initLine;
+        tool.setScript(out(all, false) + "exit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        owner.dropOnEvent = true;
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        QVERIFY(owner.waitFor([&] { return owner.runner == nullptr; }));
+        QVERIFY(owner.waitFor([&] { return tool.exitMark().has_value(); }));
+        QTest::qWait(50);
+        QCOMPARE(owner.seen,
+                 QStringList{u"init(0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0, haiku, [Read])"_s});
+        QCOMPARE(owner.closes, 0);
     }
 
     void startFailures_data() {
