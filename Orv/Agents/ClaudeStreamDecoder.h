@@ -23,7 +23,9 @@ class ClaudeStreamDecoder {
 public:
     /// What one output line gave: a fragment, or events (maybe none).
     struct Item {
+        /// The streamed fragment the line carried; none for other lines.
         std::optional<PartialTextDelta> delta;
+        /// The line's events, in order, when it was no fragment.
         QList<AgentEvent> events;
     };
 

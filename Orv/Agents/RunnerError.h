@@ -29,6 +29,7 @@ struct RunnerError {
         friend bool operator==(const Texts&, const Texts&) = default;
     };
 
+    /// Which failure it is.
     Kind kind = Kind::launchFailed;
     /// The runner kind's wording.
     Texts texts;

@@ -29,6 +29,7 @@ using Orv::RunnerError;
 using Orv::WorkspaceCWD;
 using Orv::Testing::FakeAgentTool;
 using Orv::Testing::LogCapture;
+using Orv::Testing::waitUntil;
 
 namespace {
 
@@ -85,17 +86,8 @@ struct Owner {
                                                       reaper, clock);
     }
 
-    // Waits (running the event loop) until `done`, at most 20 s.
-    template <typename Done>
-    bool waitFor(Done done) {
-        QDeadlineTimer deadline(20000);
-        while (!done() && !deadline.hasExpired())
-            QTest::qWait(5);
-        return done();
-    }
-
     bool waitForClose() {
-        return waitFor([this] { return closes > 0; });
+        return Orv::Testing::waitUntil([this] { return closes > 0; });
     }
 };
 
@@ -134,7 +126,7 @@ private Q_SLOTS:
         Owner owner(setupIn(folder.path(), resume));
         QCOMPARE(owner.runner->start(), std::nullopt);
         QVERIFY(owner.runner->isRunning());
-        QVERIFY(owner.waitFor([&] { return tool.hasRun(); }));
+        QVERIFY(waitUntil([&] { return tool.hasRun(); }));
 
         QCOMPARE(
             tool.arguments(),
@@ -198,7 +190,7 @@ private Q_SLOTS:
         LogCapture log;
         QCOMPARE(owner.runner->start(), std::nullopt);
         owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitFor([&] { return owner.seen.size() >= 3; }));
+        QVERIFY(waitUntil([&] { return owner.seen.size() >= 3; }));
         QVERIFY(owner.closes == 0);
         owner.runner->stop();
         QVERIFY(owner.waitForClose());
@@ -222,8 +214,8 @@ private Q_SLOTS:
         Owner owner(setupIn(folder.path()));
         owner.dropOnEvent = true;
         QCOMPARE(owner.runner->start(), std::nullopt);
-        QVERIFY(owner.waitFor([&] { return owner.runner == nullptr; }));
-        QVERIFY(owner.waitFor([&] { return tool.exitMark().has_value(); }));
+        QVERIFY(waitUntil([&] { return owner.runner == nullptr; }));
+        QVERIFY(waitUntil([&] { return tool.exitMark().has_value(); }));
         QTest::qWait(50);
         QCOMPARE(owner.seen,
                  QStringList{u"init(0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0, haiku, [Read])"_s});
@@ -277,7 +269,7 @@ private Q_SLOTS:
         const std::optional<RunnerError> second = owner.runner->start();
         QVERIFY(second);
         QCOMPARE(second->localizedDescription(), u"runner already started"_s);
-        QVERIFY(owner.waitFor([&] { return tool.hasRun(); }));
+        QVERIFY(waitUntil([&] { return tool.hasRun(); }));
         QVERIFY(!tool.hasRun(2));
         QVERIFY(FakeAgentTool::processExists(tool.pid()));
         QVERIFY(tool.exitMark() == std::nullopt);
@@ -353,7 +345,7 @@ private Q_SLOTS:
         owner.seen.clear();
         owner.runner->send(u"are you there?"_s);
         QVERIFY(owner.seen.isEmpty());
-        QVERIFY(owner.waitFor([&] { return owner.seen.contains(u"close"_s) || afterClose; }));
+        QVERIFY(waitUntil([&] { return owner.seen.contains(u"close"_s) || afterClose; }));
         QTest::qWait(50);
 
         owner.seen.removeAll(u"close"_s);
@@ -379,7 +371,7 @@ private Q_SLOTS:
         Owner owner(setupIn(folder.path()));
         QCOMPARE(owner.runner->start(), std::nullopt);
         owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitFor([&] { return !owner.seen.isEmpty(); }));
+        QVERIFY(waitUntil([&] { return !owner.seen.isEmpty(); }));
         owner.runner->stop();
         QVERIFY(!owner.runner->isRunning());
         owner.runner->send(u"not sent"_s);
@@ -411,7 +403,7 @@ private Q_SLOTS:
         QSignalSpy reaped(&owner.reaper, &ProcessReaper::reaped);
         QCOMPARE(owner.runner->start(), std::nullopt);
         owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitFor([&] { return !owner.seen.isEmpty(); }));
+        QVERIFY(waitUntil([&] { return !owner.seen.isEmpty(); }));
         if (stopFirst)
             owner.runner->stop();
         const QString key = owner.runner->sessionKey();
@@ -420,7 +412,7 @@ private Q_SLOTS:
         const QStringList before = owner.seen;
         QVERIFY(owner.reaper.isAlive(key));
 
-        QVERIFY(owner.waitFor([&] { return reaped.size() == 1; }));
+        QVERIFY(waitUntil([&] { return reaped.size() == 1; }));
         QCOMPARE(reaped.at(0).at(0).toString(), key);
         QCOMPARE(owner.seen, before);
         QCOMPARE(owner.closes, 0);

@@ -10,6 +10,7 @@
 using namespace Qt::StringLiterals;
 using Orv::ProcessReaper;
 using Orv::Testing::FakeAgentTool;
+using Orv::Testing::waitUntil;
 
 namespace {
 
@@ -19,15 +20,6 @@ std::unique_ptr<QProcess> startFake() {
     if (!process->waitForStarted())
         qFatal("the fake agent tool did not start");
     return process;
-}
-
-// Waits (running the event loop) for `done`, at most 20 s.
-template <typename Done>
-bool waitFor(Done done) {
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return done();
 }
 
 } // namespace
@@ -52,7 +44,7 @@ private Q_SLOTS:
         QVERIFY(!reaper.isAlive(QString()));
         QCOMPARE(reaper.count(), 1);
 
-        QVERIFY(waitFor([&] { return reaped.size() == 1; }));
+        QVERIFY(waitUntil([&] { return reaped.size() == 1; }));
         QCOMPARE(reaped.at(0).at(0).toString(), u"one"_s);
         QCOMPARE(tool.exitMark(), std::optional(0));
         QVERIFY(tool.signalsCaught().isEmpty());
@@ -70,7 +62,7 @@ private Q_SLOTS:
         ProcessReaper reaper;
         reaper.adopt(std::move(process), u"one"_s);
         QVERIFY(!reaper.isAlive(u"one"_s));
-        QVERIFY(waitFor([&] { return watch.isNull(); }));
+        QVERIFY(waitUntil([&] { return watch.isNull(); }));
     }
 
     // Quitting kills nothing and leaves no leak report: the helper runs with
@@ -84,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(helper.readAllStandardError(), QByteArray());
         QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
         QCOMPARE(helper.exitCode(), 0);
-        QVERIFY(waitFor([&] { return tool.exitMark().has_value(); }));
+        QVERIFY(waitUntil([&] { return tool.exitMark().has_value(); }));
         QCOMPARE(tool.exitMark(), std::optional(0));
         QVERIFY(tool.signalsCaught().isEmpty());
     }

@@ -8,6 +8,7 @@
 #include "ScopedEnvironmentVariable.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -21,6 +22,17 @@
 #include <signal.h>
 
 namespace Orv::Testing {
+
+/// Runs the event loop (deferred deletes too) until `done()` holds, at most
+/// 20 s: whether it holds. For waits on child processes, whose pace a test
+/// does not set.
+template <typename Done>
+bool waitUntil(Done done) {
+    QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return done();
+}
 
 /// One fake agent tool for one test: a private folder for its script and
 /// records, named by ORV_FAKE_AGENT_DIR, and the tool's variable (such as
