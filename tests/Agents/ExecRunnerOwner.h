@@ -8,9 +8,9 @@
 #include "Agents/CodexExecRunner.h"
 #include "Agents/GrokExecRunner.h"
 #include "Core/Process/ProcessReaper.h"
+#include "FakeAgentTool.h"
 #include "Platform/fake/FakeClock.h"
 
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,18 +92,9 @@ struct ExecRunnerOwner {
         runner = makeExecRunner(tool, {session, cwd, modelID}, std::move(callbacks), reaper, clock);
     }
 
-    /// Runs the event loop until `done`, at most 20 s.
-    template <typename Done>
-    static bool waitFor(Done done) {
-        QDeadlineTimer deadline(20000);
-        while (!done() && !deadline.hasExpired())
-            QTest::qWait(5);
-        return done();
-    }
-
     /// Runs the event loop until `onClose` has come `count` times.
     bool waitForCloses(int count = 1) {
-        return waitFor([this, count] { return closes >= count; });
+        return waitUntil([this, count] { return closes >= count; });
     }
 };
 

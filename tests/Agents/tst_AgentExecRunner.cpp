@@ -16,6 +16,7 @@ using Orv::Testing::FakeAgentTool;
 using Orv::Testing::ScopedEnvironmentVariable;
 using Orv::Testing::scriptOut;
 using Orv::Testing::scriptText;
+using Orv::Testing::waitUntil;
 
 Q_DECLARE_METATYPE(Orv::Testing::ExecTool)
 
@@ -58,7 +59,7 @@ private Q_SLOTS:
         owner.runner->send(u"hi"_s);
         QVERIFY(owner.seen.isEmpty());
         QVERIFY(!owner.runner->isRunning());
-        QVERIFY(owner.waitFor([&] { return !owner.seen.isEmpty(); }));
+        QVERIFY(waitUntil([&] { return !owner.seen.isEmpty(); }));
         QCOMPARE(owner.seen, QStringList{u"error("_s + toolName(tool) + u" CLI not found)"_s});
         QTest::qWait(20);
         QCOMPARE(owner.closes, 0);
@@ -85,7 +86,7 @@ private Q_SLOTS:
         ExecRunnerOwner owner(tool, u"m"_s, true);
         owner.runner->send(u"hi"_s);
         QVERIFY(!owner.runner->isRunning());
-        QVERIFY(owner.waitFor([&] { return !owner.seen.isEmpty(); }));
+        QVERIFY(waitUntil([&] { return !owner.seen.isEmpty(); }));
         QCOMPARE(owner.seen,
                  QStringList{u"error(failed to launch "_s + toolName(tool) + u": the folder "_s +
                              Orv::WorkspaceCWD::launcherDefaultPath() +
@@ -122,7 +123,7 @@ private Q_SLOTS:
         fake.setScript(waitingScript(tool, "ready"));
         ExecRunnerOwner owner(tool);
         owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitFor([&] { return owner.seen.size() == 1; }));
+        QVERIFY(waitUntil([&] { return owner.seen.size() == 1; }));
         owner.runner->stop();
         QVERIFY(!owner.runner->isRunning());
         QVERIFY(owner.waitForCloses());
@@ -144,15 +145,14 @@ private Q_SLOTS:
             "sleep 300\n" + scriptOut(Orv::Testing::answerLine(tool, "new")) + "exit 0\n", 2);
         ExecRunnerOwner owner(tool);
         owner.runner->send(u"first"_s);
-        QVERIFY(owner.waitFor([&] { return owner.seen.size() == 1; }));
+        QVERIFY(waitUntil([&] { return owner.seen.size() == 1; }));
         owner.runner->stop();
         owner.runner->send(u"second"_s);
         QVERIFY(owner.runner->isRunning());
 
         // The old tool ended and was reaped, while the new one still runs.
         const pid_t old = fake.pid(1);
-        QVERIFY(
-            owner.waitFor([&] { return !FakeAgentTool::processExists(old) && fake.hasRun(2); }));
+        QVERIFY(waitUntil([&] { return !FakeAgentTool::processExists(old) && fake.hasRun(2); }));
         QVERIFY(owner.runner->isRunning());
         QCOMPARE(owner.seen, QStringList{u"assistant(old)"_s});
 
@@ -175,9 +175,9 @@ private Q_SLOTS:
                        "exit 0\n");
         ExecRunnerOwner owner(tool);
         owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitFor([&] { return fake.hasRun(); }));
+        QVERIFY(waitUntil([&] { return fake.hasRun(); }));
         owner.runner.reset();
-        QVERIFY(owner.waitFor([&] { return owner.reaper.count() == 0; }));
+        QVERIFY(waitUntil([&] { return owner.reaper.count() == 0; }));
         QCOMPARE(fake.exitMark(), std::optional(0));
         QVERIFY(fake.signalsCaught().isEmpty());
         QVERIFY(owner.seen.isEmpty());
@@ -225,7 +225,7 @@ private Q_SLOTS:
 
         session.beginRun(u"hi"_s);
         runner->send(u"hi"_s);
-        QVERIFY(ExecRunnerOwner::waitFor([&] { return closes == 1; }));
+        QVERIFY(waitUntil([&] { return closes == 1; }));
         QTest::qWait(50);
         QCOMPARE(closes, 1);
         QCOMPARE(session.runs().size(), 1);
