@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer target over what reads the claude tool's lines: the line decoder,
-// the fragment reader, a whole transcript's events and its summary (read from
-// a file, as the launcher does). Besides the sanitizers' findings it traps
-// when a result breaks what sessions and views rely on.
+// libFuzzer target over what reads the agent tools' lines: the claude line
+// decoder, the fragment reader, a whole transcript's events and its summary
+// (read from a file, as the launcher does), and the codex and grok line
+// decoders. Besides the sanitizers' findings it traps when a result breaks
+// what sessions, runners and views rely on.
 
 #include "Agents/ClaudeLineDecoder.h"
+#include "Agents/CodexLineDecoder.h"
+#include "Agents/GrokLineDecoder.h"
 #include "Agents/JSONLSessionReader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -43,6 +47,41 @@ void checkEvents(const QList<Orv::AgentEvent>& events) {
     require(ids.size() == events.size());
 }
 
+// A codex line gives at most one event, of the kinds its runner counts on.
+void checkCodexLine(const QByteArray& bytes) {
+    const std::optional<Orv::AgentEvent> event = Orv::parseCodexLine(bytes, decodedAt);
+    if (!event)
+        return;
+    checkEvents({*event});
+    require(event->is<Orv::AgentEvent::AssistantText>() || event->is<Orv::AgentEvent::ToolUse>() ||
+            event->is<Orv::AgentEvent::ToolResult>() || event->is<Orv::AgentEvent::Completion>());
+    if (const auto* completion = event->as<Orv::AgentEvent::Completion>())
+        require(completion->stopReason == QStringLiteral("completed"));
+}
+
+// A grok line gives a fragment, an event or plain text, never two; a
+// fragment is at block 0 and is what the plain output gains; a line that is
+// no JSON object is plain text, kept whole with a line feed.
+void checkGrokLine(const QByteArray& bytes) {
+    const Orv::GrokLineOutput output = Orv::parseGrokLine(bytes, decodedAt);
+    require(!(output.fragment && output.event));
+    if (output.fragment) {
+        require(output.fragment->blockIndex == 0 && !output.fragment->text.isEmpty());
+        require(output.plainText == output.fragment->text);
+    }
+    if (output.event) {
+        checkEvents({*output.event});
+        require(output.event->is<Orv::AgentEvent::AssistantText>() ||
+                output.event->is<Orv::AgentEvent::StreamError>());
+        require(output.plainText.isEmpty());
+    }
+    const bool isObject = QJsonDocument::fromJson(bytes).isObject();
+    if (!isObject && !bytes.isEmpty() && QUtf8StringView(bytes).isValidUtf8())
+        require(output.plainText == QString::fromUtf8(bytes) + QLatin1Char('\n'));
+    if (isObject || bytes.isEmpty())
+        require(output.plainText.isEmpty() || output.fragment);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -54,6 +93,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    checkCodexLine(bytes);
+    checkGrokLine(bytes);
 
     const QList<Orv::AgentEvent> withText = Orv::parseClaudeLine(bytes, true, decodedAt);
     const QList<Orv::AgentEvent> withoutText = Orv::parseClaudeLine(bytes, false, decodedAt);
