@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Orv {
 
@@ -57,6 +62,34 @@ constexpr std::array<quint64, 2> specialCharacters = [] {
 bool isSpecial(QChar c) {
     const char16_t unit = c.unicode();
     return unit < 128 && (specialCharacters[unit / 64] >> (unit % 64) & 1) != 0;
+}
+
+#ifdef __SSE2__
+// Bits of the bytes of `bytes` that equal a syntax character.
+int specialMask(__m128i bytes) {
+    __m128i hits = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+    for (const char c : {'`', '*', '_', '~', '[', '!', ']', '<'})
+        hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+    return _mm_movemask_epi8(hits);
+}
+#endif
+
+// The first syntax character in [from, end), or `end`. Sixteen units at a
+// time where the processor allows: most of a reply's text is plain.
+const QChar* nextSpecial(const QChar* from, const QChar* end) {
+#ifdef __SSE2__
+    while (end - from >= 16) {
+        const auto* units = reinterpret_cast<const __m128i*>(from);
+        // Units above 255 saturate to 255, which is no syntax character.
+        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(units), _mm_loadu_si128(units + 1));
+        if (const int mask = specialMask(bytes))
+            return from + std::countr_zero(unsigned(mask));
+        from += 16;
+    }
+#endif
+    while (from < end && !isSpecial(*from))
+        ++from;
+    return from;
 }
 
 bool isSpaceOrTabOrLineFeed(QChar c) {
@@ -142,10 +175,10 @@ public:
             case u'<':
                 position = readAutolink(position);
                 break;
-            default:
-                ++position;
-                while (position < m_source.size() && !isSpecial(m_source[position]))
-                    ++position;
+            default: {
+                const QChar* begin = m_source.data();
+                position = nextSpecial(begin + position + 1, begin + m_source.size()) - begin;
+            }
             }
         }
         flushText(position);
@@ -667,10 +700,10 @@ private:
 
 AttributedText inlineMarkdown(const QString& text) {
     // Most texts of a reply (table cells, short items) hold no syntax at all.
-    const auto firstSpecial = std::find_if(text.begin(), text.end(), isSpecial);
-    if (firstSpecial == text.end())
+    const QChar* firstSpecial = nextSpecial(text.constData(), text.constData() + text.size());
+    if (firstSpecial == text.constData() + text.size())
         return AttributedText::plain(text);
-    return Reader(text).read(firstSpecial - text.begin());
+    return Reader(text).read(firstSpecial - text.constData());
 }
 
 } // namespace Orv

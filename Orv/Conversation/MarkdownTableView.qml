@@ -1,8 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The delegates below read their enclosing view's ids and the model's
-// index; Qt 6.4's qmllint cannot follow those into a delegate (the bound
-// component behaviour that tells it so arrives with Qt 6.5).
-// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -29,6 +25,20 @@ Item {
     required property real cornerRadius
 
     readonly property int columnCount: Markdown.columnCount(headers, rows)
+    // Every cell, squared up with empty ones, with its font: the delegates
+    // draw from their entry alone.
+    readonly property var headerCells: table.squaredUp([table.headers], table.headerFont)
+    readonly property var bodyCells: table.squaredUp(table.rows, table.cellFont)
+
+    function squaredUp(lines: var, font: font): var {
+        const cells = []
+        for (let line = 0; line < lines.length; ++line) {
+            for (let column = 0; column < table.columnCount; ++column)
+                cells.push({ text: column < lines[line].length ? lines[line][column] : "",
+                             font: font })
+        }
+        return cells
+    }
 
     objectName: "orv.markdown.table"
     implicitWidth: grid.implicitWidth + 2 * padding
@@ -52,15 +62,17 @@ Item {
         rowSpacing: table.verticalSpacing
 
         Repeater {
-            model: table.columnCount
+            model: table.headerCells
             delegate: InlineMarkdownText {
-                required property int index
+                id: header
+
+                required property var modelData
 
                 objectName: "orv.markdown.table.header"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignLeft | Qt.AlignTop
-                markdown: index < table.headers.length ? table.headers[index] : ""
-                font: table.headerFont
+                markdown: header.modelData.text
+                font: header.modelData.font
                 selectByMouse: false
             }
         }
@@ -74,17 +86,17 @@ Item {
         }
 
         Repeater {
-            model: table.rows.length * table.columnCount
+            model: table.bodyCells
             delegate: InlineMarkdownText {
-                required property int index
-                readonly property var row: table.rows[Math.floor(index / table.columnCount)]
-                readonly property int column: index % table.columnCount
+                id: cell
+
+                required property var modelData
 
                 objectName: "orv.markdown.table.cell"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignLeft | Qt.AlignTop
-                markdown: column < row.length ? row[column] : ""
-                font: table.cellFont
+                markdown: cell.modelData.text
+                font: cell.modelData.font
             }
         }
     }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
+import Orv.ViewKit
 
-// The calculator's result row: the calculator icon, the expression over its
-// value, and a "Copy" hint (a label only: Return copies). Drawn for results
-// whose renderer key is "calculator"; any other result draws nothing. No
-// hover state, animation or timer.
+// The calculator's result row: the calculator application's icon, the
+// expression over its value, and a "Copy" hint (a label only: Return copies).
+// Drawn for results whose renderer key is "calculator"; any other result
+// draws nothing. No hover state, animation or timer.
 Control {
     id: root
 
@@ -21,16 +21,6 @@ Control {
 
     readonly property var details: result && result.details ? result.details : ({})
     readonly property bool showsCalculation: typeof details.display === "string"
-
-    // Secondary text, the quiet fill of the chip and the selection tint,
-    // from the palette of Orv's windows.
-    readonly property color secondaryColor: withAlpha(palette.windowText, 0.55)
-    readonly property color quietFillColor: withAlpha(palette.windowText, 0.06)
-    readonly property color selectionColor: palette.highlight
-
-    function withAlpha(color: color, alpha: real): color {
-        return Qt.rgba(color.r, color.g, color.b, alpha);
-    }
 
     leftPadding: 12
     rightPadding: 12
@@ -46,23 +36,23 @@ Control {
         objectName: "orv.calculatorRow.background"
         visible: root.showsCalculation
         radius: 6
-        color: root.selected ? root.withAlpha(root.selectionColor, 0.18) : "transparent"
+        color: root.selected ? LauncherPalette.selectionFill : "transparent"
         border.width: 1
-        border.color: root.selected ? root.withAlpha(root.selectionColor, 0.46) : "transparent"
+        border.color: root.selected ? LauncherPalette.selectionStroke : "transparent"
     }
 
     contentItem: RowLayout {
         visible: root.showsCalculation
         spacing: 14
 
-        IconImage {
+        // The desktop's calculator, through the view kit's table of
+        // applications other desktops name.
+        AsyncFileIcon {
             objectName: "orv.calculatorRow.icon"
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             Layout.alignment: Qt.AlignVCenter
-            sourceSize.width: 32
-            sourceSize.height: 32
-            name: "accessories-calculator"
+            source: "bundle:com.apple.calculator"
         }
 
         ColumnLayout {
@@ -79,7 +69,7 @@ Control {
                 maximumLineCount: 1
                 font.family: "monospace"
                 font.pixelSize: 11
-                color: root.secondaryColor
+                color: LauncherPalette.secondaryText
             }
 
             Text {
@@ -92,7 +82,7 @@ Control {
                 font.family: "monospace"
                 font.pixelSize: 22
                 font.weight: Font.DemiBold
-                color: root.palette.windowText
+                color: LauncherPalette.primaryText
             }
         }
 
@@ -106,29 +96,31 @@ Control {
             topPadding: 4
             bottomPadding: 4
             background: Rectangle {
+                objectName: "orv.calculatorRow.copyHint.background"
                 radius: height / 2
-                color: root.quietFillColor
+                color: LauncherPalette.quaternaryFill
             }
 
             contentItem: RowLayout {
                 spacing: 4
 
-                IconImage {
+                SymbolIcon {
+                    objectName: "orv.calculatorRow.copyHint.symbol"
                     Layout.alignment: Qt.AlignVCenter
                     Layout.preferredWidth: 11
                     Layout.preferredHeight: 11
-                    sourceSize.width: 11
-                    sourceSize.height: 11
-                    name: "edit-copy-symbolic"
-                    color: root.secondaryColor
+                    name: "doc.on.doc"
+                    color: LauncherPalette.secondaryText
                 }
 
                 Text {
+                    objectName: "orv.calculatorRow.copyHint.label"
                     Layout.alignment: Qt.AlignVCenter
                     text: "Copy"
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.weight: Font.Medium
-                    color: root.secondaryColor
+                    color: LauncherPalette.secondaryText
                 }
             }
         }

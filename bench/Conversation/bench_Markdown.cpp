@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parses a 1 MB chat transcript of mixed markdown with Orv's block parser, with
 // and without reading each block's inline markup, and with md4c on the same
-// text. Throughput counts the transcript's UTF-8 bytes in every case.
+// text; then fills a text document with it as the selectable views do.
+// Throughput counts the transcript's UTF-8 bytes in every case.
 
+#include "Conversation/AttributedMarkdown.h"
 #include "Conversation/InlineMarkdown.h"
 #include "Conversation/MarkdownBlockParser.h"
 #include "FixedSeedRandom.h"
 
+#include <QColor>
+#include <QGuiApplication>
 #include <QString>
+#include <QTextDocument>
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -246,6 +251,31 @@ void BM_Md4c(benchmark::State& state) {
 }
 BENCHMARK(BM_Md4c)->Unit(benchmark::kMillisecond);
 
+// The whole transcript into one document: blocks, inline runs, fonts and
+// character formats, as a selectable markdown view fills its own document.
+void BM_AttributedMarkdown(benchmark::State& state) {
+    const QString& text = transcriptText();
+    const Orv::MarkdownColors colors{QColor(0x80, 0x80, 0x80), QColor(0x0a, 0x64, 0xd2)};
+    QTextDocument document;
+    for (auto _ : state) {
+        Orv::attributedMarkdown(text, document, colors);
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    setThroughput(state);
+}
+BENCHMARK(BM_AttributedMarkdown)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+// Fonts need a GUI application; the offscreen platform needs no display.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,12 +5,18 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QQuickTextDocument>
+#include <QRawFont>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
@@ -33,6 +39,21 @@ QStringList shownTexts(const QList<QQuickItem*>& edits) {
     for (const QQuickItem* edit : edits)
         texts.append(shownText(edit));
     return texts;
+}
+
+// The faces the edit's layout draws the characters [from, from + length) of
+// its first block with, as "family (fixed)" or "family (proportional)".
+QStringList drawnFaces(const QQuickItem* edit, int from, int length) {
+    const auto* document = edit->property("textDocument").value<QQuickTextDocument*>();
+    const QTextLayout* layout = document->textDocument()->firstBlock().layout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout->glyphRuns(from, length)) {
+        const QRawFont font = run.rawFont();
+        const bool fixed = QFontDatabase::isFixedPitch(font.familyName(), font.styleName());
+        faces.append(font.familyName() + (fixed ? u" (fixed)"_qs : u" (proportional)"_qs));
+    }
+    faces.removeDuplicates();
+    return faces;
 }
 
 QByteArray viewSource(const QString& type) {
@@ -275,6 +296,92 @@ private Q_SLOTS:
             text->property("textDocument").value<QQuickTextDocument*>()->textDocument();
         for (const QTextFormat& format : document->allFormats())
             QVERIFY(!format.isImageFormat());
+    }
+
+    // A code span is drawn in a fixed-pitch face and the text around it in
+    // the view's own face, in every kind of view.
+    void codeSpansAreMonospaced_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("textName");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("code");
+        const QString paragraph = u"Call `parse()` now"_qs;
+        const QString parse = u"parse()"_qs;
+        QTest::newRow("selectable")
+            << u"SelectableMarkdownText"_qs << u"orv.markdown.selectable"_qs << paragraph << parse;
+        QTest::newRow("markdown text")
+            << u"MarkdownText"_qs << u"orv.markdown.paragraph"_qs << paragraph << parse;
+        QTest::newRow("chat") << u"ChatMarkdownView"_qs << u"orv.chat.paragraph"_qs << paragraph
+                              << parse;
+        QTest::newRow("chat heading") << u"ChatMarkdownView"_qs << u"orv.chat.heading.text"_qs
+                                      << u"## Call `parse()` now"_qs << parse;
+        QTest::newRow("chat item") << u"ChatMarkdownView"_qs << u"orv.chat.bullet.text"_qs
+                                   << u"- Call `parse()` now"_qs << parse;
+        QTest::newRow("chat, wrapped")
+            << u"ChatMarkdownView"_qs << u"orv.chat.paragraph"_qs
+            << u"Blocks are read in **one pass**; inline runs become *character formats*, "
+               u"`code spans` stay monospaced, and the rest wraps."_qs
+            << u"code spans"_qs;
+        QTest::newRow("chat table cell") << u"ChatMarkdownView"_qs << u"orv.markdown.table.cell"_qs
+                                         << u"| Name |\n|---|\n| `heading` |"_qs << u"heading"_qs;
+    }
+    void codeSpansAreMonospaced() {
+        QFETCH(QString, type);
+        QFETCH(QString, textName);
+        QFETCH(QString, raw);
+        QFETCH(QString, code);
+        QmlViewFixture view;
+        install(view);
+        QVERIFY2(view.load(viewSource(type), {{u"raw"_qs, raw}}, {500, 200}),
+                 qPrintable(view.errors()));
+        QQuickItem* text = view.find(textName);
+        QVERIFY(text);
+        const int start = int(shownText(text).indexOf(code));
+        QVERIFY(start >= 0);
+        const QStringList codeFaces = drawnFaces(text, start, int(code.size()));
+        QVERIFY2(!codeFaces.isEmpty(), "the code is not drawn");
+        for (const QString& face : codeFaces)
+            QVERIFY2(face.endsWith(u" (fixed)"_qs), qPrintable(codeFaces.join(u", ")));
+        if (start > 0) {
+            const QStringList words = drawnFaces(text, 0, 4);
+            QCOMPARE(words.size(), 1);
+            QVERIFY2(words.first().endsWith(u" (proportional)"_qs), qPrintable(words.join(u", ")));
+        }
+    }
+
+    // What reaches the screen: ten "i" of a code span span as much ink as
+    // ten "m", as they do in a fixed-pitch face.
+    void codeSpansAreDrawnMonospaced_data() {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("selectable") << u"SelectableMarkdownText"_qs;
+        QTest::newRow("markdown text") << u"MarkdownText"_qs;
+        QTest::newRow("chat") << u"ChatMarkdownView"_qs;
+    }
+    void codeSpansAreDrawnMonospaced() {
+        QFETCH(QString, type);
+        const auto inkWidth = [this, &type](const QString& raw) {
+            QmlViewFixture view;
+            install(view);
+            LauncherPalette::of(view.engine())->setThemeID(u"light"_qs);
+            if (!view.load(viewSource(type), {{u"raw"_qs, raw}}, {400, 60}))
+                return -1;
+            const QImage frame = view.grab();
+            int left = frame.width();
+            int right = -1;
+            for (int y = 0; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x) {
+                    if (qGray(frame.pixel(x, y)) < 128 && qAlpha(frame.pixel(x, y)) > 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            return right - left;
+        };
+        const int narrow = inkWidth(u"See **this** and `iiiiiiiiii` here"_qs);
+        const int wide = inkWidth(u"See **this** and `mmmmmmmmmm` here"_qs);
+        QVERIFY(narrow > 0);
+        QVERIFY2(qAbs(wide - narrow) <= wide / 5, qPrintable(u"%1 %2"_qs.arg(narrow).arg(wide)));
     }
 
     void emptyTextShowsNothing_data() {

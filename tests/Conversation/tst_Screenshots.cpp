@@ -22,7 +22,7 @@ namespace {
 // line too long for the panel.
 const QString reply = uR"(# Plan for the parser
 ## What changes
-Blocks are read in **one pass**; inline runs become *character formats*, `code spans` stay monospaced, ~~nothing~~ is read as HTML: <b>this</b> &amp; that show as typed. See [the notes](https://example.org/notes).
+Blocks are read in **one pass**; inline runs become *character formats*, code spans such as `fill(items, 11)` stay monospaced, ~~nothing~~ is read as HTML: <b>this</b> &amp; that show as typed. See [the notes](https://example.org/notes).
 ### Steps
 1. Split the text at line feeds.
 2. Try each rule in order.
