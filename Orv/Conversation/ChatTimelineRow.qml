@@ -168,16 +168,24 @@ Item {
 
     Component {
         id: toolResult
-        InlineMarkdownText {
-            objectName: "orv.chat.toolResult"
-            readonly property real lineHeight: lineCount > 0 ? contentHeight / lineCount : 0
+        // Clips the output to its first eight laid-out lines.
+        Item {
+            objectName: "orv.chat.toolResult.clip"
             width: parent ? parent.width : implicitWidth
-            height: lineCount > 8 ? Math.ceil(lineHeight * 8) : implicitHeight
+            height: output.lineCount > 8 ? Math.ceil(output.lineHeight * 8) : output.implicitHeight
             clip: true
-            markdown: row.firstLines(row.event.output)
-            readsMarkdown: false
-            font: Markdown.font(11, Font.Normal, true)
-            color: row.event.isError ? row.red : LauncherPalette.secondaryText
+
+            InlineMarkdownText {
+                id: output
+                objectName: "orv.chat.toolResult"
+                // Every line has the height of the one monospaced font.
+                readonly property real lineHeight: lineCount > 0 ? implicitHeight / lineCount : 0
+                width: parent.width
+                markdown: row.firstLines(row.event.output)
+                readsMarkdown: false
+                font: Markdown.font(11, Font.Normal, true)
+                color: row.event.isError ? row.red : LauncherPalette.secondaryText
+            }
         }
     }
 

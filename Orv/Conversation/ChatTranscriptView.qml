@@ -24,47 +24,83 @@ Item {
     // the visible area.
     readonly property real distanceFromBottom: list.originY + list.contentHeight
                                                + list.bottomMargin - list.contentY - list.height
+    // A scroll to the bottom is under way: the content growing under it is
+    // not the reader scrolling away.
+    readonly property bool following: isFollowing()
+    // The view keeps the bottom in view, through every correction of the
+    // list's estimated length, until the reader scrolls.
+    property bool pinned: true
 
     // The widest the column of rows grows, and the space around it.
     readonly property real columnWidth: Math.max(0, Math.min(740, width - 2 * 28))
 
-    // Scrolls to the bottom anchor, eased out over `duration` ms, or at
-    // once for 0; `clearsCount` sets the count to 0 once there. An animated
-    // scroll starts when the current event-loop turn has made all its changes,
-    // so it aims at the bottom of all of them; until it ends, the content
-    // growing under it does not count as scrolling away.
+    // An animated scroll waits for the end of the turn that asked for it.
+    property bool scrollPending: false
+    // The view itself is moving the list.
+    property bool adjusting: false
+    // The list has been shown at the bottom once; before that, the list's
+    // own setting up moves it, not the reader.
+    property bool placed: false
+    // Where the view itself last put the list; anywhere else, the reader did.
+    property real ownContentY: 0
+    // Where the running scroll started.
+    property real scrollStart: 0
+    // How far the running scroll has come, eased: 0 to 1.
+    property real scrollProgress: 0
+
+    // Scrolls to the bottom anchor, eased out over `duration` ms; with
+    // `clearsCount` the count goes to 0 once there. The scroll starts when the
+    // turn that asked for it has made all its changes and follows the bottom
+    // as the rows near it are built; until it ends, the content growing under
+    // it is not the reader scrolling away.
     function scrollToBottom(duration, clearsCount) {
-        if (duration <= 0) {
-            stopScrolling()
-            list.forceLayout()
-            list.contentY = bottomContentY()
-            // Building the rows near the end corrects the estimated length.
-            list.forceLayout()
-            list.contentY = bottomContentY()
-            checkScroll()
-            return
-        }
-        following = true
-        scroller.duration = duration
         scroller.clearsCount = scroller.clearsCount || clearsCount
+        if (scroller.running)
+            return
+        scroller.duration = duration
+        scrollPending = true
         Qt.callLater(startScrolling)
     }
 
     function startScrolling() {
-        if (!following)
+        if (!scrollPending)
             return
         list.forceLayout()
-        scroller.retargeting = true
-        scroller.stop()
-        scroller.retargeting = false
-        scroller.from = list.contentY
-        scroller.to = bottomContentY()
+        scrollStart = list.contentY
+        scrollProgress = 0
         scroller.start()
+        scrollPending = false
     }
 
+    // The reader takes over: the scroll stops where it is.
     function stopScrolling() {
+        scrollPending = false
+        scroller.interrupted = true
         scroller.stop()
-        following = false
+        scroller.interrupted = false
+        pinned = false
+    }
+
+    // `following`, read afresh from the scroll.
+    function isFollowing() {
+        return scroller.running || scrollPending
+    }
+
+    // Shows the bottom anchor at the bottom edge at once.
+    function snapToBottom() {
+        if (list.height <= 0)
+            return
+        adjusting = true
+        list.forceLayout()
+        list.contentY = bottomContentY()
+        // Building the rows near the end corrects the estimated length.
+        list.forceLayout()
+        list.contentY = bottomContentY()
+        ownContentY = list.contentY
+        adjusting = false
+        pinned = true
+        placed = true
+        checkScroll()
     }
 
     // The offset that shows the bottom anchor at the bottom edge.
@@ -73,11 +109,14 @@ Item {
         return Math.max(top, list.originY + list.contentHeight + list.bottomMargin - list.height)
     }
 
-    // The scrolled-away test, on every change of the list's geometry.
+    // The scrolled-away test, on every change of the list's geometry; read
+    // afresh, since the distance's own binding may not have caught up yet.
     function checkScroll() {
-        if (following)
+        if (isFollowing())
             return
-        const away = distanceFromBottom > 80
+        const distance = list.originY + list.contentHeight + list.bottomMargin
+                         - list.contentY - list.height
+        const away = distance > 80
         if (away !== scrolledAway) {
             scrolledAway = away
             if (!away)
@@ -85,9 +124,32 @@ Item {
         }
     }
 
-    // A scroll to the bottom is under way: the content growing under it is
-    // not the reader scrolling away.
-    property bool following: false
+    // Whether the reader moved the list from where the view put it.
+    function movedByReader() {
+        return Math.abs(list.contentY - ownContentY) > 0.5
+    }
+
+    function geometryChanged() {
+        if (adjusting || isFollowing())
+            return
+        // A list that moves builds rows and changes its length before it
+        // says that it moved.
+        if (placed && movedByReader())
+            pinned = false
+        if (pinned)
+            snapToBottom()
+        else
+            checkScroll()
+    }
+
+    onScrollProgressChanged: {
+        if (!scroller.running)
+            return
+        adjusting = true
+        list.contentY = scrollStart + (bottomContentY() - scrollStart) * scrollProgress
+        ownContentY = list.contentY
+        adjusting = false
+    }
 
     objectName: "orv.viewer.transcript"
 
@@ -149,44 +211,45 @@ Item {
             height: 1
         }
 
-        onContentYChanged: view.checkScroll()
-        onContentHeightChanged: view.checkScroll()
-        onOriginYChanged: view.checkScroll()
-        onHeightChanged: {
-            if (!view.placed && height > 0) {
-                view.placed = true
-                view.scrollToBottom(0, false)
-            } else {
-                view.checkScroll()
-            }
+        onContentYChanged: {
+            if (!view.placed || view.adjusting || view.isFollowing())
+                return
+            // Moved by the reader (or the scroll bar, or the wheel).
+            if (view.movedByReader())
+                view.pinned = false
+            view.checkScroll()
         }
-        // The reader takes over.
+        onContentHeightChanged: view.geometryChanged()
+        onOriginYChanged: view.geometryChanged()
+        onHeightChanged: view.geometryChanged()
         onMovementStarted: view.stopScrolling()
     }
 
-    // Whether the first scroll to the bottom has been made.
-    property bool placed: false
-
+    // The eased scrolls: ease-out, 0.22 s to follow an update, 0.28 s from
+    // the pill. They move a progress that places the list between where the
+    // scroll started and the bottom as it stands at each frame.
     NumberAnimation {
         id: scroller
 
         // Set by the pill: the count goes to 0 when the scroll ends.
         property bool clearsCount: false
-        // Stopped only to aim again.
-        property bool retargeting: false
+        // Stopped by the reader, not finished.
+        property bool interrupted: false
 
-        target: list
-        property: "contentY"
+        target: view
+        property: "scrollProgress"
+        from: 0
+        to: 1
         easing.type: Easing.Bezier
         easing.bezierCurve: [0.0, 0.0, 0.58, 1.0, 1.0, 1.0]
         onStopped: {
-            if (retargeting)
-                return
-            view.following = false
             if (clearsCount)
                 view.newCount = 0
             clearsCount = false
-            view.checkScroll()
+            if (interrupted)
+                view.checkScroll()
+            else
+                view.snapToBottom()
         }
     }
 

@@ -5,6 +5,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "ShownText.h"
 #include "ViewKit/ViewKitServices.h"
 
 #include <QFontInfo>
@@ -19,14 +20,9 @@ Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 using namespace Orv;
 using namespace std::chrono_literals;
 using Orv::Testing::QmlViewFixture;
+using Orv::Testing::shownText;
 
 namespace {
-
-// The text an edit shows, read from its document.
-QString shownText(const QQuickItem* edit) {
-    const auto* document = edit->property("textDocument").value<QQuickTextDocument*>();
-    return document ? document->textDocument()->toPlainText() : edit->property("text").toString();
-}
 
 QStringList shownTexts(const QList<QQuickItem*>& edits) {
     QStringList texts;
