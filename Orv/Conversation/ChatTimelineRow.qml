@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The content components below read the row's id; Qt 6.4's qmllint cannot
+// follow an id into a component (the bound component behaviour that tells it
+// so arrives with Qt 6.5).
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls.Basic
 import Orv.ViewKit
@@ -23,7 +27,7 @@ Item {
     property bool isStreaming: false
     // Whether the host shows this row within its visible area; the dots
     // stop stepping while it does not.
-    property bool onScreen: true
+    property bool inView: true
 
     readonly property string kind: event ? event.kind : ""
     readonly property color red: LauncherPalette.tintColor("red")
@@ -36,7 +40,7 @@ Item {
 
     objectName: "orv.chat.timelineRow"
     width: parent ? parent.width : implicitWidth
-    implicitHeight: (content.item ? content.item.height : 0) + 14
+    implicitHeight: content.height + 14
 
     // The rail, through the middle of the gutter.
     Rectangle {
@@ -150,7 +154,7 @@ Item {
                 active: row.isStreaming
                 visible: active
                 sourceComponent: StreamingDots {
-                    onScreen: row.onScreen
+                    inView: row.inView
                 }
             }
         }

@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The delegates and the pill's inline component read the view's ids; Qt
+// 6.4's qmllint cannot follow those into a delegate (the bound component
+// behaviour that tells it so arrives with Qt 6.5).
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls.Basic
 import Orv.ViewKit
@@ -59,7 +63,8 @@ Item {
             return
         scroller.duration = duration
         scrollPending = true
-        Qt.callLater(startScrolling)
+        // The linter of Qt 6.4 takes Qt.callLater for a property.
+        Qt.callLater(startScrolling) // qmllint disable type
     }
 
     function startScrolling() {
@@ -199,7 +204,7 @@ Item {
                 matchingToolResult: slot.matchingToolResult
                 agentName: slot.agentName
                 isStreaming: slot.isStreaming
-                onScreen: !slot.isStreaming || (slot.y + slot.height > list.contentY
+                inView: !slot.isStreaming || (slot.y + slot.height > list.contentY
                                                 && slot.y < list.contentY + list.height)
             }
         }
@@ -328,6 +333,13 @@ Item {
                     radius: height / 2
                     color: Qt.rgba(0, 0, 0, 0.05 - index * 0.01)
                 }
+            }
+            // Without a blur behind it, the material lies on the window's
+            // own colour, so the rows under the pill do not show through.
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: button.palette.window
             }
             Rectangle {
                 anchors.fill: parent

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The dots' delegate reads the indicator's id; Qt 6.4's qmllint cannot follow
+// it into a delegate (the bound component behaviour arrives with Qt 6.5).
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls.Basic
 import Orv.ViewKit
@@ -12,7 +15,7 @@ Row {
     id: dots
 
     // Whether the host shows the dots within its visible area.
-    property bool onScreen: true
+    property bool inView: true
     // The index of the highlighted dot: 0, 1 or 2.
     readonly property int phase: ticker.phase
 
@@ -22,7 +25,7 @@ Row {
 
     StreamingDotsTicker {
         id: ticker
-        running: dots.onScreen && dots.visible && dots.Window.window !== null
+        running: dots.inView && dots.visible && dots.Window.window !== null
     }
 
     Repeater {

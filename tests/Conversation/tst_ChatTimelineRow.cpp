@@ -265,9 +265,9 @@ private Q_SLOTS:
         m_clock->advance(380ms);
         QCOMPARE(phase(), 2);
 
-        view.root()->setProperty("onScreen", false);
+        view.root()->setProperty("inView", false);
         QCOMPARE(m_clock->pendingCount(), 0);
-        view.root()->setProperty("onScreen", true);
+        view.root()->setProperty("inView", true);
         QCOMPARE(m_clock->pendingCount(), 1);
         view.root()->setProperty("isStreaming", false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
