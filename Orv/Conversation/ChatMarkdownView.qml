@@ -22,7 +22,10 @@ Column {
     spacing: 8
 
     Repeater {
-        model: Markdown.blocks(view.raw)
+        // Blocks that stay keep their items while a reply streams in.
+        model: MarkdownBlockModel {
+            raw: view.raw
+        }
         delegate: Loader {
             id: blockLoader
 
