@@ -28,15 +28,19 @@ Rectangle {
     color: LauncherPalette.quaternaryFill
     opacity: done ? 1.0 : pulseOpacity
 
-    SequentialAnimation on pulseOpacity {
+    SequentialAnimation {
         running: !card.done && card.visible
         loops: Animation.Infinite
         NumberAnimation {
+            target: card
+            property: "pulseOpacity"
             to: 0.55
             duration: 900
             easing.type: Easing.InOutQuad
         }
         NumberAnimation {
+            target: card
+            property: "pulseOpacity"
             to: 1.0
             duration: 900
             easing.type: Easing.InOutQuad
