@@ -6,7 +6,8 @@
 #   linux/    implementations are included only by Orv/App (and tests);
 #   fake/     implementations are never included by Orv's own code;
 #   ViewKit   sees Core and Platform;
-#   features  see Core, Platform, ViewKit and other features, never App.
+#   features  see Core, Platform, ViewKit and other features, never App;
+#   Agents    never sees Conversation, which draws its sessions.
 # Prints each offending include and exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,6 +48,11 @@ while IFS= read -r -d '' file; do
                 report "$file" "$header" "ViewKit sees only Core and Platform"
             ;;
         App) ;;
+        Agents)
+            [[ "$target" != App ]] || report "$file" "$header" "nothing but App sees App"
+            [[ "$target" != Conversation ]] ||
+                report "$file" "$header" "Conversation draws agents; Agents never includes it"
+            ;;
         *)
             [[ "$target" != App ]] || report "$file" "$header" "nothing but App sees App"
             ;;

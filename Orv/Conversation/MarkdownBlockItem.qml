@@ -2,15 +2,19 @@
 import QtQuick
 
 // One block of MarkdownBlocks: loads the view of the block's kind and hands
-// it the block and the metrics of the view it is in.
+// it the block and the metrics of the view it is in. A block that changes but
+// keeps its kind (the last paragraph of a streaming reply) updates the view
+// in place; a change of kind loads the other view.
 Loader {
     id: item
 
-    // `block` (a map from Markdown.blocks) and `style` (the MarkdownBlocks).
+    // The block, a map from Markdown.blocks.
     required property var modelData
+    // The MarkdownBlocks this block belongs to.
+    required property var style
 
-    readonly property var block: item.modelData.block
-    readonly property var style: item.modelData.style
+    readonly property var block: item.modelData
+    readonly property url view: Qt.resolvedUrl(item.viewOf(item.block.kind, item.style.codeWithCopy))
 
     width: item.style.width
 
@@ -26,7 +30,18 @@ Loader {
         }
     }
 
-    Component.onCompleted: item.setSource(
-        Qt.resolvedUrl(item.viewOf(item.block.kind, item.style.codeWithCopy)),
-        { block: item.block, style: item.style })
+    // The view loaded now, to tell a change of kind from a change of text.
+    property string loadedView
+
+    function load() {
+        item.loadedView = item.view.toString()
+        item.setSource(item.view, { block: item.block, style: item.style })
+    }
+
+    onViewChanged: item.load()
+    onBlockChanged: {
+        if (item.status === Loader.Ready && item.loadedView === item.view.toString())
+            item.item.block = item.block
+    }
+    Component.onCompleted: item.load()
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orv.ViewKit
 import Orv.Conversation
@@ -44,20 +45,16 @@ Column {
     property real tablePadding: 8
     property real tableCornerRadius: 6
 
-    // Each block with these metrics: delegates get all they draw from their
-    // model entry, never from ids outside them.
-    readonly property var entries: {
-        const parsed = Markdown.blocks(blocks.raw)
-        const list = []
-        for (let index = 0; index < parsed.length; ++index)
-            list.push({ block: parsed[index], style: blocks })
-        return list
-    }
-
     width: parent ? parent.width : implicitWidth
 
     Repeater {
-        model: blocks.entries
-        delegate: MarkdownBlockItem {}
+        // Blocks that stay keep their items while a reply streams in; a
+        // changed block is handed to its item again.
+        model: MarkdownBlockModel {
+            raw: blocks.raw
+        }
+        delegate: MarkdownBlockItem {
+            style: blocks
+        }
     }
 }

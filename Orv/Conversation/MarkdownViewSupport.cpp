@@ -56,6 +56,10 @@ MarkdownViewSupport::MarkdownViewSupport(QObject* parent)
     : QObject(parent) {}
 
 QVariantList MarkdownViewSupport::blocks(const QString& raw) const {
+    return blockMaps(raw);
+}
+
+QVariantList MarkdownViewSupport::blockMaps(const QString& raw) {
     QVariantList list;
     for (const MarkdownBlock& block : parseMarkdownBlocks(raw))
         list.append(toMap(block.kind));

@@ -27,6 +27,8 @@ public:
     /// its content: "text", "level", "marker", "depth", "code", "language"
     /// (absent when none), "headers", "rows".
     Q_INVOKABLE QVariantList blocks(const QString& raw) const;
+    /// What `blocks` gives, without an instance.
+    static QVariantList blockMaps(const QString& raw);
 
     /// The system font at `size` logical pixels, `weight`, monospaced or not.
     Q_INVOKABLE QFont font(qreal size, int weight = QFont::Normal, bool monospaced = false) const;

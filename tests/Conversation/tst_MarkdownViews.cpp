@@ -5,6 +5,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "ShownText.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
@@ -25,14 +26,9 @@ Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 using namespace Orv;
 using namespace std::chrono_literals;
 using Orv::Testing::QmlViewFixture;
+using Orv::Testing::shownText;
 
 namespace {
-
-// The text an edit shows, read from its document.
-QString shownText(const QQuickItem* edit) {
-    const auto* document = edit->property("textDocument").value<QQuickTextDocument*>();
-    return document ? document->textDocument()->toPlainText() : edit->property("text").toString();
-}
 
 QStringList shownTexts(const QList<QQuickItem*>& edits) {
     QStringList texts;
@@ -382,6 +378,38 @@ private Q_SLOTS:
         const int wide = inkWidth(u"See **this** and `mmmmmmmmmm` here"_qs);
         QVERIFY(narrow > 0);
         QVERIFY2(qAbs(wide - narrow) <= wide / 5, qPrintable(u"%1 %2"_qs.arg(narrow).arg(wide)));
+    }
+
+    // A reply that streams in keeps the items of the blocks that stay,
+    // redraws the block that grew, and swaps the view of a block whose kind
+    // changed.
+    void aGrowingTextRedrawsOnlyItsLastBlock_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("markdown text") << u"MarkdownText"_qs << u"orv.markdown"_qs;
+        QTest::newRow("chat") << u"ChatMarkdownView"_qs << u"orv.chat"_qs;
+    }
+    void aGrowingTextRedrawsOnlyItsLastBlock() {
+        QFETCH(QString, type);
+        QFETCH(QString, prefix);
+        QmlViewFixture view;
+        install(view);
+        QVERIFY2(view.load(viewSource(type), {{u"raw"_qs, u"First\n\nSec"_qs}}, {400, 200}),
+                 qPrintable(view.errors()));
+        const QList<QQuickItem*> before = view.findAll(prefix + u".paragraph"_qs);
+        QCOMPARE(before.size(), 2);
+
+        view.root()->setProperty("raw", u"First\n\nSecond grows"_qs);
+        const QList<QQuickItem*> grown = view.findAll(prefix + u".paragraph"_qs);
+        QCOMPARE(grown, before);
+        QCOMPARE(shownText(grown.at(1)), u"Second grows"_qs);
+
+        view.root()->setProperty("raw", u"First\n\n# Second"_qs);
+        // The replaced view goes with the next turn's deferred deletions.
+        QTRY_COMPARE(view.findAll(prefix + u".paragraph"_qs), QList<QQuickItem*>{before.at(0)});
+        QQuickItem* heading = view.find(prefix + u".heading.text"_qs);
+        QVERIFY(heading);
+        QCOMPARE(shownText(heading), u"Second"_qs);
     }
 
     void emptyTextShowsNothing_data() {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Agents/AgentSession.h"
 #include "Conversation/ConversationServices.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "TranscriptScript.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
@@ -14,6 +16,7 @@ Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 
 using namespace Orv;
+using namespace Qt::StringLiterals;
 using Orv::Testing::QmlViewFixture;
 
 namespace {
@@ -47,6 +50,32 @@ no language: label reads code
 
 ---
 That is all.)"_qs;
+
+// A conversation with every kind of row: long texts, markup typed by the
+// user, a reply with code, tool calls answered and waiting, a long tool
+// output, errors, and a reply still streaming.
+QStringList conversation() {
+    return {
+        u"begin Could you look at why the build fails on the release branch since yesterday's "
+        u"merge? The log mentions **linker errors** and <b>undefined</b> symbols &amp; more."_s,
+        u"init"_s,
+        u"text I'll read the build log first, then the files the merge touched."_s,
+        u"use t1 Read"_s,
+        u"result t1 ok"_s,
+        u"use t2 Bash"_s,
+        u"result t3 "_s + QStringList{u"ld: undefined reference to `Orv::parse()'"_s,
+                                      u"ld: undefined reference to `Orv::draw()'"_s, u"3"_s, u"4"_s,
+                                      u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9 (hidden)"_s,
+                                      u"10 (hidden)"_s}
+                              .join(u'\n'),
+        u"failed t4 Permission denied: /etc/shadow"_s,
+        u"text The merge dropped `parser.cpp` from the library:\n\n```cmake\n"
+        u"add_library(core STATIC draw.cpp)\n```\n\nAdding it back fixes both symbols."_s,
+        u"error The connection to the agent was lost while it was answering; try again."_s,
+        u"begin Thanks! Please also add a test."_s,
+        u"delta 0 Sure — I'll add a test that links the library and calls `parse()`"_s,
+    };
+}
 
 } // namespace
 
@@ -83,6 +112,60 @@ private Q_SLOTS:
         QCOMPARE(view.findAll(u"orv.chat.rule"_qs).size(), 1);
         QCOMPARE(view.findAll(u"orv.chat.paragraph"_qs).size(), 2);
         QVERIFY(!view.saveScreenshot(u"chat-reply-"_qs + theme).isEmpty());
+    }
+
+    // The transcript in light and dark: a whole conversation at the bottom,
+    // the same scrolled up with the pill, and a conversation not begun.
+    void transcript_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<qreal>("scrolledUp");
+        QTest::addColumn<int>("rows");
+        for (const QString& theme : {u"light"_s, u"dark"_s}) {
+            QTest::addRow("%s conversation", qPrintable(theme))
+                << theme << conversation() << 0.0 << 10;
+            QTest::addRow("%s scrolled-away", qPrintable(theme))
+                << theme << conversation() << 220.0 << 10;
+            QTest::addRow("%s empty", qPrintable(theme)) << theme << QStringList{} << 0.0 << 0;
+        }
+    }
+    void transcript() {
+        QFETCH(QString, theme);
+        QFETCH(QStringList, steps);
+        QFETCH(qreal, scrolledUp);
+        QFETCH(int, rows);
+        FakeClock clock;
+        Agent agent = Testing::transcriptAgent();
+        agent.displayName = u"Release helper with a rather long name"_s;
+        AgentSession session(agent, clock);
+        for (const QString& step : steps)
+            Testing::runTranscriptStep(session, clock, step);
+
+        QmlViewFixture view;
+        ViewKitServices::install(view.engine(), m_icons);
+        FakeClipboard clipboard;
+        ConversationServices::install(view.engine(), clipboard, clock);
+        LauncherPalette::of(view.engine())->setThemeID(theme);
+        QVERIFY2(view.loadFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                   u"/tests/Conversation/TranscriptSheet.qml"_s,
+                               {{u"session"_s, QVariant::fromValue<QObject*>(&session)}},
+                               {720, scrolledUp > 0 ? 420 : 1180}),
+                 qPrintable(view.errors()));
+        LauncherPalette::of(view.engine())->styleWindow(view.window());
+        QQuickItem* list = view.find(u"orv.viewer.transcript.list"_s);
+        QCOMPARE(list->property("count").toInt(), rows);
+        QString name = u"chat-transcript-"_s + theme;
+        if (scrolledUp > 0) {
+            list->setProperty("contentY", list->property("contentY").toReal() - scrolledUp);
+            for (const QString& update : {u"delta 0  with"_s, u"delta 0  a fixture."_s})
+                Testing::runTranscriptStep(session, clock, update);
+            QQuickItem* pill = view.find(u"orv.viewer.transcript.pill"_s);
+            QTRY_COMPARE(pill->opacity(), 1.0);
+            name += u"-scrolled-away"_s;
+        } else if (rows == 0) {
+            name += u"-empty"_s;
+        }
+        QVERIFY(!view.saveScreenshot(name).isEmpty());
     }
 
 private:

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Conversation/ChatTranscriptRows.h"
+
+#include "Agents/AgentRun.h"
+#include "Agents/AgentSession.h"
+
+namespace Orv {
+
+TranscriptToolCalls transcriptToolCalls(const AgentSession& session) {
+    TranscriptToolCalls calls;
+    for (const AgentRun* run : session.runs()) {
+        for (const AgentEvent& event : run->events())
+            calls.note(event);
+    }
+    return calls;
+}
+
+QList<ChatTranscriptRow> rowEvents(const AgentSession& session) {
+    const TranscriptToolCalls calls = transcriptToolCalls(session);
+
+    QList<ChatTranscriptRow> rows;
+    for (const AgentRun* run : session.runs()) {
+        for (const AgentEvent& event : run->events()) {
+            if (const auto* use = event.as<AgentEvent::ToolUse>()) {
+                const AgentEvent* result = calls.firstResult(use->toolUseID);
+                rows.append({event, result ? std::optional(*result) : std::nullopt, false});
+            } else if (const auto* result = event.as<AgentEvent::ToolResult>()) {
+                if (!calls.hasToolUse(result->toolUseID))
+                    rows.append({event, std::nullopt, false});
+            } else if (const auto* text = event.as<AgentEvent::AssistantText>()) {
+                if (!text->text.trimmed().isEmpty())
+                    rows.append({event, std::nullopt, false});
+            } else if (event.is<AgentEvent::UserMessage>() || event.is<AgentEvent::StreamError>()) {
+                rows.append({event, std::nullopt, false});
+            }
+        }
+    }
+    return rows;
+}
+
+std::optional<ChatTranscriptRow> transcriptTailRow(const AgentSession& session) {
+    const auto tail = [&](QUuid id, QString text) {
+        return ChatTranscriptRow{
+            AgentEvent{id, AgentEvent::AssistantText{std::move(text), session.lastEventAt()}},
+            std::nullopt, true};
+    };
+    const QString pending =
+        session.runs().isEmpty() ? QString() : session.runs().last()->pendingPartialText();
+    if (!pending.isEmpty())
+        return tail(ChatTranscriptRow::streamingRowID, pending);
+    if (session.isThinking())
+        return tail(ChatTranscriptRow::thinkingRowID, QString());
+    return std::nullopt;
+}
+
+} // namespace Orv

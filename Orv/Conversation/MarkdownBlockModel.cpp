@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Conversation/MarkdownBlockModel.h"
+
+#include "Conversation/MarkdownViewSupport.h"
+
+namespace Orv {
+
+MarkdownBlockModel::MarkdownBlockModel(QObject* parent)
+    : QAbstractListModel(parent) {}
+
+void MarkdownBlockModel::setRaw(const QString& raw) {
+    if (m_raw == raw)
+        return;
+    m_raw = raw;
+    const QVariantList next = MarkdownViewSupport::blockMaps(raw);
+    const qsizetype shown = m_blocks.size();
+    qsizetype prefix = 0;
+    while (prefix < shown && prefix < next.size() && m_blocks.at(prefix) == next.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shown - prefix && suffix < next.size() - prefix &&
+           m_blocks.at(shown - 1 - suffix) == next.at(next.size() - 1 - suffix))
+        ++suffix;
+    // The blocks between change in place as far as both lists reach.
+    const qsizetype changed = std::min(shown, next.size()) - prefix - suffix;
+    for (qsizetype i = prefix; i < prefix + changed; ++i)
+        m_blocks[i] = next.at(i);
+    if (changed > 0)
+        Q_EMIT dataChanged(index(int(prefix)), index(int(prefix + changed - 1)));
+    const qsizetype at = prefix + changed;
+    if (next.size() > shown) {
+        beginInsertRows({}, int(at), int(at + next.size() - shown - 1));
+        for (qsizetype i = at; i < at + next.size() - shown; ++i)
+            m_blocks.insert(i, next.at(i));
+        endInsertRows();
+    } else if (next.size() < shown) {
+        beginRemoveRows({}, int(at), int(at + shown - next.size() - 1));
+        m_blocks.remove(at, shown - next.size());
+        endRemoveRows();
+    }
+    Q_EMIT rawChanged();
+}
+
+int MarkdownBlockModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_blocks.size());
+}
+
+QVariant MarkdownBlockModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::UserRole ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    return m_blocks.at(index.row());
+}
+
+QHash<int, QByteArray> MarkdownBlockModel::roleNames() const {
+    return {{Qt::UserRole, "modelData"}};
+}
+
+} // namespace Orv

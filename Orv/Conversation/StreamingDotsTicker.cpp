@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Conversation/StreamingDotsTicker.h"
+
+#include "Conversation/ConversationServices.h"
+
+#include <QQmlEngine>
+
+namespace Orv {
+
+StreamingDotsTicker::StreamingDotsTicker(QObject* parent)
+    : QObject(parent) {}
+
+StreamingDotsTicker::~StreamingDotsTicker() {
+    stop();
+}
+
+void StreamingDotsTicker::setRunning(bool running) {
+    if (m_running == running)
+        return;
+    m_running = running;
+    if (m_complete)
+        running ? start() : stop();
+    Q_EMIT runningChanged();
+}
+
+void StreamingDotsTicker::componentComplete() {
+    m_complete = true;
+    if (m_running)
+        start();
+}
+
+void StreamingDotsTicker::start() {
+    if (!m_clock) {
+        // The clock outlives the engine, and so every item of it.
+        const ConversationServices* services = ConversationServices::of(qmlEngine(this));
+        m_clock = services ? &services->clock() : nullptr;
+    }
+    if (m_clock && m_step == 0)
+        m_step = m_clock->callAfter(interval, [this] { step(); });
+}
+
+void StreamingDotsTicker::stop() {
+    if (m_clock && m_step != 0)
+        m_clock->cancel(m_step);
+    m_step = 0;
+}
+
+void StreamingDotsTicker::step() {
+    m_step = 0;
+    m_phase = (m_phase + 1) % 3;
+    Q_EMIT phaseChanged();
+    if (m_running)
+        start();
+}
+
+} // namespace Orv

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chat transcript view on the offscreen platform over a session of 2,000
+// events (prompts, replies with markdown and code, tool calls and results):
+// - the time from creating the view to its first frame drawn (the engine and
+//   its compiled types kept warm, as in the running application);
+// - a reply streamed into the same transcript, fragment by fragment, until it
+//   holds 20 KB: each fragment applied to the session, the event loop run
+//   once (the view follows to the bottom) and a frame drawn. Reports the
+//   median, 95th percentile and longest fragment.
+
+#include "Agents/AgentSession.h"
+#include "Conversation/ConversationServices.h"
+#include "FixedSeedRandom.h"
+#include "Platform/fake/FakeClipboard.h"
+#include "Platform/fake/FakeClock.h"
+#include "Platform/linux/FreedesktopIcons.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
+
+using namespace Qt::StringLiterals;
+using Orv::AgentEvent;
+
+namespace {
+
+constexpr int eventCount = 2000;
+constexpr qsizetype replyBytes = 20 * 1024;
+
+using Random = Orv::Bench::FixedSeedRandom;
+
+constexpr std::array words{"the",  "parser", "returns", "a",       "list",    "of",    "blocks",
+                           "when", "agent",  "reply",   "streams", "into",    "view",  "build",
+                           "test", "cmake",  "thread",  "queue",   "value",   "error", "file",
+                           "path", "window", "session", "model",   "because", "then",  "café"};
+
+QString sentence(Random& random, std::uint32_t minimum, std::uint32_t spread) {
+    QString text;
+    const std::uint32_t count = minimum + random.below(spread);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (i > 0)
+            text += u' ';
+        const QString word = QString::fromUtf8(words[random.below(words.size())]);
+        switch (random.below(10)) {
+        case 0:
+            text += u"**"_s + word + u"**"_s;
+            break;
+        case 1:
+            text += u'`' + word + u"()`"_s;
+            break;
+        default:
+            text += word;
+        }
+    }
+    return text + u'.';
+}
+
+// A reply of paragraphs, lists and now and then a code block.
+QString reply(Random& random, qsizetype atLeast) {
+    QString text;
+    while (text.size() < atLeast) {
+        switch (random.below(6)) {
+        case 0:
+            text += u"```cpp\n"_s;
+            for (std::uint32_t line = 0, lines = 3 + random.below(8); line < lines; ++line)
+                text += u"auto value = parse(input, 42); // "_s + sentence(random, 2, 4) + u'\n';
+            text += u"```\n\n"_s;
+            break;
+        case 1:
+            for (std::uint32_t item = 0, items = 2 + random.below(4); item < items; ++item)
+                text += u"- "_s + sentence(random, 4, 8) + u'\n';
+            text += u'\n';
+            break;
+        default:
+            text += sentence(random, 12, 24) + u"\n\n"_s;
+        }
+    }
+    return text;
+}
+
+// A stored conversation of `eventCount` events, turn after turn.
+void fill(Orv::AgentSession& session, Orv::FakeClock& clock) {
+    Random random;
+    int events = 0;
+    int toolCall = 0;
+    while (events < eventCount) {
+        clock.advance(std::chrono::seconds(30));
+        session.beginRun(sentence(random, 6, 20));
+        ++events;
+        for (std::uint32_t call = 0, calls = random.below(3); call < calls; ++call) {
+            const QString id = u"call-"_s + QString::number(++toolCall);
+            session.appendEvent(AgentEvent::make(
+                AgentEvent::ToolUse{id, u"Read"_s, u"{\"file\":\"a.cpp\"}"_s, clock.now()}));
+            session.appendEvent(AgentEvent::make(
+                AgentEvent::ToolResult{id, sentence(random, 10, 30), false, clock.now()}));
+            events += 2;
+        }
+        session.appendEvent(AgentEvent::make(
+            AgentEvent::AssistantText{reply(random, 200 + random.below(1200)), clock.now()}));
+        session.appendEvent(
+            AgentEvent::make(AgentEvent::Completion{u"end_turn"_s, 0.01, 1000, 100, 200}));
+        events += 2;
+    }
+}
+
+struct Services {
+    std::shared_ptr<const Orv::DesktopIcons> icons = std::make_shared<Orv::FreedesktopIcons>();
+    Orv::FakeClipboard clipboard;
+    Orv::FakeClock clock;
+    QQmlEngine engine;
+    std::unique_ptr<QQmlComponent> component;
+
+    Services() {
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        Orv::ViewKitServices::install(engine, icons);
+        Orv::ConversationServices::install(engine, clipboard, clock);
+        component = std::make_unique<QQmlComponent>(&engine);
+        component->setData("import QtQuick\nimport Orv.Conversation\nChatTranscriptView {}",
+                           QUrl(u"qrc:/bench/Transcript.qml"_s));
+    }
+};
+
+struct OpenView {
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* view = nullptr;
+
+    ~OpenView() {
+        delete view;
+        window.reset();
+    }
+};
+
+// Creates the view on `session` and draws its first frame.
+std::unique_ptr<OpenView> open(Services& services, Orv::AgentSession& session) {
+    auto open = std::make_unique<OpenView>();
+    QObject* object = services.component->createWithInitialProperties(
+        {{u"session"_s, QVariant::fromValue<QObject*>(&session)}});
+    open->view = qobject_cast<QQuickItem*>(object);
+    if (!open->view)
+        qFatal("%s", qPrintable(services.component->errorString()));
+    open->window = std::make_unique<QQuickWindow>();
+    open->window->resize(900, 700);
+    open->view->setParentItem(open->window->contentItem());
+    open->view->setSize({900, 700});
+    open->window->show();
+    open->window->grabWindow();
+    return open;
+}
+
+Services* services = nullptr;
+
+void BM_FirstFrame(benchmark::State& state) {
+    Orv::AgentSession session(Orv::Agent::codex(), services->clock);
+    fill(session, services->clock);
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto view = open(*services, session);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        rows = view->view->findChild<QObject*>(u"orv.viewer.transcript.list"_s)
+                   ->property("count")
+                   .toInt();
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["rows"] = rows;
+}
+
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    const auto index = std::min(values.size() - 1, std::size_t(share * double(values.size())));
+    return values[index];
+}
+
+void BM_StreamFragment(benchmark::State& state) {
+    Orv::AgentSession session(Orv::Agent::codex(), services->clock);
+    fill(session, services->clock);
+    session.beginRun(u"Stream a long answer, please."_s);
+    auto view = open(*services, session);
+
+    Random random;
+    const QString text = reply(random, replyBytes);
+    qsizetype at = 0;
+    std::vector<double> fragmentMs;
+    for (auto _ : state) {
+        const qsizetype length = std::min(text.size() - at, qsizetype(20 + random.below(40)));
+        const QString fragment = text.mid(at, length);
+        at = length > 0 ? at + length : 0;
+        QElapsedTimer timer;
+        timer.start();
+        services->clock.advance(std::chrono::milliseconds(30));
+        session.applyPartialDelta({0, fragment});
+        QCoreApplication::processEvents();
+        view->window->grabWindow();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1e3);
+        fragmentMs.push_back(ms);
+    }
+    state.counters["reply_bytes"] = double(at);
+    state.counters["p50_ms"] = percentile(fragmentMs, 0.5);
+    state.counters["p95_ms"] = percentile(fragmentMs, 0.95);
+    state.counters["max_ms"] = percentile(fragmentMs, 1.0);
+    // The last tenth: the reply near its full 20 KB.
+    const std::vector<double> last(fragmentMs.end() - qsizetype(fragmentMs.size() / 10),
+                                   fragmentMs.end());
+    state.counters["last_tenth_p95_ms"] = percentile(last, 0.95);
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// About 20 KB in fragments of 20 to 59 characters.
+BENCHMARK(BM_StreamFragment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(520);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    QGuiApplication app(argc, argv);
+    Services shared;
+    services = &shared;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    services = nullptr;
+    return 0;
+}
