@@ -14,7 +14,7 @@ Loader {
     required property var style
 
     readonly property var block: item.modelData
-    readonly property url view: Qt.resolvedUrl(item.viewOf(item.block.kind, item.style.codeWithCopy))
+    readonly property string view: Qt.resolvedUrl(item.viewOf(item.block.kind, item.style.codeWithCopy))
 
     width: item.style.width
 
@@ -34,13 +34,13 @@ Loader {
     property string loadedView
 
     function load() {
-        item.loadedView = item.view.toString()
+        item.loadedView = item.view
         item.setSource(item.view, { block: item.block, style: item.style })
     }
 
     onViewChanged: item.load()
     onBlockChanged: {
-        if (item.status === Loader.Ready && item.loadedView === item.view.toString())
+        if (item.status === Loader.Ready && item.loadedView === item.view)
             item.item.block = item.block
     }
     Component.onCompleted: item.load()
