@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 pragma ComponentBehavior: Bound
+// (Qt 6.4's qmllint takes Qt.callLater, a method, for a plain property:
+// its lines say "qmllint disable type".)
 import QtQuick
 import Orv.ViewKit
 import Orv.LauncherViews
@@ -88,13 +90,13 @@ Item {
         area.cursorPosition = Math.min(caret, area.length)
     }
     onCaretRestoreTokenChanged: editor.restoreCaret()
-    onLayoutWidthChanged: Qt.callLater(editor.reportHeight)
-    onVisibleChanged: Qt.callLater(editor.takeFocus)
+    onLayoutWidthChanged: Qt.callLater(editor.reportHeight) // qmllint disable type
+    onVisibleChanged: Qt.callLater(editor.takeFocus) // qmllint disable type
     Component.onCompleted: {
         area.text = editor.text
         editor.restoreCaret()
-        Qt.callLater(editor.reportHeight)
-        Qt.callLater(editor.takeFocus)
+        Qt.callLater(editor.reportHeight) // qmllint disable type
+        Qt.callLater(editor.takeFocus) // qmllint disable type
     }
 
     PromptPaste {
@@ -127,7 +129,7 @@ Item {
             onTextChanged: {
                 if (area.text !== editor.text)
                     editor.edited(area.text)
-                Qt.callLater(editor.reportHeight)
+                Qt.callLater(editor.reportHeight) // qmllint disable type
             }
             onCursorPositionChanged: editor.caretMoved(area.cursorPosition)
             // Keeps the caret in sight when the text is taller than the frame.

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 pragma ComponentBehavior: Bound
+// (Qt 6.4's qmllint takes Qt.callLater, a method, for a plain property:
+// its lines say "qmllint disable type".)
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -151,7 +153,7 @@ FocusScope {
                 return
             bar.lastModeID = id
             bar.restartHints()
-            Qt.callLater(bar.focusInput)
+            Qt.callLater(bar.focusInput) // qmllint disable type
         }
     }
 

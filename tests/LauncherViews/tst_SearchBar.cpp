@@ -388,6 +388,25 @@ private Q_SLOTS:
         QCOMPARE(f.view->findAll(u"orv.attachmentChip"_s).size(), chips);
     }
 
+    void pastingAnImageAttachesItsPNG() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        f.view->keyClicks(u"see"_s);
+        QImage picture(QSize(40, 30), QImage::Format_ARGB32);
+        picture.fill(Qt::green);
+        QGuiApplication::clipboard()->setImage(picture);
+        f.press(Qt::ControlModifier | Qt::Key_V);
+        // Encoded off the GUI thread; nothing is inserted.
+        QTRY_COMPARE(f.model.attachments().size(), 1);
+        const PastedAttachment& pasted = f.model.attachments().first();
+        QCOMPARE(pasted.kind, PastedAttachment::Kind::Image);
+        QCOMPARE(QImage::fromData(pasted.pngData, "PNG").size(), QSize(40, 30));
+        QCOMPARE(f.model.query(), u"see"_s);
+        QTRY_VERIFY(
+            f.view->findAll(u"orv.attachmentChip.image"_s).last()->property("ready").toBool());
+    }
+
     void editorHeightIsClamped_data() {
         QTest::addColumn<qreal>("reported");
         QTest::addColumn<qreal>("height");
