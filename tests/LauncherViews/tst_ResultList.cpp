@@ -251,7 +251,10 @@ private Q_SLOTS:
         QCOMPARE(rails.size(), chips > 0 ? 1 : 0);
         if (rails.isEmpty())
             return;
-        QCOMPARE(f.view->findAll(u"orv.actionRail.chip"_s).size(), chips);
+        const QList<QQuickItem*> shownChips = f.view->findAll(u"orv.actionRail.chip"_s);
+        QCOMPARE(std::count_if(shownChips.cbegin(), shownChips.cend(),
+                               [](const QQuickItem* chip) { return chip->isVisible(); }),
+                 chips);
         QCOMPARE(rails.first()->findChild<QQuickItem*>(u"orv.actionRail.more"_s)->isVisible(),
                  more);
         // Under the row, inside its entry.
