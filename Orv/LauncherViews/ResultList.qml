@@ -141,15 +141,26 @@ Item {
                         }
                     }
 
-                    SelectedActionRail {
+                    // Made for the selected row only. Loaded by file, since
+                    // a bound inline component cannot be made by a Loader.
+                    Loader {
+                        id: rail
                         readonly property bool shown: entry.selected && entry.actions.length > 0
-                        objectName: "orv.actionRail"
                         width: entry.width
-                        visible: shown
-                        height: shown ? implicitHeight : 0
-                        // Chips are made for the selected row only.
-                        actions: shown ? entry.actions : []
-                        onInvoke: action => list.search.performAction(action)
+                        active: rail.shown
+                        visible: rail.shown
+                        onShownChanged: rail.load()
+                        Component.onCompleted: rail.load()
+                        onLoaded: {
+                            rail.item.actions = Qt.binding(() => entry.actions)
+                            rail.item.invoke.connect(action => list.search.performAction(action))
+                        }
+                        function load() {
+                            if (rail.shown)
+                                rail.setSource(Qt.resolvedUrl("SelectedActionRail.qml"),
+                                               { objectName: "orv.actionRail",
+                                                 actions: entry.actions })
+                        }
                     }
                 }
             }

@@ -197,9 +197,13 @@ struct Panel {
     }
 };
 
+// Made on first use, gone before the application.
+std::unique_ptr<Panel> made;
+
 Panel& panel() {
-    static Panel made;
-    return made;
+    if (!made)
+        made = std::make_unique<Panel>();
+    return *made;
 }
 
 void report(benchmark::State& state, const std::vector<double>& values) {
@@ -251,5 +255,6 @@ int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    made.reset();
     return 0;
 }

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LauncherViews/LauncherSearch.h"
+#include "LauncherSearchFixture.h"
 #include "OrvTest.h"
-#include "QmlViewFixture.h"
-#include "RowFakes.h"
-#include "SearchFakes.h"
 
 #include <QQmlContext>
 #include <QQmlProperty>
@@ -34,11 +31,6 @@ QString actionId(const QVariant& value) {
 
 QString text(QQuickItem* item) {
     return item ? item->property("text").toString() : u"<missing>"_s;
-}
-
-void click(QmlViewFixture& view, QQuickItem* item) {
-    QTest::mouseClick(view.window(), Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 } // namespace
@@ -138,7 +130,7 @@ private Q_SLOTS:
 
         // A chip runs its own action.
         QSignalSpy invoked(m_view->root(), SIGNAL(invoke(QVariant)));
-        click(*m_view, shown.last());
+        clickItem(*m_view, shown.last());
         QCOMPARE(invoked.size(), 1);
         QCOMPARE(actionId(invoked.first().at(0)),
                  u"orv.test.action"_s + QString::number(chips - 1));
@@ -201,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(QQmlProperty(button, u"ToolTip.text"_s, qmlContext(button)).read().toString(),
                  u"Open the Action Panel"_s);
         QSignalSpy tapped(m_view->root(), SIGNAL(actionsTapped()));
-        click(*m_view, button);
+        clickItem(*m_view, button);
         QCOMPARE(tapped.size(), 1);
     }
 

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LauncherViews/LauncherSearch.h"
+#include "LauncherSearchFixture.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
-#include "QmlViewFixture.h"
-#include "RowFakes.h"
-#include "SearchFakes.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
@@ -22,8 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const CommandID runID(u"orv.test.run"_s);
-
 std::shared_ptr<FixedResult> withActions(const QString& id, int count) {
     auto result = std::make_shared<FixedResult>(id);
     for (int index = 0; index < count; ++index) {
@@ -35,15 +30,11 @@ std::shared_ptr<FixedResult> withActions(const QString& id, int count) {
 
 // A search harness whose commands record their runs (the primary one and
 // three actions), and the root view over its search.
-struct Fixture : AppsSearchHarness {
-    std::shared_ptr<RecordingCommand> command = std::make_shared<RecordingCommand>(runID);
+struct Fixture : LauncherSearchFixture {
     QList<std::shared_ptr<RecordingCommand>> actionCommands;
-    LauncherSearch search{model, contributions};
-    std::unique_ptr<QmlViewFixture> view = viewWithFakeIcons();
     std::unique_ptr<QSignalSpy> dismissals;
 
     Fixture() {
-        commands.registerCommand(command);
         for (int index = 0; index < 3; ++index) {
             actionCommands.append(std::make_shared<RecordingCommand>(
                 CommandID(u"orv.test.action"_s + QString::number(index))));
@@ -159,9 +150,7 @@ private Q_SLOTS:
             return;
         // The footer's button toggles it as well.
         QQuickItem* button = f.view->find(u"orv.actionFooter.actions"_s);
-        QTest::mouseClick(
-            f.view->window(), Qt::LeftButton, {},
-            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        clickItem(*f.view, button);
         QVERIFY(f.panelOpen());
     }
 

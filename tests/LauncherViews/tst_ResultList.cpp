@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LauncherViews/LauncherSearch.h"
+#include "LauncherSearchFixture.h"
 #include "OrvTest.h"
-#include "QmlViewFixture.h"
-#include "RowFakes.h"
-#include "SearchFakes.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -18,8 +15,6 @@ using namespace Orv::Testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const CommandID runID(u"orv.test.run"_s);
 
 std::shared_ptr<ShownResult> shown(const QString& id, int actionCount = 0) {
     auto result = std::make_shared<ShownResult>(id, u"Result "_s + id);
@@ -44,15 +39,8 @@ QStringList numbered(int count) {
     return ids;
 }
 
-// A search harness with a recording command behind every row and the list
-// drawing the model's results, 680 wide.
-struct Fixture : AppsSearchHarness {
-    std::shared_ptr<RecordingCommand> command = std::make_shared<RecordingCommand>(runID);
-    LauncherSearch search{model, contributions};
-    std::unique_ptr<QmlViewFixture> view = viewWithFakeIcons();
-
-    Fixture() { commands.registerCommand(command); }
-
+// The list drawing the model's results, 680 wide.
+struct Fixture : LauncherSearchFixture {
     bool load(const QVariantMap& properties = {}) {
         QVariantMap all = properties;
         all.insert(u"search"_s, QVariant::fromValue(&search));
@@ -263,7 +251,10 @@ private Q_SLOTS:
         QCOMPARE(rails.size(), chips > 0 ? 1 : 0);
         if (rails.isEmpty())
             return;
-        QCOMPARE(f.view->findAll(u"orv.actionRail.chip"_s).size(), chips);
+        const QList<QQuickItem*> shownChips = f.view->findAll(u"orv.actionRail.chip"_s);
+        QCOMPARE(std::count_if(shownChips.cbegin(), shownChips.cend(),
+                               [](const QQuickItem* chip) { return chip->isVisible(); }),
+                 chips);
         QCOMPARE(rails.first()->findChild<QQuickItem*>(u"orv.actionRail.more"_s)->isVisible(),
                  more);
         // Under the row, inside its entry.
@@ -289,8 +280,7 @@ private Q_SLOTS:
         QSignalSpy selections(&f.search, &LauncherSearch::selectedChanged);
         QSignalSpy finished(&f.search, &LauncherSearch::finished);
         auto* row = f.entries().at(clicked)->findChild<QQuickItem*>(u"orv.result"_s);
-        QTest::mouseClick(f.view->window(), Qt::LeftButton, {},
-                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        clickItem(*f.view, row);
         drainEventLoop();
         QCOMPARE(selections.size(), selectionChanges);
         QCOMPARE(f.search.selected(), clicked);
@@ -308,9 +298,7 @@ private Q_SLOTS:
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         QSignalSpy finished(&f.search, &LauncherSearch::finished);
         QQuickItem* chip = f.view->findAll(u"orv.actionRail.chip"_s).at(1);
-        QTest::mouseClick(
-            f.view->window(), Qt::LeftButton, {},
-            chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+        clickItem(*f.view, chip);
         drainEventLoop();
         QCOMPARE(copy->runs.size(), 1);
         QCOMPARE(f.command->runs.size(), 0);
