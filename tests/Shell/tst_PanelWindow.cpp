@@ -164,7 +164,11 @@ private Q_SLOTS:
         const QRect panel = launcher.panelRect();
         QCOMPARE(panel.size(), QSize(680, 520));
 
-        // On the drawn panel: the panel's, and it keeps the keyboard.
+        // On the drawn panel: the panel's, and it keeps the keyboard. The
+        // shape follows the window's size as the server confirms it, which a
+        // loaded machine may deliver a little after the focus.
+        QTRY_VERIFY(launcher.window->mask().contains(QPoint(340, 30)));
+        m_user->sync();
         m_user->click(panel.topLeft() + QPoint(340, 30));
         m_user->sync();
         QTest::qWait(50);
