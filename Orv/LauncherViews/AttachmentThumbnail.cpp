@@ -14,26 +14,20 @@
 namespace Orv {
 
 AttachmentThumbnail::AttachmentThumbnail(QQuickItem* parent)
-    : ImageItem(parent) {}
+    : LoadingImageItem(parent) {}
 
 void AttachmentThumbnail::setSource(const QUrl& source) {
     if (source == m_source)
         return;
     m_source = source;
     Q_EMIT sourceChanged();
-    if (isComponentComplete())
-        start();
-}
-
-void AttachmentThumbnail::componentComplete() {
-    ImageItem::componentComplete();
-    start();
+    restart();
 }
 
 void AttachmentThumbnail::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    ImageItem::geometryChange(newGeometry, oldGeometry);
-    if (isComponentComplete() && newGeometry.size() != oldGeometry.size())
-        start();
+    LoadingImageItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        restart();
 }
 
 QImage AttachmentThumbnail::render(const QString& path, int pixelSize, qreal radius) {
@@ -78,15 +72,6 @@ QCoro::Task<> AttachmentThumbnail::load(QUrl source, int pixelSize, qreal radius
     if (!self || self->m_source != source)
         co_return;
     self->show(image);
-}
-
-void AttachmentThumbnail::show(const QImage& image) {
-    setImage(image);
-    const bool ready = !image.isNull();
-    if (ready != m_ready) {
-        m_ready = ready;
-        Q_EMIT readyChanged();
-    }
 }
 
 } // namespace Orv

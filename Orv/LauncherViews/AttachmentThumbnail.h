@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ViewKit/ImageItem.h"
+#include "ViewKit/LoadingImageItem.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
@@ -13,14 +13,12 @@ namespace Orv {
 /// thread, scaled to fill the item's square and cut to rounded corners
 /// (radius 8). A load that ends after the source changed is dropped.
 /// Main thread. (The base class is named in full for the QML type tools.)
-class AttachmentThumbnail : public Orv::ImageItem {
+class AttachmentThumbnail : public Orv::LoadingImageItem {
     Q_OBJECT
     QML_ELEMENT
 
     /// The image file; empty shows nothing.
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
-    /// Whether the picture of the current source is shown.
-    Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
 
 public:
     /// The corner radius, in points.
@@ -33,8 +31,6 @@ public:
     QUrl source() const { return m_source; }
     /// See the property.
     void setSource(const QUrl& source);
-    /// See the property.
-    bool isReady() const { return m_ready; }
 
     /// The file at `path` scaled to fill a `pixelSize` square, centred and
     /// cropped, with corners of `radius` pixels; null when it does not read.
@@ -44,20 +40,15 @@ public:
 Q_SIGNALS:
     /// See the property.
     void sourceChanged();
-    /// See the property.
-    void readyChanged();
 
 protected:
-    void componentComplete() override;
+    void start() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
-    void start();
     QCoro::Task<> load(QUrl source, int pixelSize, qreal radius);
-    void show(const QImage& image);
 
     QUrl m_source;
-    bool m_ready = false;
 };
 
 } // namespace Orv

@@ -13,20 +13,14 @@
 namespace Orv {
 
 FileIconImage::FileIconImage(QQuickItem* parent)
-    : ImageItem(parent) {}
+    : LoadingImageItem(parent) {}
 
 void FileIconImage::setSource(const QString& source) {
     if (source == m_source)
         return;
     m_source = source;
     Q_EMIT sourceChanged();
-    if (isComponentComplete())
-        start();
-}
-
-void FileIconImage::componentComplete() {
-    ImageItem::componentComplete();
-    start();
+    restart();
 }
 
 void FileIconImage::start() {
@@ -60,15 +54,6 @@ QCoro::Task<> FileIconImage::loadInBackground(QString key) {
     if (!self || self->m_source != key)
         co_return;
     self->show(image);
-}
-
-void FileIconImage::show(const QImage& image) {
-    setImage(image);
-    const bool ready = !image.isNull();
-    if (ready != m_ready) {
-        m_ready = ready;
-        Q_EMIT readyChanged();
-    }
 }
 
 } // namespace Orv

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ViewKit/ImageItem.h"
+#include "ViewKit/LoadingImageItem.h"
 
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlregistration.h>
@@ -17,14 +17,12 @@ namespace Orv {
 /// file it showed before. The item needs the engine's `ViewKitServices`.
 /// Main thread. (The base class is
 /// named in full so that the QML type tools find it.)
-class FileIconImage : public Orv::ImageItem {
+class FileIconImage : public Orv::LoadingImageItem {
     Q_OBJECT
     QML_ELEMENT
 
     /// What to show (see the class); empty shows nothing.
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
-    /// Whether the icon of the current source is shown.
-    Q_PROPERTY(bool ready READ isReady NOTIFY readyChanged)
 
 public:
     /// An item with no source.
@@ -34,25 +32,18 @@ public:
     QString source() const { return m_source; }
     /// See the property.
     void setSource(const QString& source);
-    /// See the property.
-    bool isReady() const { return m_ready; }
 
 Q_SIGNALS:
     /// See the property.
     void sourceChanged();
-    /// See the property.
-    void readyChanged();
 
 protected:
-    void componentComplete() override;
+    void start() override;
 
 private:
-    void start();
     QCoro::Task<> loadInBackground(QString key);
-    void show(const QImage& image);
 
     QString m_source;
-    bool m_ready = false;
 };
 
 } // namespace Orv
