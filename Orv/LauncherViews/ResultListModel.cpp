@@ -3,6 +3,7 @@
 
 #include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchModel.h"
+#include "LauncherViews/VariantLists.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,17 +13,6 @@
 namespace Orv {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QVariantList actionList(const SearchResult& result) {
-    QVariantList actions;
-    for (const ResultAction& action : result.actions())
-        actions.append(QVariant::fromValue(action));
-    return actions;
-}
-
-} // namespace
 
 ResultListModel::ResultListModel(const SearchModel& model,
                                  const ContributionRegistry& contributions, QObject* parent)
@@ -70,7 +60,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     case PrimaryActionTitleRole:
         return result.primaryActionTitle();
     case ActionsRole:
-        return actionList(result);
+        return toVariantList(result.actions());
     case DetailsRole:
         return result.details();
     case SelectedRole:
@@ -91,7 +81,7 @@ QVariantMap ResultListModel::resultMap(const SearchResult& result) {
         {u"rendererKey"_s, result.rendererKey().value_or(QString())},
         {u"kindName"_s, result.typeName()},
         {u"primaryActionTitle"_s, result.primaryActionTitle()},
-        {u"actions"_s, actionList(result)},
+        {u"actions"_s, toVariantList(result.actions())},
         {u"details"_s, result.details()},
     };
 }
@@ -115,7 +105,7 @@ QHash<int, QByteArray> ResultListModel::roleNames() const {
 
 QVariantList ResultListModel::selectedActions() const {
     const std::shared_ptr<const SearchResult> result = resultAt(m_model.selected());
-    return result ? actionList(*result) : QVariantList();
+    return result ? toVariantList(result->actions()) : QVariantList();
 }
 
 QString ResultListModel::selectedActionTitle() const {
