@@ -2,6 +2,7 @@
 #include "LauncherViews/ClockDelay.h"
 
 #include "Core/Async/Async.h"
+#include "Core/Search/SearchModel.h"
 #include "LauncherViews/LauncherSearch.h"
 
 #include <chrono>
@@ -51,7 +52,7 @@ void ClockDelay::restart() {
     setElapsed(false);
     if (!m_running || !m_search)
         return;
-    m_wait = startTask([self = QPointer<ClockDelay>(this), &clock = m_search->clock(),
+    m_wait = startTask([self = QPointer<ClockDelay>(this), &clock = m_search->model().clock(),
                         delay = std::chrono::milliseconds(m_interval)](
                            CancellationToken cancellation) -> QCoro::Task<> {
         const bool waited = co_await sleep(clock, delay, cancellation);

@@ -92,10 +92,6 @@ QVariantList LauncherSearch::placeholderHints() const {
     return toVariantList(m_model.visiblePlaceholderHints());
 }
 
-Clock& LauncherSearch::clock() const {
-    return m_model.clock();
-}
-
 int LauncherSearch::agentCaretLocation() const {
     return m_model.agentCaretLocation();
 }

@@ -12,7 +12,6 @@
 
 namespace Orv {
 
-class Clock;
 class ContributionRegistry;
 class SearchModel;
 
@@ -90,8 +89,6 @@ public:
 
     /// The model behind this face.
     SearchModel& model() const { return m_model; }
-    /// The clock the views time their animations and delays on.
-    Clock& clock() const;
 
     /// See the property.
     int agentCaretLocation() const;

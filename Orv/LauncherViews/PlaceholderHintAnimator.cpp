@@ -3,6 +3,7 @@
 
 #include "Core/Async/Async.h"
 #include "Core/Matching/GraphemeBoundaries.h"
+#include "Core/Search/SearchModel.h"
 #include "LauncherViews/LauncherSearch.h"
 #include "LauncherViews/VariantLists.h"
 
@@ -96,7 +97,7 @@ QCoro::Task<> PlaceholderHintAnimator::hintLoop(QPointer<PlaceholderHintAnimator
     if (!self || !self->m_search)
         co_return;
     // The application's clock outlives every view and its tasks.
-    Clock& clock = self->m_search->clock();
+    Clock& clock = self->m_search->model().clock();
     self->setPlaceholder(std::nullopt);
     SleepAwaiter firstWait = sleep(clock, firstHintDelay, token);
     co_await firstWait;
