@@ -112,12 +112,8 @@ void AgentExecRunner::retireLatest() {
         return;
     const std::shared_ptr<Run> run = std::move(m_latest);
     run->retired = true;
-    std::unique_ptr<QProcess> process = std::move(run->process);
-    process->disconnect(this);
-    if (process->state() == QProcess::NotRunning)
-        process.release()->deleteLater();
-    else
-        m_reaper.adopt(std::move(process));
+    run->process->disconnect(this);
+    m_reaper.adopt(std::move(run->process));
 }
 
 void AgentExecRunner::readOutput(QProcess* process) {

@@ -8,14 +8,17 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
+QString notPrivateFolderFailure(const QString& path) {
+    return u"the folder "_s + path + u" is not a private folder of this user"_s;
+}
+
 std::optional<QString> launchAgentProcess(QProcess& process, const QString& executable,
                                           const QStringList& arguments,
                                           const std::optional<WorkspaceCWD>& cwd) {
     // The agents act there without asking: a folder others could reach or
     // swap for a link is never used.
     if (!cwd)
-        return u"the folder "_s + WorkspaceCWD::launcherDefaultPath() +
-               u" is not a private folder of this user"_s;
+        return notPrivateFolderFailure(WorkspaceCWD::launcherDefaultPath());
     process.setProgram(executable);
     process.setArguments(arguments);
     process.setWorkingDirectory(cwd->url.toLocalFile());

@@ -11,6 +11,10 @@
 
 namespace Orv {
 
+/// The launch failure for a folder the agents must not use: "the folder
+/// PATH is not a private folder of this user". Any thread.
+QString notPrivateFolderFailure(const QString& path);
+
 /// Starts an agent tool in `process` and waits until it has started: the
 /// `executable` with `arguments` as a list (never through a shell), in the
 /// agents' environment (`agentProcessEnvironment()`), in the folder of

@@ -49,10 +49,7 @@ ClaudeStreamRunner::~ClaudeStreamRunner() {
     if (!m_process)
         return;
     m_process->disconnect(this);
-    if (m_process->state() == QProcess::NotRunning)
-        m_process.release()->deleteLater();
-    else
-        m_reaper.adopt(std::move(m_process), sessionKey());
+    m_reaper.adopt(std::move(m_process), sessionKey());
 }
 
 QString ClaudeStreamRunner::sessionKey() const {

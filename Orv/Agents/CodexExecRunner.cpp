@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/CodexExecRunner.h"
 
+#include "Agents/AgentProcessLaunch.h"
 #include "Agents/AgentToolLocation.h"
 #include "Agents/CodexCommandLine.h"
 #include "Agents/CodexLineDecoder.h"
@@ -34,8 +35,7 @@ std::unique_ptr<AgentExecRunner::Run> CodexExecRunner::newRun(const QString& pro
                                                               QString& failure) {
     const std::optional<QString> folder = PrivateTempFolder::ensure();
     if (!folder) {
-        failure = u"the folder "_s + PrivateTempFolder::path() +
-                  u" is not a private folder of this user"_s;
+        failure = notPrivateFolderFailure(PrivateTempFolder::path());
         return nullptr;
     }
     auto run = std::make_unique<CodexRun>();
