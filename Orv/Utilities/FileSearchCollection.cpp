@@ -39,10 +39,11 @@ QStringList collectIndexedPaths(const FileIndex& index, const QStringList& varia
 QStringList mostRecentSearchablePaths(const QStringList& paths, const QString& home,
                                       const std::optional<QString>& excluded, int keep) {
     const QString cleanHome = QDir::cleanPath(home);
+    const QString cleanExcluded = excluded ? QDir::cleanPath(*excluded) : QString();
     QList<std::pair<std::optional<QDateTime>, QString>> dated;
     for (const QString& path : paths) {
         if (!isSearchablePath(path, cleanHome) ||
-            (excluded && QDir::cleanPath(path) == QDir::cleanPath(*excluded)))
+            (excluded && QDir::cleanPath(path) == cleanExcluded))
             continue;
         dated.append({lastUsedDate(path), path});
     }

@@ -53,9 +53,7 @@ bool hasHiddenComponent(QStringView path) {
 } // namespace
 
 bool isSearchablePath(const QString& path, const QString& home) {
-    if (containsAny(path, unsearchableFragments) || containsAny(path, noisyFragments))
-        return false;
-    if (lastComponent(path).startsWith(u"com.apple."))
+    if (containsAny(path, unsearchableFragments) || isNoisyPath(path))
         return false;
     // The index lists the hidden folders below home too (caches, the trash,
     // configuration); the folders above home are the system's business.

@@ -3,9 +3,7 @@
 
 // What the tests that run the real `orv` program share.
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -31,13 +29,6 @@ inline QProcessEnvironment orvProcessEnvironment(const QString& home = {}) {
             environment.remove(QString::fromLatin1(name));
     }
     return environment;
-}
-
-/// Writes `bytes` to `path`, making its folder first.
-inline bool writeFileMakingFolders(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 /// The JSON object in the file at `path`; empty when there is none.

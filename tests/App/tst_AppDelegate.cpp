@@ -13,6 +13,7 @@
 #include "Core/Search/SearchModel.h"
 #include "Core/Search/SearchProvider.h"
 #include "Core/Settings/SettingsStore.h"
+#include "Core/Storage/StoreFolder.h"
 #include "EventLoop.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
@@ -77,8 +78,7 @@ void awaitIndexRefresh(const AppDelegate& delegate) {
 }
 
 QString settingsPath() {
-    return QDir(qEnvironmentVariable("XDG_DATA_HOME"))
-        .filePath(QStringLiteral("orv/settings.json"));
+    return StoreFolder::filePath(u"settings.json");
 }
 
 QJsonObject readSettingsFile() {
@@ -86,7 +86,6 @@ QJsonObject readSettingsFile() {
 }
 
 bool writeSettingsFile(const QJsonObject& object) {
-    QDir().mkpath(QFileInfo(settingsPath()).path());
     return Orv::Testing::writeFileBytes(settingsPath(), QJsonDocument(object).toJson());
 }
 

@@ -3,6 +3,7 @@
 // key, a sum copied with Return, Escape, an application found by name and
 // started, and SIGTERM with every store written.
 
+#include "DesktopFiles.h"
 #include "OrvProcessSupport.h"
 #include "OrvTest.h"
 #include "Platform/linux/X11KeyboardLayout.h"
@@ -66,10 +67,11 @@ private Q_SLOTS:
         const QString recorder = qEnvironmentVariable("ORV_SOURCE_DIR") +
                                  QStringLiteral("/tests/fixtures/orv-record-launch");
         // The one application installed: a program that writes down how it was started.
-        QVERIFY(Orv::Testing::writeFileMakingFolders(
-            applications + QStringLiteral("/applications/zeppelin-notes.desktop"),
-            "[Desktop Entry]\nType=Application\nName=Zeppelin Notes\nExec=" + recorder.toUtf8() +
-                " " + launched.toUtf8() + " --fresh\n"));
+        const QByteArray exec = recorder.toUtf8() + " " + launched.toUtf8() + " --fresh";
+        QVERIFY(!Orv::Testing::writeTextFile(applications,
+                                             QStringLiteral("applications/zeppelin-notes.desktop"),
+                                             Orv::Testing::applicationEntry("Zeppelin Notes", exec))
+                     .isEmpty());
         QVERIFY(QDir().mkpath(home));
 
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);

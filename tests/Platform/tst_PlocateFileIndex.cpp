@@ -6,6 +6,7 @@
 // and answers endlessly or not at all (the count and the time limit stop
 // it). Without plocate on PATH the index answers nothing and says so once.
 
+#include "DesktopFiles.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "Platform/linux/PlocateFileIndex.h"
@@ -52,12 +53,6 @@ QString fixtureFolder() {
     return qEnvironmentVariable("ORV_SOURCE_DIR") + u"/tests/fixtures"_s;
 }
 
-bool touch(const QString& path) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly);
-}
-
 QByteArray nulList(const QStringList& items) {
     QByteArray bytes;
     for (const QString& item : items)
@@ -76,10 +71,10 @@ private Q_SLOTS:
         m_root = QDir::cleanPath(QDir::tempPath()) + u"/plocate-fixture"_s;
         m_home = m_root + u"/home/ana"_s;
         for (const QString& name : trickyNames)
-            QVERIFY(touch(m_home + u'/' + name));
-        QVERIFY(touch(m_home + u"/.cache/report.txt"_s));
-        QVERIFY(touch(m_home + u"/sub/report2.txt"_s));
-        QVERIFY(touch(m_root + u"/home/bob/report-of-bob.txt"_s));
+            QVERIFY(!writeTextFile(m_home, name, {}).isEmpty());
+        QVERIFY(!writeTextFile(m_home, u".cache/report.txt"_s, {}).isEmpty());
+        QVERIFY(!writeTextFile(m_home, u"sub/report2.txt"_s, {}).isEmpty());
+        QVERIFY(!writeTextFile(m_root, u"home/bob/report-of-bob.txt"_s, {}).isEmpty());
         m_database = QDir::cleanPath(QDir::tempPath()) + u"/files.db"_s;
         const QString updatedb = QStandardPaths::findExecutable(u"updatedb"_s);
         QVERIFY2(!updatedb.isEmpty(), "updatedb (Debian package plocate) is not installed");

@@ -44,15 +44,14 @@ QString home() {
 // Makes the file (or, for a path ending in "/", the folder) below home with
 // its folders, used at `used`; answers its absolute path.
 QString makeFile(const QString& relative, const QDateTime& used = now.addDays(-1)) {
-    const bool folder = relative.endsWith(u'/');
-    const QString path = home() + u'/' + (folder ? relative.chopped(1) : relative);
-    if (folder) {
+    QString path;
+    if (relative.endsWith(u'/')) {
+        path = home() + u'/' + relative.chopped(1);
         QDir().mkpath(path);
     } else {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write("some text\n") < 0)
-            qFatal("cannot write %s", qPrintable(path));
+        path = writeTextFile(home(), relative, "some text\n");
+        if (path.isEmpty())
+            qFatal("cannot write %s", qPrintable(relative));
     }
     if (!setFileTimes(path, used, used))
         qFatal("cannot date %s", qPrintable(path));
