@@ -116,13 +116,13 @@ void ChatTranscriptModel::attach(AgentSession* session) {
     });
     for (AgentRun* run : session->runs())
         watchRun(run);
-    const QList<ChatTranscriptRow> rows = rowEvents(*session);
+    m_toolCalls = transcriptToolCalls(*session);
+    const QList<ChatTranscriptRow> rows = rowEvents(*session, m_toolCalls);
     if (!rows.isEmpty()) {
         beginInsertRows({}, 0, int(rows.size()) - 1);
         m_rows = rows;
         endInsertRows();
     }
-    m_toolCalls = transcriptToolCalls(*session);
     updateTail();
 }
 
@@ -171,33 +171,24 @@ void ChatTranscriptModel::eventAppended(AgentRun* run, qsizetype index) {
 }
 
 void ChatTranscriptModel::appendEventRow(const AgentEvent& event) {
-    if (const auto* use = event.as<AgentEvent::ToolUse>()) {
-        if (!m_toolCalls.hasToolUse(use->toolUseID))
-            removeResultRowsOf(use->toolUseID);
-        m_toolCalls.note(event);
-        const AgentEvent* result = m_toolCalls.firstResult(use->toolUseID);
-        insertRow({event, result ? std::optional(*result) : std::nullopt, false});
-    } else if (const auto* result = event.as<AgentEvent::ToolResult>()) {
-        const bool first = !m_toolCalls.firstResult(result->toolUseID);
-        m_toolCalls.note(event);
-        if (!m_toolCalls.hasToolUse(result->toolUseID)) {
-            insertRow({event, std::nullopt, false});
-        } else if (first) {
-            // The tool uses it answers show it from now on.
-            for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-                const auto* answered = m_rows.at(i).event.as<AgentEvent::ToolUse>();
-                if (answered && answered->toolUseID == result->toolUseID) {
-                    m_rows[i].matchingToolResult = event;
-                    const QModelIndex changed = index(int(i));
-                    Q_EMIT dataChanged(changed, changed, {MatchingToolResultRole});
-                }
+    const auto* use = event.as<AgentEvent::ToolUse>();
+    const auto* result = event.as<AgentEvent::ToolResult>();
+    if (use && !m_toolCalls.hasToolUse(use->toolUseID))
+        removeResultRowsOf(use->toolUseID);
+    const bool firstResult = result && !m_toolCalls.firstResult(result->toolUseID);
+    m_toolCalls.note(event);
+    if (std::optional<ChatTranscriptRow> row = transcriptRow(event, m_toolCalls)) {
+        insertRow(std::move(*row));
+    } else if (firstResult) {
+        // The tool uses it answers show it from now on.
+        for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+            const auto* answered = m_rows.at(i).event.as<AgentEvent::ToolUse>();
+            if (answered && answered->toolUseID == result->toolUseID) {
+                m_rows[i].matchingToolResult = event;
+                const QModelIndex changed = index(int(i));
+                Q_EMIT dataChanged(changed, changed, {MatchingToolResultRole});
             }
         }
-    } else if (const auto* text = event.as<AgentEvent::AssistantText>()) {
-        if (!text->text.trimmed().isEmpty())
-            insertRow({event, std::nullopt, false});
-    } else if (event.is<AgentEvent::UserMessage>() || event.is<AgentEvent::StreamError>()) {
-        insertRow({event, std::nullopt, false});
     }
 }
 
@@ -220,7 +211,8 @@ void ChatTranscriptModel::removeResultRowsOf(const QString& toolUseID) {
 }
 
 void ChatTranscriptModel::resynchronize() {
-    const QList<ChatTranscriptRow> target = rowEvents(*m_session);
+    m_toolCalls = transcriptToolCalls(*m_session);
+    const QList<ChatTranscriptRow> target = rowEvents(*m_session, m_toolCalls);
     const qsizetype shown = m_rows.size();
     qsizetype prefix = 0;
     while (prefix < shown && prefix < target.size() &&
@@ -250,7 +242,6 @@ void ChatTranscriptModel::resynchronize() {
             Q_EMIT dataChanged(changed, changed);
         }
     }
-    m_toolCalls = transcriptToolCalls(*m_session);
 }
 
 void ChatTranscriptModel::updateTail() {

@@ -15,27 +15,37 @@ TranscriptToolCalls transcriptToolCalls(const AgentSession& session) {
     return calls;
 }
 
-QList<ChatTranscriptRow> rowEvents(const AgentSession& session) {
-    const TranscriptToolCalls calls = transcriptToolCalls(session);
+std::optional<ChatTranscriptRow> transcriptRow(const AgentEvent& event,
+                                               const TranscriptToolCalls& calls) {
+    if (const auto* use = event.as<AgentEvent::ToolUse>()) {
+        const AgentEvent* result = calls.firstResult(use->toolUseID);
+        return ChatTranscriptRow{event, result ? std::optional(*result) : std::nullopt, false};
+    }
+    if (const auto* result = event.as<AgentEvent::ToolResult>()) {
+        if (calls.hasToolUse(result->toolUseID))
+            return std::nullopt;
+    } else if (const auto* text = event.as<AgentEvent::AssistantText>()) {
+        if (text->text.trimmed().isEmpty())
+            return std::nullopt;
+    } else if (!event.is<AgentEvent::UserMessage>() && !event.is<AgentEvent::StreamError>()) {
+        return std::nullopt;
+    }
+    return ChatTranscriptRow{event, std::nullopt, false};
+}
 
+QList<ChatTranscriptRow> rowEvents(const AgentSession& session, const TranscriptToolCalls& calls) {
     QList<ChatTranscriptRow> rows;
     for (const AgentRun* run : session.runs()) {
         for (const AgentEvent& event : run->events()) {
-            if (const auto* use = event.as<AgentEvent::ToolUse>()) {
-                const AgentEvent* result = calls.firstResult(use->toolUseID);
-                rows.append({event, result ? std::optional(*result) : std::nullopt, false});
-            } else if (const auto* result = event.as<AgentEvent::ToolResult>()) {
-                if (!calls.hasToolUse(result->toolUseID))
-                    rows.append({event, std::nullopt, false});
-            } else if (const auto* text = event.as<AgentEvent::AssistantText>()) {
-                if (!text->text.trimmed().isEmpty())
-                    rows.append({event, std::nullopt, false});
-            } else if (event.is<AgentEvent::UserMessage>() || event.is<AgentEvent::StreamError>()) {
-                rows.append({event, std::nullopt, false});
-            }
+            if (std::optional<ChatTranscriptRow> row = transcriptRow(event, calls))
+                rows.append(std::move(*row));
         }
     }
     return rows;
+}
+
+QList<ChatTranscriptRow> rowEvents(const AgentSession& session) {
+    return rowEvents(session, transcriptToolCalls(session));
 }
 
 std::optional<ChatTranscriptRow> transcriptTailRow(const AgentSession& session) {

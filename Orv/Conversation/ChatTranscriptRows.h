@@ -19,6 +19,14 @@ class AgentSession;
 /// the first result, in event order, with its id. Session starts and
 /// completions have no row. Main thread (it reads the session).
 QList<ChatTranscriptRow> rowEvents(const AgentSession& session);
+/// `rowEvents` with `calls`, the session's `transcriptToolCalls`, already
+/// gathered. Main thread (it reads the session).
+QList<ChatTranscriptRow> rowEvents(const AgentSession& session, const TranscriptToolCalls& calls);
+
+/// The row of `event` among events whose tool calls are `calls`, by the rules
+/// of `rowEvents`; none when the event has no row of its own. Any thread.
+std::optional<ChatTranscriptRow> transcriptRow(const AgentEvent& event,
+                                               const TranscriptToolCalls& calls);
 
 /// The tool calls of all of `session`'s events, in order. Main thread.
 TranscriptToolCalls transcriptToolCalls(const AgentSession& session);

@@ -50,11 +50,14 @@ bool isAsciiAlphanumeric(QChar c) {
     return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
 }
 
-// The characters that may start inline syntax, as bits of two 64-bit words
-// over ASCII: the scan between them is the reader's hottest loop.
+// The characters that may start inline syntax.
+constexpr std::array syntaxCharacters{'\\', '`', '*', '_', '~', '[', '!', ']', '<'};
+
+// syntaxCharacters as bits of two 64-bit words over ASCII: the scan between
+// them is the reader's hottest loop.
 constexpr std::array<quint64, 2> specialCharacters = [] {
     std::array<quint64, 2> bits{};
-    for (const char c : {'\\', '`', '*', '_', '~', '[', '!', ']', '<'})
+    for (const char c : syntaxCharacters)
         bits[std::size_t(c) / 64] |= quint64(1) << (std::size_t(c) % 64);
     return bits;
 }();
@@ -67,8 +70,8 @@ bool isSpecial(QChar c) {
 #ifdef __SSE2__
 // Bits of the bytes of `bytes` that equal a syntax character.
 int specialMask(__m128i bytes) {
-    __m128i hits = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
-    for (const char c : {'`', '*', '_', '~', '[', '!', ']', '<'})
+    __m128i hits = _mm_setzero_si128();
+    for (const char c : syntaxCharacters)
         hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
     return _mm_movemask_epi8(hits);
 }

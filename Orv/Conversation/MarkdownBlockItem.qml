@@ -8,7 +8,7 @@ import QtQuick
 Loader {
     id: item
 
-    // The block, a map from Markdown.blocks.
+    // The block, a map from MarkdownBlockModel.
     required property var modelData
     // The MarkdownBlocks this block belongs to.
     required property var style

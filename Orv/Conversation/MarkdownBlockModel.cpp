@@ -1,9 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/MarkdownBlockModel.h"
 
-#include "Conversation/MarkdownViewSupport.h"
+#include "Conversation/MarkdownBlockParser.h"
+
+#include <QVariantMap>
+
+#include <variant>
 
 namespace Orv {
+
+namespace {
+
+QVariantMap toMap(const MarkdownBlock::Kind& kind) {
+    return std::visit(
+        [](const auto& block) -> QVariantMap {
+            using Kind = std::decay_t<decltype(block)>;
+            if constexpr (std::is_same_v<Kind, MarkdownBlock::Paragraph>) {
+                return {{u"kind"_qs, u"paragraph"_qs}, {u"text"_qs, block.text}};
+            } else if constexpr (std::is_same_v<Kind, MarkdownBlock::Heading>) {
+                return {{u"kind"_qs, u"heading"_qs},
+                        {u"text"_qs, block.text},
+                        {u"level"_qs, block.level}};
+            } else if constexpr (std::is_same_v<Kind, MarkdownBlock::Bullet>) {
+                return {{u"kind"_qs, u"bullet"_qs},
+                        {u"text"_qs, block.text},
+                        {u"marker"_qs, block.marker},
+                        {u"depth"_qs, block.depth}};
+            } else if constexpr (std::is_same_v<Kind, MarkdownBlock::CodeBlock>) {
+                QVariantMap map{{u"kind"_qs, u"codeBlock"_qs}, {u"code"_qs, block.code}};
+                if (block.language)
+                    map.insert(u"language"_qs, *block.language);
+                return map;
+            } else if constexpr (std::is_same_v<Kind, MarkdownBlock::Table>) {
+                QVariantList rows;
+                rows.reserve(block.rows.size());
+                for (const QStringList& row : block.rows)
+                    rows.append(row);
+                return {
+                    {u"kind"_qs, u"table"_qs}, {u"headers"_qs, block.headers}, {u"rows"_qs, rows}};
+            } else if constexpr (std::is_same_v<Kind, MarkdownBlock::Blockquote>) {
+                return {{u"kind"_qs, u"blockquote"_qs}, {u"text"_qs, block.text}};
+            } else {
+                return {{u"kind"_qs, u"horizontalRule"_qs}};
+            }
+        },
+        kind);
+}
+
+} // namespace
 
 MarkdownBlockModel::MarkdownBlockModel(QObject* parent)
     : QAbstractListModel(parent) {}
@@ -12,7 +56,7 @@ void MarkdownBlockModel::setRaw(const QString& raw) {
     if (m_raw == raw)
         return;
     m_raw = raw;
-    const QVariantList next = MarkdownViewSupport::blockMaps(raw);
+    const QVariantList next = blockMaps(raw);
     const qsizetype shown = m_blocks.size();
     qsizetype prefix = 0;
     while (prefix < shown && prefix < next.size() && m_blocks.at(prefix) == next.at(prefix))
@@ -39,6 +83,13 @@ void MarkdownBlockModel::setRaw(const QString& raw) {
         endRemoveRows();
     }
     Q_EMIT rawChanged();
+}
+
+QVariantList MarkdownBlockModel::blockMaps(const QString& raw) {
+    QVariantList list;
+    for (const MarkdownBlock& block : parseMarkdownBlocks(raw))
+        list.append(toMap(block.kind));
+    return list;
 }
 
 int MarkdownBlockModel::rowCount(const QModelIndex& parent) const {

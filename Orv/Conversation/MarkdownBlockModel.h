@@ -27,9 +27,15 @@ public:
     QString raw() const { return m_raw; } ///< See the property.
     void setRaw(const QString& raw);      ///< See the property.
 
+    /// The blocks of `raw`, each a map with "kind" ("paragraph", "heading",
+    /// "bullet", "codeBlock", "table", "blockquote" or "horizontalRule") and
+    /// its content: "text", "level", "marker", "depth", "code", "language"
+    /// (absent when none), "headers", "rows". Any thread.
+    static QVariantList blockMaps(const QString& raw);
+
     /// One row per block.
     int rowCount(const QModelIndex& parent = {}) const override;
-    /// The block's map (as `Markdown.blocks` gives it) under the role
+    /// The block's map (as `blockMaps` gives it) under the role
     /// "modelData".
     QVariant data(const QModelIndex& index, int role) const override;
     /// "modelData".

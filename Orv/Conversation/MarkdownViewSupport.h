@@ -10,8 +10,8 @@
 
 namespace Orv {
 
-/// What the markdown views ask of C++: the parsed blocks as QML values, the
-/// fonts, and opening links. QML singleton `Markdown` of Orv.Conversation.
+/// What the markdown views ask of C++: the fonts, colours, table columns and
+/// opening links. QML singleton `Markdown` of Orv.Conversation.
 /// Main thread.
 class MarkdownViewSupport : public QObject {
     Q_OBJECT
@@ -21,14 +21,6 @@ class MarkdownViewSupport : public QObject {
 public:
     /// A singleton for one engine.
     explicit MarkdownViewSupport(QObject* parent = nullptr);
-
-    /// The blocks of `raw`, each a map with "kind" ("paragraph", "heading",
-    /// "bullet", "codeBlock", "table", "blockquote" or "horizontalRule") and
-    /// its content: "text", "level", "marker", "depth", "code", "language"
-    /// (absent when none), "headers", "rows".
-    Q_INVOKABLE QVariantList blocks(const QString& raw) const;
-    /// What `blocks` gives, without an instance.
-    static QVariantList blockMaps(const QString& raw);
 
     /// The system font at `size` logical pixels, `weight`, monospaced or not.
     Q_INVOKABLE QFont font(qreal size, int weight = QFont::Normal, bool monospaced = false) const;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/MarkdownBlockModel.h"
-#include "Conversation/MarkdownViewSupport.h"
 #include "OrvTest.h"
 
 #include <QAbstractItemModelTester>
@@ -59,7 +58,7 @@ private Q_SLOTS:
         QVariantList rows;
         for (int row = 0; row < model.rowCount(); ++row)
             rows << model.index(row).data(Qt::UserRole);
-        QCOMPARE(rows, Orv::MarkdownViewSupport::blockMaps(after));
+        QCOMPARE(rows, MarkdownBlockModel::blockMaps(after));
     }
 
 private:
