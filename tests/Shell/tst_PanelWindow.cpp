@@ -132,9 +132,10 @@ private Q_SLOTS:
         QTRY_COMPARE(m_user->inputFocus(), xcb_window_t(launcher.window->winId()));
         QTRY_VERIFY(launcher.window->isActive());
         // Centred on its monitor; the panel is wider than the half screen, so
-        // the window manager may keep its edge on screen.
-        QVERIFY(monitor.contains(launcher.panelRect().center()));
-        QCOMPARE(launcher.panelRect().top(), 200);
+        // the window manager may keep its edge on screen. (While it frames
+        // the window, Qt may report it at the frame's origin for a moment.)
+        QTRY_VERIFY(monitor.contains(launcher.panelRect().center()));
+        QTRY_COMPARE(launcher.panelRect().top(), 200);
 
         // The keyboard really is the panel's: typing reaches the query.
         m_user->type("AC01");
@@ -161,15 +162,19 @@ private Q_SLOTS:
 
         m_user->press(launcherCombo);
         QTRY_COMPARE(m_user->inputFocus(), xcb_window_t(launcher.window->winId()));
+        // Centred, 200 from the top. While the window manager frames the
+        // window, Qt may report it at the frame's origin for a moment.
+        QTRY_COMPARE(launcher.panelRect(), QRect(300, 200, 680, 520));
         const QRect panel = launcher.panelRect();
-        QCOMPARE(panel.size(), QSize(680, 520));
 
         // On the drawn panel: the panel's, and it keeps the keyboard. The
-        // shape follows the window's size as the server confirms it, which a
-        // loaded machine may deliver a little after the focus.
-        QTRY_VERIFY(launcher.window->mask().contains(QPoint(340, 30)));
-        m_user->sync();
-        m_user->click(panel.topLeft() + QPoint(340, 30));
+        // shape follows the window's size as the server confirms it, and the
+        // window manager reshapes its frame after that: on a loaded machine
+        // both may come a little after the focus, so wait for the server.
+        const xcb_window_t panelWindow = launcher.window->winId();
+        const QPoint onPanel = panel.topLeft() + QPoint(340, 30);
+        QTRY_COMPARE(m_user->windowAt(onPanel), panelWindow);
+        m_user->click(onPanel);
         m_user->sync();
         QTest::qWait(50);
         QCOMPARE(m_user->buttonPresses(), clicksBefore);
@@ -178,7 +183,9 @@ private Q_SLOTS:
         // Just below it, inside the window's rectangle: the other window's.
         const int drawn = launcher.window->rootObject()->property("panelHeight").toInt();
         QVERIFY(drawn > 40 && drawn < 500);
-        m_user->click(panel.topLeft() + QPoint(340, drawn + 10));
+        const QPoint belowPanel = panel.topLeft() + QPoint(340, drawn + 10);
+        QTRY_COMPARE(m_user->windowAt(belowPanel), m_user->window());
+        m_user->click(belowPanel);
         QTRY_COMPARE(m_user->buttonPresses(), clicksBefore + 1);
         // That window took the keyboard, so the panel went away.
         QTRY_VERIFY(!launcher.window->isVisible());
@@ -194,7 +201,7 @@ private Q_SLOTS:
         });
         m_user->press(launcherCombo);
         QTRY_VERIFY(launcher.window->isActive());
-        QCOMPARE(launcher.panelRect().topLeft(), QPoint(0, 800 - 100 - 520));
+        QTRY_COMPARE(launcher.panelRect().topLeft(), QPoint(0, 800 - 100 - 520));
         // Let every configure event of the placement arrive.
         m_user->sync();
         QTest::qWait(100);
@@ -209,7 +216,8 @@ private Q_SLOTS:
         const QString key = QStringLiteral("frame-0-0-1280x800");
         m_user->press(launcherCombo);
         QTRY_VERIFY(launcher.window->isActive());
-        QCOMPARE(launcher.panelRect().topLeft(), QPoint(300, 200));
+        QTRY_COMPARE(launcher.panelRect().topLeft(), QPoint(300, 200));
+        QTRY_COMPARE(m_user->windowAt(QPoint(640, 207)), xcb_window_t(launcher.window->winId()));
 
         // Off every guide: its own origin.
         drag(QPoint(640, 207), QPoint(200, 50));

@@ -153,6 +153,29 @@ public:
         return reply ? reply->focus : XCB_NONE;
     }
 
+    /// The deepest window that takes the pointer at `point` on the root, as
+    /// the server sees it now (shapes included), or none.
+    xcb_window_t windowAt(QPoint point) {
+        xcb_window_t window = m_root;
+        qint16 x = qint16(point.x());
+        qint16 y = qint16(point.y());
+        for (;;) {
+            const auto reply = xcbReplyOrNone(
+                m_connection, xcb_translate_coordinates(m_connection, window, window, x, y),
+                &xcb_translate_coordinates_reply);
+            if (!reply || reply->child == XCB_NONE)
+                return window == m_root ? XCB_NONE : window;
+            const auto inChild = xcbReplyOrNone(
+                m_connection, xcb_translate_coordinates(m_connection, window, reply->child, x, y),
+                &xcb_translate_coordinates_reply);
+            if (!inChild)
+                return XCB_NONE;
+            window = reply->child;
+            x = inChild->dst_x;
+            y = inChild->dst_y;
+        }
+    }
+
     /// The button presses the window has received so far.
     int buttonPresses() {
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
