@@ -5,6 +5,7 @@
 #include "App/AppLogging.h"
 #include "App/MainMenuShortcuts.h"
 #include "App/UITestSettings.h"
+#include "App/ViewAppearance.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -32,6 +33,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <utility>
+
 namespace Orv {
 
 /// One global hot key as the launch binds it.
@@ -48,6 +51,7 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments, QObj
     , m_launchArguments(std::move(launchArguments))
     , m_hotkeyHandler(m_platform.hotkeys) {
     m_settings = std::make_unique<SettingsStore>();
+    m_appearance = std::make_unique<ViewAppearance>(*m_settings, m_platform.colorScheme);
     m_permissions =
         std::make_unique<PermissionService>(m_platform.makePermissionProbe(), m_platform.clock);
     m_hotkeys = std::make_unique<HotkeyManager>(m_hotkeyHandler);
@@ -59,13 +63,15 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments, QObj
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_applicationState = QGuiApplication::applicationState();
+        m_launchProbeAwaitsActivation = m_applicationState != Qt::ApplicationActive;
         connect(gui, &QGuiApplication::applicationStateChanged, this,
                 &AppDelegate::noteApplicationState);
     }
 }
 
 AppDelegate::~AppDelegate() {
-    // The panel's model holds the registries and stores: it goes first.
+    // The panel's model holds the registries and stores, and its engine the
+    // palette the appearance follows: it goes first.
     m_panelController.reset();
 }
 
@@ -107,7 +113,11 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   m_platform.clock, m_platform.screens, m_updateManager.get(),
                                   m_launchArguments},
         [this](SearchModel& model, QSizeF size) {
-            return m_platform.makePanelSurface(model, *m_contributions, size);
+            return m_platform.makePanelSurface(model, *m_contributions, size,
+                                               [self = QPointer(this)](QQmlEngine& engine) {
+                                                   if (self)
+                                                       self->m_appearance->prepareEngine(engine);
+                                               });
         });
 
     // Clipboard history, snippets, the hand-over of the search model to the
@@ -151,7 +161,15 @@ void AppDelegate::installFeatures() {
     // Settings: the mode Ctrl+, opens; its provider, commands and rows come
     // with the settings panel.
     m_settingsMode = makeSettingsMode();
-    m_agents = installAgents();
+    // The agents install on first use (`agents()`): installing writes into
+    // the user's home and reads the agent folder, which a user who never
+    // opens an agent mode should not pay for.
+}
+
+const AgentServices& AppDelegate::agents() {
+    if (!m_agents)
+        m_agents = installAgents();
+    return *m_agents;
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -168,6 +186,11 @@ void AppDelegate::noteApplicationState(Qt::ApplicationState state) {
         state == Qt::ApplicationActive && m_applicationState != Qt::ApplicationActive;
     m_applicationState = state;
     if (!becameActive)
+        return;
+    // The permission service probed at the launch, and nothing Orv showed
+    // since could have sent the user away to change one: the first
+    // activation uses that probe instead of asking again.
+    if (std::exchange(m_launchProbeAwaitsActivation, false))
         return;
     // The panel a hot key shows makes Orv active: probing asks the X server
     // and the files several questions, so it waits until the panel is up.

@@ -29,6 +29,7 @@ class PermissionService;
 class SettingsStore;
 class UpdateManager;
 class UsageRecorder;
+class ViewAppearance;
 
 /// The spine of the running program: owns every long-lived object, creates
 /// and wires them in a fixed order when the launch finishes, binds the global
@@ -74,7 +75,8 @@ public:
 
     /// The desktop reported `state` for the application. A change from not
     /// active to active probes the permissions again on a later turn, so the
-    /// panel a hot key just showed comes up first.
+    /// panel a hot key just showed comes up first; the first one of the run
+    /// leaves that to the probe the initialiser made.
     void noteApplicationState(Qt::ApplicationState state);
 
     /// The main menu's "Settings…" (Ctrl+,): shows the panel in the Settings
@@ -139,8 +141,10 @@ public:
     UpdateManager* updateManager() const { return m_updateManager.get(); }
     /// The Settings mode; none before the launch.
     const std::optional<LauncherMode>& settingsMode() const { return m_settingsMode; }
-    /// The agents and the session index; empty before the launch.
-    const AgentServices& agents() const { return m_agents; }
+    /// The agents and the session index, installed on the first call:
+    /// Orv's own agent definition is written where none is yet, the agents
+    /// are discovered and the session index is opened.
+    const AgentServices& agents();
 
     /// The Settings mode Ctrl+, opens.
     static LauncherMode makeSettingsMode();
@@ -157,6 +161,7 @@ private:
     AppPlatform m_platform;
     QStringList m_launchArguments;
     std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<ViewAppearance> m_appearance;
     std::unique_ptr<PermissionService> m_permissions;
     HotkeyEventHandler m_hotkeyHandler;
     std::unique_ptr<HotkeyManager> m_hotkeys;
@@ -166,12 +171,13 @@ private:
     std::unique_ptr<AppCacheService> m_cache;
     std::unique_ptr<ContributionRegistry> m_contributions;
     std::unique_ptr<CommandRegistry> m_commands;
-    AgentServices m_agents;
+    std::optional<AgentServices> m_agents;
     std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
+    bool m_launchProbeAwaitsActivation = true;
 };
 
 } // namespace Orv

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+class QQmlEngine;
+
 #include <functional>
 #include <memory>
 
@@ -16,6 +18,7 @@ class ApplicationLauncher;
 class ContributionRegistry;
 class Clipboard;
 class Clock;
+class ColorSchemePreference;
 class CredentialProbe;
 class FileIndex;
 class FileManager;
@@ -34,10 +37,14 @@ class Wifi;
 ///
 /// Every reference must outlive the delegate. Made and read on the main thread.
 struct AppPlatform {
+    /// Readies a QML engine for Orv's views before it loads the first one.
+    using EngineSetup = std::function<void(QQmlEngine& engine)>;
     /// Makes the panel's window for `model`, whose rows are drawn with the
-    /// renderers of `contributions`, at `size`; it starts hidden.
+    /// renderers of `contributions`, at `size`; it starts hidden. The window's
+    /// QML engine is handed to `prepareEngine` before its first view loads.
     using PanelSurfaceFactory = std::function<std::unique_ptr<PanelSurface>(
-        SearchModel& model, const ContributionRegistry& contributions, QSizeF size)>;
+        SearchModel& model, const ContributionRegistry& contributions, QSizeF size,
+        const EngineSetup& prepareEngine)>;
 
     /// Times every delay, timeout and date of the run.
     Clock& clock;
@@ -55,6 +62,8 @@ struct AppPlatform {
     const UserEventTime& eventTime;
     /// Sleep, log out, dark mode and the other system commands.
     SystemControl& systemControl;
+    /// The colour scheme the desktop asks for, which the "System" theme follows.
+    ColorSchemePreference& colorScheme;
     /// The Wi-Fi switch.
     Wifi& wifi;
     /// The index of file names that file search asks.

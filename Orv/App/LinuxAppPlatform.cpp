@@ -73,6 +73,7 @@ AppPlatform LinuxAppPlatform::services() {
         .launcher = parts.launcher,
         .eventTime = parts.eventTime,
         .systemControl = parts.systemControl,
+        .colorScheme = parts.colorScheme,
         .wifi = parts.wifi,
         .fileIndex = parts.fileIndex,
         .fileManager = parts.fileManager,
@@ -83,7 +84,8 @@ AppPlatform LinuxAppPlatform::services() {
         .makeCredentialProbe = [] { return std::make_unique<SecretServiceCredentialProbe>(); },
         .makeUpdateFramework = [] { return std::make_unique<LinuxUpdateFramework>(); },
         .makePanelSurface = [&parts](SearchModel& model, const ContributionRegistry& contributions,
-                                     QSizeF size) -> std::unique_ptr<PanelSurface> {
+                                     QSizeF size, const AppPlatform::EngineSetup& prepareEngine)
+            -> std::unique_ptr<PanelSurface> {
             // The launcher's root view over the model's face for QML, which
             // the window owns and destroys before the model.
             auto* search = new LauncherSearch(model, contributions);
@@ -92,7 +94,11 @@ AppPlatform LinuxAppPlatform::services() {
                 QUrl(QStringLiteral("qrc:/qt/qml/Orv/LauncherViews/ContentView.qml")),
                 QVariantMap{{QStringLiteral("search"), QVariant::fromValue<QObject*>(search)},
                             {QStringLiteral("testPanelSize"), QVariant(size)}},
-                [&parts](QQmlEngine& engine) { ViewKitServices::install(engine, parts.icons); });
+                [&parts, prepareEngine](QQmlEngine& engine) {
+                    ViewKitServices::install(engine, parts.icons);
+                    if (prepareEngine)
+                        prepareEngine(engine);
+                });
             search->setParent(window.get());
             return window;
         },

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Orv {
 
@@ -23,23 +25,32 @@ public:
     std::optional<ColorScheme> preferredColorScheme() const { return m_preference; }
 
     /// Calls `handler` on the main thread after every change of
-    /// `preferredColorScheme`; replaces the handler set before.
-    void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
+    /// `preferredColorScheme`, replacing the handler `observer` set before; an
+    /// empty `handler` removes it. Each observer keeps its own handler, so
+    /// the palettes of several views follow one preference.
+    void setChangeHandler(const void* observer, std::function<void()> handler) {
+        std::erase_if(m_changeHandlers,
+                      [observer](const auto& entry) { return entry.first == observer; });
+        if (handler)
+            m_changeHandlers.emplace_back(observer, std::move(handler));
+    }
 
 protected:
-    /// Records what the desktop now publishes; calls the change handler when
+    /// Records what the desktop now publishes; calls the change handlers when
     /// it differs from before.
     void publish(std::optional<ColorScheme> preference) {
         if (preference == m_preference)
             return;
         m_preference = preference;
-        if (m_changeHandler)
-            m_changeHandler();
+        // A handler may add or remove handlers: run the ones set before.
+        const auto handlers = m_changeHandlers;
+        for (const auto& [observer, handler] : handlers)
+            handler();
     }
 
 private:
     std::optional<ColorScheme> m_preference;
-    std::function<void()> m_changeHandler;
+    std::vector<std::pair<const void*, std::function<void()>>> m_changeHandlers;
 };
 
 } // namespace Orv

@@ -120,12 +120,17 @@ LauncherPalette* LauncherPalette::of(QQmlEngine& engine) {
     return engine.singletonInstance<LauncherPalette*>(type);
 }
 
+LauncherPalette::~LauncherPalette() {
+    if (m_preference)
+        m_preference->setChangeHandler(this, {});
+}
+
 void LauncherPalette::setColorSchemePreference(ColorSchemePreference* preference) {
     if (m_preference)
-        m_preference->setChangeHandler({});
+        m_preference->setChangeHandler(this, {});
     m_preference = preference;
     if (m_preference) {
-        m_preference->setChangeHandler([self = QPointer(this)] {
+        m_preference->setChangeHandler(this, [self = QPointer(this)] {
             if (self)
                 self->update();
         });

@@ -81,11 +81,13 @@ class LauncherPalette : public QObject {
 public:
     /// A palette on the "system" theme with no desktop preference.
     explicit LauncherPalette(QObject* parent = nullptr);
+    /// Stops following the colour-scheme preference.
+    ~LauncherPalette() override;
 
     /// The engine's singleton instance (created on first use).
     static LauncherPalette* of(QQmlEngine& engine);
 
-    /// Follows `preference` (null: none) and takes over its change handler.
+    /// Follows `preference` (null: none) through a change handler of its own.
     /// It must outlive this palette or be unset first.
     void setColorSchemePreference(ColorSchemePreference* preference);
 

@@ -20,6 +20,7 @@
 #include "Platform/fake/FakeApplicationLauncher.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeColorSchemePreference.h"
 #include "Platform/fake/FakeCredentialProbe.h"
 #include "Platform/fake/FakeFileIndex.h"
 #include "Platform/fake/FakeFileManager.h"
@@ -36,12 +37,16 @@
 #include "Shell/PanelController.h"
 #include "StoreFiles.h"
 #include "Utilities/AppCacheService.h"
+#include "ViewKit/LauncherPalette.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlEngine>
 #include <QWindow>
 
 #include <unistd.h>
@@ -116,6 +121,7 @@ struct Desktop {
             .launcher = launcher,
             .eventTime = eventTime,
             .systemControl = systemControl,
+            .colorScheme = colorScheme,
             .wifi = wifi,
             .fileIndex = fileIndex,
             .fileManager = fileManager,
@@ -131,7 +137,11 @@ struct Desktop {
             .makeCredentialProbe = [] { return std::make_unique<FakeCredentialProbe>(); },
             .makeUpdateFramework = [] { return std::make_unique<FakeUpdateFramework>(); },
             .makePanelSurface =
-                [this](SearchModel&, const ContributionRegistry&, QSizeF) {
+                [this](SearchModel&, const ContributionRegistry&, QSizeF,
+                       const AppPlatform::EngineSetup& prepareEngine) {
+                    // The engine the panel's views would load in.
+                    panelEngine = std::make_unique<QQmlEngine>();
+                    prepareEngine(*panelEngine);
                     auto made = std::make_unique<FakePanelSurface>();
                     surface = made.get();
                     return made;
@@ -149,11 +159,14 @@ struct Desktop {
     FakeApplicationLauncher launcher;
     FakeUserEventTime eventTime;
     FakeSystemControl systemControl;
+    FakeColorSchemePreference colorScheme;
     FakeWifi wifi;
     FakeFileIndex fileIndex;
     FakeFileManager fileManager;
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelSurface* surface = nullptr;
+    // Declared after what its palette follows, so it goes first.
+    std::unique_ptr<QQmlEngine> panelEngine;
     QByteArray standardOutput;
 };
 
@@ -183,6 +196,7 @@ struct Launched {
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<Orv::KeyCombo>)
+Q_DECLARE_METATYPE(std::optional<Orv::ColorScheme>)
 
 class AppDelegateTest : public QObject {
     Q_OBJECT
@@ -216,14 +230,19 @@ private Q_SLOTS:
         QVERIFY(settings.keyBindings.isEmpty());
         QVERIFY(!settings.multilineInput);
 
-        // Orv's own agent is written, then found.
-        QVERIFY(
-            QFile::exists(QDir::home().filePath(QStringLiteral(".claude/agents/orv-claude.md"))));
+        // The agents wait for their first use: nothing is written at the launch.
+        const QString claudeFolder = QDir::home().filePath(QStringLiteral(".claude"));
+        QVERIFY(!QFileInfo::exists(claudeFolder));
+        // Then Orv's own agent is written, and found.
         QStringList agentNames;
         for (const Agent& agent : app.delegate->agents().agents)
             agentNames << agent.claudeAgentName;
         QVERIFY(agentNames.contains(QStringLiteral("orv-claude")));
-        QVERIFY(app.delegate->agents().sessionIndex);
+        QVERIFY(QFile::exists(claudeFolder + u"/agents/orv-claude.md"_qs));
+        const SessionIndex* sessionIndex = app.delegate->agents().sessionIndex.get();
+        QVERIFY(sessionIndex);
+        // Installed once: the same services on every later call.
+        QCOMPARE(app.delegate->agents().sessionIndex.get(), sessionIndex);
 
         // A first run: the three keys are bound in order and nothing is shown.
         QCOMPARE(app.desktop.grabber.registeredCombos(),
@@ -586,30 +605,118 @@ private Q_SLOTS:
         QCOMPARE(quitCalls, quits);
     }
 
+    void panelPaletteStartsOnTheStoredThemeAndTheDesktopScheme_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<std::optional<ColorScheme>>("desktopScheme");
+        QTest::addColumn<QString>("expectedTheme");
+        QTest::addColumn<bool>("dark");
+        using Scheme = std::optional<ColorScheme>;
+        QTest::newRow("dark-forcing theme, no desktop preference")
+            << u"forest"_qs << Scheme() << u"forest"_qs << true;
+        QTest::newRow("light-forcing theme on a dark desktop")
+            << u"sand"_qs << Scheme(ColorScheme::Dark) << u"sand"_qs << false;
+        QTest::newRow("system theme on a dark desktop")
+            << u"system"_qs << Scheme(ColorScheme::Dark) << u"system"_qs << true;
+        // The palette draws an unknown id as the "System" theme.
+        QTest::newRow("unknown theme on a dark desktop")
+            << u"gone"_qs << Scheme(ColorScheme::Dark) << u"gone"_qs << true;
+    }
+    void panelPaletteStartsOnTheStoredThemeAndTheDesktopScheme() {
+        QFETCH(QString, theme);
+        QFETCH(std::optional<ColorScheme>, desktopScheme);
+        QFETCH(QString, expectedTheme);
+        QFETCH(bool, dark);
+        QVERIFY(writeSettingsFile({{QStringLiteral("launcherThemeID"), theme},
+                                   {QStringLiteral("onboardingCompleted"), true}}));
+
+        Desktop desktop;
+        desktop.colorScheme.setPreferredColorScheme(desktopScheme);
+        AppDelegate delegate(desktop.platform(), {});
+        delegate.applicationDidFinishLaunching();
+        QVERIFY(desktop.panelEngine);
+        const LauncherPalette& palette = *LauncherPalette::of(*desktop.panelEngine);
+        QCOMPARE(palette.themeID(), expectedTheme);
+        QCOMPARE(palette.isDark(), dark);
+        awaitIndexRefresh(delegate);
+    }
+
+    void panelPaletteFollowsThemeAndDesktopChanges() {
+        QVERIFY(writeSettingsFile({{QStringLiteral("launcherThemeID"), u"system"_qs},
+                                   {QStringLiteral("onboardingCompleted"), true}}));
+        Launched app;
+        app.desktop.colorScheme.setPreferredColorScheme(ColorScheme::Light);
+        QVERIFY(app.desktop.panelEngine);
+        const LauncherPalette& palette = *LauncherPalette::of(*app.desktop.panelEngine);
+        QVERIFY(!palette.isDark());
+        const auto pickTheme = [&app](const QString& id) {
+            app.delegate->settingsStore().updateRecord(
+                [&id](SettingsRecord& record) { record.launcherThemeID = id; });
+        };
+
+        // The desktop turns dark and light again.
+        app.desktop.colorScheme.setPreferredColorScheme(ColorScheme::Dark);
+        QVERIFY(palette.isDark());
+        app.desktop.colorScheme.setPreferredColorScheme(ColorScheme::Light);
+        QVERIFY(!palette.isDark());
+
+        // A theme forcing dark over the light desktop, with its wash.
+        pickTheme(u"midnight"_qs);
+        QCOMPARE(palette.themeID(), u"midnight"_qs);
+        QVERIFY(palette.isDark());
+        QVERIFY(palette.wash().alpha() > 0);
+        // The desktop no longer decides while it is in force.
+        app.desktop.colorScheme.setPreferredColorScheme(ColorScheme::Dark);
+        app.desktop.colorScheme.setPreferredColorScheme(ColorScheme::Light);
+        QVERIFY(palette.isDark());
+
+        // Other settings leave the theme alone.
+        app.delegate->settingsStore().updateRecord(
+            [](SettingsRecord& record) { record.snippetExpansionEnabled = true; });
+        QCOMPARE(palette.themeID(), u"midnight"_qs);
+
+        // Back to "System": the desktop decides again.
+        pickTheme(u"system"_qs);
+        QVERIFY(!palette.isDark());
+        QCOMPARE(palette.wash().alpha(), 0);
+        app.desktop.colorScheme.setPreferredColorScheme(ColorScheme::Dark);
+        QVERIFY(palette.isDark());
+    }
+
     void becomingActiveProbesAgainAfterThePanelIsUp() {
+        // Nothing has made the test application active yet.
+        QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
         Launched app;
         FakePermissionProbe& probe = *app.desktop.permissionProbe;
-        const int atStart = probe.totalProbeCount();
-        QCOMPARE(atStart, 7);
+        QCOMPARE(probe.totalProbeCount(), 7);
 
-        // The hot key shows the panel; Orv becomes active because of it.
-        app.delegate->noteApplicationState(Qt::ApplicationInactive);
+        // The first activation: the panel the hot key shows makes Orv active,
+        // and the launch's probe stands for it.
         QVERIFY(app.desktop.grabber.press(launcherDefault, 1));
         app.delegate->noteApplicationState(Qt::ApplicationActive);
-        QCOMPARE(probe.totalProbeCount(), atStart);
         QVERIFY(app.desktop.surface->isVisible());
-        QTRY_COMPARE(probe.totalProbeCount(), atStart + 7);
+        runPostedEvents();
+        QTest::qWait(10);
+        QCOMPARE(probe.totalProbeCount(), 7);
+
+        // Back after the user went elsewhere: probed once, after the panel is up.
+        app.delegate->noteApplicationState(Qt::ApplicationInactive);
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 2));
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 3));
+        app.delegate->noteApplicationState(Qt::ApplicationActive);
+        QCOMPARE(probe.totalProbeCount(), 7);
+        QVERIFY(app.desktop.surface->isVisible());
+        QTRY_COMPARE(probe.totalProbeCount(), 14);
 
         // Staying active probes nothing more.
         app.delegate->noteApplicationState(Qt::ApplicationActive);
         runPostedEvents();
         QTest::qWait(10);
-        QCOMPARE(probe.totalProbeCount(), atStart + 7);
+        QCOMPARE(probe.totalProbeCount(), 14);
 
         // Inactive, then active again: once more.
         app.delegate->noteApplicationState(Qt::ApplicationInactive);
         app.delegate->noteApplicationState(Qt::ApplicationActive);
-        QTRY_COMPARE(probe.totalProbeCount(), atStart + 14);
+        QTRY_COMPARE(probe.totalProbeCount(), 21);
     }
 
     void terminationReleasesTheKeysThenFlushesTheStores() {

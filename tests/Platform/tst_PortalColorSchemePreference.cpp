@@ -87,7 +87,7 @@ private Q_SLOTS:
         Orv::PortalColorSchemePreference preference(m_bus->connect());
         QVERIFY(!preference.preferredColorScheme()); // the answer comes later
         int changes = 0;
-        preference.setChangeHandler([&] { ++changes; });
+        preference.setChangeHandler(this, [&] { ++changes; });
         QTRY_COMPARE(changes, 1);
         QCOMPARE(preference.preferredColorScheme(), expected);
     }
@@ -96,7 +96,7 @@ private Q_SLOTS:
         m_portal->colorScheme = QVariant(0u); // no preference
         Orv::PortalColorSchemePreference preference(m_bus->connect());
         QList<OptionalScheme> seen;
-        preference.setChangeHandler([&] { seen.append(preference.preferredColorScheme()); });
+        preference.setChangeHandler(this, [&] { seen.append(preference.preferredColorScheme()); });
 
         // Announcements of other settings, and of the same value, change nothing.
         m_portal->change(u"org.freedesktop.appearance"_qs, u"accent-color"_qs, QVariant(1u));
@@ -113,7 +113,7 @@ private Q_SLOTS:
     void missingSetting_meansNoPreferenceUntilOneIsAnnounced() {
         Orv::PortalColorSchemePreference preference(m_bus->connect());
         int changes = 0;
-        preference.setChangeHandler([&] { ++changes; });
+        preference.setChangeHandler(this, [&] { ++changes; });
         m_portal->change(u"org.freedesktop.appearance"_qs, u"color-scheme"_qs, QVariant(1u));
         QTRY_COMPARE(changes, 1);
         QCOMPARE(preference.preferredColorScheme(), OptionalScheme(ColorScheme::Dark));

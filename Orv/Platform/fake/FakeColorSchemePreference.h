@@ -9,7 +9,7 @@ namespace Orv {
 /// none published. Main thread only.
 class FakeColorSchemePreference final : public ColorSchemePreference {
 public:
-    /// Publishes `preference` (nullopt: none); the change handler runs when
+    /// Publishes `preference` (nullopt: none); the change handlers run when
     /// it differs from the current one.
     void setPreferredColorScheme(std::optional<ColorScheme> preference) { publish(preference); }
 };
