@@ -204,6 +204,44 @@ private Q_SLOTS:
     void init() { m_environment = std::make_unique<Orv::Testing::StoreTestEnvironment>(); }
     void cleanup() { m_environment.reset(); }
 
+    void becomingActiveProbesAgainAfterThePanelIsUp() {
+        // Runs before any case shows a window: the offscreen application
+        // stays active once one was, and the delegate reads that at start.
+        QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+        Launched app;
+        FakePermissionProbe& probe = *app.desktop.permissionProbe;
+        QCOMPARE(probe.totalProbeCount(), 7);
+
+        // The first activation: the panel the hot key shows makes Orv active,
+        // and the launch's probe stands for it.
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 1));
+        app.delegate->noteApplicationState(Qt::ApplicationActive);
+        QVERIFY(app.desktop.surface->isVisible());
+        runPostedEvents();
+        QTest::qWait(10);
+        QCOMPARE(probe.totalProbeCount(), 7);
+
+        // Back after the user went elsewhere: probed once, after the panel is up.
+        app.delegate->noteApplicationState(Qt::ApplicationInactive);
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 2));
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 3));
+        app.delegate->noteApplicationState(Qt::ApplicationActive);
+        QCOMPARE(probe.totalProbeCount(), 7);
+        QVERIFY(app.desktop.surface->isVisible());
+        QTRY_COMPARE(probe.totalProbeCount(), 14);
+
+        // Staying active probes nothing more.
+        app.delegate->noteApplicationState(Qt::ApplicationActive);
+        runPostedEvents();
+        QTest::qWait(10);
+        QCOMPARE(probe.totalProbeCount(), 14);
+
+        // Inactive, then active again: once more.
+        app.delegate->noteApplicationState(Qt::ApplicationInactive);
+        app.delegate->noteApplicationState(Qt::ApplicationActive);
+        QTRY_COMPARE(probe.totalProbeCount(), 21);
+    }
+
     void launchInstallsTheFeaturesInOrderAndShowsNothing() {
         Launched app;
         QStringList providers;
@@ -680,43 +718,6 @@ private Q_SLOTS:
         QCOMPARE(palette.wash().alpha(), 0);
         app.desktop.colorScheme.setPreferredColorScheme(ColorScheme::Dark);
         QVERIFY(palette.isDark());
-    }
-
-    void becomingActiveProbesAgainAfterThePanelIsUp() {
-        // Nothing has made the test application active yet.
-        QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
-        Launched app;
-        FakePermissionProbe& probe = *app.desktop.permissionProbe;
-        QCOMPARE(probe.totalProbeCount(), 7);
-
-        // The first activation: the panel the hot key shows makes Orv active,
-        // and the launch's probe stands for it.
-        QVERIFY(app.desktop.grabber.press(launcherDefault, 1));
-        app.delegate->noteApplicationState(Qt::ApplicationActive);
-        QVERIFY(app.desktop.surface->isVisible());
-        runPostedEvents();
-        QTest::qWait(10);
-        QCOMPARE(probe.totalProbeCount(), 7);
-
-        // Back after the user went elsewhere: probed once, after the panel is up.
-        app.delegate->noteApplicationState(Qt::ApplicationInactive);
-        QVERIFY(app.desktop.grabber.press(launcherDefault, 2));
-        QVERIFY(app.desktop.grabber.press(launcherDefault, 3));
-        app.delegate->noteApplicationState(Qt::ApplicationActive);
-        QCOMPARE(probe.totalProbeCount(), 7);
-        QVERIFY(app.desktop.surface->isVisible());
-        QTRY_COMPARE(probe.totalProbeCount(), 14);
-
-        // Staying active probes nothing more.
-        app.delegate->noteApplicationState(Qt::ApplicationActive);
-        runPostedEvents();
-        QTest::qWait(10);
-        QCOMPARE(probe.totalProbeCount(), 14);
-
-        // Inactive, then active again: once more.
-        app.delegate->noteApplicationState(Qt::ApplicationInactive);
-        app.delegate->noteApplicationState(Qt::ApplicationActive);
-        QTRY_COMPARE(probe.totalProbeCount(), 21);
     }
 
     void terminationReleasesTheKeysThenFlushesTheStores() {
