@@ -23,6 +23,7 @@
 #include "Platform/linux/X11WindowSystem.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
 #include "Shell/PanelWindow.h"
+#include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
 #include <QCoreApplication>
@@ -100,6 +101,9 @@ AppPlatform LinuxAppPlatform::services() {
                         prepareEngine(engine);
                 });
             search->setParent(window.get());
+            // The Controls inside (text fields, scroll bars) take their
+            // palette from the window: light or dark with the launcher's.
+            LauncherPalette::of(*window->engine())->styleWindow(window.get());
             return window;
         },
         .writeStandardOutput =
