@@ -426,10 +426,11 @@ private Q_SLOTS:
 
     // Streamed one character at a time, a block changes kind as it grows: a
     // paragraph becomes a fence, a table or a rule, an item becomes a rule, a
-    // heading becomes a table's header. Each view is only ever handed a block
-    // of its own kind (a paragraph's view reading a code block's missing text
-    // warns, which fails the test), and the views shown at the end are those
-    // of the whole text loaded at once.
+    // heading becomes a table's header, a table falls back to a paragraph.
+    // Each view is only ever handed a block of its own kind (a paragraph's
+    // view reading a code block's missing text warns, which fails the test),
+    // and the views shown at the end are those of the whole text loaded at
+    // once.
     void streamedBlocksChangingKind_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("raw");
@@ -442,6 +443,7 @@ private Q_SLOTS:
             {"paragraph to rule and back", u"**\n\n***Bold*** then --- x\n\n---"_qs},
             {"item to rule", u"- - -\n\n1. one\n* * *"_qs},
             {"heading to table", u"# a | b\n|---|---|\n| 1 | 2 |"_qs},
+            {"table back to paragraph", u"a | b\n|--x y\n\nend"_qs},
             {"quote and nested item", u"> said\n  - deep\n\n`code`"_qs},
         };
         for (const QString& type : {u"MarkdownText"_qs, u"ChatMarkdownView"_qs}) {
