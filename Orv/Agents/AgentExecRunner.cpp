@@ -158,12 +158,11 @@ void AgentExecRunner::handleTermination(QProcess* process) {
     // no line of it arrives after onClose.
     run->errors.append(process->readAllStandardError());
     run->output.append(process->readAllStandardOutput());
-    if (!decodeLines(*run))
+    const auto decode = [this, &run](QByteArrayView line) {
+        return decodeLine(*run, line.toByteArray());
+    };
+    if (!run->output.drain(decode, decode))
         return;
-    if (const QByteArray rest = run->output.takeRest(); !rest.isEmpty()) {
-        if (!decodeLine(*run, rest))
-            return;
-    }
     if (!finishOutput(*run))
         return;
     if (failed) {

@@ -7,23 +7,26 @@
 namespace Orv {
 
 std::optional<ClaudeStreamDecoder::Item> ClaudeStreamDecoder::next() {
-    while (const std::optional<QByteArrayView> view = m_lines.nextLine()) {
-        if (view->isEmpty())
-            continue;
-        // Decoded at once: the view lasts until the cutter changes.
-        const QByteArray line = QByteArray::fromRawData(view->data(), view->size());
-        if (std::optional<PartialTextDelta> delta = parseClaudePartialDelta(line))
-            return Item{std::move(delta), {}};
-        return Item{std::nullopt, parseClaudeLine(line, false, m_clock.now())};
+    while (const std::optional<QByteArrayView> line = m_lines.nextLine()) {
+        if (std::optional<Item> item = decodeLine(*line))
+            return item;
     }
     return std::nullopt;
 }
 
-QList<AgentEvent> ClaudeStreamDecoder::finish() {
-    const QByteArray rest = m_lines.takeRest();
-    if (rest.isEmpty())
-        return {};
-    return parseClaudeLine(rest, false, m_clock.now());
+std::optional<ClaudeStreamDecoder::Item>
+ClaudeStreamDecoder::decodeLine(QByteArrayView view) const {
+    if (view.isEmpty())
+        return std::nullopt;
+    // Decoded at once: the view lasts until the cutter changes.
+    const QByteArray line = QByteArray::fromRawData(view.data(), view.size());
+    if (std::optional<PartialTextDelta> delta = parseClaudePartialDelta(line))
+        return Item{std::move(delta), {}};
+    return Item{std::nullopt, parseClaudeLine(line, false, m_clock.now())};
+}
+
+ClaudeStreamDecoder::Item ClaudeStreamDecoder::decodeRest(const QByteArray& rest) const {
+    return Item{std::nullopt, parseClaudeLine(rest, false, m_clock.now())};
 }
 
 } // namespace Orv

@@ -41,11 +41,29 @@ public:
     /// line is left.
     std::optional<Item> next();
 
-    /// The events of the unterminated rest, decoded whole (never as a
-    /// fragment), and empties the decoder.
-    QList<AgentEvent> finish();
+    /// Finishes the output once it has ended: hands `deliver` what each
+    /// complete non-empty line left gives, then the events of the
+    /// unterminated rest, decoded whole (never as a fragment), when there is
+    /// one, and empties the decoder. `deliver(const Item&)` returns false to
+    /// stop at once (a callback destroyed the reader); this then returns
+    /// false too.
+    template <typename Deliver>
+    bool finish(Deliver&& deliver) {
+        return m_lines.drain(
+            [this, &deliver](QByteArrayView line) {
+                const std::optional<Item> item = decodeLine(line);
+                return !item || deliver(*item);
+            },
+            [this, &deliver](const QByteArray& rest) { return deliver(decodeRest(rest)); });
+    }
+
+    /// Drops what is buffered, for a new output.
+    void clear() { m_lines.takeRest(); }
 
 private:
+    std::optional<Item> decodeLine(QByteArrayView line) const;
+    Item decodeRest(const QByteArray& rest) const;
+
     const Clock& m_clock;
     LineCutter m_lines;
 };

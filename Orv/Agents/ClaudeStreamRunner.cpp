@@ -101,7 +101,7 @@ std::optional<RunnerError> ClaudeStreamRunner::start() {
         m_process->disconnect(this);
         m_reaper.adopt(std::move(m_process), sessionKey());
     }
-    m_output.finish();
+    m_output.clear();
     m_errorTail.clear();
     m_promptEnds.clear();
     m_bytesQueued = m_bytesWritten = 0;
@@ -180,18 +180,22 @@ void ClaudeStreamRunner::deliverLines() {
     if (m_delivering)
         return;
     m_delivering = true;
-    const QPointer<ClaudeStreamRunner> self(this);
     while (std::optional<ClaudeStreamDecoder::Item> item = m_output.next()) {
-        if (item->delta) {
-            if (m_callbacks.onPartialDelta)
-                m_callbacks.onPartialDelta(*item->delta);
-        } else {
-            deliverEvents(item->events);
-        }
-        if (!self)
+        if (!deliverItem(*item))
             return;
     }
     m_delivering = false;
+}
+
+bool ClaudeStreamRunner::deliverItem(const ClaudeStreamDecoder::Item& item) {
+    const QPointer<ClaudeStreamRunner> self(this);
+    if (item.delta) {
+        if (m_callbacks.onPartialDelta)
+            m_callbacks.onPartialDelta(*item.delta);
+    } else {
+        deliverEvents(item.events);
+    }
+    return !self.isNull();
 }
 
 void ClaudeStreamRunner::deliverEvents(const QList<AgentEvent>& events) {
@@ -244,11 +248,11 @@ void ClaudeStreamRunner::finishOutput() {
     // What the tool printed last is read before its end is handled.
     const QPointer<ClaudeStreamRunner> self(this);
     readErrors();
-    readOutput();
-    if (!self || !m_process)
-        return;
-    deliverEvents(m_output.finish());
-    if (!self)
+    m_output.append(m_process->readAllStandardOutput());
+    const auto deliver = [this](const ClaudeStreamDecoder::Item& item) {
+        return deliverItem(item);
+    };
+    if (!m_output.finish(deliver) || !m_process)
         return;
     // Prompts still waiting to be written when the tool ended never reached
     // it.

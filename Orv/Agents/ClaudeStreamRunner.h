@@ -95,6 +95,7 @@ private:
     void readOutput();
     void readErrors();
     void deliverLines();
+    bool deliverItem(const ClaudeStreamDecoder::Item& item);
     void deliverEvents(const QList<AgentEvent>& events);
     void noteBytesWritten(qint64 count);
     void failSend(const QString& description);

@@ -31,6 +31,21 @@ public:
     /// end of the stream), and empties the cutter.
     QByteArray takeRest();
 
+    /// Finishes a stream that has ended: hands `decodeLine` each complete
+    /// line left (a QByteArrayView, as `nextLine` gives it), then
+    /// `decodeRest` the unterminated end (a QByteArray) when there is one,
+    /// leaving the cutter empty. Either returns false to stop at once (a
+    /// callback destroyed the reader); this then returns false too.
+    template <typename DecodeLine, typename DecodeRest>
+    bool drain(DecodeLine&& decodeLine, DecodeRest&& decodeRest) {
+        while (const std::optional<QByteArrayView> line = nextLine()) {
+            if (!decodeLine(*line))
+                return false;
+        }
+        const QByteArray rest = takeRest();
+        return rest.isEmpty() || decodeRest(rest);
+    }
+
     /// Whether no unconsumed byte is buffered.
     bool isEmpty() const { return m_start == m_buffer.size(); }
 

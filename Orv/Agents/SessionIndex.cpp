@@ -117,9 +117,8 @@ QList<SessionIndex::Session> SessionIndex::allSessions() const {
     return sessionsWhere(value(), [](const Entry&) { return true; });
 }
 
-void SessionIndex::save() {
-    if (QFileInfo(filePath()).dir().exists())
-        JsonValueStore::save();
+bool SessionIndex::maySave() const {
+    return QFileInfo(filePath()).dir().exists();
 }
 
 } // namespace Orv

@@ -26,7 +26,7 @@ namespace Orv {
 /// good. Members of other names are ignored and not written back.
 ///
 /// The "~/.claude" folder belongs to the tool and is never created: without
-/// it, saves fail silently and the index stays right in memory.
+/// it, saves write nothing and the index stays right in memory.
 ///
 /// Main thread only; the file is written on the store writer thread.
 class SessionIndex final : public JsonValueStore<QMap<QString, SessionIndexEntry>> {
@@ -76,10 +76,10 @@ public:
     /// Every entry whose key reads as a session id, in either case.
     QList<Session> allSessions() const;
 
-    /// Saves as every store does, but only while the tool's folder exists:
-    /// without it there is nothing to write into, which is no fault to report
-    /// or retry.
-    void save();
+protected:
+    /// Only while the tool's folder exists: without it there is nothing to
+    /// write into, which is no fault to report or retry.
+    bool maySave() const override;
 };
 
 } // namespace Orv

@@ -4,7 +4,9 @@ import QtQuick
 // One block of MarkdownBlocks: loads the view of the block's kind and hands
 // it the block and the metrics of the view it is in. A block that changes but
 // keeps its kind (the last paragraph of a streaming reply) updates the view
-// in place; a change of kind loads the other view.
+// in place; a change of kind (a paragraph that turns into a fence, a table
+// or a rule as it grows) loads the other view with the new block, so a view
+// is never handed a block of another kind.
 Loader {
     id: item
 
@@ -12,9 +14,6 @@ Loader {
     required property var modelData
     // The MarkdownBlocks this block belongs to.
     required property var style
-
-    readonly property var block: item.modelData
-    readonly property string view: Qt.resolvedUrl(item.viewOf(item.block.kind, item.style.codeWithCopy))
 
     width: item.style.width
 
@@ -33,15 +32,24 @@ Loader {
     // The view loaded now, to tell a change of kind from a change of text.
     property string loadedView
 
-    function load() {
-        item.loadedView = item.view
-        item.setSource(item.view, { block: item.block, style: item.style })
+    // Shows the current block. The view is chosen from the block itself
+    // right here, never from a binding on it: a binding and this handler
+    // follow the same change in no set order, and a binding not yet
+    // updated would hand the new block to the old kind's view.
+    function show() {
+        const view = item.viewOf(item.modelData.kind, item.style.codeWithCopy)
+        if (item.status === Loader.Ready && item.loadedView === view) {
+            item.item.block = item.modelData
+            return
+        }
+        item.loadedView = view
+        item.setSource(Qt.resolvedUrl(view), { block: item.modelData, style: item.style })
     }
 
-    onViewChanged: item.load()
-    onBlockChanged: {
-        if (item.status === Loader.Ready && item.loadedView === item.view)
-            item.item.block = item.block
+    onModelDataChanged: item.show()
+    Connections {
+        target: item.style
+        function onCodeWithCopyChanged() { item.show() }
     }
-    Component.onCompleted: item.load()
+    Component.onCompleted: item.show()
 }

@@ -42,22 +42,39 @@ const QStringList expected{
     u"end"_s,
 };
 
-// What a runner would call back for `output` arriving in these chunks.
-QStringList callbacks(const QList<QByteArrayView>& chunks) {
+QStringList describe(const ClaudeStreamDecoder::Item& item) {
+    if (item.delta)
+        return {u"delta("_s + QString::number(item.delta->blockIndex) + u", "_s + item.delta->text +
+                u')'};
+    return describeEvents(item.events, session);
+}
+
+// What the decoder gives once the output has ended.
+QStringList finished(ClaudeStreamDecoder& decoder) {
+    QStringList seen;
+    const bool finishedAll = decoder.finish([&seen](const ClaudeStreamDecoder::Item& item) {
+        seen << describe(item);
+        return true;
+    });
+    if (!finishedAll)
+        seen << u"stopped"_s;
+    return seen;
+}
+
+// What a runner would call back for `output` arriving in these chunks,
+// taking `held` complete lines only once the output has ended.
+QStringList callbacks(const QList<QByteArrayView>& chunks, int held = 0) {
     FakeClock clock;
     ClaudeStreamDecoder decoder(clock);
     QStringList seen;
-    for (const QByteArrayView chunk : chunks) {
-        decoder.append(chunk);
-        while (const auto item = decoder.next()) {
-            if (item->delta)
-                seen << u"delta("_s + QString::number(item->delta->blockIndex) + u", "_s +
-                            item->delta->text + u')';
-            else
-                seen << describeEvents(item->events, session);
+    for (qsizetype chunk = 0; chunk < chunks.size(); ++chunk) {
+        decoder.append(chunks.at(chunk));
+        if (chunk < chunks.size() - held) {
+            while (const auto item = decoder.next())
+                seen << describe(*item);
         }
     }
-    seen << describeEvents(decoder.finish(), session) << u"end"_s;
+    seen << finished(decoder) << u"end"_s;
     return seen;
 }
 
@@ -91,7 +108,28 @@ private Q_SLOTS:
         decoder.append(R"({"type":"stream_event","event":{"type":"content_block_delta","index":0,)"
                        R"("delta":{"type":"text_delta","text":"Hi"}}})");
         QVERIFY(!decoder.next());
-        QVERIFY(decoder.finish().isEmpty());
+        QCOMPARE(finished(decoder), QStringList());
+    }
+
+    // Complete lines still waiting when the output ends come out in order,
+    // before the unterminated rest.
+    void finishDecodesWaitingLinesFirst() {
+        const QByteArrayView all(output);
+        const qsizetype lastLine = all.lastIndexOf('\n') + 1;
+        QCOMPARE(callbacks({all.first(lastLine), all.sliced(lastLine)}, 2), expected);
+    }
+
+    // A callback that destroyed the reader stops the rest.
+    void finishStopsWhenDeliveryFails() {
+        FakeClock clock;
+        ClaudeStreamDecoder decoder(clock);
+        decoder.append("[1]\n[2]\n[3]");
+        int delivered = 0;
+        QVERIFY(!decoder.finish([&delivered](const ClaudeStreamDecoder::Item&) {
+            ++delivered;
+            return false;
+        }));
+        QCOMPARE(delivered, 1);
     }
 };
 

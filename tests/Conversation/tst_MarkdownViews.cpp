@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/ConversationServices.h"
+#include "EventLoop.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
@@ -26,6 +27,7 @@ Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 using namespace Orv;
 using namespace std::chrono_literals;
 using Orv::Testing::QmlViewFixture;
+using Orv::Testing::runPostedEvents;
 using Orv::Testing::shownText;
 
 namespace {
@@ -50,6 +52,16 @@ QStringList drawnFaces(const QQuickItem* edit, int from, int length) {
     }
     faces.removeDuplicates();
     return faces;
+}
+
+// The file names of the block views `blocks` (a MarkdownBlocks) shows, in order.
+QStringList loadedViews(const QQuickItem* blocks) {
+    QStringList views;
+    for (const QQuickItem* child : blocks->childItems()) {
+        if (child->inherits("QQuickLoader"))
+            views.append(child->property("source").toUrl().fileName());
+    }
+    return views;
 }
 
 QByteArray viewSource(const QString& type) {
@@ -410,6 +422,55 @@ private Q_SLOTS:
         QQuickItem* heading = view.find(prefix + u".heading.text"_qs);
         QVERIFY(heading);
         QCOMPARE(shownText(heading), u"Second"_qs);
+    }
+
+    // Streamed one character at a time, a block changes kind as it grows: a
+    // paragraph becomes a fence, a table or a rule, an item becomes a rule, a
+    // heading becomes a table's header, a table falls back to a paragraph.
+    // Each view is only ever handed a block of its own kind (a paragraph's
+    // view reading a code block's missing text warns, which fails the test),
+    // and the views shown at the end are those of the whole text loaded at
+    // once.
+    void streamedBlocksChangingKind_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("raw");
+        const struct {
+            const char* name;
+            QString raw;
+        } texts[] = {
+            {"paragraph to fence", u"Intro\n\n```cpp\nint x;\n```\n\nAfter"_qs},
+            {"paragraph to table", u"Look:\n\n| a | b |\n|---|---|\n| 1 | 2 |"_qs},
+            {"paragraph to rule and back", u"**\n\n***Bold*** then --- x\n\n---"_qs},
+            {"item to rule", u"- - -\n\n1. one\n* * *"_qs},
+            {"heading to table", u"# a | b\n|---|---|\n| 1 | 2 |"_qs},
+            {"table back to paragraph", u"a | b\n|--x y\n\nend"_qs},
+            {"quote and nested item", u"> said\n  - deep\n\n`code`"_qs},
+        };
+        for (const QString& type : {u"MarkdownText"_qs, u"ChatMarkdownView"_qs}) {
+            for (const auto& text : texts)
+                QTest::addRow("%s %s", qPrintable(type), text.name) << type << text.raw;
+        }
+    }
+    void streamedBlocksChangingKind() {
+        QFETCH(QString, type);
+        QFETCH(QString, raw);
+        QmlViewFixture whole;
+        install(whole);
+        QVERIFY2(whole.load(viewSource(type), {{u"raw"_qs, raw}}, {400, 400}),
+                 qPrintable(whole.errors()));
+
+        QmlViewFixture streamed;
+        install(streamed);
+        QVERIFY2(streamed.load(viewSource(type), {{u"raw"_qs, QString()}}, {400, 400}),
+                 qPrintable(streamed.errors()));
+        for (qsizetype length = 1; length <= raw.size(); ++length) {
+            streamed.root()->setProperty("raw", raw.first(length));
+            runPostedEvents();
+        }
+        // Views replaced on the way go with the deferred deletions.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(loadedViews(streamed.root()), loadedViews(whole.root()));
+        QCOMPARE(streamed.grab(), whole.grab());
     }
 
     void emptyTextShowsNothing_data() {

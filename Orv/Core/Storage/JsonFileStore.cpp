@@ -87,7 +87,7 @@ JsonFileStore::~JsonFileStore() {
 }
 
 void JsonFileStore::save() {
-    if (m_pendingWrite)
+    if (m_pendingWrite || !maySave())
         return;
     setPendingWrite(true);
     postToMainLoop([self = QPointer<JsonFileStore>(this)] {

@@ -60,6 +60,7 @@ public:
 
     /// Writes the store's value as it stands at the end of this event-loop
     /// turn; further calls in the same turn add nothing. Call after every change.
+    /// Does nothing while `maySave()` says no.
     void save();
 
     /// Queues the pending write of every store now, and every write that
@@ -96,6 +97,11 @@ protected:
 
     /// The current value, copied, with its encoder.
     virtual Snapshot snapshot() const = 0;
+
+    /// Whether `save()` writes now. A store whose file lives in a folder it
+    /// must not create says no while that folder is missing: there is
+    /// nothing to write into, which is no fault to report or retry.
+    virtual bool maySave() const { return true; }
 
 private:
     void setPendingWrite(bool pending);
