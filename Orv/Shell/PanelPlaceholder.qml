@@ -22,7 +22,7 @@ Item {
         objectName: "orv.panel"
         width: root.width
         height: dragHandle.height + 64
-        radius: 14
+        radius: PanelMetrics.cornerRadius
         color: Qt.rgba(systemPalette.window.r, systemPalette.window.g, systemPalette.window.b,
                        root.translucent ? 0.92 : 1)
         border.color: Qt.rgba(systemPalette.mid.r, systemPalette.mid.g, systemPalette.mid.b, 0.42)
