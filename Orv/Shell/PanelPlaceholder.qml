@@ -3,6 +3,7 @@
 // panel's rounded body with a search field bound to the model's query.
 import QtQuick
 import QtQuick.Controls.Basic
+import Orv.Shell
 
 Item {
     id: root
