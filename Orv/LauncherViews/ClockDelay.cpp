@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/ClockDelay.h"
 
-#include "Core/Async/Async.h"
 #include "Core/Search/SearchModel.h"
 #include "LauncherViews/LauncherSearch.h"
 
@@ -13,7 +12,7 @@ ClockDelay::ClockDelay(QObject* parent)
     : QObject(parent) {}
 
 ClockDelay::~ClockDelay() {
-    m_wait.cancel();
+    cancelWait();
 }
 
 void ClockDelay::setSearch(LauncherSearch* search) {
@@ -47,19 +46,25 @@ void ClockDelay::componentComplete() {
 void ClockDelay::restart() {
     if (!m_complete)
         return;
-    m_wait.cancel();
-    m_wait = {};
+    cancelWait();
     setElapsed(false);
     if (!m_running || !m_search)
         return;
-    m_wait = startTask([self = QPointer<ClockDelay>(this), &clock = m_search->model().clock(),
-                        delay = std::chrono::milliseconds(m_interval)](
-                           CancellationToken cancellation) -> QCoro::Task<> {
-        const bool waited = co_await sleep(clock, delay, cancellation);
-        // A cancelled wait belongs to an earlier value of `running`.
-        if (self && waited && !cancellation.isCancelled())
-            self->setElapsed(true);
+    m_clock = &m_search->model().clock();
+    // The destructor and every restart cancel the timer, so `this` lives
+    // whenever it fires.
+    m_wait = m_clock->callAfter(std::chrono::milliseconds(m_interval), [this] {
+        m_wait = 0;
+        m_clock = nullptr;
+        setElapsed(true);
     });
+}
+
+void ClockDelay::cancelWait() {
+    if (m_wait != 0)
+        m_clock->cancel(m_wait);
+    m_wait = 0;
+    m_clock = nullptr;
 }
 
 void ClockDelay::setElapsed(bool elapsed) {

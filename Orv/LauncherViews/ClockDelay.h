@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/Async/TaskHandle.h"
+#include "Core/Async/Clock.h"
 #include "LauncherViews/LauncherSearch.h"
 
 #include <QObject>
@@ -65,6 +65,7 @@ Q_SIGNALS:
 
 private:
     void restart();
+    void cancelWait();
     void setElapsed(bool elapsed);
 
     QPointer<LauncherSearch> m_search;
@@ -72,7 +73,9 @@ private:
     int m_interval = 0;
     bool m_elapsed = false;
     bool m_complete = false;
-    TaskHandle<> m_wait;
+    // The clock of the wait under way and its timer (0: none).
+    Clock* m_clock = nullptr;
+    Clock::TimerId m_wait = 0;
 };
 
 } // namespace Orv

@@ -122,7 +122,7 @@ Item {
         // theme's wash over it.
         Rectangle {
             anchors.fill: panel
-            radius: 14
+            radius: PanelMetrics.cornerRadius
             color: root.translucent ? LauncherPalette.thinMaterial
                                     : Qt.rgba(LauncherPalette.thinMaterial.r,
                                               LauncherPalette.thinMaterial.g,
@@ -130,7 +130,7 @@ Item {
         }
         Rectangle {
             anchors.fill: panel
-            radius: 14
+            radius: PanelMetrics.cornerRadius
             color: LauncherPalette.wash
         }
 
@@ -197,10 +197,10 @@ Item {
                 clip: true
 
                 Rectangle {
-                    y: -14
+                    y: -PanelMetrics.cornerRadius
                     width: footerFrame.width
-                    height: footerFrame.height + 14
-                    radius: 14
+                    height: footerFrame.height + PanelMetrics.cornerRadius
+                    radius: PanelMetrics.cornerRadius
                     color: LauncherPalette.footerFill
                 }
                 ActionFooter {
@@ -217,7 +217,7 @@ Item {
 
         Rectangle {
             anchors.fill: panel
-            radius: 14
+            radius: PanelMetrics.cornerRadius
             color: "transparent"
             border.width: 1
             border.color: LauncherPalette.panelStroke

@@ -3,6 +3,7 @@
 // panel's rounded body with a search field bound to the model's query.
 import QtQuick
 import QtQuick.Controls.Basic
+import Orv.Shell
 
 Item {
     id: root
@@ -22,7 +23,7 @@ Item {
         objectName: "orv.panel"
         width: root.width
         height: dragHandle.height + 64
-        radius: 14
+        radius: PanelMetrics.cornerRadius
         color: Qt.rgba(systemPalette.window.r, systemPalette.window.g, systemPalette.window.b,
                        root.translucent ? 0.92 : 1)
         border.color: Qt.rgba(systemPalette.mid.r, systemPalette.mid.g, systemPalette.mid.b, 0.42)

@@ -37,7 +37,8 @@ class WindowSystem;
 class PanelWindow final : public QQuickView, public PanelSurface {
     Q_OBJECT
 public:
-    /// The corner radius of the drawn panel, in points.
+    /// The corner radius of the drawn panel, in points; the views read it
+    /// as `PanelMetrics.cornerRadius`.
     static constexpr int cornerRadius = 14;
 
     /// A hidden panel of `size` showing `content`, a QML component with a

@@ -45,11 +45,12 @@ QCoro::Task<SearchResultList> FileSearchProvider::search(SearchQuery query) {
     // Code points count, not UTF-16 units: one emoji is one character.
     if (trimmed.toUcs4().size() < 2)
         co_return {};
-    const std::optional<QString> folderHit = folderNamedBy(trimmed);
+    QStringList variants = expandQuery(trimmed);
+    const std::optional<QString> folderHit = folderNamedByVariants(variants);
     // The services outlive the search; only values cross to the worker.
     const Clock& clock = m_clock;
-    QFuture<QStringList> finding = QtConcurrent::run(
-        findRecentFiles, &m_index, expandQuery(trimmed), QDir::homePath(), folderHit);
+    QFuture<QStringList> finding = QtConcurrent::run(findRecentFiles, &m_index, std::move(variants),
+                                                     QDir::homePath(), folderHit);
     const QStringList paths = co_await finding;
     SearchResultList results;
     results.reserve(paths.size() + 1);

@@ -30,7 +30,10 @@ std::optional<QString> standardFolderPath(const FolderAlias& alias) {
 }
 
 std::optional<QString> folderNamedBy(QStringView query) {
-    const QStringList variants = expandQuery(query);
+    return folderNamedByVariants(expandQuery(query));
+}
+
+std::optional<QString> folderNamedByVariants(const QStringList& variants) {
     if (variants.isEmpty())
         return std::nullopt;
     for (const FolderAlias& alias : folderAliasTable()) {

@@ -38,6 +38,10 @@ std::optional<QString> standardFolderPath(const FolderAlias& alias);
 /// rows are not tried then. Any thread.
 std::optional<QString> folderNamedBy(QStringView query);
 
+/// The same for a query already expanded into `variants` (`expandQuery`),
+/// for callers that need the variants themselves too. Any thread.
+std::optional<QString> folderNamedByVariants(const QStringList& variants);
+
 /// The words of the standard folder at `path` (compared cleaned); none when
 /// `path` is no standard folder. Any thread.
 std::optional<QStringList> folderAliasWords(const QString& path);

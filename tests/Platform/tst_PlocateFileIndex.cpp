@@ -4,7 +4,8 @@
 // leading "-" are found literally, and the command in a name never runs),
 // and with the fake plocate of tests/fixtures, which records its arguments
 // and answers endlessly or not at all (the count and the time limit stop
-// it). Without plocate on PATH the index answers nothing and says so once.
+// it). plocate is looked up on PATH once; without it the index answers
+// nothing and says so once.
 
 #include "DesktopFiles.h"
 #include "LogCapture.h"
@@ -220,6 +221,24 @@ private Q_SLOTS:
         QCOMPARE(log.lines(),
                  QStringList{u"orv: plocate gave no answer within 300 ms and was stopped"_s});
         QVERIFY(fake.hasEnded());
+    }
+
+    // plocate is looked up once, by the first request, which may come from
+    // several worker threads at once: they all run the fake, and so do later
+    // requests after PATH changed to name the real plocate first.
+    void looksPlocateUpOnce() {
+        const QString home = QDir::homePath();
+        FakePlocate fake(u"paths"_s);
+        fake.setOutput(nulList({home + u"/a"_s}));
+        const PlocateFileIndex index;
+        QList<QFuture<QStringList>> findings;
+        for (int i = 0; i < 4; ++i)
+            findings.append(QtConcurrent::run([&] { return index.findByName(u"x"_s, home, 10); }));
+        for (QFuture<QStringList>& finding : findings)
+            QCOMPARE(finding.result(), QStringList{home + u"/a"_s});
+
+        const ScopedEnvironmentVariable path("PATH", "/usr/bin:/bin");
+        QCOMPARE(index.findByName(u"x"_s, home, 10), QStringList{home + u"/a"_s});
     }
 
     void withoutPlocateAnswersNothingAndSaysSoOnce() {

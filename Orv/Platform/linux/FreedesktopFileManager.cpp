@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/FreedesktopFileManager.h"
 
-#include <QCoreApplication>
+#include "Platform/linux/StartupId.h"
+
 #include <QCoro/QCoroDBusPendingCall>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -19,16 +20,6 @@ namespace {
 // Long enough for the bus to start a file manager that is not running yet.
 constexpr int callTimeout = std::chrono::milliseconds(5s).count();
 
-// Unique per request, with the time after "_TIME" as the startup-notification
-// convention reads it, so the window manager may focus the window.
-QString startupID(quint32 timestamp) {
-    if (timestamp == 0)
-        return {};
-    static quint64 sequence = 0;
-    return u"orv-"_s + QString::number(QCoreApplication::applicationPid()) + u"-reveal-"_s +
-           QString::number(++sequence) + u"_TIME"_s + QString::number(timestamp);
-}
-
 } // namespace
 
 FreedesktopFileManager::FreedesktopFileManager(QDBusConnection sessionBus)
@@ -42,7 +33,7 @@ QCoro::Task<bool> FreedesktopFileManager::showItems(QStringList paths, quint32 t
     QDBusMessage call = QDBusMessage::createMethodCall(
         u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
         u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
-    call << uris << startupID(timestamp);
+    call << uris << nextStartupId(timestamp, u"reveal");
     QDBusPendingCall pending = m_bus.asyncCall(call, callTimeout);
     const QDBusMessage reply = co_await pending;
     co_return reply.type() == QDBusMessage::ReplyMessage;

@@ -58,11 +58,18 @@ QStringList PlocateFileIndex::arguments(const QString& databasePath, const QStri
     return arguments;
 }
 
+const std::optional<QString>& PlocateFileIndex::program() const {
+    // Requests come from worker threads, possibly several at once.
+    std::call_once(m_programFound,
+                   [this] { m_program = ExecutableSearch::fromEnvironment().find(u"plocate"_s); });
+    return m_program;
+}
+
 QStringList PlocateFileIndex::findByName(const QString& name, const QString& folder,
                                          int count) const {
     if (count < 1 || name.isEmpty())
         return {};
-    const std::optional<QString> program = ExecutableSearch::fromEnvironment().find(u"plocate"_s);
+    const std::optional<QString>& program = this->program();
     if (!program) {
         if (!m_reportedMissing.exchange(true))
             qCWarning(lcFiles).noquote()

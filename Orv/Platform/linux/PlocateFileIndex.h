@@ -5,18 +5,21 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <optional>
 
 namespace Orv {
 
 /// The file index of `plocate`, the database `updatedb` keeps.
 ///
-/// Every request starts the `plocate` found on `PATH` itself, with an
-/// argument list and no shell, as `plocate [-d DATABASE] -b -i -0 -- NAME`
+/// Every request starts `plocate` itself, with an argument list and no
+/// shell, as `plocate [-d DATABASE] -b -i -0 -- NAME`
 /// with the wildcard characters of NAME escaped, so the name is one literal
 /// argument however it is spelt. The output is read as it comes, paths
 /// outside the folder are skipped, and the program is stopped as soon as
-/// enough paths are read or when the time limit runs out. Without `plocate`
-/// every request answers nothing, and the first one logs
+/// enough paths are read or when the time limit runs out. The program is
+/// looked up on `PATH` once, by the first request. Without `plocate` every
+/// request answers nothing, and the first one logs
 /// "orv: file search needs plocate, which is not installed". Any thread; a
 /// request blocks its thread for at most about the time limit.
 class PlocateFileIndex final : public FileIndex {
@@ -41,8 +44,13 @@ public:
     static QString escapeWildcards(const QString& name);
 
 private:
+    /// The `plocate` on `PATH`, looked up by the first call.
+    const std::optional<QString>& program() const;
+
     QString m_databasePath;
     std::chrono::milliseconds m_timeout;
+    mutable std::once_flag m_programFound;
+    mutable std::optional<QString> m_program;
     mutable std::atomic_bool m_reportedMissing{false};
 };
 

@@ -4,8 +4,8 @@
 #include "Core/Process/ChildEnvironment.h"
 #include "Platform/DesktopEntryParser.h"
 #include "Platform/DesktopLaunchCommand.h"
+#include "Platform/linux/StartupId.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroProcess>
 #include <QProcess>
 
@@ -21,11 +21,6 @@ constexpr std::chrono::seconds openerTimeout{10};
 
 } // namespace
 
-QString XdgApplicationLauncher::startupID(qint64 pid, quint64 sequence, quint32 timestamp) {
-    return u"orv-" + QString::number(pid) + u'-' + QString::number(sequence) + u"_TIME" +
-           QString::number(timestamp);
-}
-
 QCoro::Task<std::optional<QString>> XdgApplicationLauncher::openApplication(QString desktopFilePath,
                                                                             quint32 timestamp) {
     const std::optional<DesktopEntry> entry =
@@ -38,13 +33,9 @@ QCoro::Task<std::optional<QString>> XdgApplicationLauncher::openApplication(QStr
         co_return QStringLiteral("the desktop entry has no Exec line that can be read");
 
     QProcessEnvironment environment = childProcessEnvironment();
-    // Time 0 would tell the window manager never to focus the new window:
-    // without a known time the window manager decides alone.
-    if (timestamp != 0) {
-        static quint64 sequence = 0;
-        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"),
-                           startupID(QCoreApplication::applicationPid(), ++sequence, timestamp));
-    }
+    // Without a known time there is no id: the window manager decides alone.
+    if (const QString id = nextStartupId(timestamp); !id.isEmpty())
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), id);
     QProcess process;
     process.setProgram(command->program);
     process.setArguments(command->arguments);

@@ -16,11 +16,6 @@ public:
     QCoro::Task<std::optional<QString>> openApplication(QString desktopFilePath,
                                                         quint32 timestamp) override;
     QCoro::Task<bool> openFile(QString path) override;
-
-    /// The startup id of the `sequence`-th start of process `pid` at
-    /// `timestamp`: unique per start, with the time after "_TIME" as the
-    /// startup-notification convention reads it. Pure; any thread.
-    static QString startupID(qint64 pid, quint64 sequence, quint32 timestamp);
 };
 
 } // namespace Orv
