@@ -69,7 +69,7 @@ constexpr std::array<quint64, 2> specialCharacters = [] {
     return bits;
 }();
 
-[[maybe_unused]] bool isSpecial(char16_t unit) {
+bool isSpecial(char16_t unit) {
     return unit < 128 && (specialCharacters[unit / 64] >> (unit % 64) & 1) != 0;
 }
 
@@ -106,6 +106,25 @@ quint64 specialBits64(const char16_t* units) {
 #endif
 }
 
+// Bits of the last `count` (below 64) units of a text of `textSize` units, from
+// `units` on. Reads nothing outside the text.
+quint64 specialBitsAtEnd(const char16_t* units, qsizetype count, qsizetype textSize) {
+    quint64 bits = 0;
+    qsizetype offset = 0;
+#ifdef __SSE2__
+    for (; offset + 16 <= count; offset += 16)
+        bits |= specialBits16(units + offset) << offset;
+    const qsizetype left = count - offset;
+    if (left > 0 && textSize >= 16) {
+        // The sixteen units that end the text, shifted to drop those already read.
+        return bits | (specialBits16(units + count - 16) >> (16 - left)) << offset;
+    }
+#endif
+    for (; offset < count; ++offset)
+        bits |= quint64(isSpecial(units[offset])) << offset;
+    return bits;
+}
+
 // One bit per UTF-16 unit of a text, set where a syntax character is. Built
 // once per text, so the reader hops from one piece of syntax to the next
 // without looking at the plain text between them again: most of a reply is
@@ -119,12 +138,8 @@ public:
         m_words.resize(whole + (m_size % unitsPerMaskWord != 0 ? 1 : 0));
         for (qsizetype word = 0; word < whole; ++word)
             m_words[word] = specialBits64(units + word * unitsPerMaskWord);
-        if (const qsizetype rest = m_size % unitsPerMaskWord) {
-            // The last units, padded with zero units, which are no syntax.
-            std::array<char16_t, unitsPerMaskWord> tail{};
-            std::copy_n(units + whole * unitsPerMaskWord, rest, tail.begin());
-            m_words[whole] = specialBits64(tail.data());
-        }
+        if (const qsizetype rest = m_size % unitsPerMaskWord)
+            m_words[whole] = specialBitsAtEnd(units + whole * unitsPerMaskWord, rest, m_size);
     }
 
     // The first syntax character at or after `from`, or the text's size.
@@ -740,14 +755,14 @@ private:
         qsizetype visible = 0;
         std::array<int, styleSlots> open{};
         for (qsizetype piece = 0; piece < pieceCount; ++piece) {
-            Styles styles;
+            unsigned styleBits = 0;
             if (!styleChanges.isEmpty()) {
                 for (int slot = 0; slot < styleSlots; ++slot) {
                     open[slot] += styleChanges[piece][slot];
-                    if (open[slot] > 0)
-                        styles |= Style(1 << slot);
+                    styleBits |= unsigned(open[slot] > 0) << slot;
                 }
             }
+            const Styles styles = Styles::fromInt(styleBits);
             const qsizetype length = m_pieces[piece].length;
             if (length == 0)
                 continue;
@@ -762,7 +777,8 @@ private:
         }
 
         AttributedText result;
-        result.runs.reserve(drafts.size());
+        result.runs.resize(drafts.size());
+        AttributedText::Run* runs = result.runs.data();
         // The last run of a link takes its destination; earlier ones share it.
         QVarLengthArray<qsizetype, 4> lastRunOfLink(m_links.size(), -1);
         for (qsizetype draft = 0; draft < drafts.size(); ++draft) {
@@ -770,13 +786,15 @@ private:
                 lastRunOfLink[drafts[draft].link] = draft;
         }
         for (qsizetype draft = 0; draft < drafts.size(); ++draft) {
-            const DraftRun& run = drafts[draft];
-            QString link;
-            if (run.link >= 0) {
-                link = lastRunOfLink[run.link] == draft ? std::move(m_links[run.link])
-                                                        : m_links[run.link];
+            const DraftRun& draftRun = drafts[draft];
+            AttributedText::Run& run = runs[draft];
+            run.start = draftRun.start;
+            run.length = draftRun.length;
+            run.styles = draftRun.styles;
+            if (draftRun.link >= 0) {
+                run.link = lastRunOfLink[draftRun.link] == draft ? std::move(m_links[draftRun.link])
+                                                                 : m_links[draftRun.link];
             }
-            result.runs.append({run.start, run.length, run.styles, std::move(link)});
         }
 
         // Pieces are disjoint and in source order: when they add up to the whole
@@ -786,9 +804,22 @@ private:
             return result;
         }
         result.text = QString(visible, Qt::Uninitialized);
+        // Neighbouring pieces are often neighbours in the source too: copy each
+        // stretch of the source once.
         QChar* out = result.text.data();
-        for (const Piece& piece : m_pieces)
-            out = std::copy_n(m_source.data() + piece.start, piece.length, out);
+        const QChar* const source = m_source.data();
+        qsizetype stretchStart = 0;
+        qsizetype stretchEnd = 0;
+        for (const Piece& piece : m_pieces) {
+            if (piece.length == 0)
+                continue;
+            if (piece.start != stretchEnd) {
+                out = std::copy(source + stretchStart, source + stretchEnd, out);
+                stretchStart = piece.start;
+            }
+            stretchEnd = piece.start + piece.length;
+        }
+        std::copy(source + stretchStart, source + stretchEnd, out);
         return result;
     }
 
