@@ -3,6 +3,7 @@
 
 #include <QChar>
 #include <QRandomGenerator>
+#include <QVarLengthArray>
 
 #include <array>
 #include <random>
@@ -11,8 +12,6 @@
 namespace Orv {
 
 namespace {
-
-using Lines = QList<QStringView>;
 
 // Space separators (Unicode Zs) and the tab; line ends are never horizontal.
 bool isHorizontalWhitespace(QChar c) {
@@ -32,24 +31,43 @@ QStringView trimmed(QStringView line) {
     return line.sliced(begin, end - begin);
 }
 
-Lines splitLines(QStringView text) {
-    Lines lines;
-    lines.reserve(text.size() / 40 + 1);
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype feed = text.indexOf(u'\n', start);
-        if (feed < 0) {
-            lines.append(text.sliced(start));
-            return lines;
-        }
-        qsizetype end = feed;
-        // Text pasted from elsewhere may end its lines with "\r\n".
-        if (end > start && text[end - 1] == u'\r')
-            --end;
-        lines.append(text.sliced(start, end - start));
-        start = feed + 1;
-    }
+// One line of the text and where the line after it starts, or -1 after the last.
+struct Line {
+    QStringView text;
+    qsizetype next = -1;
+};
+
+// The line that starts at `start`.
+Line lineAt(QStringView text, qsizetype start) {
+    const qsizetype feed = text.indexOf(u'\n', start);
+    if (feed < 0)
+        return {text.sliced(start), -1};
+    qsizetype end = feed;
+    // Text pasted from elsewhere may end its lines with "\r\n".
+    if (end > start && text[end - 1] == u'\r')
+        --end;
+    return {text.sliced(start, end - start), feed + 1};
 }
+
+// Texts joined with one separator between each two, in a single allocation.
+template <typename Texts>
+QString joined(const Texts& texts, QChar separator) {
+    if (texts.size() == 1)
+        return texts.front().toString();
+    qsizetype size = texts.size() - 1;
+    for (const QStringView text : texts)
+        size += text.size();
+    QString result(size, Qt::Uninitialized);
+    QChar* out = std::copy(texts.front().begin(), texts.front().end(), result.data());
+    for (auto text = std::next(texts.begin()); text != texts.end(); ++text) {
+        *out++ = separator;
+        out = std::copy(text->begin(), text->end(), out);
+    }
+    return result;
+}
+
+// Lines of a block that is built when the block ends; most blocks have few.
+using PendingLines = QVarLengthArray<QStringView, 16>;
 
 qsizetype leadingSpaces(QStringView line) {
     qsizetype count = 0;
@@ -81,10 +99,12 @@ bool isFenceLine(QStringView trimmedLine) {
     return trimmedLine.startsWith(u"```");
 }
 
-void flushParagraph(QString& pendingParagraph, QList<MarkdownBlock>& blocks) {
-    if (pendingParagraph.isEmpty())
+void flushParagraph(PendingLines& paragraphLines, QList<MarkdownBlock>& blocks) {
+    if (paragraphLines.isEmpty())
         return;
-    blocks.append({freshBlockId(), MarkdownBlock::Paragraph{std::exchange(pendingParagraph, {})}});
+    blocks.append(
+        MarkdownBlock{freshBlockId(), MarkdownBlock::Paragraph{joined(paragraphLines, u' ')}});
+    paragraphLines.clear();
 }
 
 // A "|" fails like any other character that is not the rule's own.
@@ -135,15 +155,15 @@ QStringList tableCells(QStringView t) {
     if (t.endsWith(u'|'))
         t.chop(1);
     QStringList cells;
+    cells.reserve(t.count(u'|') + 1);
     qsizetype start = 0;
-    for (;;) {
-        const qsizetype bar = t.indexOf(u'|', start);
-        const qsizetype end = bar < 0 ? t.size() : bar;
-        cells.append(trimmed(t.sliced(start, end - start)).toString());
-        if (bar < 0)
-            return cells;
-        start = bar + 1;
+    for (qsizetype position = 0; position <= t.size(); ++position) {
+        if (position == t.size() || t[position] == u'|') {
+            cells.append(trimmed(t.sliced(start, position - start)).toString());
+            start = position + 1;
+        }
     }
+    return cells;
 }
 
 std::optional<MarkdownBlock::Heading> parseHeading(QStringView t) {
@@ -210,98 +230,116 @@ std::optional<MarkdownBlock::Bullet> parseOrderedItem(QStringView line) {
                                  rest.first(digits + 1).toString(), int(indent / 2)};
 }
 
-QString joinLines(const Lines& lines, qsizetype from, qsizetype to) {
-    QString joined;
-    for (qsizetype index = from; index < to; ++index) {
-        if (index > from)
-            joined += u'\n';
-        joined += lines[index];
+// The lines of a code block from `start` to `end` as written, each line end a "\n".
+QString codeLines(QStringView text, qsizetype start, qsizetype end) {
+    const QStringView code = text.sliced(start, end - start);
+    if (!code.contains(u'\r'))
+        return code.toString();
+    QString lines;
+    lines.reserve(code.size());
+    for (qsizetype position = 0; position < code.size(); ++position) {
+        if (code[position] != u'\r' || position + 1 >= code.size() || code[position + 1] != u'\n')
+            lines += code[position];
     }
-    return joined;
+    return lines;
 }
 
 } // namespace
 
 QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
-    const Lines lines = splitLines(text);
     QList<MarkdownBlock> blocks;
-    blocks.reserve(lines.size() / 2 + 1);
-    QString pendingParagraph;
-    const auto append = [&blocks, &pendingParagraph](MarkdownBlock::Kind kind) {
-        flushParagraph(pendingParagraph, blocks);
-        blocks.append({freshBlockId(), std::move(kind)});
+    PendingLines paragraphLines;
+    const auto append = [&blocks, &paragraphLines](MarkdownBlock::Kind kind) {
+        flushParagraph(paragraphLines, blocks);
+        blocks.append(MarkdownBlock{freshBlockId(), std::move(kind)});
     };
 
-    qsizetype index = 0;
-    while (index < lines.size()) {
-        const QStringView line = lines[index];
-        const QStringView t = trimmed(line);
+    for (qsizetype start = 0; start >= 0;) {
+        const Line line = lineAt(text, start);
+        const QStringView t = trimmed(line.text);
 
         if (isFenceLine(t)) {
             const QStringView language = t.sliced(3);
-            const qsizetype first = index + 1;
-            qsizetype closing = first;
-            while (closing < lines.size() && !isFenceLine(trimmed(lines[closing])))
-                ++closing;
+            // The code runs up to the closing fence's line, or to the end.
+            const qsizetype codeStart = line.next;
+            qsizetype codeEnd = -1;
+            start = -1;
+            for (qsizetype next = line.next; next >= 0;) {
+                const Line codeLine = lineAt(text, next);
+                if (isFenceLine(trimmed(codeLine.text))) {
+                    start = codeLine.next;
+                    break;
+                }
+                codeEnd = codeLine.text.data() - text.data() + codeLine.text.size();
+                next = codeLine.next;
+            }
             append(MarkdownBlock::CodeBlock{
-                joinLines(lines, first, closing),
+                codeEnd < 0 ? QString() : codeLines(text, codeStart, codeEnd),
                 language.isEmpty() ? std::nullopt : std::optional(language.toString())});
-            index = closing + 1;
             continue;
         }
 
         if (isHorizontalRule(t)) {
             append(MarkdownBlock::HorizontalRule{});
-            ++index;
+            start = line.next;
             continue;
         }
 
-        if (index + 1 < lines.size() && isTableSeparator(trimmed(lines[index + 1])) &&
-            t.contains(u'|')) {
-            MarkdownBlock::Table table{tableCells(t), {}};
-            index += 2;
-            for (; index < lines.size(); ++index) {
-                const QStringView row = trimmed(lines[index]);
-                if (!row.contains(u'|'))
-                    break;
-                table.rows.append(tableCells(row));
+        if (line.next >= 0 && t.contains(u'|')) {
+            const Line separator = lineAt(text, line.next);
+            if (isTableSeparator(trimmed(separator.text))) {
+                QVarLengthArray<QStringView, 16> rows;
+                start = separator.next;
+                while (start >= 0) {
+                    const Line rowLine = lineAt(text, start);
+                    const QStringView row = trimmed(rowLine.text);
+                    if (!row.contains(u'|'))
+                        break;
+                    rows.append(row);
+                    start = rowLine.next;
+                }
+                MarkdownBlock::Table table{tableCells(t), {}};
+                table.rows.reserve(rows.size());
+                for (const QStringView row : rows)
+                    table.rows.append(tableCells(row));
+                append(std::move(table));
+                continue;
             }
-            append(std::move(table));
-            continue;
         }
 
         if (t.startsWith(u'>')) {
-            QString quote;
-            for (qsizetype first = index; index < lines.size(); ++index) {
-                QStringView quoted = trimmed(lines[index]);
-                if (!quoted.startsWith(u'>'))
+            PendingLines quoteLines;
+            for (Line quoteLine = line;;) {
+                QStringView quoted = trimmed(quoteLine.text);
+                if (!quoted.startsWith(u'>')) {
+                    start = quoteLine.text.data() - text.data();
                     break;
+                }
                 quoted = quoted.sliced(1);
-                quoted = quoted.sliced(leadingSpaces(quoted));
-                if (index > first)
-                    quote += u' ';
-                quote += quoted;
+                quoteLines.append(quoted.sliced(leadingSpaces(quoted)));
+                start = quoteLine.next;
+                if (start < 0)
+                    break;
+                quoteLine = lineAt(text, start);
             }
-            append(MarkdownBlock::Blockquote{quote});
+            append(MarkdownBlock::Blockquote{joined(quoteLines, u' ')});
             continue;
         }
 
         if (auto heading = parseHeading(t)) {
             append(std::move(*heading));
-        } else if (auto bullet = parseBullet(line)) {
+        } else if (auto bullet = parseBullet(line.text)) {
             append(std::move(*bullet));
-        } else if (auto item = parseOrderedItem(line)) {
+        } else if (auto item = parseOrderedItem(line.text)) {
             append(std::move(*item));
         } else if (t.isEmpty()) {
-            flushParagraph(pendingParagraph, blocks);
+            flushParagraph(paragraphLines, blocks);
         } else {
-            if (!pendingParagraph.isEmpty())
-                pendingParagraph += u' ';
-            pendingParagraph += t;
+            paragraphLines.append(t);
         }
-        ++index;
+        start = line.next;
     }
-    flushParagraph(pendingParagraph, blocks);
+    flushParagraph(paragraphLines, blocks);
     return blocks;
 }
 
