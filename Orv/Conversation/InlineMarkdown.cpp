@@ -35,6 +35,14 @@ bool isAsciiAlphanumeric(QChar c) {
     return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
 }
 
+// The ASCII characters a link destination without "<>" takes without a second look.
+constexpr std::array<bool, 128> plainInDestination = [] {
+    std::array<bool, 128> plain{};
+    for (char16_t c = u' ' + 1; c < 0x7f; ++c)
+        plain[c] = c != u'\\' && c != u'(' && c != u')';
+    return plain;
+}();
+
 // What a delimiter run's neighbour is, for deciding whether the run flanks text.
 enum class Neighbour : quint8 { Other, Whitespace, Punctuation };
 
@@ -228,6 +236,37 @@ constexpr int styleSlots = 4;
 int styleSlot(Style style) {
     return std::countr_zero(unsigned(style));
 }
+
+// How many spans of each style are open at a piece, and so the piece's styles.
+class OpenStyles {
+public:
+    using Changes = std::array<int, styleSlots>;
+
+    // Adds the spans that open at a piece less those that close there.
+    Styles add(const Changes& changes) {
+#ifdef __SSE2__
+        static_assert(styleSlots == 4, "one 32-bit lane per style");
+        m_counts = _mm_add_epi32(m_counts,
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(changes.data())));
+        const __m128i open = _mm_cmpgt_epi32(m_counts, _mm_setzero_si128());
+        return Styles::fromInt(_mm_movemask_ps(_mm_castsi128_ps(open)));
+#else
+        unsigned bits = 0;
+        for (int slot = 0; slot < styleSlots; ++slot) {
+            m_counts[slot] += changes[slot];
+            bits |= unsigned(m_counts[slot] > 0) << slot;
+        }
+        return Styles::fromInt(bits);
+#endif
+    }
+
+private:
+#ifdef __SSE2__
+    __m128i m_counts = _mm_setzero_si128();
+#else
+    Changes m_counts{};
+#endif
+};
 
 // One pass over the text that collects pieces, delimiters and brackets, as
 // CommonMark's inline algorithm does, then turns them into styled runs.
@@ -523,6 +562,8 @@ private:
             int depth = 0;
             for (; end < size; ++end) {
                 const QChar c = m_source[end];
+                if (c.unicode() >= 0x80 || plainInDestination[c.unicode()])
+                    continue;
                 if (c == u'\\' && end + 1 < size &&
                     isAsciiPunctuation(m_source[end + 1].unicode())) {
                     ++end;
@@ -731,10 +772,10 @@ private:
     AttributedText attributedText() {
         const qsizetype pieceCount = m_pieces.size();
         // Counts of open styles change at span edges.
-        QVarLengthArray<std::array<int, styleSlots>, 64> styleChanges;
+        QVarLengthArray<OpenStyles::Changes, 64> styleChanges;
         if (!m_styleSpans.isEmpty()) {
             styleChanges.resize(pieceCount + 1);
-            std::fill(styleChanges.begin(), styleChanges.end(), std::array<int, styleSlots>{});
+            std::fill(styleChanges.begin(), styleChanges.end(), OpenStyles::Changes{});
             for (const StyleSpan& span : m_styleSpans) {
                 ++styleChanges[span.firstPiece][styleSlot(span.style)];
                 --styleChanges[span.endPiece][styleSlot(span.style)];
@@ -753,16 +794,9 @@ private:
 
         QVarLengthArray<DraftRun, 32> drafts;
         qsizetype visible = 0;
-        std::array<int, styleSlots> open{};
+        OpenStyles open;
         for (qsizetype piece = 0; piece < pieceCount; ++piece) {
-            unsigned styleBits = 0;
-            if (!styleChanges.isEmpty()) {
-                for (int slot = 0; slot < styleSlots; ++slot) {
-                    open[slot] += styleChanges[piece][slot];
-                    styleBits |= unsigned(open[slot] > 0) << slot;
-                }
-            }
-            const Styles styles = Styles::fromInt(styleBits);
+            const Styles styles = styleChanges.isEmpty() ? Styles() : open.add(styleChanges[piece]);
             const qsizetype length = m_pieces[piece].length;
             if (length == 0)
                 continue;
@@ -777,7 +811,7 @@ private:
         }
 
         AttributedText result;
-        result.runs.resize(drafts.size());
+        result.runs = QList<AttributedText::Run>(drafts.size());
         AttributedText::Run* runs = result.runs.data();
         // The last run of a link takes its destination; earlier ones share it.
         QVarLengthArray<qsizetype, 4> lastRunOfLink(m_links.size(), -1);

@@ -5,9 +5,15 @@
 #include <QRandomGenerator>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <random>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Orv {
 
@@ -35,18 +41,44 @@ QStringView trimmed(QStringView line) {
 struct Line {
     QStringView text;
     qsizetype next = -1;
+    bool hasBar = false; ///< Whether the line holds a "|", as every table line does.
 };
 
-// The line that starts at `start`.
+// The line that starts at `start`. One pass finds both its end and any "|":
+// sixteen units at a time where the processor allows.
 Line lineAt(QStringView text, qsizetype start) {
-    const qsizetype feed = text.indexOf(u'\n', start);
-    if (feed < 0)
-        return {text.sliced(start), -1};
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype size = text.size();
+    qsizetype feed = start;
+    bool hasBar = false;
+#ifdef __SSE2__
+    for (; size - feed >= 16; feed += 16) {
+        const auto* vectors = reinterpret_cast<const __m128i*>(units + feed);
+        // Units from 256 up saturate to 255 or 0, which are neither "\n" nor "|".
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_loadu_si128(vectors), _mm_loadu_si128(vectors + 1));
+        const unsigned feeds =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        const unsigned bars =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('|'))));
+        if (feeds != 0) {
+            const int offset = std::countr_zero(feeds);
+            hasBar = hasBar || (bars & ((1u << offset) - 1)) != 0;
+            feed += offset;
+            break;
+        }
+        hasBar = hasBar || bars != 0;
+    }
+#endif
+    for (; feed < size && units[feed] != u'\n'; ++feed)
+        hasBar = hasBar || units[feed] == u'|';
+    if (feed == size)
+        return {text.sliced(start), -1, hasBar};
     qsizetype end = feed;
     // Text pasted from elsewhere may end its lines with "\r\n".
     if (end > start && text[end - 1] == u'\r')
         --end;
-    return {text.sliced(start, end - start), feed + 1};
+    return {text.sliced(start, end - start), feed + 1, hasBar};
 }
 
 // Texts joined with one separator between each two, in a single allocation.
@@ -96,7 +128,8 @@ QUuid freshBlockId() {
 }
 
 bool isFenceLine(QStringView trimmedLine) {
-    return trimmedLine.startsWith(u"```");
+    return trimmedLine.size() >= 3 && trimmedLine[0] == u'`' && trimmedLine[1] == u'`' &&
+           trimmedLine[2] == u'`';
 }
 
 void flushParagraph(PendingLines& paragraphLines, QList<MarkdownBlock>& blocks) {
@@ -155,7 +188,7 @@ QStringList tableCells(QStringView t) {
     if (t.endsWith(u'|'))
         t.chop(1);
     QStringList cells;
-    cells.reserve(t.count(u'|') + 1);
+    cells.reserve(std::count(t.begin(), t.end(), u'|') + 1);
     qsizetype start = 0;
     for (qsizetype position = 0; position <= t.size(); ++position) {
         if (position == t.size() || t[position] == u'|') {
@@ -248,6 +281,8 @@ QString codeLines(QStringView text, qsizetype start, qsizetype end) {
 
 QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
     QList<MarkdownBlock> blocks;
+    // About one block for every hundred characters of a typical reply.
+    blocks.reserve(text.size() / 96 + 1);
     PendingLines paragraphLines;
     const auto append = [&blocks, &paragraphLines](MarkdownBlock::Kind kind) {
         flushParagraph(paragraphLines, blocks);
@@ -285,17 +320,16 @@ QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
             continue;
         }
 
-        if (line.next >= 0 && t.contains(u'|')) {
+        if (line.next >= 0 && line.hasBar) {
             const Line separator = lineAt(text, line.next);
             if (isTableSeparator(trimmed(separator.text))) {
                 QVarLengthArray<QStringView, 16> rows;
                 start = separator.next;
                 while (start >= 0) {
                     const Line rowLine = lineAt(text, start);
-                    const QStringView row = trimmed(rowLine.text);
-                    if (!row.contains(u'|'))
+                    if (!rowLine.hasBar)
                         break;
-                    rows.append(row);
+                    rows.append(trimmed(rowLine.text));
                     start = rowLine.next;
                 }
                 MarkdownBlock::Table table{tableCells(t), {}};
