@@ -84,11 +84,17 @@ bool isSpecial(char16_t unit) {
 constexpr qsizetype unitsPerMaskWord = 64;
 
 #ifdef __SSE2__
+// The sixteen units at `units` as bytes: units from 256 up saturate to 255 or
+// to 0, so a byte that matches an ASCII character may stand for such a unit.
+__m128i packedUnits(const char16_t* units) {
+    const auto* vectors = reinterpret_cast<const __m128i*>(units);
+    return _mm_packus_epi16(_mm_loadu_si128(vectors), _mm_loadu_si128(vectors + 1));
+}
+
 // Bits of the sixteen units at `units` that are syntax characters.
 quint64 specialBits16(const char16_t* units) {
-    const auto* vectors = reinterpret_cast<const __m128i*>(units);
-    // Units from 256 up saturate to 255 or 0, neither of which is a syntax character.
-    const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(vectors), _mm_loadu_si128(vectors + 1));
+    // Neither 255 nor 0 is a syntax character.
+    const __m128i bytes = packedUnits(units);
     const auto equals = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
     // "[", "\", "]", "_" and "`" lie in 0x5b..0x60, where only "^" is no syntax.
     const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(0x5b));
@@ -536,6 +542,31 @@ private:
         return text;
     }
 
+    // The first unit from `from` on that a link destination without "<>" must
+    // look at: most of a destination is plain. May stop early at a unit from
+    // U+8000 on, which the caller takes as plain then.
+    qsizetype plainDestinationEnd(qsizetype from) const {
+        const auto* units = reinterpret_cast<const char16_t*>(m_source.data());
+        const qsizetype size = m_source.size();
+        qsizetype position = from;
+#ifdef __SSE2__
+        for (; size - position >= 16; position += 16) {
+            const __m128i bytes = packedUnits(units + position);
+            const auto equals = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+            // Spaces and control characters, and 0 for the units that saturate to it.
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes);
+            const __m128i stops =
+                _mm_or_si128(_mm_or_si128(low, equals(0x7f)),
+                             _mm_or_si128(equals('\\'), _mm_or_si128(equals('('), equals(')'))));
+            if (const int mask = _mm_movemask_epi8(stops))
+                return position + std::countr_zero(unsigned(mask));
+        }
+#endif
+        while (position < size && (units[position] >= 0x80 || plainInDestination[units[position]]))
+            ++position;
+        return position;
+    }
+
     // `(destination "title")` right after a "]", with `position` at the "(".
     bool readInlineLinkTail(qsizetype position, InlineLinkTail& tail) const {
         const qsizetype size = m_source.size();
@@ -561,9 +592,10 @@ private:
             qsizetype end = position;
             int depth = 0;
             for (; end < size; ++end) {
+                end = plainDestinationEnd(end);
+                if (end >= size)
+                    break;
                 const QChar c = m_source[end];
-                if (c.unicode() >= 0x80 || plainInDestination[c.unicode()])
-                    continue;
                 if (c == u'\\' && end + 1 < size &&
                     isAsciiPunctuation(m_source[end + 1].unicode())) {
                     ++end;
@@ -767,7 +799,9 @@ private:
             removeDelimiter(m_topDelimiter);
     }
 
-    const QString& linkText(qsizetype link) const { return link >= 0 ? m_links[link] : m_noLink; }
+    const QString& linkText(qsizetype link) const {
+        return link >= 0 ? m_links[link] : m_noLink;
+    }
 
     AttributedText attributedText() {
         const qsizetype pieceCount = m_pieces.size();

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <random>
 #include <utility>
 
 #ifdef __SSE2__
@@ -111,16 +110,18 @@ qsizetype leadingSpaces(QStringView line) {
 // A random (version 4) UUID. QUuid::createUuid() asks the system for every id,
 // which costs more than parsing a block; each thread instead seeds a generator
 // of its own from the system once. Ids only tell blocks apart, so a fast
-// generator with a random seed is enough.
+// generator with a random seed is enough: SplitMix64, which costs a few
+// multiplications per value.
 QUuid freshBlockId() {
-    thread_local std::mt19937_64 generator = [] {
-        std::array<quint32, 8> seed;
-        QRandomGenerator::system()->fillRange(seed.data(), seed.size());
-        std::seed_seq sequence(seed.begin(), seed.end());
-        return std::mt19937_64(sequence);
-    }();
-    const quint64 high = generator();
-    const quint64 low = generator();
+    thread_local quint64 state = QRandomGenerator::system()->generate64();
+    const auto next = [] {
+        quint64 bits = state += 0x9e3779b97f4a7c15;
+        bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9;
+        bits = (bits ^ (bits >> 27)) * 0x94d049bb133111eb;
+        return bits ^ (bits >> 31);
+    };
+    const quint64 high = next();
+    const quint64 low = next();
     const auto byte = [](quint64 bits, int index) { return uchar(bits >> (8 * index)); };
     return QUuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0fff) | 0x4000),
                  uchar((byte(low, 7) & 0x3f) | 0x80), byte(low, 6), byte(low, 5), byte(low, 4),
@@ -253,6 +254,39 @@ qsizetype numericPrefixLength(QStringView text) {
     return length;
 }
 
+// "0." to "9." and then "10." to "99.", back to back.
+constexpr auto shortMarkers = [] {
+    std::array<char16_t, 10 * 2 + 90 * 3> markers{};
+    std::size_t at = 0;
+    for (char16_t number = 0; number < 100; ++number) {
+        if (number >= 10)
+            markers[at++] = u'0' + number / 10;
+        markers[at++] = u'0' + number % 10;
+        markers[at++] = u'.';
+    }
+    return markers;
+}();
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// An item's marker, its number and ".". Markers up to "99." come from static
+// text, so an ordered list allocates nothing for them.
+QString orderedMarker(QStringView marker) {
+    if (marker.size() == 2 && isAsciiDigit(marker[0])) {
+        const qsizetype number = marker[0].unicode() - u'0';
+        return QString::fromRawData(reinterpret_cast<const QChar*>(&shortMarkers[2 * number]), 2);
+    }
+    if (marker.size() == 3 && isAsciiDigit(marker[0]) && marker[0] != u'0' &&
+        isAsciiDigit(marker[1])) {
+        const qsizetype number = (marker[0].unicode() - u'0') * 10 + (marker[1].unicode() - u'0');
+        return QString::fromRawData(
+            reinterpret_cast<const QChar*>(&shortMarkers[20 + 3 * (number - 10)]), 3);
+    }
+    return marker.toString();
+}
+
 std::optional<MarkdownBlock::Bullet> parseOrderedItem(QStringView line) {
     const qsizetype indent = leadingSpaces(line);
     const QStringView rest = line.sliced(indent);
@@ -260,7 +294,7 @@ std::optional<MarkdownBlock::Bullet> parseOrderedItem(QStringView line) {
     if (digits == 0 || rest.size() < digits + 2 || rest[digits] != u'.' || rest[digits + 1] != u' ')
         return std::nullopt;
     return MarkdownBlock::Bullet{rest.sliced(digits + 2).toString(),
-                                 rest.first(digits + 1).toString(), int(indent / 2)};
+                                 orderedMarker(rest.first(digits + 1)), int(indent / 2)};
 }
 
 // The lines of a code block from `start` to `end` as written, each line end a "\n".
