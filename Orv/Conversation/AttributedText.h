@@ -39,7 +39,7 @@ struct AttributedText {
     static AttributedText plain(const QString& text) {
         AttributedText plainText{text, {}};
         if (!text.isEmpty())
-            plainText.runs.append(Run{0, text.size(), {}, {}});
+            plainText.runs = QList<Run>{Run{0, text.size(), {}, {}}};
         return plainText;
     }
 

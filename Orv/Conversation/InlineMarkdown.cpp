@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -20,26 +19,12 @@ namespace {
 using Style = AttributedText::Style;
 using Styles = AttributedText::Styles;
 
-constexpr std::array allStyles{Style::Emphasis, Style::Strong, Style::Code, Style::Strikethrough};
-
 // Deeper nesting of parentheses in a link destination is read as text.
 constexpr int maximumDestinationParentheses = 32;
 
-bool isAsciiPunctuation(char32_t c) {
+constexpr bool isAsciiPunctuation(char32_t c) {
     return (c >= u'!' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') ||
            (c >= u'{' && c <= u'~');
-}
-
-bool isUnicodeWhitespace(char32_t c) {
-    if (c < 0x80)
-        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
-    return QChar::category(c) == QChar::Separator_Space;
-}
-
-bool isUnicodePunctuation(char32_t c) {
-    if (c < 0x80)
-        return isAsciiPunctuation(c);
-    return QChar::isPunct(c);
 }
 
 bool isAsciiLetter(QChar c) {
@@ -50,11 +35,41 @@ bool isAsciiAlphanumeric(QChar c) {
     return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
 }
 
+// The ASCII characters a link destination without "<>" takes without a second look.
+constexpr std::array<bool, 128> plainInDestination = [] {
+    std::array<bool, 128> plain{};
+    for (char16_t c = u' ' + 1; c < 0x7f; ++c)
+        plain[c] = c != u'\\' && c != u'(' && c != u')';
+    return plain;
+}();
+
+// What a delimiter run's neighbour is, for deciding whether the run flanks text.
+enum class Neighbour : quint8 { Other, Whitespace, Punctuation };
+
+// Neighbour classes of the ASCII characters, so most runs need no Unicode lookup.
+constexpr std::array<Neighbour, 128> asciiNeighbours = [] {
+    std::array<Neighbour, 128> classes{};
+    for (char32_t c = 0; c < 128; ++c) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r')
+            classes[c] = Neighbour::Whitespace;
+        else if (isAsciiPunctuation(c))
+            classes[c] = Neighbour::Punctuation;
+    }
+    return classes;
+}();
+
+Neighbour neighbourClass(char32_t c) {
+    if (c < 0x80)
+        return asciiNeighbours[c];
+    if (QChar::category(c) == QChar::Separator_Space)
+        return Neighbour::Whitespace;
+    return QChar::isPunct(c) ? Neighbour::Punctuation : Neighbour::Other;
+}
+
 // The characters that may start inline syntax.
 constexpr std::array syntaxCharacters{'\\', '`', '*', '_', '~', '[', '!', ']', '<'};
 
-// syntaxCharacters as bits of two 64-bit words over ASCII: the scan between
-// them is the reader's hottest loop.
+// syntaxCharacters as bits of two 64-bit words over ASCII.
 constexpr std::array<quint64, 2> specialCharacters = [] {
     std::array<quint64, 2> bits{};
     for (const char c : syntaxCharacters)
@@ -62,38 +77,104 @@ constexpr std::array<quint64, 2> specialCharacters = [] {
     return bits;
 }();
 
-bool isSpecial(QChar c) {
-    const char16_t unit = c.unicode();
+bool isSpecial(char16_t unit) {
     return unit < 128 && (specialCharacters[unit / 64] >> (unit % 64) & 1) != 0;
 }
 
+constexpr qsizetype unitsPerMaskWord = 64;
+
 #ifdef __SSE2__
-// Bits of the bytes of `bytes` that equal a syntax character.
-int specialMask(__m128i bytes) {
-    __m128i hits = _mm_setzero_si128();
-    for (const char c : syntaxCharacters)
-        hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
-    return _mm_movemask_epi8(hits);
+// The sixteen units at `units` as bytes: units from 256 up saturate to 255 or
+// to 0, so a byte that matches an ASCII character may stand for such a unit.
+__m128i packedUnits(const char16_t* units) {
+    const auto* vectors = reinterpret_cast<const __m128i*>(units);
+    return _mm_packus_epi16(_mm_loadu_si128(vectors), _mm_loadu_si128(vectors + 1));
+}
+
+// Bits of the sixteen units at `units` that are syntax characters.
+quint64 specialBits16(const char16_t* units) {
+    // Neither 255 nor 0 is a syntax character.
+    const __m128i bytes = packedUnits(units);
+    const auto equals = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    // "[", "\", "]", "_" and "`" lie in 0x5b..0x60, where only "^" is no syntax.
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(0x5b));
+    const __m128i inRange = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(5)), offset);
+    const __m128i bracketsAndMore = _mm_andnot_si128(equals('^'), inRange);
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(equals('!'), equals('*')),
+                     _mm_or_si128(_mm_or_si128(equals('<'), equals('~')), bracketsAndMore));
+    return quint64(unsigned(_mm_movemask_epi8(hits)));
 }
 #endif
 
-// The first syntax character in [from, end), or `end`. Sixteen units at a
-// time where the processor allows: most of a reply's text is plain.
-const QChar* nextSpecial(const QChar* from, const QChar* end) {
+// Bits of the 64 units at `units` that are syntax characters.
+quint64 specialBits64(const char16_t* units) {
 #ifdef __SSE2__
-    while (end - from >= 16) {
-        const auto* units = reinterpret_cast<const __m128i*>(from);
-        // Units above 255 saturate to 255, which is no syntax character.
-        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(units), _mm_loadu_si128(units + 1));
-        if (const int mask = specialMask(bytes))
-            return from + std::countr_zero(unsigned(mask));
-        from += 16;
+    return specialBits16(units) | specialBits16(units + 16) << 16 |
+           specialBits16(units + 32) << 32 | specialBits16(units + 48) << 48;
+#else
+    quint64 bits = 0;
+    for (int index = 0; index < unitsPerMaskWord; ++index)
+        bits |= quint64(isSpecial(units[index])) << index;
+    return bits;
+#endif
+}
+
+// Bits of the last `count` (below 64) units of a text of `textSize` units, from
+// `units` on. Reads nothing outside the text.
+quint64 specialBitsAtEnd(const char16_t* units, qsizetype count, qsizetype textSize) {
+    quint64 bits = 0;
+    qsizetype offset = 0;
+#ifdef __SSE2__
+    for (; offset + 16 <= count; offset += 16)
+        bits |= specialBits16(units + offset) << offset;
+    const qsizetype left = count - offset;
+    if (left > 0 && textSize >= 16) {
+        // The sixteen units that end the text, shifted to drop those already read.
+        return bits | (specialBits16(units + count - 16) >> (16 - left)) << offset;
     }
 #endif
-    while (from < end && !isSpecial(*from))
-        ++from;
-    return from;
+    for (; offset < count; ++offset)
+        bits |= quint64(isSpecial(units[offset])) << offset;
+    return bits;
 }
+
+// One bit per UTF-16 unit of a text, set where a syntax character is. Built
+// once per text, so the reader hops from one piece of syntax to the next
+// without looking at the plain text between them again: most of a reply is
+// plain.
+class SpecialUnits {
+public:
+    explicit SpecialUnits(QStringView text)
+        : m_size(text.size()) {
+        const auto* units = reinterpret_cast<const char16_t*>(text.data());
+        const qsizetype whole = m_size / unitsPerMaskWord;
+        m_words.resize(whole + (m_size % unitsPerMaskWord != 0 ? 1 : 0));
+        for (qsizetype word = 0; word < whole; ++word)
+            m_words[word] = specialBits64(units + word * unitsPerMaskWord);
+        if (const qsizetype rest = m_size % unitsPerMaskWord)
+            m_words[whole] = specialBitsAtEnd(units + whole * unitsPerMaskWord, rest, m_size);
+    }
+
+    // The first syntax character at or after `from`, or the text's size.
+    qsizetype next(qsizetype from) const {
+        qsizetype word = from / unitsPerMaskWord;
+        if (word >= m_words.size())
+            return m_size;
+        quint64 bits = m_words[word] & (~quint64(0) << (from % unitsPerMaskWord));
+        while (bits == 0) {
+            if (++word == m_words.size())
+                return m_size;
+            bits = m_words[word];
+        }
+        return word * unitsPerMaskWord + std::countr_zero(bits);
+    }
+
+private:
+    qsizetype m_size = 0;
+    // Enough for a long paragraph without allocating.
+    QVarLengthArray<quint64, 32> m_words;
+};
 
 bool isSpaceOrTabOrLineFeed(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n';
@@ -123,13 +204,13 @@ struct LinkSpan {
 // linked list over `Reader::m_delimiters`, whose indices follow the source order.
 struct Delimiter {
     qsizetype piece = 0;
-    QChar character;
     qsizetype count = 0;
     qsizetype originalCount = 0;
-    bool canOpen = false;
-    bool canClose = false;
     qsizetype previous = -1;
     qsizetype next = -1;
+    char16_t character = 0;
+    bool canOpen = false;
+    bool canClose = false;
 };
 
 // A "[" or "![" that may start a link or an image.
@@ -140,18 +221,73 @@ struct Bracket {
     bool active = true;
 };
 
+// The part of a link after its "]": where the destination lies and where the link ends.
+struct InlineLinkTail {
+    qsizetype destinationStart = 0;
+    qsizetype destinationEnd = 0;
+    qsizetype end = 0;
+};
+
+// A run of the result before it is stored; `link` indexes Reader::m_links, or is -1.
+struct DraftRun {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    Styles styles;
+    qsizetype link = -1;
+};
+
+// Bits of the style slots; a style's slot is the bit it sets.
+constexpr int styleSlots = 4;
+
+int styleSlot(Style style) {
+    return std::countr_zero(unsigned(style));
+}
+
+// How many spans of each style are open at a piece, and so the piece's styles.
+class OpenStyles {
+public:
+    using Changes = std::array<int, styleSlots>;
+
+    // Adds the spans that open at a piece less those that close there.
+    Styles add(const Changes& changes) {
+#ifdef __SSE2__
+        static_assert(styleSlots == 4, "one 32-bit lane per style");
+        m_counts = _mm_add_epi32(m_counts,
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(changes.data())));
+        const __m128i open = _mm_cmpgt_epi32(m_counts, _mm_setzero_si128());
+        return Styles::fromInt(_mm_movemask_ps(_mm_castsi128_ps(open)));
+#else
+        unsigned bits = 0;
+        for (int slot = 0; slot < styleSlots; ++slot) {
+            m_counts[slot] += changes[slot];
+            bits |= unsigned(m_counts[slot] > 0) << slot;
+        }
+        return Styles::fromInt(bits);
+#endif
+    }
+
+private:
+#ifdef __SSE2__
+    __m128i m_counts = _mm_setzero_si128();
+#else
+    Changes m_counts{};
+#endif
+};
+
 // One pass over the text that collects pieces, delimiters and brackets, as
 // CommonMark's inline algorithm does, then turns them into styled runs.
 class Reader {
 public:
-    explicit Reader(const QString& source)
+    Reader(const QString& source, const SpecialUnits& specials)
         : m_sourceText(source)
-        , m_source(source) {}
+        , m_source(source)
+        , m_specials(specials) {}
 
-    // Reads the text; `firstSpecial` is where the first syntax character may be.
+    // Reads the text; `firstSpecial` is where its first syntax character is.
     AttributedText read(qsizetype firstSpecial) {
+        const qsizetype size = m_source.size();
         qsizetype position = firstSpecial;
-        while (position < m_source.size()) {
+        while (position < size) {
             switch (m_source[position].unicode()) {
             case u'\\':
                 position = readBackslash(position);
@@ -168,7 +304,7 @@ public:
                 position = readOpenBracket(position, false);
                 break;
             case u'!':
-                position = position + 1 < m_source.size() && m_source[position + 1] == u'['
+                position = position + 1 < size && m_source[position + 1] == u'['
                                ? readOpenBracket(position, true)
                                : position + 1;
                 break;
@@ -178,13 +314,12 @@ public:
             case u'<':
                 position = readAutolink(position);
                 break;
-            default: {
-                const QChar* begin = m_source.data();
-                position = nextSpecial(begin + position + 1, begin + m_source.size()) - begin;
+            default:
+                ++position;
             }
-            }
+            position = m_specials.next(position);
         }
-        flushText(position);
+        flushText(size);
         processEmphasis(-1);
         return attributedText();
     }
@@ -225,7 +360,7 @@ private:
 
     qsizetype runLength(qsizetype position) const {
         const QChar character = m_source[position];
-        qsizetype end = position;
+        qsizetype end = position + 1;
         while (end < m_source.size() && m_source[end] == character)
             ++end;
         return end - position;
@@ -246,27 +381,36 @@ private:
         return position + 1;
     }
 
+    // The last run of `length` backticks any scan has passed, or 0 for none.
+    qsizetype lastBacktickRun(qsizetype length) const {
+        const bool seen = (m_backtickLengthsSeen[std::size_t(length) / 64] >> (length % 64) & 1);
+        return seen ? m_lastBacktickRun[std::size_t(length)] : 0;
+    }
+
+    void noteBacktickRun(qsizetype length, qsizetype position) {
+        if (length >= qsizetype(m_lastBacktickRun.size()))
+            return;
+        m_lastBacktickRun[std::size_t(length)] = std::max(lastBacktickRun(length), position);
+        m_backtickLengthsSeen[std::size_t(length) / 64] |= quint64(1) << (length % 64);
+    }
+
     // The next run of exactly `length` backticks at or after `from`, or -1.
     // Each scan notes the last run of each length it saw (a later scan that
     // stops early must not move a mark back); once one has reached the end of
     // the text, a length whose last run lies behind `from` fails at once,
     // which keeps many unmatched backticks linear.
     qsizetype closingBackticks(qsizetype from, qsizetype length) {
-        if (!m_backtickRunsNoted) {
-            m_lastBacktickRun.fill(0);
-            m_backtickRunsNoted = true;
-        }
         const bool tracked = length < qsizetype(m_lastBacktickRun.size());
-        if (m_scannedAllBackticks && tracked && m_lastBacktickRun[length] < from)
+        if (m_scannedAllBackticks && tracked && lastBacktickRun(length) < from)
             return -1;
-        for (qsizetype position = from; position < m_source.size();) {
+        for (qsizetype position = m_specials.next(from); position < m_source.size();
+             position = m_specials.next(position)) {
             if (m_source[position] != u'`') {
                 ++position;
                 continue;
             }
             const qsizetype run = runLength(position);
-            if (run < qsizetype(m_lastBacktickRun.size()))
-                m_lastBacktickRun[run] = std::max(m_lastBacktickRun[run], position);
+            noteBacktickRun(run, position);
             if (run == length)
                 return position;
             position += run;
@@ -299,34 +443,36 @@ private:
     }
 
     qsizetype readDelimiterRun(qsizetype position) {
-        const QChar character = m_source[position];
+        const char16_t character = m_source[position].unicode();
         const qsizetype length = runLength(position);
         // Only a pair of tildes strikes through; one or three stay text.
         if (character == u'~' && length != 2)
             return position + length;
 
-        const char32_t before = codePointBefore(position);
-        const char32_t after = codePointAt(position + length);
-        const bool afterIsSpace = isUnicodeWhitespace(after);
-        const bool beforeIsSpace = isUnicodeWhitespace(before);
-        const bool afterIsPunctuation = isUnicodePunctuation(after);
-        const bool beforeIsPunctuation = isUnicodePunctuation(before);
-        const bool leftFlanking =
-            !afterIsSpace && (!afterIsPunctuation || beforeIsSpace || beforeIsPunctuation);
-        const bool rightFlanking =
-            !beforeIsSpace && (!beforeIsPunctuation || afterIsSpace || afterIsPunctuation);
+        const Neighbour before = neighbourClass(codePointBefore(position));
+        const Neighbour after = neighbourClass(codePointAt(position + length));
+        const bool leftFlanking = after != Neighbour::Whitespace &&
+                                  (after != Neighbour::Punctuation || before != Neighbour::Other);
+        const bool rightFlanking = before != Neighbour::Whitespace &&
+                                   (before != Neighbour::Punctuation || after != Neighbour::Other);
 
         Delimiter delimiter;
         delimiter.character = character;
         delimiter.count = delimiter.originalCount = length;
         if (character == u'_') {
             // "snake_case_names" stay as typed.
-            delimiter.canOpen = leftFlanking && (!rightFlanking || beforeIsPunctuation);
-            delimiter.canClose = rightFlanking && (!leftFlanking || afterIsPunctuation);
+            delimiter.canOpen =
+                leftFlanking && (!rightFlanking || before == Neighbour::Punctuation);
+            delimiter.canClose =
+                rightFlanking && (!leftFlanking || after == Neighbour::Punctuation);
         } else {
             delimiter.canOpen = leftFlanking;
             delimiter.canClose = rightFlanking;
         }
+        // A run that can neither open nor close never pairs: it is plain text.
+        if (!delimiter.canOpen && !delimiter.canClose)
+            return position + length;
+
         addPiece(position, position, length, position + length);
         delimiter.piece = m_pieces.size() - 1;
         delimiter.previous = m_topDelimiter;
@@ -352,8 +498,8 @@ private:
         m_brackets.pop_back();
         if (!opener.active)
             return position + 1;
-        const std::optional<InlineLinkTail> tail = readInlineLinkTail(position + 1);
-        if (!tail)
+        InlineLinkTail tail;
+        if (!readInlineLinkTail(position + 1, tail))
             return position + 1;
 
         flushText(position);
@@ -361,21 +507,16 @@ private:
         m_pieces[opener.piece].length = 0;
         if (!opener.image) {
             m_linkSpans.push_back({opener.piece + 1, m_pieces.size(), m_links.size()});
-            m_links.push_back(tail->destination);
+            m_links.push_back(unescaped(tail.destinationStart, tail.destinationEnd));
             // Links never hold links: earlier brackets can no longer open one.
             for (Bracket& bracket : m_brackets) {
                 if (!bracket.image)
                     bracket.active = false;
             }
         }
-        m_textStart = tail->end;
-        return tail->end;
+        m_textStart = tail.end;
+        return tail.end;
     }
-
-    struct InlineLinkTail {
-        QString destination;
-        qsizetype end = 0;
-    };
 
     qsizetype skipWhitespace(qsizetype position) const {
         while (position < m_source.size() && isSpaceOrTabOrLineFeed(m_source[position]))
@@ -385,52 +526,82 @@ private:
 
     // Copies [start, end) without the backslashes that escape punctuation.
     QString unescaped(qsizetype start, qsizetype end) const {
-        const QStringView written = m_source.sliced(start, end - start);
-        if (!written.contains(u'\\'))
-            return written.toString();
+        const QChar* const written = m_source.data();
+        const QChar* backslash = std::find(written + start, written + end, QChar(u'\\'));
+        if (backslash == written + end)
+            return QString(written + start, end - start);
         QString text;
         text.reserve(end - start);
-        for (qsizetype position = start; position < end; ++position) {
-            if (m_source[position] == u'\\' && position + 1 < end &&
-                isAsciiPunctuation(m_source[position + 1].unicode()))
+        text.append(written + start, backslash - (written + start));
+        for (qsizetype position = backslash - written; position < end; ++position) {
+            if (written[position] == u'\\' && position + 1 < end &&
+                isAsciiPunctuation(written[position + 1].unicode()))
                 ++position;
-            text += m_source[position];
+            text += written[position];
         }
         return text;
     }
 
+    // The first unit from `from` on that a link destination without "<>" must
+    // look at: most of a destination is plain. May stop early at a unit from
+    // U+8000 on, which the caller takes as plain then.
+    qsizetype plainDestinationEnd(qsizetype from) const {
+        const auto* units = reinterpret_cast<const char16_t*>(m_source.data());
+        const qsizetype size = m_source.size();
+        qsizetype position = from;
+#ifdef __SSE2__
+        for (; size - position >= 16; position += 16) {
+            const __m128i bytes = packedUnits(units + position);
+            const auto equals = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+            // Spaces and control characters, and 0 for the units that saturate to it.
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes);
+            const __m128i stops =
+                _mm_or_si128(_mm_or_si128(low, equals(0x7f)),
+                             _mm_or_si128(equals('\\'), _mm_or_si128(equals('('), equals(')'))));
+            if (const int mask = _mm_movemask_epi8(stops))
+                return position + std::countr_zero(unsigned(mask));
+        }
+#endif
+        while (position < size && (units[position] >= 0x80 || plainInDestination[units[position]]))
+            ++position;
+        return position;
+    }
+
     // `(destination "title")` right after a "]", with `position` at the "(".
-    std::optional<InlineLinkTail> readInlineLinkTail(qsizetype position) const {
+    bool readInlineLinkTail(qsizetype position, InlineLinkTail& tail) const {
         const qsizetype size = m_source.size();
         if (position >= size || m_source[position] != u'(')
-            return std::nullopt;
+            return false;
         position = skipWhitespace(position + 1);
 
-        InlineLinkTail tail;
         if (position < size && m_source[position] == u'<') {
             qsizetype end = position + 1;
             for (; end < size && m_source[end] != u'>'; ++end) {
                 const QChar c = m_source[end];
                 if (c == u'<' || c == u'\n')
-                    return std::nullopt;
+                    return false;
                 if (c == u'\\' && end + 1 < size)
                     ++end;
             }
             if (end >= size)
-                return std::nullopt;
-            tail.destination = unescaped(position + 1, end);
+                return false;
+            tail.destinationStart = position + 1;
+            tail.destinationEnd = end;
             position = end + 1;
         } else {
             qsizetype end = position;
             int depth = 0;
             for (; end < size; ++end) {
+                end = plainDestinationEnd(end);
+                if (end >= size)
+                    break;
                 const QChar c = m_source[end];
                 if (c == u'\\' && end + 1 < size &&
                     isAsciiPunctuation(m_source[end + 1].unicode())) {
                     ++end;
                 } else if (c == u'(') {
                     if (++depth > maximumDestinationParentheses)
-                        return std::nullopt;
+                        return false;
                 } else if (c == u')') {
                     if (depth == 0)
                         break;
@@ -440,8 +611,9 @@ private:
                 }
             }
             if (depth != 0)
-                return std::nullopt;
-            tail.destination = unescaped(position, end);
+                return false;
+            tail.destinationStart = position;
+            tail.destinationEnd = end;
             position = end;
         }
 
@@ -455,21 +627,20 @@ private:
                     if (m_source[end] == u'\\' && end + 1 < size)
                         ++end;
                     else if (open == u'(' && m_source[end] == u'(')
-                        return std::nullopt;
+                        return false;
                 }
                 if (end >= size)
-                    return std::nullopt;
+                    return false;
                 // The title has no place in the result; only its syntax is consumed.
                 position = end + 1;
             }
         }
         position = skipWhitespace(position);
         if (position >= size || m_source[position] != u')')
-            return std::nullopt;
+            return false;
         tail.end = position + 1;
-        return tail;
+        return true;
     }
-
     // The end of `<scheme:…>` from `start` (just after "<") to its ">", or -1.
     qsizetype uriAutolinkEnd(qsizetype start) const {
         const qsizetype size = m_source.size();
@@ -549,7 +720,7 @@ private:
             m_topDelimiter = delimiter.previous;
     }
 
-    static int delimiterKind(QChar character) {
+    static int delimiterKind(char16_t character) {
         return character == u'*' ? 0 : character == u'_' ? 1 : 2;
     }
 
@@ -628,45 +799,70 @@ private:
             removeDelimiter(m_topDelimiter);
     }
 
-    AttributedText attributedText() const {
+    const QString& linkText(qsizetype link) const {
+        return link >= 0 ? m_links[link] : m_noLink;
+    }
+
+    AttributedText attributedText() {
         const qsizetype pieceCount = m_pieces.size();
-        // Counts of open styles change at span edges; links never overlap.
-        QVarLengthArray<std::array<int, allStyles.size()>, 64> styleChanges(pieceCount + 1);
-        std::fill(styleChanges.begin(), styleChanges.end(), std::array<int, allStyles.size()>{});
-        QVarLengthArray<qsizetype, 64> linkOfPiece(pieceCount, -1);
-        for (const LinkSpan& span : m_linkSpans) {
-            for (qsizetype piece = span.firstPiece; piece < span.endPiece; ++piece)
-                linkOfPiece[piece] = span.link;
+        // Counts of open styles change at span edges.
+        QVarLengthArray<OpenStyles::Changes, 64> styleChanges;
+        if (!m_styleSpans.isEmpty()) {
+            styleChanges.resize(pieceCount + 1);
+            std::fill(styleChanges.begin(), styleChanges.end(), OpenStyles::Changes{});
+            for (const StyleSpan& span : m_styleSpans) {
+                ++styleChanges[span.firstPiece][styleSlot(span.style)];
+                --styleChanges[span.endPiece][styleSlot(span.style)];
+            }
         }
-        for (const StyleSpan& span : m_styleSpans) {
-            const auto slot =
-                std::find(allStyles.begin(), allStyles.end(), span.style) - allStyles.begin();
-            ++styleChanges[span.firstPiece][slot];
-            --styleChanges[span.endPiece][slot];
+        // Links hold no links; an autolink in a link's text takes the outer link.
+        QVarLengthArray<qsizetype, 64> linkOfPiece;
+        if (!m_linkSpans.isEmpty()) {
+            linkOfPiece.resize(pieceCount);
+            std::fill(linkOfPiece.begin(), linkOfPiece.end(), -1);
+            for (const LinkSpan& span : m_linkSpans) {
+                for (qsizetype piece = span.firstPiece; piece < span.endPiece; ++piece)
+                    linkOfPiece[piece] = span.link;
+            }
         }
 
-        AttributedText result;
-        result.runs.reserve(pieceCount);
+        QVarLengthArray<DraftRun, 32> drafts;
         qsizetype visible = 0;
-        std::array<int, allStyles.size()> open{};
+        OpenStyles open;
         for (qsizetype piece = 0; piece < pieceCount; ++piece) {
-            Styles styles;
-            for (std::size_t slot = 0; slot < allStyles.size(); ++slot) {
-                open[slot] += styleChanges[piece][slot];
-                if (open[slot] > 0)
-                    styles |= allStyles[slot];
-            }
+            const Styles styles = styleChanges.isEmpty() ? Styles() : open.add(styleChanges[piece]);
             const qsizetype length = m_pieces[piece].length;
             if (length == 0)
                 continue;
-            const QString& link = linkOfPiece[piece] >= 0 ? m_links[linkOfPiece[piece]] : m_noLink;
-            if (!result.runs.isEmpty() && result.runs.back().styles == styles &&
-                result.runs.back().link == link) {
-                result.runs.back().length += length;
+            const qsizetype link = linkOfPiece.isEmpty() ? -1 : linkOfPiece[piece];
+            if (!drafts.isEmpty() && drafts.back().styles == styles &&
+                (drafts.back().link == link || linkText(drafts.back().link) == linkText(link))) {
+                drafts.back().length += length;
             } else {
-                result.runs.append({visible, length, styles, link});
+                drafts.append({visible, length, styles, link});
             }
             visible += length;
+        }
+
+        AttributedText result;
+        result.runs = QList<AttributedText::Run>(drafts.size());
+        AttributedText::Run* runs = result.runs.data();
+        // The last run of a link takes its destination; earlier ones share it.
+        QVarLengthArray<qsizetype, 4> lastRunOfLink(m_links.size(), -1);
+        for (qsizetype draft = 0; draft < drafts.size(); ++draft) {
+            if (drafts[draft].link >= 0)
+                lastRunOfLink[drafts[draft].link] = draft;
+        }
+        for (qsizetype draft = 0; draft < drafts.size(); ++draft) {
+            const DraftRun& draftRun = drafts[draft];
+            AttributedText::Run& run = runs[draft];
+            run.start = draftRun.start;
+            run.length = draftRun.length;
+            run.styles = draftRun.styles;
+            if (draftRun.link >= 0) {
+                run.link = lastRunOfLink[draftRun.link] == draft ? std::move(m_links[draftRun.link])
+                                                                 : m_links[draftRun.link];
+            }
         }
 
         // Pieces are disjoint and in source order: when they add up to the whole
@@ -675,15 +871,29 @@ private:
             result.text = m_sourceText;
             return result;
         }
-        result.text.resize(visible);
+        result.text = QString(visible, Qt::Uninitialized);
+        // Neighbouring pieces are often neighbours in the source too: copy each
+        // stretch of the source once.
         QChar* out = result.text.data();
-        for (const Piece& piece : m_pieces)
-            out = std::copy_n(m_source.data() + piece.start, piece.length, out);
+        const QChar* const source = m_source.data();
+        qsizetype stretchStart = 0;
+        qsizetype stretchEnd = 0;
+        for (const Piece& piece : m_pieces) {
+            if (piece.length == 0)
+                continue;
+            if (piece.start != stretchEnd) {
+                out = std::copy(source + stretchStart, source + stretchEnd, out);
+                stretchStart = piece.start;
+            }
+            stretchEnd = piece.start + piece.length;
+        }
+        std::copy(source + stretchStart, source + stretchEnd, out);
         return result;
     }
 
     const QString& m_sourceText;
     QStringView m_source;
+    const SpecialUnits& m_specials;
     qsizetype m_textStart = 0;
     // Sized for a typical paragraph, so most texts need no allocation here.
     QVarLengthArray<Piece, 64> m_pieces;
@@ -694,19 +904,21 @@ private:
     QVarLengthArray<Delimiter, 32> m_delimiters;
     qsizetype m_topDelimiter = -1;
     QVarLengthArray<Bracket, 8> m_brackets;
-    bool m_backtickRunsNoted = false;
     bool m_scannedAllBackticks = false;
-    std::array<qsizetype, 80> m_lastBacktickRun; // Filled at the first code span.
+    // Which lengths m_lastBacktickRun holds, so it needs no clearing.
+    std::array<quint64, 2> m_backtickLengthsSeen{};
+    std::array<qsizetype, 80> m_lastBacktickRun;
 };
 
 } // namespace
 
 AttributedText inlineMarkdown(const QString& text) {
+    const SpecialUnits specials(text);
     // Most texts of a reply (table cells, short items) hold no syntax at all.
-    const QChar* firstSpecial = nextSpecial(text.constData(), text.constData() + text.size());
-    if (firstSpecial == text.constData() + text.size())
+    const qsizetype firstSpecial = specials.next(0);
+    if (firstSpecial == text.size())
         return AttributedText::plain(text);
-    return Reader(text).read(firstSpecial - text.constData());
+    return Reader(text, specials).read(firstSpecial);
 }
 
 } // namespace Orv

@@ -3,16 +3,20 @@
 
 #include <QChar>
 #include <QRandomGenerator>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
-#include <random>
+#include <bit>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Orv {
 
 namespace {
-
-using Lines = QList<QStringView>;
 
 // Space separators (Unicode Zs) and the tab; line ends are never horizontal.
 bool isHorizontalWhitespace(QChar c) {
@@ -32,24 +36,69 @@ QStringView trimmed(QStringView line) {
     return line.sliced(begin, end - begin);
 }
 
-Lines splitLines(QStringView text) {
-    Lines lines;
-    lines.reserve(text.size() / 40 + 1);
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype feed = text.indexOf(u'\n', start);
-        if (feed < 0) {
-            lines.append(text.sliced(start));
-            return lines;
+// One line of the text and where the line after it starts, or -1 after the last.
+struct Line {
+    QStringView text;
+    qsizetype next = -1;
+    bool hasBar = false; ///< Whether the line holds a "|", as every table line does.
+};
+
+// The line that starts at `start`. One pass finds both its end and any "|":
+// sixteen units at a time where the processor allows.
+Line lineAt(QStringView text, qsizetype start) {
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.data());
+    const qsizetype size = text.size();
+    qsizetype feed = start;
+    bool hasBar = false;
+#ifdef __SSE2__
+    for (; size - feed >= 16; feed += 16) {
+        const auto* vectors = reinterpret_cast<const __m128i*>(units + feed);
+        // Units from 256 up saturate to 255 or 0, which are neither "\n" nor "|".
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_loadu_si128(vectors), _mm_loadu_si128(vectors + 1));
+        const unsigned feeds =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        const unsigned bars =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('|'))));
+        if (feeds != 0) {
+            const int offset = std::countr_zero(feeds);
+            hasBar = hasBar || (bars & ((1u << offset) - 1)) != 0;
+            feed += offset;
+            break;
         }
-        qsizetype end = feed;
-        // Text pasted from elsewhere may end its lines with "\r\n".
-        if (end > start && text[end - 1] == u'\r')
-            --end;
-        lines.append(text.sliced(start, end - start));
-        start = feed + 1;
+        hasBar = hasBar || bars != 0;
     }
+#endif
+    for (; feed < size && units[feed] != u'\n'; ++feed)
+        hasBar = hasBar || units[feed] == u'|';
+    if (feed == size)
+        return {text.sliced(start), -1, hasBar};
+    qsizetype end = feed;
+    // Text pasted from elsewhere may end its lines with "\r\n".
+    if (end > start && text[end - 1] == u'\r')
+        --end;
+    return {text.sliced(start, end - start), feed + 1, hasBar};
 }
+
+// Texts joined with one separator between each two, in a single allocation.
+template <typename Texts>
+QString joined(const Texts& texts, QChar separator) {
+    if (texts.size() == 1)
+        return texts.front().toString();
+    qsizetype size = texts.size() - 1;
+    for (const QStringView text : texts)
+        size += text.size();
+    QString result(size, Qt::Uninitialized);
+    QChar* out = std::copy(texts.front().begin(), texts.front().end(), result.data());
+    for (auto text = std::next(texts.begin()); text != texts.end(); ++text) {
+        *out++ = separator;
+        out = std::copy(text->begin(), text->end(), out);
+    }
+    return result;
+}
+
+// Lines of a block that is built when the block ends; most blocks have few.
+using PendingLines = QVarLengthArray<QStringView, 16>;
 
 qsizetype leadingSpaces(QStringView line) {
     qsizetype count = 0;
@@ -61,16 +110,18 @@ qsizetype leadingSpaces(QStringView line) {
 // A random (version 4) UUID. QUuid::createUuid() asks the system for every id,
 // which costs more than parsing a block; each thread instead seeds a generator
 // of its own from the system once. Ids only tell blocks apart, so a fast
-// generator with a random seed is enough.
+// generator with a random seed is enough: SplitMix64, which costs a few
+// multiplications per value.
 QUuid freshBlockId() {
-    thread_local std::mt19937_64 generator = [] {
-        std::array<quint32, 8> seed;
-        QRandomGenerator::system()->fillRange(seed.data(), seed.size());
-        std::seed_seq sequence(seed.begin(), seed.end());
-        return std::mt19937_64(sequence);
-    }();
-    const quint64 high = generator();
-    const quint64 low = generator();
+    thread_local quint64 state = QRandomGenerator::system()->generate64();
+    const auto next = [] {
+        quint64 bits = state += 0x9e3779b97f4a7c15;
+        bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9;
+        bits = (bits ^ (bits >> 27)) * 0x94d049bb133111eb;
+        return bits ^ (bits >> 31);
+    };
+    const quint64 high = next();
+    const quint64 low = next();
     const auto byte = [](quint64 bits, int index) { return uchar(bits >> (8 * index)); };
     return QUuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0fff) | 0x4000),
                  uchar((byte(low, 7) & 0x3f) | 0x80), byte(low, 6), byte(low, 5), byte(low, 4),
@@ -78,13 +129,16 @@ QUuid freshBlockId() {
 }
 
 bool isFenceLine(QStringView trimmedLine) {
-    return trimmedLine.startsWith(u"```");
+    return trimmedLine.size() >= 3 && trimmedLine[0] == u'`' && trimmedLine[1] == u'`' &&
+           trimmedLine[2] == u'`';
 }
 
-void flushParagraph(QString& pendingParagraph, QList<MarkdownBlock>& blocks) {
-    if (pendingParagraph.isEmpty())
+void flushParagraph(PendingLines& paragraphLines, QList<MarkdownBlock>& blocks) {
+    if (paragraphLines.isEmpty())
         return;
-    blocks.append({freshBlockId(), MarkdownBlock::Paragraph{std::exchange(pendingParagraph, {})}});
+    blocks.append(
+        MarkdownBlock{freshBlockId(), MarkdownBlock::Paragraph{joined(paragraphLines, u' ')}});
+    paragraphLines.clear();
 }
 
 // A "|" fails like any other character that is not the rule's own.
@@ -135,15 +189,15 @@ QStringList tableCells(QStringView t) {
     if (t.endsWith(u'|'))
         t.chop(1);
     QStringList cells;
+    cells.reserve(std::count(t.begin(), t.end(), u'|') + 1);
     qsizetype start = 0;
-    for (;;) {
-        const qsizetype bar = t.indexOf(u'|', start);
-        const qsizetype end = bar < 0 ? t.size() : bar;
-        cells.append(trimmed(t.sliced(start, end - start)).toString());
-        if (bar < 0)
-            return cells;
-        start = bar + 1;
+    for (qsizetype position = 0; position <= t.size(); ++position) {
+        if (position == t.size() || t[position] == u'|') {
+            cells.append(trimmed(t.sliced(start, position - start)).toString());
+            start = position + 1;
+        }
     }
+    return cells;
 }
 
 std::optional<MarkdownBlock::Heading> parseHeading(QStringView t) {
@@ -200,6 +254,39 @@ qsizetype numericPrefixLength(QStringView text) {
     return length;
 }
 
+// "0." to "9." and then "10." to "99.", back to back.
+constexpr auto shortMarkers = [] {
+    std::array<char16_t, 10 * 2 + 90 * 3> markers{};
+    std::size_t at = 0;
+    for (char16_t number = 0; number < 100; ++number) {
+        if (number >= 10)
+            markers[at++] = u'0' + number / 10;
+        markers[at++] = u'0' + number % 10;
+        markers[at++] = u'.';
+    }
+    return markers;
+}();
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// An item's marker, its number and ".". Markers up to "99." come from static
+// text, so an ordered list allocates nothing for them.
+QString orderedMarker(QStringView marker) {
+    if (marker.size() == 2 && isAsciiDigit(marker[0])) {
+        const qsizetype number = marker[0].unicode() - u'0';
+        return QString::fromRawData(reinterpret_cast<const QChar*>(&shortMarkers[2 * number]), 2);
+    }
+    if (marker.size() == 3 && isAsciiDigit(marker[0]) && marker[0] != u'0' &&
+        isAsciiDigit(marker[1])) {
+        const qsizetype number = (marker[0].unicode() - u'0') * 10 + (marker[1].unicode() - u'0');
+        return QString::fromRawData(
+            reinterpret_cast<const QChar*>(&shortMarkers[20 + 3 * (number - 10)]), 3);
+    }
+    return marker.toString();
+}
+
 std::optional<MarkdownBlock::Bullet> parseOrderedItem(QStringView line) {
     const qsizetype indent = leadingSpaces(line);
     const QStringView rest = line.sliced(indent);
@@ -207,101 +294,120 @@ std::optional<MarkdownBlock::Bullet> parseOrderedItem(QStringView line) {
     if (digits == 0 || rest.size() < digits + 2 || rest[digits] != u'.' || rest[digits + 1] != u' ')
         return std::nullopt;
     return MarkdownBlock::Bullet{rest.sliced(digits + 2).toString(),
-                                 rest.first(digits + 1).toString(), int(indent / 2)};
+                                 orderedMarker(rest.first(digits + 1)), int(indent / 2)};
 }
 
-QString joinLines(const Lines& lines, qsizetype from, qsizetype to) {
-    QString joined;
-    for (qsizetype index = from; index < to; ++index) {
-        if (index > from)
-            joined += u'\n';
-        joined += lines[index];
+// The lines of a code block from `start` to `end` as written, each line end a "\n".
+QString codeLines(QStringView text, qsizetype start, qsizetype end) {
+    const QStringView code = text.sliced(start, end - start);
+    if (!code.contains(u'\r'))
+        return code.toString();
+    QString lines;
+    lines.reserve(code.size());
+    for (qsizetype position = 0; position < code.size(); ++position) {
+        if (code[position] != u'\r' || position + 1 >= code.size() || code[position + 1] != u'\n')
+            lines += code[position];
     }
-    return joined;
+    return lines;
 }
 
 } // namespace
 
 QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
-    const Lines lines = splitLines(text);
     QList<MarkdownBlock> blocks;
-    blocks.reserve(lines.size() / 2 + 1);
-    QString pendingParagraph;
-    const auto append = [&blocks, &pendingParagraph](MarkdownBlock::Kind kind) {
-        flushParagraph(pendingParagraph, blocks);
-        blocks.append({freshBlockId(), std::move(kind)});
+    // About one block for every hundred characters of a typical reply.
+    blocks.reserve(text.size() / 96 + 1);
+    PendingLines paragraphLines;
+    const auto append = [&blocks, &paragraphLines](MarkdownBlock::Kind kind) {
+        flushParagraph(paragraphLines, blocks);
+        blocks.append(MarkdownBlock{freshBlockId(), std::move(kind)});
     };
 
-    qsizetype index = 0;
-    while (index < lines.size()) {
-        const QStringView line = lines[index];
-        const QStringView t = trimmed(line);
+    for (qsizetype start = 0; start >= 0;) {
+        const Line line = lineAt(text, start);
+        const QStringView t = trimmed(line.text);
 
         if (isFenceLine(t)) {
             const QStringView language = t.sliced(3);
-            const qsizetype first = index + 1;
-            qsizetype closing = first;
-            while (closing < lines.size() && !isFenceLine(trimmed(lines[closing])))
-                ++closing;
+            // The code runs up to the closing fence's line, or to the end.
+            const qsizetype codeStart = line.next;
+            qsizetype codeEnd = -1;
+            start = -1;
+            for (qsizetype next = line.next; next >= 0;) {
+                const Line codeLine = lineAt(text, next);
+                if (isFenceLine(trimmed(codeLine.text))) {
+                    start = codeLine.next;
+                    break;
+                }
+                codeEnd = codeLine.text.data() - text.data() + codeLine.text.size();
+                next = codeLine.next;
+            }
             append(MarkdownBlock::CodeBlock{
-                joinLines(lines, first, closing),
+                codeEnd < 0 ? QString() : codeLines(text, codeStart, codeEnd),
                 language.isEmpty() ? std::nullopt : std::optional(language.toString())});
-            index = closing + 1;
             continue;
         }
 
         if (isHorizontalRule(t)) {
             append(MarkdownBlock::HorizontalRule{});
-            ++index;
+            start = line.next;
             continue;
         }
 
-        if (index + 1 < lines.size() && isTableSeparator(trimmed(lines[index + 1])) &&
-            t.contains(u'|')) {
-            MarkdownBlock::Table table{tableCells(t), {}};
-            index += 2;
-            for (; index < lines.size(); ++index) {
-                const QStringView row = trimmed(lines[index]);
-                if (!row.contains(u'|'))
-                    break;
-                table.rows.append(tableCells(row));
+        if (line.next >= 0 && line.hasBar) {
+            const Line separator = lineAt(text, line.next);
+            if (isTableSeparator(trimmed(separator.text))) {
+                QVarLengthArray<QStringView, 16> rows;
+                start = separator.next;
+                while (start >= 0) {
+                    const Line rowLine = lineAt(text, start);
+                    if (!rowLine.hasBar)
+                        break;
+                    rows.append(trimmed(rowLine.text));
+                    start = rowLine.next;
+                }
+                MarkdownBlock::Table table{tableCells(t), {}};
+                table.rows.reserve(rows.size());
+                for (const QStringView row : rows)
+                    table.rows.append(tableCells(row));
+                append(std::move(table));
+                continue;
             }
-            append(std::move(table));
-            continue;
         }
 
         if (t.startsWith(u'>')) {
-            QString quote;
-            for (qsizetype first = index; index < lines.size(); ++index) {
-                QStringView quoted = trimmed(lines[index]);
-                if (!quoted.startsWith(u'>'))
+            PendingLines quoteLines;
+            for (Line quoteLine = line;;) {
+                QStringView quoted = trimmed(quoteLine.text);
+                if (!quoted.startsWith(u'>')) {
+                    start = quoteLine.text.data() - text.data();
                     break;
+                }
                 quoted = quoted.sliced(1);
-                quoted = quoted.sliced(leadingSpaces(quoted));
-                if (index > first)
-                    quote += u' ';
-                quote += quoted;
+                quoteLines.append(quoted.sliced(leadingSpaces(quoted)));
+                start = quoteLine.next;
+                if (start < 0)
+                    break;
+                quoteLine = lineAt(text, start);
             }
-            append(MarkdownBlock::Blockquote{quote});
+            append(MarkdownBlock::Blockquote{joined(quoteLines, u' ')});
             continue;
         }
 
         if (auto heading = parseHeading(t)) {
             append(std::move(*heading));
-        } else if (auto bullet = parseBullet(line)) {
+        } else if (auto bullet = parseBullet(line.text)) {
             append(std::move(*bullet));
-        } else if (auto item = parseOrderedItem(line)) {
+        } else if (auto item = parseOrderedItem(line.text)) {
             append(std::move(*item));
         } else if (t.isEmpty()) {
-            flushParagraph(pendingParagraph, blocks);
+            flushParagraph(paragraphLines, blocks);
         } else {
-            if (!pendingParagraph.isEmpty())
-                pendingParagraph += u' ';
-            pendingParagraph += t;
+            paragraphLines.append(t);
         }
-        ++index;
+        start = line.next;
     }
-    flushParagraph(pendingParagraph, blocks);
+    flushParagraph(paragraphLines, blocks);
     return blocks;
 }
 

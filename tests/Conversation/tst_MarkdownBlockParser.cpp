@@ -170,6 +170,7 @@ private Q_SLOTS:
         row("quote lines join", u"> one\n>two\n> > three"_s, {quote(u"one two > three"_s)});
         row("blank line splits quotes", u"> a\n\n> b"_s, {quote(u"a"_s), quote(u"b"_s)});
         row("empty quote line joins", u"> a\n>\n> b"_s, {quote(u"a  b"_s)});
+        row("empty quote lines join", u">\n>\n>"_s, {quote(u"  "_s)});
         row("quote is not lazy", u"> a\nb"_s, {quote(u"a"_s), paragraph(u"b"_s)});
         row("quote ends a paragraph", u"p\n  > q"_s, {paragraph(u"p"_s), quote(u"q"_s)});
         row("only spaces after marker go", u">\ta"_s, {quote(u"\ta"_s)});
