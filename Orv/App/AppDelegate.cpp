@@ -63,7 +63,6 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments, QObj
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_applicationState = QGuiApplication::applicationState();
-        m_launchProbeAwaitsActivation = m_applicationState != Qt::ApplicationActive;
         connect(gui, &QGuiApplication::applicationStateChanged, this,
                 &AppDelegate::noteApplicationState);
     }
@@ -161,15 +160,7 @@ void AppDelegate::installFeatures() {
     // Settings: the mode Ctrl+, opens; its provider, commands and rows come
     // with the settings panel.
     m_settingsMode = makeSettingsMode();
-    // The agents install on first use (`agents()`): installing writes into
-    // the user's home and reads the agent folder, which a user who never
-    // opens an agent mode should not pay for.
-}
-
-const AgentServices& AppDelegate::agents() {
-    if (!m_agents)
-        m_agents = installAgents();
-    return *m_agents;
+    m_agents = installAgents();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -186,11 +177,6 @@ void AppDelegate::noteApplicationState(Qt::ApplicationState state) {
         state == Qt::ApplicationActive && m_applicationState != Qt::ApplicationActive;
     m_applicationState = state;
     if (!becameActive)
-        return;
-    // The permission service probed at the launch, and nothing Orv showed
-    // since could have sent the user away to change one: the first
-    // activation uses that probe instead of asking again.
-    if (std::exchange(m_launchProbeAwaitsActivation, false))
         return;
     // The panel a hot key shows makes Orv active: probing asks the X server
     // and the files several questions, so it waits until the panel is up.

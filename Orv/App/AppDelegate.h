@@ -141,10 +141,8 @@ public:
     UpdateManager* updateManager() const { return m_updateManager.get(); }
     /// The Settings mode; none before the launch.
     const std::optional<LauncherMode>& settingsMode() const { return m_settingsMode; }
-    /// The agents and the session index, installed on the first call:
-    /// Orv's own agent definition is written where none is yet, the agents
-    /// are discovered and the session index is opened.
-    const AgentServices& agents();
+    /// The agents and the session index; empty before the launch.
+    const AgentServices& agents() const { return m_agents; }
 
     /// The Settings mode Ctrl+, opens.
     static LauncherMode makeSettingsMode();
@@ -171,13 +169,12 @@ private:
     std::unique_ptr<AppCacheService> m_cache;
     std::unique_ptr<ContributionRegistry> m_contributions;
     std::unique_ptr<CommandRegistry> m_commands;
-    std::optional<AgentServices> m_agents;
+    AgentServices m_agents;
     std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<PanelController> m_panelController;
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
-    bool m_launchProbeAwaitsActivation = true;
 };
 
 } // namespace Orv
