@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
 #include <signal.h>
 
 using namespace Qt::StringLiterals;
@@ -242,12 +243,23 @@ private Q_SLOTS:
     }
 
     void withoutPlocateAnswersNothingAndSaysSoOnce() {
-        const QTemporaryDir empty;
-        const ScopedEnvironmentVariable path("PATH", QFile::encodeName(empty.path()));
-        const PlocateFileIndex index(m_database);
         LogCapture log;
-        QVERIFY(index.findByName(u"report"_s, m_home, 10).isEmpty());
-        QVERIFY(index.findByName(u"report"_s, m_home, 10).isEmpty());
+        const QString home = QDir::homePath();
+        std::optional<PlocateFileIndex> index;
+        {
+            const QTemporaryDir empty;
+            const ScopedEnvironmentVariable path("PATH", QFile::encodeName(empty.path()));
+            index.emplace();
+            QVERIFY(index->findByName(u"report"_s, home, 10).isEmpty());
+            QVERIFY(index->findByName(u"report"_s, home, 10).isEmpty());
+        }
+        QCOMPARE(log.lines(),
+                 QStringList{u"orv: file search needs plocate, which is not installed"_s});
+
+        // Installed later: found by the next request, without a restart.
+        FakePlocate fake(u"paths"_s);
+        fake.setOutput(nulList({home + u"/report"_s}));
+        QCOMPARE(index->findByName(u"report"_s, home, 10), QStringList{home + u"/report"_s});
         QCOMPARE(log.lines(),
                  QStringList{u"orv: file search needs plocate, which is not installed"_s});
     }

@@ -58,10 +58,12 @@ QStringList PlocateFileIndex::arguments(const QString& databasePath, const QStri
     return arguments;
 }
 
-const std::optional<QString>& PlocateFileIndex::program() const {
-    // Requests come from worker threads, possibly several at once.
-    std::call_once(m_programFound,
-                   [this] { m_program = ExecutableSearch::fromEnvironment().find(u"plocate"_s); });
+std::optional<QString> PlocateFileIndex::program() const {
+    // Requests come from worker threads, possibly several at once. A missing
+    // plocate is looked for again, so installing it works without a restart.
+    const std::lock_guard lock(m_programMutex);
+    if (!m_program)
+        m_program = ExecutableSearch::fromEnvironment().find(u"plocate"_s);
     return m_program;
 }
 
@@ -69,7 +71,7 @@ QStringList PlocateFileIndex::findByName(const QString& name, const QString& fol
                                          int count) const {
     if (count < 1 || name.isEmpty())
         return {};
-    const std::optional<QString>& program = this->program();
+    const std::optional<QString> program = this->program();
     if (!program) {
         if (!m_reportedMissing.exchange(true))
             qCWarning(lcFiles).noquote()

@@ -18,7 +18,7 @@ namespace Orv {
 /// argument however it is spelt. The output is read as it comes, paths
 /// outside the folder are skipped, and the program is stopped as soon as
 /// enough paths are read or when the time limit runs out. The program is
-/// looked up on `PATH` once, by the first request. Without `plocate` every
+/// looked up on `PATH` until it is found, then kept. Without `plocate` every
 /// request answers nothing, and the first one logs
 /// "orv: file search needs plocate, which is not installed". Any thread; a
 /// request blocks its thread for at most about the time limit.
@@ -44,12 +44,12 @@ public:
     static QString escapeWildcards(const QString& name);
 
 private:
-    /// The `plocate` on `PATH`, looked up by the first call.
-    const std::optional<QString>& program() const;
+    /// The `plocate` on `PATH`: looked up until found, then kept.
+    std::optional<QString> program() const;
 
     QString m_databasePath;
     std::chrono::milliseconds m_timeout;
-    mutable std::once_flag m_programFound;
+    mutable std::mutex m_programMutex;
     mutable std::optional<QString> m_program;
     mutable std::atomic_bool m_reportedMissing{false};
 };
