@@ -75,8 +75,7 @@ public:
 
     /// The desktop reported `state` for the application. A change from not
     /// active to active probes the permissions again on a later turn, so the
-    /// panel a hot key just showed comes up first; the first one of the run
-    /// leaves that to the probe the initialiser made.
+    /// panel a hot key just showed comes up first.
     void noteApplicationState(Qt::ApplicationState state);
 
     /// The main menu's "Settings…" (Ctrl+,): shows the panel in the Settings
