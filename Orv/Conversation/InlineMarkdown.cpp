@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/InlineMarkdown.h"
 
+#include "Conversation/PackedUnits.h"
+
 #include <QChar>
 #include <QVarLengthArray>
 
@@ -84,13 +86,6 @@ bool isSpecial(char16_t unit) {
 constexpr qsizetype unitsPerMaskWord = 64;
 
 #ifdef __SSE2__
-// The sixteen units at `units` as bytes: units from 256 up saturate to 255 or
-// to 0, so a byte that matches an ASCII character may stand for such a unit.
-__m128i packedUnits(const char16_t* units) {
-    const auto* vectors = reinterpret_cast<const __m128i*>(units);
-    return _mm_packus_epi16(_mm_loadu_si128(vectors), _mm_loadu_si128(vectors + 1));
-}
-
 // Bits of the sixteen units at `units` that are syntax characters.
 quint64 specialBits16(const char16_t* units) {
     // Neither 255 nor 0 is a syntax character.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/MarkdownBlockParser.h"
 
+#include "Conversation/PackedUnits.h"
+
 #include <QChar>
 #include <QRandomGenerator>
 #include <QVarLengthArray>
@@ -9,10 +11,6 @@
 #include <array>
 #include <bit>
 #include <utility>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace Orv {
 
@@ -52,10 +50,8 @@ Line lineAt(QStringView text, qsizetype start) {
     bool hasBar = false;
 #ifdef __SSE2__
     for (; size - feed >= 16; feed += 16) {
-        const auto* vectors = reinterpret_cast<const __m128i*>(units + feed);
         // Units from 256 up saturate to 255 or 0, which are neither "\n" nor "|".
-        const __m128i bytes =
-            _mm_packus_epi16(_mm_loadu_si128(vectors), _mm_loadu_si128(vectors + 1));
+        const __m128i bytes = packedUnits(units + feed);
         const unsigned feeds =
             unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
         const unsigned bars =
