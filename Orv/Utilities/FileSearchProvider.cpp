@@ -46,7 +46,7 @@ QCoro::Task<SearchResultList> FileSearchProvider::search(SearchQuery query) {
     if (trimmed.toUcs4().size() < 2)
         co_return {};
     QStringList variants = expandQuery(trimmed);
-    const std::optional<QString> folderHit = folderNamedByVariants(variants);
+    const std::optional<QString> folderHit = folderNamedBy(variants);
     // The services outlive the search; only values cross to the worker.
     const Clock& clock = m_clock;
     QFuture<QStringList> finding = QtConcurrent::run(findRecentFiles, &m_index, std::move(variants),

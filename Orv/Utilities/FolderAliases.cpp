@@ -29,11 +29,7 @@ std::optional<QString> standardFolderPath(const FolderAlias& alias) {
     return QDir::cleanPath(path);
 }
 
-std::optional<QString> folderNamedBy(QStringView query) {
-    return folderNamedByVariants(expandQuery(query));
-}
-
-std::optional<QString> folderNamedByVariants(const QStringList& variants) {
+std::optional<QString> folderNamedBy(const QStringList& variants) {
     if (variants.isEmpty())
         return std::nullopt;
     for (const FolderAlias& alias : folderAliasTable()) {

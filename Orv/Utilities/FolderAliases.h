@@ -30,17 +30,13 @@ const QList<FolderAlias>& folderAliasTable();
 /// need not exist); none when the desktop names no such folder. Any thread.
 std::optional<QString> standardFolderPath(const FolderAlias& alias);
 
-/// The standard folder `query` names: walking the table and each row's
-/// words in order, the first word that begins with one of the query's
-/// variants (`expandQuery`) decides, so "do" names Documents, "de" Downloads
-/// (through "descargas") and "vi" Movies (through "videos"). None when no
-/// word matches, or when the deciding row's folder cannot be named: later
-/// rows are not tried then. Any thread.
-std::optional<QString> folderNamedBy(QStringView query);
-
-/// The same for a query already expanded into `variants` (`expandQuery`),
-/// for callers that need the variants themselves too. Any thread.
-std::optional<QString> folderNamedByVariants(const QStringList& variants);
+/// The standard folder a query names, given as its `variants`
+/// (`expandQuery`): walking the table and each row's words in order, the
+/// first word that begins with one of the variants decides, so "do" names
+/// Documents, "de" Downloads (through "descargas") and "vi" Movies (through
+/// "videos"). None when no word matches, or when the deciding row's folder
+/// cannot be named: later rows are not tried then. Any thread.
+std::optional<QString> folderNamedBy(const QStringList& variants);
 
 /// The words of the standard folder at `path` (compared cleaned); none when
 /// `path` is no standard folder. Any thread.

@@ -133,7 +133,7 @@ private Q_SLOTS:
     void queryNamesAStandardFolder() {
         QFETCH(QString, query);
         QFETCH(QString, folder);
-        const std::optional<QString> found = folderNamedBy(query);
+        const std::optional<QString> found = folderNamedBy(expandQuery(query));
         if (folder.isEmpty()) {
             QCOMPARE(found, std::nullopt);
             return;
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(dirs.open(QIODevice::WriteOnly));
         dirs.write("XDG_DOWNLOAD_DIR=\"$HOME/Descargas\"\n");
         dirs.close();
-        QCOMPARE(folderNamedBy(u"de"), home() + u"/Descargas"_s);
+        QCOMPARE(folderNamedBy(expandQuery(u"de")), home() + u"/Descargas"_s);
         QCOMPARE(folderAliasWords(home() + u"/Descargas/"_s),
                  (QStringList{u"downloads"_s, u"descargas"_s}));
         QCOMPARE(folderAliasWords(home() + u"/Downloads"_s), std::nullopt);
