@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The settings feature installed over a search harness: the real settings
+// store in the harness's private folder, a permission service over the fake
+// probe, and hooks that count their calls.
+
+#include "LauncherSearchFixture.h"
+#include "Platform/fake/FakePermissionProbe.h"
+#include "Settings/Settings.h"
+#include "Settings/SettingsContext.h"
+#include "Settings/SettingsProvider.h"
+#include "Shell/PermissionService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace Orv::Testing {
+
+struct SettingsFixture : LauncherSearchFixture {
+    FakePermissionProbe* probe = new FakePermissionProbe;
+    PermissionService permissions{std::unique_ptr<PermissionProbe>(probe), clock};
+    int positionResets = 0;
+    std::shared_ptr<SettingsProvider> provider = installSettings(
+        contributions, commands,
+        SettingsServices{settings, permissions, aliases, commands,
+                         SettingsCallbacks{{}, {}, {}, {}, [this] { ++positionResets; }, {}}});
+
+    /// The ids "settings.json" holds as switched off, as written on disk.
+    QStringList disabledOnDisk() const {
+        finishTurnAndWrites();
+        const QJsonObject record =
+            QJsonDocument::fromJson(readFileBytes(settings.filePath())).object();
+        QStringList ids;
+        for (const QJsonValue& id : record.value(QStringLiteral("disabledProviderIDs")).toArray())
+            ids << id.toString();
+        ids.sort();
+        return ids;
+    }
+};
+
+} // namespace Orv::Testing
