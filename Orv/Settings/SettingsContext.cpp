@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings/SettingsContext.h"
 
-#include "Settings/ExtensionSwitches.h"
-#include "Settings/PermissionRows.h"
-
 #include <QQmlEngine>
 
 namespace Orv {

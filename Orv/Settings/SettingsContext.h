@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Settings/ExtensionSwitches.h"
+#include "Settings/PermissionRows.h"
 #include "Settings/SettingsServices.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace Orv {
-
-class ExtensionSwitches;
-class PermissionRows;
 
 /// What the settings panel is drawn from, handed to it in the panel row's
 /// `details` ("context"): the shared stores and services and the

@@ -2,8 +2,8 @@
 #pragma once
 
 // The settings feature installed over a search harness: the real settings
-// store in the harness's private folder, a permission service over the fake
-// probe, and hooks that count their calls.
+// store in the harness's private folder and a permission service over the
+// fake probe; the application's hooks are left out.
 
 #include "LauncherSearchFixture.h"
 #include "Platform/fake/FakePermissionProbe.h"
@@ -21,11 +21,9 @@ namespace Orv::Testing {
 struct SettingsFixture : LauncherSearchFixture {
     FakePermissionProbe* probe = new FakePermissionProbe;
     PermissionService permissions{std::unique_ptr<PermissionProbe>(probe), clock};
-    int positionResets = 0;
     std::shared_ptr<SettingsProvider> provider = installSettings(
         contributions, commands,
-        SettingsServices{settings, permissions, aliases, commands,
-                         SettingsCallbacks{{}, {}, {}, {}, [this] { ++positionResets; }, {}}});
+        SettingsServices{settings, permissions, aliases, commands, {}});
 
     /// The ids "settings.json" holds as switched off, as written on disk.
     QStringList disabledOnDisk() const {

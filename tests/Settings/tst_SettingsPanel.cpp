@@ -61,6 +61,12 @@ struct Fixture : SettingsFixture {
         view->keyClick(key);
         drainEventLoop();
     }
+    // Answers the root search's providers, the later tiers after their delay.
+    void finishRootSearch() {
+        apps->answerAll();
+        clock.advance(std::chrono::milliseconds(150));
+        drainEventLoop();
+    }
     int panelUses() const { return usage.stats().value(u"orv.settings.panel"_s).count; }
 };
 
@@ -178,7 +184,7 @@ private Q_SLOTS:
 
         f.key(Qt::Key_Escape);
         QVERIFY(!f.model.currentMode());
-        f.apps->answerAll();
+        f.finishRootSearch();
         QTRY_VERIFY(!f.panel());
         f.enterSettings();
         QTRY_VERIFY(f.panel());
@@ -206,7 +212,7 @@ private Q_SLOTS:
 
         f.key(Qt::Key_Escape);
         QVERIFY(!f.model.currentMode());
-        f.apps->answerAll();
+        f.finishRootSearch();
     }
 
     // At the root "set" lists the entry row; Tab enters the mode from it.
@@ -215,9 +221,8 @@ private Q_SLOTS:
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         f.model.setQuery(u"set"_s);
         drainEventLoop();
-        f.apps->answer({});
         // The settings provider is asked after the later tiers' delay.
-        f.clock.advance(std::chrono::milliseconds(150));
+        f.finishRootSearch();
         QTRY_VERIFY(f.view->find(u"orv.settingsEntryRow"_s));
         QQuickItem* row = f.view->find(u"orv.settingsEntryRow"_s);
         QVERIFY(row->isVisible());

@@ -67,18 +67,18 @@ private Q_SLOTS:
         QCOMPARE(f.text(u"orv.extensionsPane.summary"_s),
                  u"Turn off what you don't use \u2014 disabled extensions are skipped entirely, so "
                  u"they never slow down search."_s);
-        QStringList switches;
-        for (QQuickItem* item : f.view->findAll(u"orv.extensionsPane.scroller"_s)
-                                    .value(0)
-                                    ->findChildren<QQuickItem*>()) {
-            if (item->objectName().startsWith(u"orv.extension.toggle."_s))
-                switches << item->objectName();
+        // One row per provider, top to bottom, and no other.
+        qreal previousY = -1;
+        for (const QString& id : extensionIDs) {
+            QQuickItem* toggle = f.toggle(id);
+            QVERIFY2(toggle, qPrintable(id));
+            const qreal y = toggle->mapToScene(QPointF()).y();
+            QVERIFY(y > previousY);
+            previousY = y;
         }
-        QStringList expected;
-        for (const QString& id : extensionIDs)
-            expected << u"orv.extension.toggle."_s + id;
-        QCOMPARE(switches, expected);
-        QCOMPARE(switches.last(), u"orv.extension.toggle.orv.quicklinks"_s);
+        QCOMPARE(f.provider->context().extensionSwitches()->rowCount(), 12);
+        QCOMPARE(f.toggle(extensionIDs.last())->objectName(),
+                 u"orv.extension.toggle.orv.quicklinks"_s);
         for (const QString& id : extensionIDs)
             QVERIFY2(f.isOn(id), qPrintable(id));
         QCOMPARE(f.text(u"orv.extension.orv.files.label"_s), u"Files"_s);
@@ -103,7 +103,7 @@ private Q_SLOTS:
         f.apps->answerAll();
         f.clock.advance(std::chrono::milliseconds(500));
         drainEventLoop();
-        QCOMPARE(asked, QStringList{u"orv.apps.search"_s});
+        QVERIFY(asked.isEmpty());
 
         f.click(u"orv.extension.toggle.orv.files"_s);
         QVERIFY(f.isOn(u"orv.files"_s));
@@ -112,7 +112,7 @@ private Q_SLOTS:
         f.apps->answerAll();
         f.clock.advance(std::chrono::milliseconds(500));
         drainEventLoop();
-        QVERIFY(asked.contains(u"orv.files"_s));
+        QCOMPARE(asked, QStringList{u"orv.files"_s});
         files->answerAll();
     }
 
