@@ -3,10 +3,10 @@
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
-#include "Settings/OpenSettingsCommand.h"
-#include "Settings/SettingsContext.h"
-#include "Settings/SettingsNoopCommand.h"
-#include "Settings/SettingsProvider.h"
+#include "Settings/Mode/OpenSettingsCommand.h"
+#include "Settings/Mode/SettingsNoopCommand.h"
+#include "Settings/Mode/SettingsProvider.h"
+#include "Settings/Panel/SettingsContext.h"
 
 #include <QUrl>
 

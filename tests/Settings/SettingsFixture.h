@@ -7,9 +7,9 @@
 
 #include "LauncherSearchFixture.h"
 #include "Platform/fake/FakePermissionProbe.h"
+#include "Settings/Mode/SettingsProvider.h"
+#include "Settings/Panel/SettingsContext.h"
 #include "Settings/Settings.h"
-#include "Settings/SettingsContext.h"
-#include "Settings/SettingsProvider.h"
 #include "Shell/PermissionService.h"
 
 #include <QJsonArray>
@@ -22,8 +22,7 @@ struct SettingsFixture : LauncherSearchFixture {
     FakePermissionProbe* probe = new FakePermissionProbe;
     PermissionService permissions{std::unique_ptr<PermissionProbe>(probe), clock};
     std::shared_ptr<SettingsProvider> provider = installSettings(
-        contributions, commands,
-        SettingsServices{settings, permissions, aliases, commands, {}});
+        contributions, commands, SettingsServices{settings, permissions, aliases, commands, {}});
 
     /// The ids "settings.json" holds as switched off, as written on disk.
     QStringList disabledOnDisk() const {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/SettingsNoopCommand.h"
+#include "Settings/Mode/SettingsNoopCommand.h"
 
 namespace Orv {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/SettingsModeEntryResult.h"
+#include "Settings/Mode/SettingsModeEntryResult.h"
 
-#include "Settings/SettingsProvider.h"
+#include "Settings/Mode/SettingsProvider.h"
 
 namespace Orv {
 

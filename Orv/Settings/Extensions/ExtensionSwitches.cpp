@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/ExtensionSwitches.h"
+#include "Settings/Extensions/ExtensionSwitches.h"
 
 #include "Core/Settings/SettingsStore.h"
-#include "Settings/ExtensionToggle.h"
+#include "Settings/Extensions/ExtensionToggle.h"
 
 namespace Orv {
 

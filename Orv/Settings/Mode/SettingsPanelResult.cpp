@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/SettingsPanelResult.h"
+#include "Settings/Mode/SettingsPanelResult.h"
 
-#include "Settings/SettingsContext.h"
-#include "Settings/SettingsProvider.h"
+#include "Settings/Mode/SettingsProvider.h"
+#include "Settings/Panel/SettingsContext.h"
 
 namespace Orv {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/PermissionRows.h"
+#include "Settings/Permissions/PermissionRows.h"
 
 #include "Core/Async/Async.h"
-#include "Settings/PermissionRowContent.h"
+#include "Settings/Permissions/PermissionRowContent.h"
 #include "Shell/PermissionService.h"
 
 #include <QPointer>

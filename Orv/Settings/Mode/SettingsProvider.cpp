@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/SettingsProvider.h"
+#include "Settings/Mode/SettingsProvider.h"
 
-#include "Settings/SettingsContext.h"
-#include "Settings/SettingsModeEntryResult.h"
-#include "Settings/SettingsPanelResult.h"
+#include "Settings/Mode/SettingsModeEntryResult.h"
+#include "Settings/Mode/SettingsPanelResult.h"
+#include "Settings/Panel/SettingsContext.h"
 
 namespace Orv {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/OpenSettingsCommand.h"
+#include "Settings/Mode/OpenSettingsCommand.h"
 
 namespace Orv {
 

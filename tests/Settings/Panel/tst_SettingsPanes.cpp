@@ -4,9 +4,9 @@
 
 #include "LogCapture.h"
 #include "OrvTest.h"
-#include "Settings/ExtensionSwitches.h"
-#include "Settings/PermissionRowContent.h"
-#include "Settings/PermissionRows.h"
+#include "Settings/Extensions/ExtensionSwitches.h"
+#include "Settings/Permissions/PermissionRowContent.h"
+#include "Settings/Permissions/PermissionRows.h"
 #include "SettingsFixture.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Settings/ExtensionSwitches.h"
-#include "Settings/PermissionRows.h"
+#include "Settings/Extensions/ExtensionSwitches.h"
+#include "Settings/Permissions/PermissionRows.h"
 #include "Settings/SettingsServices.h"
 
 #include <QObject>

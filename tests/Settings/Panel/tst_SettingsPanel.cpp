@@ -2,7 +2,7 @@
 // The Settings mode in the launcher's root view: the entry row, the panel's
 // tabs and panes, clicks and the keyboard, and pictures of the panes.
 
-#include "../App/OrvProcessSupport.h"
+#include "../../App/OrvProcessSupport.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "SettingsFixture.h"

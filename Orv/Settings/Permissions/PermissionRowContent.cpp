@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/PermissionRowContent.h"
+#include "Settings/Permissions/PermissionRowContent.h"
 
 namespace Orv {
 

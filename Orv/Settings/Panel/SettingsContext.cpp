@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/SettingsContext.h"
+#include "Settings/Panel/SettingsContext.h"
 
 #include <QQmlEngine>
 

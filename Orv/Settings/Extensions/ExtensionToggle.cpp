@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Settings/ExtensionToggle.h"
+#include "Settings/Extensions/ExtensionToggle.h"
 
 namespace Orv {
 
