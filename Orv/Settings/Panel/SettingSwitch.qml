@@ -11,6 +11,9 @@ Switch {
     padding: 0
     spacing: 0
     text: ""
+    // The track is the whole control: it takes the clicks.
+    implicitWidth: indicator.implicitWidth
+    implicitHeight: indicator.implicitHeight
 
     indicator: Rectangle {
         objectName: control.objectName + ".track"

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Orv.Settings
 import Orv.ViewKit
 
 // One permission of the Permissions pane: its symbol, title and use, the

@@ -9,6 +9,7 @@
 #include "ViewKit/LauncherPalette.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QQuickWindow>
 
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)

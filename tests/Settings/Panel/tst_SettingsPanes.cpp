@@ -10,6 +10,7 @@
 #include "SettingsFixture.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
@@ -20,17 +21,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The panel's pane width, tall enough that nothing scrolls.
+constexpr QSize paneSize(460, 640);
+
 struct Fixture : SettingsFixture {
     bool loadExtensions() {
         return view->load(
             "import Orv.Settings\nExtensionsPane {}",
             {{u"switches"_s, QVariant::fromValue(provider->context().extensionSwitches())}},
-            QSize(460, 352));
+            paneSize);
     }
     bool loadPermissions() {
         return view->load("import Orv.Settings\nPermissionsPane {}",
                           {{u"rows"_s, QVariant::fromValue(provider->context().permissionRows())}},
-                          QSize(460, 352));
+                          paneSize);
     }
     QQuickItem* item(const QString& name) const { return view->find(name); }
     QString text(const QString& name) const { return item(name)->property("text").toString(); }
@@ -99,7 +103,7 @@ private Q_SLOTS:
         f.click(u"orv.extension.toggle.orv.files"_s);
         QVERIFY(!f.isOn(u"orv.files"_s));
         QCOMPARE(f.disabledOnDisk(), QStringList{u"orv.files"_s});
-        f.search(u"notes"_s);
+        f.SearchHarness::search(u"notes"_s);
         f.apps->answerAll();
         f.clock.advance(std::chrono::milliseconds(500));
         drainEventLoop();
@@ -108,7 +112,7 @@ private Q_SLOTS:
         f.click(u"orv.extension.toggle.orv.files"_s);
         QVERIFY(f.isOn(u"orv.files"_s));
         QCOMPARE(f.disabledOnDisk(), QStringList{});
-        f.search(u"notes again"_s);
+        f.SearchHarness::search(u"notes again"_s);
         f.apps->answerAll();
         f.clock.advance(std::chrono::milliseconds(500));
         drainEventLoop();
