@@ -9,8 +9,8 @@
 #include "ViewKit/LauncherPalette.h"
 
 #include <QPointer>
-#include <QSignalSpy>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
