@@ -20,6 +20,7 @@ set -euo pipefail
 FEATURE_LINKS=(
     "LauncherViews Shell"
     "Conversation Agents"
+    "Settings Shell"
 )
 
 tree=${1:-"$(dirname "$0")/.."}

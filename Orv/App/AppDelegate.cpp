@@ -16,6 +16,8 @@
 #include "Platform/PermissionProbe.h"
 #include "Platform/UpdateFramework.h"
 #include "Platform/UserEventTime.h"
+#include "Settings/Mode/SettingsProvider.h"
+#include "Settings/Settings.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/PanelController.h"
 #include "Shell/PermissionService.h"
@@ -72,17 +74,6 @@ AppDelegate::~AppDelegate() {
     // The panel's model holds the registries and stores, and its engine the
     // palette the appearance follows: it goes first.
     m_panelController.reset();
-}
-
-LauncherMode AppDelegate::makeSettingsMode() {
-    LauncherMode mode;
-    mode.id = settingsModeID;
-    mode.displayName = QStringLiteral("Settings");
-    mode.icon = ResultIcon::systemSymbol(QStringLiteral("gearshape.fill"));
-    mode.placeholder = QStringLiteral("Settings");
-    mode.ownerProviderID = settingsModeID;
-    mode.multilineInput = false;
-    return mode;
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -157,9 +148,10 @@ void AppDelegate::installFeatures() {
     // Windows, focus, the window switcher and quicklinks install here.
     registerNetwork(contributions, commands, m_platform.wifi);
     // Calendar, reminders and contacts install here.
-    // Settings: the mode Ctrl+, opens; its provider, commands and rows come
-    // with the settings panel.
-    m_settingsMode = makeSettingsMode();
+    m_settingsMode = installSettings(contributions, commands,
+                                     SettingsServices{*m_settings, *m_permissions, *m_aliases,
+                                                      commands, settingsCallbacks()})
+                         ->mode();
     m_agents = installAgents();
 }
 
@@ -272,6 +264,35 @@ void AppDelegate::onResetLauncherPosition() {
 void AppDelegate::onToggleSnippetExpansion(bool) {}
 
 void AppDelegate::showOnboardingWindow() {}
+
+SettingsCallbacks AppDelegate::settingsCallbacks() {
+    const QPointer<AppDelegate> self(this);
+    const auto comboChange = [self](auto member) {
+        return [self,
+                member](const KeyCombo& combo) -> std::optional<HotkeyManager::HotkeyManagerError> {
+            if (!self)
+                return std::nullopt;
+            return (self.data()->*member)(combo);
+        };
+    };
+    return SettingsCallbacks{
+        comboChange(&AppDelegate::onLauncherComboChange),
+        comboChange(&AppDelegate::onFocusComboChange),
+        comboChange(&AppDelegate::onClaudeComboChange),
+        [self] {
+            if (self)
+                self->onReRunOnboarding();
+        },
+        [self] {
+            if (self)
+                self->onResetLauncherPosition();
+        },
+        [self](bool enabled) {
+            if (self)
+                self->onToggleSnippetExpansion(enabled);
+        },
+    };
+}
 
 void AppDelegate::presentForRecording(QPointer<AppDelegate> delegate,
                                       const QStringList& arguments) {

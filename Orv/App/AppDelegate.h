@@ -5,6 +5,7 @@
 #include "App/AppPlatform.h"
 #include "Core/Keyboard/KeyCombo.h"
 #include "Core/Launcher/LauncherMode.h"
+#include "Settings/SettingsServices.h"
 #include "Shell/HotkeyEventHandler.h"
 #include "Shell/HotkeyManager.h"
 
@@ -43,8 +44,6 @@ class ViewAppearance;
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
-    /// The id of the Settings mode.
-    static constexpr QLatin1String settingsModeID{"orv.settings"};
     /// The line a recording harness waits for on standard output.
     static constexpr QLatin1String recordingReadyLine{"=== ORV RECORDING READY ==="};
 
@@ -109,6 +108,11 @@ public:
     /// Snippets are not part of Orv yet, so it does nothing.
     void onToggleSnippetExpansion(bool enabled);
 
+    /// The six settings hooks above as the settings panes call them: each
+    /// holds the delegate weakly and does nothing (a combination change
+    /// reports no error) once the delegate is gone.
+    SettingsCallbacks settingsCallbacks();
+
     /// Shows the first-run onboarding window. The window is not part of Orv
     /// yet, so it does nothing.
     void showOnboardingWindow();
@@ -138,13 +142,11 @@ public:
     PanelController* panelController() const { return m_panelController.get(); }
     /// The update manager; null before the launch.
     UpdateManager* updateManager() const { return m_updateManager.get(); }
-    /// The Settings mode; none before the launch.
+    /// The Settings mode Ctrl+, opens (the settings provider's); none before
+    /// the launch.
     const std::optional<LauncherMode>& settingsMode() const { return m_settingsMode; }
     /// The agents and the session index; empty before the launch.
     const AgentServices& agents() const { return m_agents; }
-
-    /// The Settings mode Ctrl+, opens.
-    static LauncherMode makeSettingsMode();
 
 private:
     struct HotkeyBinding;

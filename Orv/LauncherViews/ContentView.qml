@@ -105,6 +105,11 @@ Item {
         }
     }
 
+    // Escape that a control inside a row left unused (a settings pane's
+    // switch the user clicked) gives the keyboard back to the search field,
+    // whose own Escape then closes, leaves or hides as above.
+    Keys.onEscapePressed: searchBar.focusInput()
+
     Shortcut {
         sequence: "Ctrl+K"
         enabled: root.showsActionsButton

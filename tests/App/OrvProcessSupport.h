@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPoint>
+#include <QPointF>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -79,6 +83,88 @@ inline bool pressUntilVisible(const std::function<void()>& press, qint64 pid) {
             return true;
     }
     return false;
+}
+
+/// The visible window of process `pid` as wide as the launcher panel (680),
+/// as xdotool names it; 0 when there is none.
+inline quint32 launcherWindow(qint64 pid) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(pid)});
+    if (!search.waitForFinished() || search.exitCode() != 0)
+        return 0;
+    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+        const quint32 window = line.trimmed().toUInt();
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+        if (window && info.waitForFinished() &&
+            info.readAllStandardOutput().contains("  Width: 680\n"))
+            return window;
+    }
+    return 0;
+}
+
+/// `window`'s frame on the screen, in root coordinates; empty when unknown.
+inline QRect windowFrame(quint32 window) {
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!info.waitForFinished() || info.exitCode() != 0)
+        return {};
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const auto number = [&text](const char* label) {
+        const QRegularExpression pattern(
+            QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)));
+        return pattern.match(text).captured(1).toInt();
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                 number("Height"));
+}
+
+/// How much of `window`'s height its shape keeps, from the top: the height
+/// the launcher panel draws. 0 when the window has no shape or is gone.
+inline int shapedHeight(quint32 window) {
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"),
+               {QStringLiteral("-shape"), QStringLiteral("-id"), QString::number(window)});
+    if (!info.waitForFinished() || info.exitCode() != 0)
+        return 0;
+    static const QRegularExpression extents(QStringLiteral("shape extents:\\s+(\\d+)x(\\d+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return extents.match(QString::fromUtf8(info.readAllStandardOutput())).captured(2).toInt();
+}
+
+/// A place on the settings panel, the one row of the launcher's Settings
+/// mode: a tab of its sidebar (0 General … 6 Permissions), or a point of the
+/// pane shown, from the pane's top-left corner.
+struct SettingsPanelSpot {
+    int tab = -1;
+    QPointF inPane;
+
+    /// Tab `index`, right of its title (the whole tab takes the click).
+    static SettingsPanelSpot sidebarTab(int index) { return {index, {}}; }
+    /// `point` of the pane.
+    static SettingsPanelSpot pane(QPointF point) { return {-1, point}; }
+    /// The switch of the Extensions pane's row `row` (0 Files … 11 Quicklinks),
+    /// in a pane `paneWidth` wide. The pane's texts have fixed line heights
+    /// and its summary takes two lines at the panel's width.
+    static SettingsPanelSpot extensionSwitch(int row, qreal paneWidth = 460) {
+        const qreal listTop = 18 + 12 + 2 * 14 + 12;
+        return pane({paneWidth - 12 - 4 - 16, listTop + row * (41 + 2) + 41.0 / 2});
+    }
+};
+
+/// Where `spot` of the settings panel lies on the screen, for a launcher
+/// window whose frame is `panelWindow` (root coordinates) showing the
+/// Settings mode. The panel row sits under the 62-point search bar and the
+/// list's divider, inset 8 left and right and 6 from the top; its sidebar is
+/// 168 wide with tabs 28 high, 2 apart, from 12 down; the pane is inset 18
+/// left and right and 14 from the top.
+inline QPoint settingsPanelPoint(const QRect& panelWindow, const SettingsPanelSpot& spot) {
+    const QPointF row(8, 62 + 1 + 6);
+    const QPointF inRow = spot.tab >= 0 ? QPointF(8 + 152 - 20, 12 + spot.tab * (28 + 2) + 14)
+                                        : QPointF(168 + 18, 14) + spot.inPane;
+    return panelWindow.topLeft() + (row + inRow).toPoint();
 }
 
 /// Kills `process` when it is still running as the guard ends (a failed test).

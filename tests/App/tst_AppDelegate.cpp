@@ -176,7 +176,8 @@ struct Launched {
         delegate->applicationDidFinishLaunching();
     }
     ~Launched() {
-        awaitIndexRefresh(*delegate);
+        if (delegate)
+            awaitIndexRefresh(*delegate);
         delegate.reset();
         Orv::Testing::finishTurnAndWrites();
     }
@@ -235,15 +236,17 @@ private Q_SLOTS:
         QStringList providers;
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
-        QCOMPARE(providers,
-                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
-                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.network"_qs}));
+        QCOMPARE(providers, (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs,
+                                         u"orv.files"_qs, u"orv.system"_qs, u"orv.processes"_qs,
+                                         u"orv.network"_qs, u"orv.settings"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
-        for (const char* id :
-             {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.files.reveal",
-              "orv.system.sleep", "orv.processes.terminate", "orv.network.toggleWiFi"})
+        for (const char* id : {"orv.apps.launchInstalled", "orv.calculator.copyResult",
+                               "orv.files.reveal", "orv.system.sleep", "orv.processes.terminate",
+                               "orv.network.toggleWiFi", "orv.settings.open", "orv.settings.noop"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
-        QVERIFY(app.delegate->contributions()->renderers().contains(QStringLiteral("calculator")));
+        for (const char* key : {"calculator", "orvSettingsEntry", "orvSettingsPanel"})
+            QVERIFY2(app.delegate->contributions()->renderers().contains(QString::fromLatin1(key)),
+                     key);
         QVERIFY(app.delegate->cache()->refreshTask().isValid() ||
                 app.delegate->cache()->lastRefreshAt());
 
@@ -723,6 +726,32 @@ private Q_SLOTS:
         });
         app.delegate->onResetLauncherPosition();
         QVERIFY(app.delegate->settingsStore().record().launcherPanelPositions.isEmpty());
+    }
+
+    // The hooks the settings panes get reach the delegate while it lives,
+    // and do nothing once it is gone.
+    void settingsCallbacksHoldTheDelegateWeakly() {
+        Launched app;
+        const SettingsCallbacks callbacks = app.delegate->settingsCallbacks();
+        app.delegate->settingsStore().updateRecord([](SettingsRecord& record) {
+            record.launcherPanelPositions.insert(QStringLiteral("display-1"),
+                                                 LauncherPanelPosition{5, 6});
+        });
+        callbacks.onResetLauncherPosition();
+        QVERIFY(app.delegate->settingsStore().record().launcherPanelPositions.isEmpty());
+        QVERIFY(!callbacks.onLauncherComboChange(ctrlAltK));
+        QCOMPARE(app.bound(AppDelegate::launcherHotkeyOwner), std::optional(ctrlAltK));
+        QVERIFY(callbacks.onClaudeComboChange(ctrlAltK)); // the launcher holds it
+
+        awaitIndexRefresh(*app.delegate);
+        app.delegate.reset();
+        QVERIFY(!callbacks.onLauncherComboChange(ctrlAltJ));
+        QVERIFY(!callbacks.onFocusComboChange(ctrlAltJ));
+        QVERIFY(!callbacks.onClaudeComboChange(ctrlAltJ));
+        callbacks.onReRunOnboarding();
+        callbacks.onResetLauncherPosition();
+        callbacks.onToggleSnippetExpansion(true);
+        QVERIFY(app.desktop.grabber.registeredCombos().isEmpty());
     }
 
 private:
