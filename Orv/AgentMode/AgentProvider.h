@@ -6,6 +6,7 @@
 #include "Agents/Agent.h"
 #include "Agents/AgentRunner.h"
 #include "Core/Launcher/LauncherMode.h"
+#include "Core/Search/SearchModel.h"
 #include "Core/Search/SearchProvider.h"
 
 #include <QHash>
@@ -21,7 +22,6 @@
 namespace Orv {
 
 class Clock;
-class SearchModel;
 class SessionIndex;
 class SessionSummaryCache;
 

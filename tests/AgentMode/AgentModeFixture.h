@@ -35,7 +35,7 @@ inline Agent claudeAgent(const QString& name = QStringLiteral("orv-claude"),
     agent.modeKeyword = keyword;
     agent.description = QStringLiteral("Answers from the launcher");
     agent.definitionURL =
-        QUrl::fromLocalFile(QDir::homePath() + QStringLiteral("/.claude/agents/") + name + ".md");
+        QUrl::fromLocalFile(QDir::homePath() + QStringLiteral("/.claude/agents/") + name + QStringLiteral(".md"));
     return agent;
 }
 
