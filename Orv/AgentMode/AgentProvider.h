@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AgentMode/AgentResultBuilders.h"
-#include "AgentMode/ConversationTab.h"
+#include "AgentMode/Results/AgentResultBuilders.h"
+#include "AgentMode/Tabs/ConversationTab.h"
 #include "Agents/Agent.h"
 #include "Agents/AgentRunner.h"
 #include "Core/Launcher/LauncherMode.h"

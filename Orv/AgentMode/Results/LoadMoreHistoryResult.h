@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "AgentMode/AgentSearchResult.h"
+#include "AgentMode/Results/AgentSearchResult.h"
 
 namespace Orv {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/AgentModeEntryResult.h"
+#include "AgentMode/Results/AgentModeEntryResult.h"
 
 #include "AgentMode/AgentTexts.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/ConversationTab.h"
+#include "AgentMode/Tabs/ConversationTab.h"
 
 namespace Orv {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/LoadMoreHistoryResult.h"
+#include "AgentMode/Results/LoadMoreHistoryResult.h"
 
 #include "AgentMode/AgentTexts.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/AgentSearchResult.h"
+#include "AgentMode/Results/AgentSearchResult.h"
 
 namespace Orv {
 

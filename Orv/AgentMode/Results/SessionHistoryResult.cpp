@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/SessionHistoryResult.h"
+#include "AgentMode/Results/SessionHistoryResult.h"
 
 #include "AgentMode/AgentTexts.h"
 #include "Core/Formatting/RelativeDateTime.h"

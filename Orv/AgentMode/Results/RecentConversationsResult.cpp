@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/RecentConversationsResult.h"
+#include "AgentMode/Results/RecentConversationsResult.h"
 
 #include "AgentMode/AgentTexts.h"
 

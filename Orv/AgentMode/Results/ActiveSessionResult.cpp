@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/ActiveSessionResult.h"
+#include "AgentMode/Results/ActiveSessionResult.h"
 
 #include "AgentMode/AgentModelSelectionInvocation.h"
 #include "AgentMode/AgentTexts.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/AgentListEntryResult.h"
+#include "AgentMode/Results/AgentListEntryResult.h"
 
 namespace Orv {
 

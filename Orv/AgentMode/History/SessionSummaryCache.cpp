@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/SessionSummaryCache.h"
+#include "AgentMode/History/SessionSummaryCache.h"
 
 #include <QFile>
 #include <QMutexLocker>

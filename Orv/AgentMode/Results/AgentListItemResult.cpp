@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/AgentListItemResult.h"
+#include "AgentMode/Results/AgentListItemResult.h"
 
 #include "AgentMode/AgentTexts.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/AgentResultBuilders.h"
+#include "AgentMode/Results/AgentResultBuilders.h"
 
-#include "AgentMode/AgentListEntryResult.h"
-#include "AgentMode/AgentListItemResult.h"
-#include "AgentMode/AgentModeEntryResult.h"
-#include "AgentMode/LoadMoreHistoryResult.h"
-#include "AgentMode/RecentConversationsResult.h"
-#include "AgentMode/SessionHistoryResult.h"
+#include "AgentMode/Results/AgentListEntryResult.h"
+#include "AgentMode/Results/AgentListItemResult.h"
+#include "AgentMode/Results/AgentModeEntryResult.h"
+#include "AgentMode/Results/LoadMoreHistoryResult.h"
+#include "AgentMode/Results/RecentConversationsResult.h"
+#include "AgentMode/Results/SessionHistoryResult.h"
 #include "Core/Matching/CodePointOrder.h"
 
 #include <algorithm>
