@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentMode/AgentProvider.h"
 
-#include "AgentMode/Results/ActiveSessionResult.h"
 #include "AgentMode/AgentModes.h"
 #include "AgentMode/AgentTexts.h"
 #include "AgentMode/History/SessionSummaryCache.h"
+#include "AgentMode/Results/ActiveSessionResult.h"
 #include "Agents/SessionIndex.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/Clock.h"

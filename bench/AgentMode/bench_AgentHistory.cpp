@@ -4,7 +4,7 @@
 // search of the agent provider (summaries read on the worker, rows built),
 // warm and from a provider that has read nothing yet. The floor is the same
 // summaries read alone with JSONLSessionReader::loadSessionSummaries.
-// "keystroke" is the time per keystroke.
+// "keystroke" is the wall time per keystroke.
 
 #include "AgentMode/AgentProvider.h"
 #include "Agents/JSONLSessionReader.h"
@@ -217,8 +217,9 @@ void BM_FirstKeystrokeCold(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SummariesAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeFilterWarm)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstKeystrokeCold)->Unit(benchmark::kMillisecond);
+// Wall time: the summaries are read on a worker thread.
+BENCHMARK(BM_TypeFilterWarm)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstKeystrokeCold)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -34,8 +34,8 @@ inline Agent claudeAgent(const QString& name = QStringLiteral("orv-claude"),
     agent.runtime = Agent::Runtime::Claude;
     agent.modeKeyword = keyword;
     agent.description = QStringLiteral("Answers from the launcher");
-    agent.definitionURL =
-        QUrl::fromLocalFile(QDir::homePath() + QStringLiteral("/.claude/agents/") + name + QStringLiteral(".md"));
+    agent.definitionURL = QUrl::fromLocalFile(
+        QDir::homePath() + QStringLiteral("/.claude/agents/") + name + QStringLiteral(".md"));
     return agent;
 }
 

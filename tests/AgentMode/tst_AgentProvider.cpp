@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/Results/ActiveSessionResult.h"
 #include "AgentMode/AgentModes.h"
+#include "AgentMode/Results/ActiveSessionResult.h"
 #include "AgentModeFixture.h"
 #include "OrvTest.h"
 #include "SearchFakes.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AgentMode/AgentModelSelectionInvocation.h"
+#include "AgentMode/AgentModes.h"
 #include "AgentMode/Results/ActiveSessionResult.h"
 #include "AgentMode/Results/AgentListEntryResult.h"
 #include "AgentMode/Results/AgentListItemResult.h"
 #include "AgentMode/Results/AgentModeEntryResult.h"
-#include "AgentMode/AgentModelSelectionInvocation.h"
-#include "AgentMode/AgentModes.h"
 #include "AgentMode/Results/LoadMoreHistoryResult.h"
 #include "AgentMode/Results/RecentConversationsResult.h"
 #include "AgentMode/Results/SessionHistoryResult.h"
