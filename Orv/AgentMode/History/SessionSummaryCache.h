@@ -17,7 +17,10 @@ namespace Orv {
 /// modification time and inode as read, so a history list typed into does
 /// not read every transcript again on every key. A file that changed in any
 /// of them is read again; one that is gone gives nothing and is forgotten.
-/// Answers exactly what `JSONLSessionReader::loadSessionSummaries` answers.
+/// Answers what `JSONLSessionReader::loadSessionSummaries` answers for files
+/// that change as the tool changes them (appended, or replaced whole); only
+/// a rewrite in place to the same size within one tick of the file system's
+/// clock would go unseen.
 ///
 /// Holds at most about twice the files of the latest request (and never
 /// fewer than `minimumCapacity` before it forgets any). Any thread; calls
