@@ -20,6 +20,7 @@ set -euo pipefail
 FEATURE_LINKS=(
     "LauncherViews Shell"
     "Conversation Agents"
+    "AgentMode Agents"
     "Settings Shell"
 )
 
