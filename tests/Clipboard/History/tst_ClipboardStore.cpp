@@ -233,7 +233,7 @@ private Q_SLOTS:
     }
 
     void prune_withAThousandPinnedDropsEveryCapture() {
-        History file = textEntries(1001, m_clock->now().addSecs(-5), true);
+        History file = textEntries(1000, m_clock->now().addSecs(-5), true);
         QVERIFY(writeStoreHistory(file));
         QVERIFY(QDir().mkpath(imagesDir()));
         ClipboardStore store(*m_clock);
@@ -247,7 +247,7 @@ private Q_SLOTS:
         finishTurnAndWrites();
         QCOMPARE(idsOf(store.entries()), idsOf(file));
         QVERIFY(!QFile::exists(store.imagesDir() + u'/' + *name));
-        QCOMPARE(readHistory(store.filePath()).value_or(History()).size(), 1001);
+        QCOMPARE(readHistory(store.filePath()).value_or(History()).size(), 1000);
     }
 
     void editedImageNames_areNeverTouched() {
