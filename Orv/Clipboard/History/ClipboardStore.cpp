@@ -7,7 +7,6 @@
 #include "Core/Async/Async.h"
 #include "Core/Async/Clock.h"
 #include "Core/Storage/AtomicFile.h"
-#include "Core/Storage/PrivateFolder.h"
 #include "Core/Storage/StoreFolder.h"
 #include "Core/Storage/StorePersistenceQueue.h"
 
@@ -58,32 +57,12 @@ void forEachNewcomer(const History& current, const History& loaded, Append appen
     }
 }
 
-// The image folder inside the store folder, made private; empty when either
-// is not this user's private folder (said once per folder).
-QString privateImageFolder() {
-    const std::optional<QString> storeFolder = StoreFolder::ensure();
-    if (!storeFolder)
-        return QString();
-    const QString path = *storeFolder + u'/' + ClipboardStore::imageFolderName;
-    if (PrivateFolder::ensureExclusive(path))
-        return path;
-    static QSet<QString> reported;
-    if (!reported.contains(path)) {
-        reported.insert(path);
-        qCWarning(lcClipboard).noquote()
-            << QStringLiteral("orv: not keeping clipboard images in %1: it is not a private "
-                              "folder of this user")
-                   .arg(path);
-    }
-    return QString();
-}
-
 } // namespace
 
 ClipboardStore::ClipboardStore(Clock& clock, const QString& filePath, QObject* parent)
     : JsonFileStore(historyFileName, filePath, Json::Format::Pretty, parent)
     , m_clock(clock)
-    , m_imagesDir(privateImageFolder())
+    , m_imagesDir(StoreFolder::ensureSubfolder(imageFolderName).value_or(QString()))
     , m_imageCache(thumbnailCacheCountLimit, thumbnailCacheCostLimit)
     , m_fileEntries(std::make_shared<FileEntries>()) {
     // Queues the read now, ahead of any write a capture may queue.

@@ -27,6 +27,8 @@ using History = Orv::ClipboardHistoryCodec::History;
 
 namespace {
 
+constexpr auto privateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                               QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 constexpr auto privateFile =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
@@ -378,6 +380,7 @@ private Q_SLOTS:
         ClipboardStore store(*m_clock);
         waitForLoad(store);
         QCOMPARE(store.imagesDir(), imagesDir());
+        QCOMPARE(QFile::permissions(imagesDir()), privateFolder);
         const QByteArray png = encodedImage({300, 200}, "png");
         const std::optional<QString> first = QCoro::waitFor(store.saveImage(png));
         const std::optional<QString> second = QCoro::waitFor(store.saveImage(png));
@@ -406,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(store.imagesDir().isEmpty());
         QCOMPARE(QCoro::waitFor(store.saveImage(encodedImage({4, 4}, "png"))), std::nullopt);
         QVERIFY(QDir(elsewhere).isEmpty());
-        QCOMPARE(log.lines().filter(QStringLiteral("clipboard images")).size(), 1);
+        QCOMPARE(log.lines().filter(imagesDir()).size(), 1);
     }
 
     void thumbnail_data() {
