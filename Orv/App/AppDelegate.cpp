@@ -6,6 +6,7 @@
 #include "App/MainMenuShortcuts.h"
 #include "App/UITestSettings.h"
 #include "App/ViewAppearance.h"
+#include "Clipboard/History/ClipboardStore.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -60,6 +61,9 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments, QObj
     // Made here so that onboarding and the settings read a real state.
     m_claudeLogin = std::make_unique<ClaudeLoginService>(m_platform.makeCredentialProbe(),
                                                          m_platform.claudeLocation);
+    // The shared stores of the personal-data features; the clipboard history
+    // starts reading its file now, ahead of any capture's write.
+    m_clipboard = std::make_unique<ClipboardStore>(m_platform.clock);
     m_aliases = std::make_unique<CommandAliasStore>();
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
 

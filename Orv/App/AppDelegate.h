@@ -21,6 +21,7 @@ namespace Orv {
 
 class AppCacheService;
 class ClaudeLoginService;
+class ClipboardStore;
 class CommandAliasStore;
 class CommandRegistry;
 class ContributionRegistry;
@@ -53,7 +54,8 @@ public:
     static constexpr QLatin1String claudeHotkeyOwner{"orv.claude.open"};
 
     /// The initialiser: reads the settings, probes the permissions, makes the
-    /// hot-key manager and looks for the `claude` tool and its login, over
+    /// hot-key manager, looks for the `claude` tool and its login and opens
+    /// the clipboard history (its file is read in the background), over
     /// `platform`, which must outlive the delegate. `launchArguments` are the
     /// process's arguments (the UI-test options are read from them).
     AppDelegate(AppPlatform platform, QStringList launchArguments, QObject* parent = nullptr);
@@ -132,6 +134,8 @@ public:
     HotkeyManager& hotkeyManager() const { return *m_hotkeys; }
     /// The `claude` login service.
     ClaudeLoginService& claudeLogin() const { return *m_claudeLogin; }
+    /// The clipboard history, kept for the whole run.
+    ClipboardStore& clipboardStore() const { return *m_clipboard; }
     /// The installed-application index; null before the launch.
     AppCacheService* cache() const { return m_cache.get(); }
     /// The providers and row renderers; null before the launch.
@@ -165,6 +169,7 @@ private:
     HotkeyEventHandler m_hotkeyHandler;
     std::unique_ptr<HotkeyManager> m_hotkeys;
     std::unique_ptr<ClaudeLoginService> m_claudeLogin;
+    std::unique_ptr<ClipboardStore> m_clipboard;
     std::unique_ptr<CommandAliasStore> m_aliases;
     std::unique_ptr<UsageRecorder> m_usage;
     std::unique_ptr<AppCacheService> m_cache;

@@ -8,6 +8,8 @@
 #include "Agents/Agent.h"
 #include "App/AppDelegate.h"
 #include "App/MainMenuShortcuts.h"
+#include "Clipboard/History/ClipboardHistoryCodec.h"
+#include "Clipboard/History/ClipboardStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchModel.h"
@@ -716,6 +718,33 @@ private Q_SLOTS:
         QVERIFY(app.desktop.grabber.registeredCombos().isEmpty());
         QCOMPARE(readSettingsFile().value(u"launcherThemeID"_qs), QJsonValue(u"solarized"_qs));
         QVERIFY(!app.desktop.grabber.press(launcherDefault));
+    }
+
+    void theClipboardHistoryIsOpenedAtStartAndKeptAtTermination() {
+        const ClipboardEntry stored{QUuid::createUuid(),
+                                    ClipboardEntry::Kind::Text,
+                                    u"stored"_qs,
+                                    std::nullopt,
+                                    QDateTime(QDate(2025, 6, 1), QTime(8, 0), Qt::UTC),
+                                    true};
+        const QString path = StoreFolder::filePath(u"clipboard.json");
+        QVERIFY(Orv::Testing::writeFileBytes(
+            path, *ClipboardHistoryCodec::write({stored}, Json::Format::Pretty)));
+        Launched app;
+        ClipboardStore& clipboard = app.delegate->clipboardStore();
+        QTRY_VERIFY(!clipboard.isLoading());
+        QVERIFY(clipboard.entries() == QList<ClipboardEntry>{stored});
+
+        ClipboardEntry copied = stored;
+        copied.id = QUuid::createUuid();
+        copied.text = u"copied"_qs;
+        copied.pinned = false;
+        clipboard.add(copied);
+        app.delegate->applicationWillTerminate();
+        const auto written = ClipboardHistoryCodec::decode(
+            *Json::parse(Orv::Testing::readFileBytes(clipboard.filePath())));
+        QVERIFY(written);
+        QVERIFY(*written == (QList<ClipboardEntry>{copied, stored}));
     }
 
     void resetPositionHookForgetsRememberedPlaces() {
