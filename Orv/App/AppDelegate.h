@@ -6,8 +6,8 @@
 #include "Core/Keyboard/KeyCombo.h"
 #include "Core/Launcher/LauncherMode.h"
 #include "Settings/SettingsServices.h"
-#include "Shell/HotkeyEventHandler.h"
-#include "Shell/HotkeyManager.h"
+#include "Shell/Hotkeys/HotkeyEventHandler.h"
+#include "Shell/Hotkeys/HotkeyManager.h"
 
 #include <QLatin1String>
 #include <QObject>

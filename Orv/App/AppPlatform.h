@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Agents/AgentToolLocation.h"
-#include "Shell/PanelController.h"
-#include "Utilities/AppIndexSources.h"
+#include "Shell/Panel/PanelController.h"
+#include "Utilities/Apps/AppIndexSources.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 
 #include "Core/Async/SystemClock.h"
 #include "LauncherViews/LauncherSearch.h"
-#include "Platform/RunningAppsQuittableApplications.h"
+#include "Platform/Processes/RunningAppsQuittableApplications.h"
 #include "Platform/linux/FreedesktopFileManager.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "Platform/linux/LinuxClipboard.h"
@@ -22,7 +22,7 @@
 #include "Platform/linux/X11UserEventTime.h"
 #include "Platform/linux/X11WindowSystem.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
-#include "Shell/PanelWindow.h"
+#include "Shell/Panel/PanelWindow.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Core/Keyboard/KeyCombo.h"
-#include "Shell/HotkeyManager.h"
+#include "Shell/Hotkeys/HotkeyManager.h"
 
 #include <functional>
 #include <optional>

@@ -4,7 +4,7 @@
 // recording mode, the main menu's shortcuts, the permission re-probe on
 // activation and the termination.
 
-#include "../Shell/FakePanelSurface.h"
+#include "../Shell/Panel/FakePanelSurface.h"
 #include "Agents/Agent.h"
 #include "App/AppDelegate.h"
 #include "App/MainMenuShortcuts.h"
@@ -35,10 +35,10 @@
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/fake/FakeWifi.h"
-#include "Shell/HotkeyManager.h"
-#include "Shell/PanelController.h"
+#include "Shell/Hotkeys/HotkeyManager.h"
+#include "Shell/Panel/PanelController.h"
 #include "StoreFiles.h"
-#include "Utilities/AppCacheService.h"
+#include "Utilities/Apps/AppCacheService.h"
 #include "ViewKit/LauncherPalette.h"
 
 #include <QDir>

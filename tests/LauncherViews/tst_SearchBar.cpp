@@ -10,7 +10,7 @@
 #include "RowFakes.h"
 #include "SearchFakes.h"
 #include "ServiceFixture.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Updates/UpdateManager.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 

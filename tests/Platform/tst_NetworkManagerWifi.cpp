@@ -6,7 +6,7 @@
 #include "Platform/linux/NetworkManagerWifi.h"
 #include "Platform/linux/WifiSettingsProgram.h"
 #include "PrivateSessionBus.h"
-#include "Utilities/NetworkProvider.h"
+#include "Utilities/Network/NetworkProvider.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>

@@ -10,7 +10,7 @@
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
 #include "Settings/Settings.h"
-#include "Shell/PermissionService.h"
+#include "Shell/Permissions/PermissionService.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

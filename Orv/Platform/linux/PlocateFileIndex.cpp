@@ -2,7 +2,7 @@
 #include "Platform/linux/PlocateFileIndex.h"
 
 #include "Core/Process/ChildEnvironment.h"
-#include "Platform/ExecutableSearch.h"
+#include "Platform/Freedesktop/ExecutableSearch.h"
 #include "Platform/linux/FileIndexLogging.h"
 
 #include <QDeadlineTimer>

@@ -2,8 +2,8 @@
 #include "Platform/linux/XdgApplicationLauncher.h"
 
 #include "Core/Process/ChildEnvironment.h"
-#include "Platform/DesktopEntryParser.h"
-#include "Platform/DesktopLaunchCommand.h"
+#include "Platform/Freedesktop/DesktopEntryParser.h"
+#include "Platform/Freedesktop/DesktopLaunchCommand.h"
 #include "Platform/linux/StartupId.h"
 
 #include <QCoro/QCoroProcess>

@@ -3,7 +3,7 @@
 
 #include "Core/Async/Async.h"
 #include "Settings/Permissions/PermissionRowContent.h"
-#include "Shell/PermissionService.h"
+#include "Shell/Permissions/PermissionService.h"
 
 #include <QPointer>
 

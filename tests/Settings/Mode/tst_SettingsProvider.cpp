@@ -15,7 +15,7 @@
 #include "Settings/Panel/SettingsContext.h"
 #include "Settings/Permissions/PermissionRowContent.h"
 #include "Settings/Settings.h"
-#include "Shell/PermissionService.h"
+#include "Shell/Permissions/PermissionService.h"
 
 #include <QSignalSpy>
 
