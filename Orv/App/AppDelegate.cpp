@@ -48,11 +48,21 @@ struct AppDelegate::HotkeyBinding {
     QLatin1String failureLogPrefix;
 };
 
-AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments, QObject* parent)
+AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
+                         LauncherPanelFactory::Maker makePanel, QObject* parent)
     : QObject(parent)
     , m_platform(std::move(platform))
     , m_launchArguments(std::move(launchArguments))
+    , m_makePanel(std::move(makePanel))
     , m_hotkeyHandler(m_platform.hotkeys) {
+    if (!m_makePanel) {
+        m_makePanel = [factory = LauncherPanelFactory(m_platform.screens, m_platform.windows,
+                                                      m_platform.icons)](
+                          SearchModel& model, const ContributionRegistry& contributions,
+                          QSizeF size, const LauncherPanelFactory::EngineSetup& prepareEngine) {
+            return factory.makePanel(model, contributions, size, prepareEngine);
+        };
+    }
     m_settings = std::make_unique<SettingsStore>();
     m_appearance = std::make_unique<ViewAppearance>(*m_settings, m_platform.colorScheme);
     m_permissions =
@@ -107,11 +117,11 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   m_platform.clock, m_platform.screens, m_updateManager.get(),
                                   m_launchArguments},
         [this](SearchModel& model, QSizeF size) {
-            return m_platform.makePanelSurface(model, *m_contributions, size,
-                                               [self = QPointer(this)](QQmlEngine& engine) {
-                                                   if (self)
-                                                       self->m_appearance->prepareEngine(engine);
-                                               });
+            return m_makePanel(model, *m_contributions, size,
+                               [self = QPointer(this)](QQmlEngine& engine) {
+                                   if (self)
+                                       self->m_appearance->prepareEngine(engine);
+                               });
         });
 
     // Clipboard history, snippets, the hand-over of the search model to the

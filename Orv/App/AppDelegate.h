@@ -3,6 +3,7 @@
 
 #include "Agents/AgentServices.h"
 #include "App/AppPlatform.h"
+#include "App/LauncherPanelFactory.h"
 #include "Core/Keyboard/KeyCombo.h"
 #include "Core/Launcher/LauncherMode.h"
 #include "Settings/SettingsServices.h"
@@ -58,7 +59,10 @@ public:
     /// the clipboard history (its file is read in the background), over
     /// `platform`, which must outlive the delegate. `launchArguments` are the
     /// process's arguments (the UI-test options are read from them).
-    AppDelegate(AppPlatform platform, QStringList launchArguments, QObject* parent = nullptr);
+    /// `makePanel` makes the launcher panel's window; none: the real one, of
+    /// a `LauncherPanelFactory` over the platform (tests hand a fake).
+    AppDelegate(AppPlatform platform, QStringList launchArguments,
+                LauncherPanelFactory::Maker makePanel = {}, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     /// The launch: resets the settings for a UI test when asked, installs the
@@ -163,6 +167,7 @@ private:
 
     AppPlatform m_platform;
     QStringList m_launchArguments;
+    LauncherPanelFactory::Maker m_makePanel;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<ViewAppearance> m_appearance;
     std::unique_ptr<PermissionService> m_permissions;

@@ -95,8 +95,6 @@ Item {
 
     Connections {
         target: root.search
-        // Not on first appearance: only a change of the text searches.
-        function onQueryChanged() { root.search.scheduleSearch() }
         // A new selection, by key or by mouse, closes the action panel.
         function onSelectedChanged() { root.actionPanelOpen = false }
         function onFinished(dismiss) {

@@ -24,6 +24,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeColorSchemePreference.h"
 #include "Platform/fake/FakeCredentialProbe.h"
+#include "Platform/fake/FakeDesktopIcons.h"
 #include "Platform/fake/FakeFileIndex.h"
 #include "Platform/fake/FakeFileManager.h"
 #include "Platform/fake/FakeHotkeyGrabber.h"
@@ -35,8 +36,11 @@
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/fake/FakeWifi.h"
+#include "Platform/fake/FakeWindowSystem.h"
+#include "QmlViewFixture.h"
 #include "Shell/Hotkeys/HotkeyManager.h"
 #include "Shell/Panel/PanelController.h"
+#include "Shell/Panel/PanelWindow.h"
 #include "StoreFiles.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "ViewKit/LauncherPalette.h"
@@ -49,9 +53,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QWindow>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
 
 using namespace Orv;
 using Orv::Testing::FakePanelSurface;
@@ -117,6 +128,7 @@ struct Desktop {
         return AppPlatform{
             .clock = clock,
             .screens = screens,
+            .windows = windows,
             .hotkeys = grabber,
             .clipboard = clipboard,
             .runningApps = runningApps,
@@ -127,6 +139,7 @@ struct Desktop {
             .wifi = wifi,
             .fileIndex = fileIndex,
             .fileManager = fileManager,
+            .icons = icons,
             .appSources = sources,
             .claudeLocation = AgentToolLocation::claude(),
             .ownPid = qint64(::getpid()),
@@ -138,22 +151,26 @@ struct Desktop {
                 },
             .makeCredentialProbe = [] { return std::make_unique<FakeCredentialProbe>(); },
             .makeUpdateFramework = [] { return std::make_unique<FakeUpdateFramework>(); },
-            .makePanelSurface =
-                [this](SearchModel&, const ContributionRegistry&, QSizeF,
-                       const AppPlatform::EngineSetup& prepareEngine) {
-                    // The engine the panel's views would load in.
-                    panelEngine = std::make_unique<QQmlEngine>();
-                    prepareEngine(*panelEngine);
-                    auto made = std::make_unique<FakePanelSurface>();
-                    surface = made.get();
-                    return made;
-                },
             .writeStandardOutput = [this](const QByteArray& bytes) { standardOutput += bytes; },
+        };
+    }
+
+    // The panel most tests launch with: a fake window, reachable here.
+    LauncherPanelFactory::Maker fakePanel() {
+        return [this](SearchModel&, const ContributionRegistry&, QSizeF,
+                      const LauncherPanelFactory::EngineSetup& prepareEngine) {
+            // The engine the panel's views would load in.
+            panelEngine = std::make_unique<QQmlEngine>();
+            prepareEngine(*panelEngine);
+            auto made = std::make_unique<FakePanelSurface>();
+            surface = made.get();
+            return made;
         };
     }
 
     FakeClock clock;
     FakeScreens screens;
+    FakeWindowSystem windows;
     FakeHotkeyGrabber grabber;
     FakeClipboard clipboard;
     FakeProcessReader processes;
@@ -165,6 +182,7 @@ struct Desktop {
     FakeWifi wifi;
     FakeFileIndex fileIndex;
     FakeFileManager fileManager;
+    std::shared_ptr<const DesktopIcons> icons = std::make_shared<FakeDesktopIcons>();
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelSurface* surface = nullptr;
     // Declared after what its palette follows, so it goes first.
@@ -172,9 +190,34 @@ struct Desktop {
     QByteArray standardOutput;
 };
 
+// Drops, while it exists, the offscreen platform's notices that it cannot
+// shape or raise a window, which the real panel asks for on every show; every
+// other message goes on to the handler installed before.
+class OffscreenWindowNotices {
+public:
+    OffscreenWindowNotices() { s_previous = qInstallMessageHandler(&handle); }
+    ~OffscreenWindowNotices() { qInstallMessageHandler(s_previous); }
+    OffscreenWindowNotices(const OffscreenWindowNotices&) = delete;
+    OffscreenWindowNotices& operator=(const OffscreenWindowNotices&) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.startsWith(u"This plugin does not support"))
+            return;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 struct Launched {
-    explicit Launched(const QStringList& arguments = {}) {
-        delegate = std::make_unique<AppDelegate>(desktop.platform(), arguments);
+    // The panel the delegate makes: the tests' fake or the program's own.
+    enum class Panel { fake, real };
+
+    explicit Launched(const QStringList& arguments = {}, Panel panel = Panel::fake) {
+        delegate = std::make_unique<AppDelegate>(
+            desktop.platform(), arguments,
+            panel == Panel::fake ? desktop.fakePanel() : LauncherPanelFactory::Maker());
         delegate->applicationDidFinishLaunching();
     }
     ~Launched() {
@@ -231,6 +274,42 @@ private Q_SLOTS:
         app.delegate->noteApplicationState(Qt::ApplicationInactive);
         app.delegate->noteApplicationState(Qt::ApplicationActive);
         QTRY_COMPARE(probe.totalProbeCount(), atStart + 14);
+    }
+
+    // The program's own composition, offscreen: the hot key shows the panel,
+    // whose search field takes the typed text and whose rows show the search.
+    void theHotkeyShowsTheRealPanelThatSearches() {
+        OffscreenWindowNotices notices;
+        Launched app({}, Launched::Panel::real);
+        PanelSurface& surface = app.delegate->panelController()->window();
+        auto* window = dynamic_cast<PanelWindow*>(&surface);
+        QVERIFY(window);
+        QVERIFY(!surface.isVisible());
+
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 7));
+        QTRY_VERIFY(surface.isVisible());
+        // The window system was asked to hand it the keyboard with the press's time.
+        QCOMPARE(app.desktop.windows.activations(),
+                 (QList<FakeWindowSystem::Activation>{{window->winId(), 7}}));
+        const QList<QQuickItem*> fields =
+            Orv::Testing::findItems(window->rootObject(), u"orv.searchField"_qs);
+        QCOMPARE(fields.size(), 1);
+        QTRY_VERIFY(fields.first()->hasActiveFocus());
+
+        for (const char character : {'2', '+', '3'})
+            QTest::keyClick(window, character);
+        QCOMPARE(app.model().query(), u"2+3"_qs);
+        // The search waits and publishes on the launch's clock: time moves on
+        // until the row is drawn.
+        const auto rows = [&] {
+            app.desktop.clock.advance(std::chrono::milliseconds(50));
+            return Orv::Testing::findItems(window->rootObject(), u"orv.result"_qs);
+        };
+        QTRY_VERIFY(!rows().isEmpty());
+        QStringList titles;
+        for (const auto& result : app.model().results())
+            titles << result->title();
+        QVERIFY2(titles.contains(u"2+3 = 5"_qs), qPrintable(titles.join(u", ")));
     }
 
     void launchInstallsTheFeaturesInOrderAndShowsNothing() {
@@ -334,7 +413,7 @@ private Q_SLOTS:
         Desktop desktop;
         for (const KeyCombo& combo : heldElsewhere)
             desktop.grabber.holdElsewhere(combo);
-        AppDelegate delegate(desktop.platform(), {});
+        AppDelegate delegate(desktop.platform(), {}, desktop.fakePanel());
         delegate.applicationDidFinishLaunching();
 
         QCOMPARE(launchLog(log), expectedLog);
@@ -657,7 +736,7 @@ private Q_SLOTS:
 
         Desktop desktop;
         desktop.colorScheme.setPreferredColorScheme(desktopScheme);
-        AppDelegate delegate(desktop.platform(), {});
+        AppDelegate delegate(desktop.platform(), {}, desktop.fakePanel());
         delegate.applicationDidFinishLaunching();
         QVERIFY(desktop.panelEngine);
         const LauncherPalette& palette = *LauncherPalette::of(*desktop.panelEngine);
