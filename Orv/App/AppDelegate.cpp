@@ -131,6 +131,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     registerLauncherHotkey();
     registerFocusHotkey();
     registerClaudeHotkey();
+    // From here a press reaches Orv; whoever starts it (a session script, a
+    // test) can tell "running" from "ready" by this line.
+    qCInfo(lcHotkeys).noquote() << QLatin1String(hotkeysReadyLine.data());
 
     // Focus mode starts observing here once it is part of Orv.
 

@@ -48,6 +48,8 @@ class AppDelegate final : public QObject {
 public:
     /// The line a recording harness waits for on standard output.
     static constexpr QLatin1String recordingReadyLine{"=== ORV RECORDING READY ==="};
+    /// Logged once the hot keys of the launch are registered (or refused).
+    static constexpr QLatin1String hotkeysReadyLine{"orv: listening for hot keys"};
 
     /// Owner ids of the three global hot keys.
     static constexpr QLatin1String launcherHotkeyOwner{"orv.launcher.toggle"};

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cstdio>
 #include <functional>
 
 namespace Orv::Testing {
@@ -43,17 +44,31 @@ inline QJsonObject readJsonObject(const QString& path) {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-/// Whether process `pid` has a window on the display, mapped and viewable
-/// when `visibleOnly`.
-inline bool hasWindow(qint64 pid, bool visibleOnly) {
+/// The windows of process `pid` on the display, only those mapped and
+/// viewable when `visibleOnly`.
+inline QList<quint32> windowsOf(qint64 pid, bool visibleOnly) {
     QStringList arguments{QStringLiteral("search")};
     if (visibleOnly)
         arguments << QStringLiteral("--onlyvisible");
     arguments << QStringLiteral("--pid") << QString::number(pid);
     QProcess search;
     search.start(QStringLiteral("xdotool"), arguments);
-    return search.waitForFinished() && search.exitCode() == 0 &&
-           !search.readAllStandardOutput().trimmed().isEmpty();
+    QList<quint32> windows;
+    if (!search.waitForFinished() || search.exitCode() != 0)
+        return windows;
+    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+        bool ok = false;
+        const quint32 window = line.trimmed().toUInt(&ok);
+        if (ok)
+            windows.append(window);
+    }
+    return windows;
+}
+
+/// Whether process `pid` has a window on the display, mapped and viewable
+/// when `visibleOnly`.
+inline bool hasWindow(qint64 pid, bool visibleOnly) {
+    return !windowsOf(pid, visibleOnly).isEmpty();
 }
 
 /// Whether a window of process `pid` is mapped and viewable on the display.
@@ -70,19 +85,47 @@ inline bool hasKeyboard(qint64 pid) {
            focus.readAllStandardOutput().trimmed() == QByteArray::number(pid);
 }
 
-/// Waits until the program `pid` has made its (hidden) panel, which it does
-/// just before it binds its hot keys, then runs `press` (a hot key) until a
-/// window of `pid` shows. A press before the key is held reaches nobody.
-/// The waits are long: a sanitized build starts slowly on a busy machine.
-inline bool pressUntilVisible(const std::function<void()>& press, qint64 pid) {
-    if (!QTest::qWaitFor([pid] { return hasWindow(pid, false); }, 90000))
-        return false;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        press();
-        if (QTest::qWaitFor([pid] { return hasVisibleWindow(pid); }, 10000))
-            return true;
+/// What `orv` writes on standard error, read as it comes and passed on to
+/// the test's own standard error, so a failed run still shows it.
+class ErrorOutput {
+public:
+    explicit ErrorOutput(QProcess& process)
+        : m_process(process) {}
+
+    /// Everything written so far.
+    const QByteArray& read() {
+        const QByteArray more = m_process.readAllStandardError();
+        if (!more.isEmpty()) {
+            std::fwrite(more.constData(), 1, size_t(more.size()), stderr);
+            m_text += more;
+        }
+        return m_text;
     }
-    return false;
+
+    /// Waits until `line` (without its line feed) has been written whole.
+    bool waitForLine(QByteArrayView line, int timeout) {
+        const QByteArray whole = line.toByteArray() + '\n';
+        return QTest::qWaitFor([&] { return read().contains(whole); }, timeout);
+    }
+
+private:
+    QProcess& m_process;
+    QByteArray m_text;
+};
+
+/// The line `orv` logs once it holds its hot keys (as `AppDelegate` words it).
+inline constexpr QByteArrayView hotkeysReadyLine = "orv: listening for hot keys";
+
+/// Waits until `orv` says it holds its hot keys, then runs `press` (a hot
+/// key) once and waits until one of its windows shows. A press before the
+/// key is held would reach nobody, and a second one would hide the panel
+/// again. The waits are long: a sanitized build starts slowly on a busy
+/// machine.
+inline bool pressWhenHeld(const std::function<void()>& press, QProcess& orv, ErrorOutput& errors) {
+    if (!errors.waitForLine(hotkeysReadyLine, 90000))
+        return false;
+    press();
+    return QTest::qWaitFor([&] { return hasVisibleWindow(orv.processId()); }, 60000);
 }
 
 /// The visible window of process `pid` as wide as the launcher panel (680),

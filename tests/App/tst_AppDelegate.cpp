@@ -403,6 +403,8 @@ private Q_SLOTS:
         QFETCH(QList<KeyCombo>, heldElsewhere);
         QFETCH(std::optional<KeyCombo>, expectedBinding);
         QFETCH(QStringList, expectedLog);
+        // Refused or not, the launch says when its hot keys are in place.
+        expectedLog.append(AppDelegate::hotkeysReadyLine);
 
         const QJsonObject stored{{field, comboJson(configured)},
                                  {QStringLiteral("onboardingCompleted"), true}};
@@ -649,9 +651,9 @@ private Q_SLOTS:
             QCOMPARE(app.desktop.surface->frame(),
                      app.delegate->panelController()->defaultPanelFrame());
         }
-        const QStringList expectedLog = recording && !ready
-                                            ? QStringList{u"orv: recording target unavailable"_qs}
-                                            : QStringList{};
+        QStringList expectedLog{AppDelegate::hotkeysReadyLine};
+        if (recording && !ready)
+            expectedLog.append(u"orv: recording target unavailable"_qs);
         QCOMPARE(launchLog(log), expectedLog);
         runPostedEvents();
         QCOMPARE(app.desktop.standardOutput, ready ? readyLine : QByteArray());

@@ -78,27 +78,42 @@ private Q_SLOTS:
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), applications);
         QProcess orv;
-        orv.setProcessChannelMode(QProcess::ForwardedChannels);
+        orv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         orv.setProcessEnvironment(environment);
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
         const Orv::Testing::ProcessReaper reaper{orv};
+        Orv::Testing::ErrorOutput errors(orv);
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
         // Shown, and typing reaches it.
         const auto showPanel = [&] {
-            return Orv::Testing::pressUntilVisible([&] { user.press(launcherDefault); },
-                                                   orv.processId()) &&
+            return Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv, errors) &&
                    QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); },
                                    30000);
         };
+        // The panel's window is shaped to the drawn panel, which grows as rows
+        // come. Below the search bar, a query shows either its rows (and the
+        // footer) or the one status row, "Searching…" or "No results"; only
+        // rows make it taller than the bar and that row.
+        const auto panelHeight = [&] {
+            const QList<quint32> windows = Orv::Testing::windowsOf(orv.processId(), true);
+            return windows.isEmpty() ? 0 : user.shapedHeight(windows.first());
+        };
+        constexpr int statusRowHeight = 42;
+        const auto waitForRowsBelow = [&](int searchBarHeight) {
+            return QTest::qWaitFor(
+                [&] { return panelHeight() > searchBarHeight + statusRowHeight; }, 30000);
+        };
 
         QVERIFY(showPanel());
+        const int searchBarHeight = panelHeight();
+        QVERIFY2(searchBarHeight > 0, "the shown panel takes no pointer");
         typeText(QStringLiteral("2+3"));
         // The calculator's row comes first; Return copies its value, and the
         // panel stays to show that it did.
-        QTest::qWait(2000);
+        QVERIFY(waitForRowsBelow(searchBarHeight));
         pressKey(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("5"), 30000);
         QVERIFY(Orv::Testing::hasVisibleWindow(orv.processId()));
@@ -107,8 +122,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
 
         QVERIFY(showPanel());
+        QCOMPARE(panelHeight(), searchBarHeight);
         typeText(QStringLiteral("Zeppelin"));
-        QTest::qWait(2000);
+        QVERIFY(waitForRowsBelow(searchBarHeight));
         pressKey(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launched), 30000);
         QFile record(launched);
