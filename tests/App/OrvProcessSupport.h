@@ -131,18 +131,10 @@ inline bool pressWhenHeld(const std::function<void()>& press, QProcess& orv, Err
 /// The visible window of process `pid` as wide as the launcher panel (680),
 /// as xdotool names it; 0 when there is none.
 inline quint32 launcherWindow(qint64 pid) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(pid)});
-    if (!search.waitForFinished() || search.exitCode() != 0)
-        return 0;
-    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
-        const quint32 window = line.trimmed().toUInt();
+    for (const quint32 window : windowsOf(pid, true)) {
         QProcess info;
         info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-        if (window && info.waitForFinished() &&
-            info.readAllStandardOutput().contains("  Width: 680\n"))
+        if (info.waitForFinished() && info.readAllStandardOutput().contains("  Width: 680\n"))
             return window;
     }
     return 0;
@@ -167,6 +159,8 @@ inline QRect windowFrame(quint32 window) {
 /// How much of `window`'s height its shape keeps, from the top: the height
 /// the launcher panel draws. 0 when the window has no shape or is gone.
 inline int shapedHeight(quint32 window) {
+    if (window == 0)
+        return 0;
     QProcess info;
     info.start(QStringLiteral("xwininfo"),
                {QStringLiteral("-shape"), QStringLiteral("-id"), QString::number(window)});

@@ -98,8 +98,7 @@ private Q_SLOTS:
         // footer) or the one status row, "Searching…" or "No results"; only
         // rows make it taller than the bar and that row.
         const auto panelHeight = [&] {
-            const QList<quint32> windows = Orv::Testing::windowsOf(orv.processId(), true);
-            return windows.isEmpty() ? 0 : user.shapedHeight(windows.first());
+            return Orv::Testing::shapedHeight(Orv::Testing::launcherWindow(orv.processId()));
         };
         constexpr int statusRowHeight = 42;
         const auto waitForRowsBelow = [&](int searchBarHeight) {
@@ -158,16 +157,17 @@ private Q_SLOTS:
         // No application of the machine answers "settings" before the row.
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
         QProcess orv;
-        orv.setProcessChannelMode(QProcess::ForwardedChannels);
+        orv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         orv.setProcessEnvironment(environment);
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
         const Orv::Testing::ProcessReaper reaper{orv};
+        Orv::Testing::ErrorOutput errors(orv);
         const qint64 pid = orv.processId();
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
-        QVERIFY(Orv::Testing::pressUntilVisible([&] { user.press(launcherDefault); }, pid));
+        QVERIFY(Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv, errors));
         QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid); }, 30000));
         quint32 window = 0;
         QVERIFY(

@@ -192,25 +192,6 @@ public:
         }
     }
 
-    /// How far down from the top of `window`, along its vertical middle line,
-    /// the server gives the pointer to it: for a window shaped to what it
-    /// draws, the drawn height. 0 when the window is gone.
-    int shapedHeight(xcb_window_t window) {
-        const auto geometry = xcbReplyOrNone(m_connection, xcb_get_geometry(m_connection, window),
-                                             &xcb_get_geometry_reply);
-        const auto origin = xcbReplyOrNone(
-            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0),
-            &xcb_translate_coordinates_reply);
-        if (!geometry || !origin)
-            return 0;
-        const int middle = origin->dst_x + geometry->width / 2;
-        int height = 0;
-        while (height < geometry->height &&
-               windowAt(QPoint(middle, origin->dst_y + height)) == window)
-            ++height;
-        return height;
-    }
-
     /// The button presses the window has received so far.
     int buttonPresses() {
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
