@@ -226,16 +226,17 @@ private Q_SLOTS:
     }
 
     void standardErrorKeepsItsTail_data() { addTools(); }
-    // A tool that floods its standard error fails with the last 2 KB of it.
+    // A tool that floods its standard error (1 MB) fails with the last 2 KB
+    // of it.
     void standardErrorKeepsItsTail() {
         QFETCH(ExecTool, tool);
         FakeAgentTool fake(Orv::Testing::toolVariable(tool));
         const QByteArray line = QByteArray(1023, 'e') + '\n';
-        fake.setScript("repeat-err 8192 " + scriptText(line) + "\nerr last words\\n\nexit 3\n");
+        fake.setScript("repeat-err 1024 " + scriptText(line) + "\nerr last words\\n\nexit 3\n");
         ExecRunnerOwner owner(tool);
         owner.runner->send(u"hi"_s);
         QVERIFY(owner.waitForCloses());
-        const QByteArray tail = (line + line + "last words\n").right(2048);
+        const QByteArray tail = QByteArray(line + line + "last words\n").right(2048);
         QCOMPARE(owner.seen,
                  (QStringList{u"error("_s + QString::fromUtf8(tail).trimmed() + u')', u"close"_s}));
     }

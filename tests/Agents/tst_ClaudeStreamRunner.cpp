@@ -179,21 +179,19 @@ private Q_SLOTS:
     }
 
     // Fragments, events and the last line without its line feed arrive in
-    // order, then one close; the echoed prompt and stderr make no event.
+    // order, then one close once the tool has ended; the echoed prompt and
+    // stderr make no event.
     void answerEndToEnd() {
         FakeAgentTool tool("ORV_CLAUDE_PATH");
         tool.setScript(out(initLine) + "wait-lines 1\n" + out(echoLine) + out(fragmentLine) +
                        "err Warning: x\n" + "sleep 50\n" + out(assistantLine) + "out \\n\n" +
-                       "out not json\\n\n" + out(resultLine, false) + "wait-eof\nexit 0\n");
+                       "out not json\\n\n" + out(resultLine, false) + "exit 0\n");
         QTemporaryDir folder;
         Owner owner(setupIn(folder.path()));
         owner.dropOnClose = true;
         LogCapture log;
         QCOMPARE(owner.runner->start(), std::nullopt);
         owner.runner->send(u"hi"_s);
-        QVERIFY(waitUntil([&] { return owner.seen.size() >= 3; }));
-        QVERIFY(owner.closes == 0);
-        owner.runner->stop();
         QVERIFY(owner.waitForClose());
         QCOMPARE(owner.seen,
                  (QStringList{u"init(0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0, haiku, [Read])"_s,
@@ -276,6 +274,8 @@ private Q_SLOTS:
         QVERIFY(tool.exitMark() == std::nullopt);
         owner.runner->stop();
         QVERIFY(owner.waitForClose());
+        // Stopped, the tool finishes by itself.
+        QVERIFY(waitUntil([&] { return tool.exitMark().has_value(); }));
         QCOMPARE(tool.exitMark(), std::optional(0));
     }
 

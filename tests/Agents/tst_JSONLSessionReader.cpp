@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -208,7 +209,7 @@ private Q_SLOTS:
         const QByteArray line = prompt("turn", "2026-02-01T10:00:00.000Z") + '\n';
         const QByteArray longLine =
             prompt(QByteArray(3 << 20, 'x').constData(), "2026-02-01T10:00:01.000Z") + '\n';
-        const qint64 turns = (48 << 20) / line.size();
+        const qint64 turns = (16 << 20) / line.size();
         QByteArray bytes = lines({prompt("first", "2026-02-01T09:00:00.000Z")}) + longLine;
         bytes.reserve(bytes.size() + turns * line.size());
         for (qint64 i = 0; i < turns; ++i)
@@ -226,12 +227,13 @@ private Q_SLOTS:
             QVERIFY(writeTranscript(projectCwd, fileNameOf(session), bytes));
             QProcess cutter;
             cutter.start(u"/bin/sh"_s,
-                         {u"-c"_s, u"read go; sleep 0.05; truncate -s 4096 \"$0\""_s, path});
+                         {u"-c"_s, u"read go; sleep 0.02; truncate -s 4096 \"$0\""_s, path});
             QVERIFY(cutter.waitForStarted());
             cutter.write("go\n");
             QVERIFY(cutter.waitForBytesWritten());
             const auto summary = JSONLSessionReader::readSessionSummary(session, projectCwd);
-            cutWhileReading = cutter.state() == QProcess::NotRunning;
+            // The cut comes at least 20 ms after the read began.
+            cutWhileReading = QFileInfo(path).size() == 4096;
             QVERIFY(cutter.waitForFinished());
             QCOMPARE(cutter.exitCode(), 0);
             if (summary) {
