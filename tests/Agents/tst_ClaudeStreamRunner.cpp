@@ -90,6 +90,14 @@ struct Owner {
     bool waitForClose() {
         return Orv::Testing::waitUntil([this] { return closes > 0; });
     }
+
+    // Starts the tool, sends `prompt` and runs until the close.
+    bool answer(const QString& prompt) {
+        if (runner->start())
+            return false;
+        runner->send(prompt);
+        return waitForClose();
+    }
 };
 
 ClaudeStreamRunner::Setup setupIn(const QString& folder, bool resume = false) {
@@ -394,9 +402,7 @@ private Q_SLOTS:
                        "\n" + out(resultLine) + "wait-eof\nexit 0\n");
         QTemporaryDir folder;
         Owner owner(setupIn(folder.path()));
-        QCOMPARE(owner.runner->start(), std::nullopt);
-        owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitForClose());
+        QVERIFY(owner.answer(u"hi"_s));
         QCOMPARE(owner.seen,
                  (QStringList{u"init(0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0, haiku, [Read])"_s,
                               u"error(claude output line too long)"_s, u"close"_s}));
@@ -414,9 +420,7 @@ private Q_SLOTS:
         tool.setScript("wait-lines 1\n" + out(answer) + out(resultLine) + "exit 0\n");
         QTemporaryDir folder;
         Owner owner(setupIn(folder.path()));
-        QCOMPARE(owner.runner->start(), std::nullopt);
-        owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitForClose());
+        QVERIFY(owner.answer(u"hi"_s));
         QCOMPARE(owner.seen, (QStringList{u"assistant(Hel\uFFFDlo)"_s,
                                           u"completion(end_turn, 0.5, -, -, -)"_s, u"close"_s}));
     }
@@ -433,9 +437,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         Owner owner(setupIn(folder.path()));
         LogCapture log;
-        QCOMPARE(owner.runner->start(), std::nullopt);
-        owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitForClose());
+        QVERIFY(owner.answer(u"hi"_s));
         const QStringList lines = log.lines();
         const QString prefix = u"orv claude stderr: "_s;
         QVERIFY(lines.size() > 3);
