@@ -243,6 +243,9 @@ private Q_SLOTS:
     void aFailedReadKeepsTheLastState() {
         QFETCH(QStringList, failing);
         QFETCH(QVariant, radio);
+        // The Wi-Fi device first: a failed read of its type is the last read
+        // of that refresh.
+        std::swap(m_networkManager->devices[0], m_networkManager->devices[1]);
         QVERIFY(m_networkManager->publish());
         NetworkManagerWifi wifi(m_bus->connect());
         QTRY_COMPARE(wifi.state(), (Wifi::State{true, true, u"Home"_qs}));
@@ -259,16 +262,19 @@ private Q_SLOTS:
         else
             QTRY_VERIFY(m_networkManager->failedReads > 0);
 
-        // Read well again, the real state is the first to be published.
+        // Read well again, after roaming: the new network is the first state
+        // published.
         m_networkManager->failing.clear();
         m_networkManager->wirelessEnabledValue = QVariant();
-        m_networkManager->devices[1].activeAccessPoint = u"/"_qs;
+        const QString office = u"/org/freedesktop/NetworkManager/AccessPoint/9"_qs;
+        m_networkManager->ssids.insert(office, QByteArray("Office"));
+        m_networkManager->devices[0].activeAccessPoint = office;
         m_networkManager->announce(
             wifiDevice, u"org.freedesktop.NetworkManager.Device.Wireless"_qs,
-            {{u"ActiveAccessPoint"_qs, QVariant::fromValue(QDBusObjectPath(u"/"_qs))}});
-        const Wifi::State unassociated{true, true, {}};
-        QTRY_COMPARE(wifi.state(), unassociated);
-        QCOMPARE(published, QList<Wifi::State>{unassociated});
+            {{u"ActiveAccessPoint"_qs, QVariant::fromValue(QDBusObjectPath(office))}});
+        const Wifi::State roamed{true, true, u"Office"_qs};
+        QTRY_COMPARE(wifi.state(), roamed);
+        QCOMPARE(published, QList<Wifi::State>{roamed});
     }
 
     void togglingWritesTheSwitch() {
