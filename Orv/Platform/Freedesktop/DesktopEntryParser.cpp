@@ -3,15 +3,19 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Orv {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDesktopEntries, "orv.apps")
 
 const QString desktopEntryGroup = QStringLiteral("Desktop Entry");
 
@@ -191,12 +195,26 @@ std::optional<DesktopEntry> DesktopEntryParser::readFile(const QString& path,
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    // A real entry is a few kilobytes; a huge (or sparse) file is not read,
+    // and one that grows while being read is cut off at the limit.
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || info.st_size > maxFileSize) {
+        ::close(fd);
+        if (info.st_size > maxFileSize)
+            qCWarning(lcDesktopEntries).noquote()
+                << QStringLiteral("orv: skipped the desktop entry %1: larger than %2 bytes")
+                       .arg(path)
+                       .arg(maxFileSize);
+        return std::nullopt;
+    }
     QByteArray content;
     char buffer[16384];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count > 0) {
             content.append(buffer, count);
+            if (content.size() > maxFileSize)
+                break;
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
@@ -205,6 +223,8 @@ std::optional<DesktopEntry> DesktopEntryParser::readFile(const QString& path,
         }
     }
     ::close(fd);
+    if (content.size() > maxFileSize)
+        return std::nullopt;
     return parse(content, locale);
 }
 

@@ -24,8 +24,12 @@ public:
     static std::optional<DesktopEntry> parse(const QByteArray& content,
                                              const DesktopLocale& locale);
 
-    /// Reads and parses the file at `path`; none when it cannot be read or is
-    /// malformed.
+    /// The largest file `readFile` reads: 1 MiB.
+    static constexpr qint64 maxFileSize = qint64(1) << 20;
+
+    /// Reads and parses the file at `path`; none when it cannot be read, is
+    /// larger than `maxFileSize` (which logs one line and reads nothing) or
+    /// is malformed.
     static std::optional<DesktopEntry> readFile(const QString& path, const DesktopLocale& locale);
 
     /// Undoes the escapes of a string value: \s \n \t \r and \\. Any other

@@ -12,8 +12,10 @@ namespace Orv {
 /// the desktop-entry format quotes it: arguments are separated by spaces; a
 /// double-quoted argument may hold spaces, and inside it a backslash escapes
 /// `"`, `` ` ``, `$` and `\`. Field codes (`%f`, `%U` …) are left in place,
-/// `%%` included, for the launcher to expand. None when a quote is not closed
-/// or the line holds no argument. Pure; any thread.
+/// `%%` included, for the launcher to expand. None when a quote is not closed,
+/// the line holds no argument, or the program (see `desktopExecProgram`)
+/// holds a field code: the program is named outright, never expanded. Pure;
+/// any thread.
 std::optional<QStringList> splitDesktopExecLine(QStringView exec);
 
 /// The program an `Exec` value runs: its first argument, or, for the common

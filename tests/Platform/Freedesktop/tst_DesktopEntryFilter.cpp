@@ -83,6 +83,7 @@ private Q_SLOTS:
         QTest::newRow("not for this desktop") << u"onlyShowIn=KDE"_s << false;
         QTest::newRow("no Exec") << u"exec="_s << false;
         QTest::newRow("Exec with an open quote") << u"exec=\"app"_s << false;
+        QTest::newRow("Exec whose program is a field code") << u"exec=%c"_s << false;
         QTest::newRow("TryExec in PATH") << u"tryExec=installed-tool"_s << true;
         QTest::newRow("TryExec missing") << u"tryExec=missing-tool"_s << false;
         QTest::newRow("TryExec not executable") << u"tryExec=not-executable"_s << false;

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "LogCapture.h"
 #include "OrvTest.h"
 #include "Platform/Freedesktop/DesktopEntryParser.h"
 #include "ScopedEnvironmentVariable.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -209,6 +214,46 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QCOMPARE(DesktopEntryParser::parse(content, DesktopLocale(QStringLiteral("de_DE"))),
                  std::optional<DesktopEntry>());
+    }
+
+    // A file past 1 MiB is not read at all (a sparse one of gigabytes took
+    // a scan a minute and gigabytes of memory); one line says which.
+    void readFile_skipsAHugeFile_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("sparse");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the limit") << DesktopEntryParser::maxFileSize << false << true;
+        QTest::newRow("one byte past it") << DesktopEntryParser::maxFileSize + 1 << false << false;
+        QTest::newRow("sparse, far past it") << (qint64(64) << 20) << true << false;
+    }
+    void readFile_skipsAHugeFile() {
+        QFETCH(qint64, size);
+        QFETCH(bool, sparse);
+        QFETCH(bool, read);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"huge.desktop"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Huge\nExec=huge\n#";
+        file.write(entry);
+        if (sparse) {
+            QVERIFY(file.resize(size));
+        } else {
+            file.write(QByteArray(size - entry.size() - 1, 'x') + '\n');
+        }
+        file.close();
+        QCOMPARE(QFileInfo(path).size(), size);
+
+        Orv::Testing::LogCapture log;
+        const std::optional<DesktopEntry> parsed = DesktopEntryParser::readFile(path, {});
+        QCOMPARE(parsed.has_value(), read);
+        if (read) {
+            QCOMPARE(parsed->name, u"Huge"_s);
+            QVERIFY(log.lines().isEmpty());
+        } else {
+            QCOMPARE(log.lines(), QStringList{u"orv: skipped the desktop entry "_s + path +
+                                              u": larger than 1048576 bytes"_s});
+        }
     }
 
     void readFile_missingFileIsNone() {

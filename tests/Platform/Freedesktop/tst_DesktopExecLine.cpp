@@ -27,6 +27,11 @@ private Q_SLOTS:
             << u"prog \"\" x"_s << Args(QStringList{u"prog"_s, u""_s, u"x"_s});
         QTest::newRow("field codes left alone")
             << u"app %% %i %c"_s << Args(QStringList{u"app"_s, u"%%"_s, u"%i"_s, u"%c"_s});
+        QTest::newRow("field code as the program") << u"%c --x"_s << Args();
+        QTest::newRow("field code inside the program") << u"/usr/bin/%k"_s << Args();
+        QTest::newRow("field code as the program after env") << u"env A=1 %i"_s << Args();
+        QTest::newRow("percent sign in the program")
+            << u"50%%-tool"_s << Args(QStringList{u"50%%-tool"_s});
         QTest::newRow("unclosed quote") << u"prog \"oops"_s << Args();
         QTest::newRow("empty") << u""_s << Args();
         QTest::newRow("blanks only") << u"   "_s << Args();

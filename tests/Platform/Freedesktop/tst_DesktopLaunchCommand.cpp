@@ -67,6 +67,18 @@ private Q_SLOTS:
             << u"editor \"unclosed"_qs << entryIcon << OptionalArguments();
         QTest::newRow("only field codes rejected") << u"%U"_qs << entryIcon << OptionalArguments();
         QTest::newRow("empty rejected") << u"   "_qs << entryIcon << OptionalArguments();
+        // A field code never names the program: "rm" for Name=rm, the entry
+        // file itself, "--icon".
+        QTest::newRow("name as the program rejected")
+            << u"%c --help"_qs << entryIcon << OptionalArguments();
+        QTest::newRow("entry file as the program rejected")
+            << u"%k"_qs << entryIcon << OptionalArguments();
+        QTest::newRow("icon as the program rejected")
+            << u"%i"_qs << entryIcon << OptionalArguments();
+        QTest::newRow("code inside the program rejected")
+            << u"\"/usr/bin/%c\" -x"_qs << entryIcon << OptionalArguments();
+        QTest::newRow("code as the program after env rejected")
+            << u"env A=1 %c"_qs << entryIcon << OptionalArguments();
     }
 
     void expandsTheExecLine() {
