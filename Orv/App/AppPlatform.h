@@ -14,6 +14,7 @@ class QQmlEngine;
 
 namespace Orv {
 
+class AppWindows;
 class ApplicationLauncher;
 class ContributionRegistry;
 class Clipboard;
@@ -56,6 +57,8 @@ struct AppPlatform {
     Clipboard& clipboard;
     /// The running applications, listed, activated and quit.
     RunningApps& runningApps;
+    /// The windows on screen and the frontmost application, moved and raised.
+    AppWindows& appWindows;
     /// Starts installed applications.
     ApplicationLauncher& launcher;
     /// The time of the user's last key press.
