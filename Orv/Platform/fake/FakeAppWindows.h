@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Platform/AppWindows.h"
-#include "Platform/ProcessSignaller.h"
+#include "Platform/Processes/ProcessSignaller.h"
 
 #include <QMutex>
 
