@@ -22,6 +22,7 @@
 #include "Platform/linux/X11UserEventTime.h"
 #include "Platform/linux/X11WindowSystem.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
+#include "Shell/ConfirmationWindow.h"
 #include "Shell/PanelWindow.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
@@ -59,7 +60,9 @@ struct LinuxAppPlatform::Parts {
 };
 
 LinuxAppPlatform::LinuxAppPlatform()
-    : m_parts(std::make_unique<Parts>()) {}
+    : m_parts(std::make_unique<Parts>()) {
+    m_parts->systemControl.setEmptyTrashConfirmation(&ConfirmationWindow::askToEmptyTrash);
+}
 
 LinuxAppPlatform::~LinuxAppPlatform() = default;
 

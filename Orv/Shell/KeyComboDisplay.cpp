@@ -27,7 +27,7 @@ constexpr FixedName fixedNames[] = {
 } // namespace
 
 QString keyComboDisplayString(const KeyCombo& combo, const KeyboardLayout& layout) {
-    return modifierGlyphs(combo.modifierMask) + keyName(combo.keyCode, layout);
+    return modifierPrefix(combo.modifierMask) + keyName(combo.keyCode, layout);
 }
 
 QString keyName(quint32 keyCode, const KeyboardLayout& layout) {

@@ -164,6 +164,37 @@ private Q_SLOTS:
                                     u"org.freedesktop.login1.Manager.Suspend(true)"_s});
     }
 
+    // A refused call says so in one line naming the command; an accepted
+    // one logs nothing.
+    void refusedLogindCalls_logOneLineNamingTheCommand_data() {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("logLines");
+        const QString refusal = u" failed: org.freedesktop.DBus.Error.Failed: refused by the test"_s;
+        QTest::newRow("sleep refused") << Operation(&LinuxSystemControl::suspend) << u"Suspend"_s
+                                       << true << QStringList{u"orv: Sleep"_s + refusal};
+        QTest::newRow("lock refused")
+            << Operation(&LinuxSystemControl::lockScreen) << u"LockSession"_s << true
+            << QStringList{u"orv: Lock Screen"_s + refusal};
+        QTest::newRow("sleep accepted")
+            << Operation(&LinuxSystemControl::suspend) << u"Suspend"_s << false << QStringList();
+    }
+    void refusedLogindCalls_logOneLineNamingTheCommand() {
+        QFETCH(Operation, operation);
+        QFETCH(QString, member);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, logLines);
+        const QString path = u"/org/freedesktop/login1"_s;
+        RecordingObject& logind = serve(u"org.freedesktop.login1"_s, path);
+        if (refused)
+            logind.failing.insert(path + u' ' + member);
+        Orv::Testing::LogCapture capture;
+        QCoro::waitFor(((*m_control).*operation)());
+        QCOMPARE(m_log.size(), 1);
+        QCOMPARE(capture.lines(), logLines);
+    }
+
     void lockScreen_locksOrvsOwnSession_data() {
         QTest::addColumn<QByteArray>("sessionID");
         QTest::addColumn<QString>("locked");
@@ -332,11 +363,14 @@ private Q_SLOTS:
                  }));
     }
 
-    void ejectAllDisks_withoutUDisksDoesNothing() {
+    void ejectAllDisks_withoutUDisksOnlySaysSo() {
         Orv::Testing::LogCapture capture;
         QCoro::waitFor(m_control->ejectAllDisks());
         QVERIFY(m_log.isEmpty());
-        QVERIFY(capture.lines().isEmpty());
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY2(capture.lines().first().startsWith(
+                     u"orv: Eject All Disks failed: org.freedesktop.DBus.Error.ServiceUnknown: "_s),
+                 qPrintable(capture.lines().first()));
     }
 
     void toggleDarkMode_writesTheOppositeOfThePortalsScheme_data() {
@@ -406,6 +440,64 @@ private Q_SLOTS:
                  (QList<QuittableApplications::Application>{{4000, true}, {4002, true}}));
     }
 
+    void emptyTrash_letsTheFileManagerAskFirst() {
+        serve(u"org.gnome.Nautilus"_s, u"/org/gnome/Nautilus/FileOperations2"_s);
+        const QString trash = trashWithItems(2);
+        QList<qsizetype> asked;
+        m_control->setEmptyTrashConfirmation(answering(true, asked));
+        QCoro::waitFor(m_control->emptyTrash());
+        QCOMPARE(m_log, QStringList{u"/org/gnome/Nautilus/FileOperations2 "
+                                    u"org.gnome.Nautilus.FileOperations2.EmptyTrash(true, {})"_s});
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(QDir(trash + u"/files"_s).entryList(QDir::Files).size(), 2);
+    }
+
+    // Without a file manager Orv asks itself, and nothing goes without a
+    // yes; an empty trash asks nothing.
+    void emptyTrash_withoutAFileManagerAsksTheUserFirst_data() {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("hasConfirmation");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QList<qsizetype>>("asked");
+        QTest::addColumn<int>("left");
+        QTest::newRow("yes") << 3 << true << true << QList<qsizetype>{3} << 0;
+        QTest::newRow("cancel") << 3 << true << false << QList<qsizetype>{3} << 3;
+        QTest::newRow("nothing to ask about") << 0 << true << true << QList<qsizetype>() << 0;
+        QTest::newRow("no one to ask") << 2 << false << true << QList<qsizetype>() << 2;
+    }
+    void emptyTrash_withoutAFileManagerAsksTheUserFirst() {
+        QFETCH(int, items);
+        QFETCH(bool, hasConfirmation);
+        QFETCH(bool, yes);
+        QFETCH(QList<qsizetype>, asked);
+        QFETCH(int, left);
+        const QString trash = trashWithItems(items);
+        QList<qsizetype> questions;
+        if (hasConfirmation)
+            m_control->setEmptyTrashConfirmation(answering(yes, questions));
+        Orv::Testing::LogCapture capture;
+        QCoro::waitFor(m_control->emptyTrash());
+        QCOMPARE(questions, asked);
+        QCOMPARE(QDir(trash + u"/files"_s).entryList(QDir::Files).size(), left);
+        QCOMPARE(QDir(trash + u"/info"_s).entryList(QDir::Files).size(), left);
+        QVERIFY(capture.lines().isEmpty());
+    }
+
+    void emptyTrash_aFileManagerThatFailsIsNotAskedAround() {
+        RecordingObject& nautilus =
+            serve(u"org.gnome.Nautilus"_s, u"/org/gnome/Nautilus/FileOperations2"_s);
+        nautilus.failing.insert(u"/org/gnome/Nautilus/FileOperations2 EmptyTrash"_s);
+        const QString trash = trashWithItems(1);
+        QList<qsizetype> asked;
+        m_control->setEmptyTrashConfirmation(answering(true, asked));
+        Orv::Testing::LogCapture capture;
+        QCoro::waitFor(m_control->emptyTrash());
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(QDir(trash + u"/files"_s).entryList(QDir::Files).size(), 1);
+        QCOMPARE(capture.lines(), QStringList{u"orv: Empty Trash failed: "
+                                              u"org.freedesktop.DBus.Error.Failed: refused by the test"_s});
+    }
+
     void emptyTrash_deletesTheTrashedLinkButNotItsTarget() {
         const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash"_s);
         const QString outside = QDir(qEnvironmentVariable("HOME")).filePath(u"notes.txt"_s);
@@ -414,8 +506,11 @@ private Q_SLOTS:
         writeLine(outside, u"still here"_s);
         QVERIFY(QFile::link(outside, trash + u"/files/notes.txt"_s));
         writeLine(trash + u"/info/notes.txt.trashinfo"_s, u"[Trash Info]"_s);
+        QList<qsizetype> asked;
+        m_control->setEmptyTrashConfirmation(answering(true, asked));
 
         QCoro::waitFor(m_control->emptyTrash());
+        QCOMPARE(asked, QList<qsizetype>{1});
 
         QVERIFY(
             QDir(trash + u"/files"_s)
@@ -426,6 +521,31 @@ private Q_SLOTS:
     }
 
 private:
+    // A confirmation that answers `yes` and notes each item count asked about.
+    static LinuxSystemControl::EmptyTrashConfirmation answering(bool yes,
+                                                                QList<qsizetype>& asked) {
+        return [yes, &asked](qsizetype items) -> QCoro::Task<bool> {
+            asked.append(items);
+            co_return yes;
+        };
+    }
+
+    // The home trash holding `items` trashed files, each with its record.
+    static QString trashWithItems(int items) {
+        const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash"_s);
+        QDir(trash).removeRecursively();
+        [&] {
+            QVERIFY(QDir().mkpath(trash + u"/files"_s));
+            QVERIFY(QDir().mkpath(trash + u"/info"_s));
+        }();
+        for (int index = 0; index < items; ++index) {
+            const QString name = u"file%1.txt"_s.arg(index);
+            writeLine(trash + u"/files/"_s + name, u"trashed"_s);
+            writeLine(trash + u"/info/"_s + name + u".trashinfo"_s, u"[Trash Info]"_s);
+        }
+        return trash;
+    }
+
     // The fake gsettings of tests/fixtures, alone on PATH, keeping its keys in
     // a folder of its own.
     class FakeGSettings {

@@ -344,20 +344,25 @@ private Q_SLOTS:
         QTest::addColumn<int>("launches");
         QTest::addColumn<int>("opens");
         QTest::addColumn<QStringList>("log");
+        // What the run reports to the user; empty for nothing.
+        QTest::addColumn<QString>("failure");
         const QString path = QDir::homePath() + u"/tool.desktop"_qs;
-        QTest::newRow("started") << true << false << false << 1 << 0 << QStringList();
+        QTest::newRow("started") << true << false << false << 1 << 0 << QStringList() << QString();
         QTest::newRow("missing file")
             << false << false << false << 0 << 0
-            << QStringList{u"orv: launch failed, app bundle does not exist at "_qs + path};
+            << QStringList{u"orv: launch failed, app bundle does not exist at "_qs + path}
+            << u"Couldn't open tool"_qs;
         QTest::newRow("start fails, opener works")
             << true << true << false << 1 << 1
             << QStringList{u"orv: openApplication failed for "_qs + path +
-                           u": no such program. Falling back to NSWorkspace.open."_qs};
+                           u": no such program. Falling back to NSWorkspace.open."_qs}
+            << QString();
         QTest::newRow("both fail")
             << true << true << true << 1 << 1
             << QStringList{u"orv: openApplication failed for "_qs + path +
                                u": no such program. Falling back to NSWorkspace.open."_qs,
-                           u"orv: NSWorkspace.open fallback failed for "_qs + path};
+                           u"orv: NSWorkspace.open fallback failed for "_qs + path}
+            << u"Couldn't open Vim"_qs;
     }
 
     void launchesOrFallsBack() {
@@ -367,19 +372,23 @@ private Q_SLOTS:
         QFETCH(int, launches);
         QFETCH(int, opens);
         QFETCH(QStringList, log);
+        QFETCH(QString, failure);
         const QString path = QDir::homePath() + u"/tool.desktop"_qs;
         QFile::remove(path);
         if (fileExists) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Desktop Entry]\nType=Application\nName=Vim\nExec=vim\nTerminal=true\n");
         }
         if (launchFails)
             m_launcher->launchError = u"no such program"_qs;
         m_launcher->openFileSucceeds = !openFails;
 
         Testing::LogCapture capture;
-        QCoro::waitFor(m_commands->perform({CommandID("orv.apps.launchInstalled"),
-                                            AnyCommandArgument(QUrl::fromLocalFile(path))}));
+        const std::optional<QString> reported = QCoro::waitFor(
+            m_commands->performReportingFailure({CommandID("orv.apps.launchInstalled"),
+                                                 AnyCommandArgument(QUrl::fromLocalFile(path))}));
+        QCOMPARE(reported.value_or(QString()), failure);
         QCOMPARE(m_launcher->launches.size(), launches);
         if (launches > 0)
             QCOMPARE(m_launcher->launches.first(), (FakeApplicationLauncher::Launch{path, 4242}));

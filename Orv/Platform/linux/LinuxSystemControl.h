@@ -8,6 +8,8 @@
 
 #include <QDBusConnection>
 
+#include <functional>
+
 namespace Orv {
 
 class ColorSchemePreference;
@@ -19,7 +21,11 @@ class QuittableApplications;
 ///   else logind's "auto" session);
 /// - log out, restart and shut down through the session manager
 ///   (`SessionManagerClient`), never by powering off behind its back;
-/// - the home trash emptied off the main thread (`TrashFolder`);
+/// - the trash emptied only once the user agreed: through the file
+///   manager's own confirming call (`org.gnome.Nautilus.FileOperations2`'s
+///   `EmptyTrash`, asking first) where one answers on the session bus, else
+///   after `EmptyTrashConfirmation` said yes, deleting the home trash off the
+///   main thread (`TrashFolder`);
 /// - the colour scheme read from the desktop portal's preference and
 ///   written to GNOME's `org.gnome.desktop.interface color-scheme`;
 /// - hidden files switched in the GTK 3 and GTK 4 file choosers' settings;
@@ -28,6 +34,10 @@ class QuittableApplications;
 /// Main thread only.
 class LinuxSystemControl final : public SystemControl {
 public:
+    /// Asks the user whether the `itemCount` items of the trash may go for
+    /// good; answers yes only on an explicit yes.
+    using EmptyTrashConfirmation = std::function<QCoro::Task<bool>(qsizetype itemCount)>;
+
     /// Acts through logind and UDisks2 on `systemBus`, the session manager
     /// on `sessionBus`; reads the colour scheme from `colorScheme` and quits
     /// through `applications`. Both must outlive this object and every
@@ -47,8 +57,14 @@ public:
     QCoro::Task<> ejectAllDisks() override;
     QCoro::Task<> quitAllApplications() override;
 
+    /// What asks the user before the trash is emptied without a file
+    /// manager; without one, such a trash is left as it is.
+    void setEmptyTrashConfirmation(EmptyTrashConfirmation confirmation);
+
 private:
     QDBusConnection m_systemBus;
+    QDBusConnection m_sessionBus;
+    EmptyTrashConfirmation m_confirmEmptyTrash;
     const ColorSchemePreference& m_colorScheme;
     QuittableApplications& m_applications;
     SessionManagerClient m_sessionManager;
