@@ -211,7 +211,8 @@ void AppDelegate::registerAtLaunch(const HotkeyBinding& binding) {
     const auto error = m_hotkeys->registerHotkey(binding.ownerID, configured, action);
     if (!error)
         return;
-    qCWarning(lcHotkeys).noquote() << binding.failureLogPrefix + HotkeyManager::debugText(*error);
+    qCWarning(lcHotkeys).noquote() << binding.failureLogPrefix +
+                                          HotkeyManager::reasonText(*error, configured);
     // Only the live binding falls back; the settings keep the user's choice.
     const KeyCombo fallback = SettingsRecord::defaults().*binding.field;
     if (configured == fallback)

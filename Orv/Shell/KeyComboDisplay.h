@@ -20,6 +20,10 @@ class KeyboardLayout;
 /// key. Other bits of the mask are ignored.
 QString keyComboDisplayString(const KeyCombo& combo, const KeyboardLayout& layout);
 
+/// The text shown for `combo` where the current layout is not at hand (the
+/// log): `keyComboDisplayString` with the keys of a US layout.
+QString keyComboTextOnUSLayout(const KeyCombo& combo);
+
 /// The name of the key at `keyCode`: a fixed name for Return, Tab, Space,
 /// Delete, Escape, the arrows and F1 to F12; else what the key types on the
 /// current layout, in upper case; else "Key " and the code in decimal.

@@ -57,7 +57,7 @@ private Q_SLOTS:
         const Orv::Testing::ProcessReaper reaper{orv};
 
         const QByteArray line =
-            "orv: launcher hotkey registration failed: registrationFailed(registerFailed(10))\n";
+            "orv: launcher hotkey registration failed: another program holds Ctrl+Alt+K\n";
         QByteArray errors;
         QTRY_VERIFY_WITH_TIMEOUT((errors += orv.readAllStandardError()).contains(line), 90000);
         QCOMPARE(errors.count(line), 1);
@@ -76,6 +76,37 @@ private Q_SLOTS:
         QCOMPARE(orv.exitCode(), 0);
         errors += orv.readAllStandardError();
         QCOMPARE(errors.count(line), 1);
+    }
+
+    void aSecondOrvSaysSoAndLeavesTheFirstItsHotKeys() {
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient other(layout);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QProcessEnvironment environment =
+            Orv::Testing::orvProcessEnvironment(home.path());
+
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QStringLiteral(ORV_EXECUTABLE), {});
+        QVERIFY(first.waitForStarted());
+        const Orv::Testing::ProcessReaper reaper{first};
+        // Its panel is made once it holds the lock.
+        QTRY_VERIFY_WITH_TIMEOUT(Orv::Testing::hasWindow(first.processId(), false), 90000);
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(ORV_EXECUTABLE), {});
+        QVERIFY(second.waitForFinished(90000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
+        QCOMPARE(second.readAllStandardError(), QByteArray("Orv is already running\n"));
+
+        QVERIFY(Orv::Testing::pressUntilVisible([&] { other.press(launcherDefault); },
+                                                first.processId()));
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(90000));
+        QCOMPARE(first.exitCode(), 0);
     }
 };
 
