@@ -155,6 +155,7 @@ private Q_SLOTS:
         m_objects.clear();
         m_log.clear();
         m_applications = {};
+        m_colorScheme.setPreferredColorScheme(std::nullopt);
     }
 
     void suspend_asksLogindAllowingItToAsk() {
@@ -373,21 +374,51 @@ private Q_SLOTS:
                  qPrintable(capture.lines().first()));
     }
 
-    void toggleDarkMode_writesTheOppositeOfThePortalsScheme_data() {
+    // The portal's scheme when it publishes one, else the setting itself;
+    // either way the preference then holds what was written.
+    void toggleDarkMode_writesTheOppositeOfTheCurrentScheme_data() {
         QTest::addColumn<OptionalScheme>("published");
+        // The setting as gsettings reads it; none when it cannot be read.
+        QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("written");
-        QTest::newRow("dark") << OptionalScheme(ColorScheme::Dark) << u"'default'"_s;
-        QTest::newRow("light") << OptionalScheme(ColorScheme::Light) << u"'prefer-dark'"_s;
-        QTest::newRow("no preference") << OptionalScheme() << u"'prefer-dark'"_s;
+        QTest::addColumn<bool>("readsTheSetting");
+        QTest::newRow("portal: dark")
+            << OptionalScheme(ColorScheme::Dark) << QString() << u"'default'"_s << false;
+        QTest::newRow("portal: light")
+            << OptionalScheme(ColorScheme::Light) << QString() << u"'prefer-dark'"_s << false;
+        QTest::newRow("no portal: the setting is dark")
+            << OptionalScheme() << u"'prefer-dark'"_s << u"'default'"_s << true;
+        QTest::newRow("no portal: the setting is the default")
+            << OptionalScheme() << u"'default'"_s << u"'prefer-dark'"_s << true;
+        QTest::newRow("no portal: the setting is light")
+            << OptionalScheme() << u"'prefer-light'"_s << u"'prefer-dark'"_s << true;
+        QTest::newRow("no portal, no setting")
+            << OptionalScheme() << QString() << u"'prefer-dark'"_s << true;
     }
-    void toggleDarkMode_writesTheOppositeOfThePortalsScheme() {
+    void toggleDarkMode_writesTheOppositeOfTheCurrentScheme() {
         QFETCH(OptionalScheme, published);
+        QFETCH(QString, setting);
         QFETCH(QString, written);
+        QFETCH(bool, readsTheSetting);
         FakeGSettings gsettings;
+        const QString key = u"org.gnome.desktop.interface color-scheme"_s;
+        if (!setting.isNull())
+            gsettings.setValue(key, setting);
         m_colorScheme.setPreferredColorScheme(published);
         QCoro::waitFor(m_control->toggleDarkMode());
-        QCOMPARE(gsettings.calls(),
-                 QStringList{u"set org.gnome.desktop.interface color-scheme "_s + written});
+        QStringList calls{u"set "_s + key + u' ' + written};
+        if (readsTheSetting)
+            calls.prepend(u"get "_s + key);
+        QCOMPARE(gsettings.calls(), calls);
+        QCOMPARE(m_colorScheme.preferredColorScheme(),
+                 written == u"'prefer-dark'"_s ? OptionalScheme(ColorScheme::Dark)
+                                               : OptionalScheme());
+
+        // And back again: the toggle goes both ways.
+        QCoro::waitFor(m_control->toggleDarkMode());
+        QCOMPARE(gsettings.calls().last(),
+                 u"set "_s + key + u' ' +
+                     (written == u"'default'"_s ? u"'prefer-dark'"_s : u"'default'"_s));
     }
 
     void toggleHiddenFiles_flipsBothFileChoosers_data() {
@@ -430,6 +461,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_control->toggleHiddenFiles());
         QCoro::waitFor(m_control->toggleDarkMode());
         QVERIFY(capture.lines().isEmpty());
+        QVERIFY(!m_colorScheme.preferredColorScheme());
     }
 
     void quitAll_asksEveryOtherRegularApplication() {

@@ -51,7 +51,7 @@ bool noFileManager(const QDBusMessage& answer) {
 } // namespace
 
 LinuxSystemControl::LinuxSystemControl(QDBusConnection systemBus, QDBusConnection sessionBus,
-                                       const ColorSchemePreference& colorScheme,
+                                       ColorSchemePreference& colorScheme,
                                        QuittableApplications& applications)
     : m_systemBus(systemBus)
     , m_sessionBus(sessionBus)
@@ -133,11 +133,24 @@ void LinuxSystemControl::setEmptyTrashConfirmation(EmptyTrashConfirmation confir
 }
 
 QCoro::Task<> LinuxSystemControl::toggleDarkMode() {
+    const GSettingsTool gsettings = m_gsettings;
+    ColorSchemePreference& preference = m_colorScheme;
     // GNOME's own light choice is "default"; the portal reports it as no
-    // preference, which counts as light here too.
-    const bool dark = m_colorScheme.preferredColorScheme() == ColorScheme::Dark;
-    return m_gsettings.set(u"org.gnome.desktop.interface"_s, u"color-scheme"_s,
-                           dark ? u"'default'"_s : u"'prefer-dark'"_s);
+    // preference, which counts as light here too. Without a published
+    // preference (no portal) the setting itself tells.
+    std::optional<ColorScheme> current = preference.preferredColorScheme();
+    if (!current) {
+        QCoro::Task<std::optional<QString>> reading =
+            gsettings.get(u"org.gnome.desktop.interface"_s, u"color-scheme"_s);
+        const std::optional<QString> value = co_await reading;
+        current = value ? colorSchemeFromGSettings(*value) : std::nullopt;
+    }
+    const bool dark = current == ColorScheme::Dark;
+    QCoro::Task<bool> writing = gsettings.set(u"org.gnome.desktop.interface"_s,
+                                              u"color-scheme"_s,
+                                              dark ? u"'default'"_s : u"'prefer-dark'"_s);
+    if (co_await writing)
+        preference.noteWrittenScheme(dark ? std::nullopt : std::optional(ColorScheme::Dark));
 }
 
 QCoro::Task<> LinuxSystemControl::toggleHiddenFiles() {
@@ -153,7 +166,7 @@ QCoro::Task<> LinuxSystemControl::toggleHiddenFiles() {
     }
     const QString written = shown ? u"false"_s : u"true"_s;
     for (const QString& schema : fileChooserSchemas) {
-        QCoro::Task<> writing = gsettings.set(schema, showHiddenKey, written);
+        QCoro::Task<bool> writing = gsettings.set(schema, showHiddenKey, written);
         co_await writing;
     }
 }

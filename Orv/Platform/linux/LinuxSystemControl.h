@@ -26,8 +26,10 @@ class QuittableApplications;
 ///   `EmptyTrash`, asking first) where one answers on the session bus, else
 ///   after `EmptyTrashConfirmation` said yes, deleting the home trash off the
 ///   main thread (`TrashFolder`);
-/// - the colour scheme read from the desktop portal's preference and
-///   written to GNOME's `org.gnome.desktop.interface color-scheme`;
+/// - the colour scheme read from the desktop portal's preference (else, with
+///   no portal, from the setting itself) and written to GNOME's
+///   `org.gnome.desktop.interface color-scheme`, then noted to the
+///   preference so Orv's own views follow;
 /// - hidden files switched in the GTK 3 and GTK 4 file choosers' settings;
 /// - disks ejected through UDisks2 (`UDisksEjector`);
 /// - applications asked to quit through `QuittableApplications`.
@@ -43,7 +45,7 @@ public:
     /// through `applications`. Both must outlive this object and every
     /// operation it started.
     LinuxSystemControl(QDBusConnection systemBus, QDBusConnection sessionBus,
-                       const ColorSchemePreference& colorScheme,
+                       ColorSchemePreference& colorScheme,
                        QuittableApplications& applications);
 
     QCoro::Task<> suspend() override;
@@ -65,7 +67,7 @@ private:
     QDBusConnection m_systemBus;
     QDBusConnection m_sessionBus;
     EmptyTrashConfirmation m_confirmEmptyTrash;
-    const ColorSchemePreference& m_colorScheme;
+    ColorSchemePreference& m_colorScheme;
     QuittableApplications& m_applications;
     SessionManagerClient m_sessionManager;
     UDisksEjector m_ejector;
