@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/UsageRecorder.h"
 #include "DesktopFiles.h"
 #include "EventLoop.h"
 #include "OrvTest.h"
@@ -296,10 +297,14 @@ private Q_SLOTS:
             write(exported, u"org.example.Viewer.desktop"_s, applicationEntry("Viewer", "viewer")));
 
         FakeClock clock;
+        // Mail was run through Orv; the others never were.
+        Orv::UsageRecorder usage(clock, environment.dataHome() + u"/usage.json"_s);
+        usage.recordUsage(u"installed:org.example.Mail"_s);
         AppCacheService service(clock, AppIndexSources::desktopFolders(
                                            Orv::ApplicationFolders{{user, system}, {exported}},
                                            Orv::DesktopLocale(localeName),
                                            Orv::DesktopEntryFilter({u"GNOME"_s})));
+        service.followUsage(usage);
         service.refreshInstalledApps(true);
         QTRY_VERIFY(!service.refreshTask().isValid());
 
@@ -313,7 +318,10 @@ private Q_SLOTS:
         QCOMPARE(found, expected);
         const AppEntry& mail = service.installedApps().first();
         QCOMPARE(mail.id, u"installed:org.example.Mail"_s);
-        QCOMPARE(mail.lastUsedDate, std::optional(used));
+        QCOMPARE(mail.lastUsedDate, std::optional(clock.now()));
+        // The program's own times date nothing.
+        for (const AppEntry& entry : service.installedApps().sliced(1))
+            QVERIFY2(!entry.lastUsedDate, qPrintable(entry.name));
         QCOMPARE(service.installedApps().at(1).bundleIdentifier, std::optional(u"kde4-konsole"_s));
     }
 

@@ -6,6 +6,7 @@
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/UsageRecorder.h"
 #include "Core/Storage/XdgBaseDirectories.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
@@ -188,8 +189,8 @@ private Q_SLOTS:
             << u"/usr/share/applications/org.gnome.Maps.desktop"_qs << u"Applications"_qs;
         QTest::newRow("second system data dir, subfolder id")
             << u"/usr/local/share/applications/kde4/foo.desktop"_qs << u"Applications"_qs;
-        QTest::newRow("user data home")
-            << u"/home/ana/.local/share/applications/tool.desktop"_qs << u"~/Applications"_qs;
+        QTest::newRow("user data home") << u"/home/ana/.local/share/applications/tool.desktop"_qs
+                                        << u"~/.local/share/applications"_qs;
         QTest::newRow("uncleaned path")
             << u"/usr/share/./applications/../applications/a.desktop"_qs << u"Applications"_qs;
         QTest::newRow("right in home") << u"/home/ana/tool.desktop"_qs << u"~"_qs;
@@ -198,8 +199,15 @@ private Q_SLOTS:
         QTest::newRow("a sibling of home is not below it")
             << u"/home/anabel/tool.desktop"_qs << u"/home/anabel"_qs;
         QTest::newRow("Flatpak export")
-            << u"/var/lib/flatpak/exports/share/applications/org.app.desktop"_qs
-            << u"/var/lib/flatpak/exports/share/applications"_qs;
+            << u"/var/lib/flatpak/exports/share/applications/org.app.desktop"_qs << u"Flatpak"_qs;
+        QTest::newRow("Flatpak export of the user")
+            << u"/home/ana/.local/share/flatpak/exports/share/applications/org.app.desktop"_qs
+            << u"Flatpak"_qs;
+        QTest::newRow("Flatpak export listed as a data dir")
+            << u"/usr/local/share/flatpak/exports/share/applications/org.app.desktop"_qs
+            << u"Flatpak"_qs;
+        QTest::newRow("Snap export")
+            << u"/var/lib/snapd/desktop/applications/firefox_firefox.desktop"_qs << u"Snap"_qs;
         QTest::newRow("applications folder without a data dir")
             << u"/usr/share/applications-extra/a.desktop"_qs << u"/usr/share/applications-extra"_qs;
         QTest::newRow("Setapp") << u"/opt/Setapp/tool.desktop"_qs << u"Setapp"_qs;
@@ -208,9 +216,9 @@ private Q_SLOTS:
     void labelsTheLocation() {
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        QCOMPARE(bundleLocationLabel(path, u"/home/ana"_qs, u"/home/ana/.local/share"_qs,
-                                     {u"/usr/local/share"_qs, u"/usr/share/"_qs}),
-                 expected);
+        QCOMPARE(
+            bundleLocationLabel(path, u"/home/ana"_qs, {u"/usr/local/share"_qs, u"/usr/share/"_qs}),
+            expected);
     }
 
     void subtitlesSayWhereAndWhen_data() {
@@ -230,7 +238,7 @@ private Q_SLOTS:
         QTest::newRow("in the user's data home")
             << installed(u"Tool"_qs, u"t"_qs, std::nullopt,
                          XdgBaseDirectories::dataHome() + u"/applications/t.desktop"_qs)
-            << u"~/Applications"_qs << u"Open"_qs;
+            << XdgBaseDirectories::dataHome() + u"/applications"_qs << u"Open"_qs;
         QTest::newRow("in Downloads, never used")
             << installed(u"Tool"_qs, u"t"_qs, std::nullopt,
                          QDir::homePath() + u"/Downloads/tools/t.desktop"_qs)
@@ -317,6 +325,30 @@ private Q_SLOTS:
         m_clock.advance(AppCacheService::freshFor);
         QCoro::waitFor(provider().search(SearchQuery(u"maps"_qs)));
         QTRY_COMPARE(m_folderScans.load(), 2);
+    }
+
+    // The "Used …" text tells the user's runs through Orv, not the
+    // program's file times (a scanned date is ignored once usage is followed).
+    void theUsedTextComesFromOrvsOwnUsage() {
+        UsageRecorder usage(m_clock, QDir::home().filePath(u"usage.json"_qs));
+        m_cache->followUsage(usage);
+        m_installed = {installed(u"Vim"_qs, u"org.vim.Vim"_qs, yesterday)};
+        m_cache->refreshInstalledApps(true);
+        QTRY_COMPARE(m_cache->installedApps().size(), 1);
+        QTRY_VERIFY(!m_cache->refreshTask().isValid());
+        const auto subtitle = [this] {
+            const SearchResultList results =
+                QCoro::waitFor(provider().search(SearchQuery(u"vim"_qs)));
+            return results.size() == 1 ? results.first()->subtitle().value_or(QString())
+                                       : QString();
+        };
+        QCOMPARE(subtitle(), u"Applications"_qs);
+
+        // What the launcher records when the row is run.
+        usage.recordUsage(u"installed:org.vim.Vim"_qs);
+        QCOMPARE(subtitle(), u"Applications · Used now"_qs);
+        m_clock.advance(std::chrono::minutes(14));
+        QCOMPARE(subtitle(), u"Applications · Used 14 min. ago"_qs);
     }
 
     void searchWithoutMatchReturnsNothing() {
