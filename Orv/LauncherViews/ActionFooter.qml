@@ -82,6 +82,7 @@ Rectangle {
                 spacing: 6
 
                 Label {
+                    objectName: "orv.actionFooter.shortcut"
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Ctrl+K"
                     font.pixelSize: 11

@@ -91,6 +91,7 @@ Item {
             color: LauncherPalette.secondaryText
         }
         Label {
+            objectName: "orv.actionPanel.shortcut"
             anchors.right: header.right
             anchors.rightMargin: 12
             anchors.verticalCenter: header.verticalCenter

@@ -389,6 +389,24 @@ private Q_SLOTS:
         QCOMPARE(f.command->runs.size(), 2);
     }
 
+    // The labels that only spell a combination name the keys pressed.
+    void theQuotedLabelsNameTheKeys_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("footer button") << u"orv.actionFooter.shortcut"_s << u"Ctrl+K"_s;
+        QTest::newRow("action panel header") << u"orv.actionPanel.shortcut"_s << u"Ctrl+K"_s;
+        QTest::newRow("rail's more") << u"orv.actionRail.more"_s << u"Ctrl+K More"_s;
+    }
+    void theQuotedLabelsNameTheKeys() {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        Fixture f;
+        f.show(u"a"_s, {withActions(u"a"_s, 5)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTRY_VERIFY(f.view->find(label));
+        QCOMPARE(f.view->find(label)->property("text").toString(), text);
+    }
+
     void tabEntersTheModeOfTheSelectedResult() {
         Fixture f;
         auto result = std::make_shared<FixedResult>(u"files"_s);
