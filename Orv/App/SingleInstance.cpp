@@ -27,8 +27,7 @@ std::unique_ptr<SingleInstance> SingleInstance::acquire(const QString& display) 
     QString name = display.isEmpty() ? QStringLiteral("none") : display;
     name.replace(u'/', u'_');
     const QByteArray path = QFile::encodeName(*folder + u"/instance-" + name + u".lock");
-    const int descriptor =
-        open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int descriptor = open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
         return std::unique_ptr<SingleInstance>(new SingleInstance(-1));
     int locked = -1;

@@ -15,8 +15,8 @@ ConfirmationWindow::ConfirmationWindow(const QString& question, const QString& c
     setFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setResizeMode(QQuickView::SizeViewToRootObject);
     engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    setInitialProperties({{QStringLiteral("question"), question},
-                          {QStringLiteral("confirmTitle"), confirmTitle}});
+    setInitialProperties(
+        {{QStringLiteral("question"), question}, {QStringLiteral("confirmTitle"), confirmTitle}});
     setSource(QUrl(QStringLiteral("qrc:/qt/qml/Orv/Shell/ConfirmationDialog.qml")));
     if (QQuickItem* root = rootObject()) {
         connect(root, SIGNAL(answered(bool)), this, SIGNAL(answered(bool)));

@@ -83,8 +83,7 @@ private Q_SLOTS:
         Orv::Testing::X11TestClient other(layout);
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        const QProcessEnvironment environment =
-            Orv::Testing::orvProcessEnvironment(home.path());
+        const QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home.path());
 
         QProcess first;
         first.setProcessEnvironment(environment);

@@ -70,7 +70,8 @@ private Q_SLOTS:
         const std::optional<QString> none;
         QTest::newRow("hides the panel") << false << none << true << none;
         QTest::newRow("keeps the panel") << true << none << false << none;
-        QTest::newRow("toast keeps the panel") << false << std::optional(u"Copied"_s) << false << none;
+        QTest::newRow("toast keeps the panel")
+            << false << std::optional(u"Copied"_s) << false << none;
         QTest::newRow("a failure keeps the panel and shows instead of the toast")
             << false << std::optional(u"Copied"_s) << false
             << std::optional(u"Couldn't open Vim"_s);

@@ -162,7 +162,8 @@ private Q_SLOTS:
         QQuickItem* badge = m_view->find(u"orv.actionChip.badge"_s);
         QCOMPARE(badge->isVisible(), shortcut);
         if (shortcut)
-            QCOMPARE(text(badge->findChild<QQuickItem*>(u"orv.shortcutBadge.label"_s)), u"Ctrl+Shift+C"_s);
+            QCOMPARE(text(badge->findChild<QQuickItem*>(u"orv.shortcutBadge.label"_s)),
+                     u"Ctrl+Shift+C"_s);
         QQuickItem* titleItem = m_view->find(u"orv.actionChip.title"_s);
         QCOMPARE(text(titleItem), title);
         QCOMPARE(titleItem->property("textFormat").toInt(), int(Qt::PlainText));

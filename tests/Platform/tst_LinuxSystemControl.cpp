@@ -172,7 +172,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("member");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QStringList>("logLines");
-        const QString refusal = u" failed: org.freedesktop.DBus.Error.Failed: refused by the test"_s;
+        const QString refusal =
+            u" failed: org.freedesktop.DBus.Error.Failed: refused by the test"_s;
         QTest::newRow("sleep refused") << Operation(&LinuxSystemControl::suspend) << u"Suspend"_s
                                        << true << QStringList{u"orv: Sleep"_s + refusal};
         QTest::newRow("lock refused")
@@ -410,9 +411,9 @@ private Q_SLOTS:
         if (readsTheSetting)
             calls.prepend(u"get "_s + key);
         QCOMPARE(gsettings.calls(), calls);
-        QCOMPARE(m_colorScheme.preferredColorScheme(),
-                 written == u"'prefer-dark'"_s ? OptionalScheme(ColorScheme::Dark)
-                                               : OptionalScheme());
+        QCOMPARE(m_colorScheme.preferredColorScheme(), written == u"'prefer-dark'"_s
+                                                           ? OptionalScheme(ColorScheme::Dark)
+                                                           : OptionalScheme());
 
         // And back again: the toggle goes both ways.
         QCoro::waitFor(m_control->toggleDarkMode());
@@ -526,8 +527,9 @@ private Q_SLOTS:
         QCoro::waitFor(m_control->emptyTrash());
         QVERIFY(asked.isEmpty());
         QCOMPARE(QDir(trash + u"/files"_s).entryList(QDir::Files).size(), 1);
-        QCOMPARE(capture.lines(), QStringList{u"orv: Empty Trash failed: "
-                                              u"org.freedesktop.DBus.Error.Failed: refused by the test"_s});
+        QCOMPARE(capture.lines(),
+                 QStringList{u"orv: Empty Trash failed: "
+                             u"org.freedesktop.DBus.Error.Failed: refused by the test"_s});
     }
 
     void emptyTrash_deletesTheTrashedLinkButNotItsTarget() {
@@ -554,8 +556,7 @@ private Q_SLOTS:
 
 private:
     // A confirmation that answers `yes` and notes each item count asked about.
-    static LinuxSystemControl::EmptyTrashConfirmation answering(bool yes,
-                                                                QList<qsizetype>& asked) {
+    static LinuxSystemControl::EmptyTrashConfirmation answering(bool yes, QList<qsizetype>& asked) {
         return [yes, &asked](qsizetype items) -> QCoro::Task<bool> {
             asked.append(items);
             co_return yes;

@@ -35,10 +35,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QStringList us;
         // The three default hot keys.
-        QTest::newRow("launcher") << 49u << quint64(0x120000) << us << QStringLiteral("Ctrl+Shift+Space");
-        QTest::newRow("claude") << 49u << quint64(0x0A0000) << us << QStringLiteral("Alt+Shift+Space");
+        QTest::newRow("launcher") << 49u << quint64(0x120000) << us
+                                  << QStringLiteral("Ctrl+Shift+Space");
+        QTest::newRow("claude") << 49u << quint64(0x0A0000) << us
+                                << QStringLiteral("Alt+Shift+Space");
         QTest::newRow("focus") << 3u << quint64(0x0C0000) << us << QStringLiteral("Alt+Super+F");
-        QTest::newRow("all four") << 0u << quint64(0x1E0000) << us << QStringLiteral("Ctrl+Alt+Shift+Super+A");
+        QTest::newRow("all four") << 0u << quint64(0x1E0000) << us
+                                  << QStringLiteral("Ctrl+Alt+Shift+Super+A");
         QTest::newRow("no modifier") << 3u << quint64(0) << us << QStringLiteral("F");
         QTest::newRow("ignored bits only (Caps Lock, Fn)")
             << 49u << quint64(0x810000) << us << QStringLiteral("Space");

@@ -146,8 +146,7 @@ QCoro::Task<> LinuxSystemControl::toggleDarkMode() {
         current = value ? colorSchemeFromGSettings(*value) : std::nullopt;
     }
     const bool dark = current == ColorScheme::Dark;
-    QCoro::Task<bool> writing = gsettings.set(u"org.gnome.desktop.interface"_s,
-                                              u"color-scheme"_s,
+    QCoro::Task<bool> writing = gsettings.set(u"org.gnome.desktop.interface"_s, u"color-scheme"_s,
                                               dark ? u"'default'"_s : u"'prefer-dark'"_s);
     if (co_await writing)
         preference.noteWrittenScheme(dark ? std::nullopt : std::optional(ColorScheme::Dark));

@@ -45,8 +45,7 @@ public:
     /// through `applications`. Both must outlive this object and every
     /// operation it started.
     LinuxSystemControl(QDBusConnection systemBus, QDBusConnection sessionBus,
-                       ColorSchemePreference& colorScheme,
-                       QuittableApplications& applications);
+                       ColorSchemePreference& colorScheme, QuittableApplications& applications);
 
     QCoro::Task<> suspend() override;
     QCoro::Task<> lockScreen() override;

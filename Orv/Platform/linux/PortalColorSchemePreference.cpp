@@ -81,8 +81,8 @@ void PortalColorSchemePreference::noteWrittenScheme(std::optional<ColorScheme> s
         publish(scheme);
 }
 
-QCoro::Task<> PortalColorSchemePreference::readWrittenSetting(
-    QPointer<PortalColorSchemePreference> self) {
+QCoro::Task<>
+PortalColorSchemePreference::readWrittenSetting(QPointer<PortalColorSchemePreference> self) {
     QCoro::Task<std::optional<QString>> reading =
         GSettingsTool().get(QStringLiteral("org.gnome.desktop.interface"), colorSchemeKey);
     const std::optional<QString> value = co_await reading;

@@ -14,8 +14,8 @@ bool logIfFailed(QStringView command, const QDBusMessage& reply) {
     QString message = reply.errorMessage().simplified();
     if (message.size() > 300)
         message = message.first(300) + u'…';
-    qCWarning(lcSystem).noquote() << u"orv: " + command + u" failed: " + reply.errorName() +
-                                         u": " + message;
+    qCWarning(lcSystem).noquote() << u"orv: " + command + u" failed: " + reply.errorName() + u": " +
+                                         message;
     return true;
 }
 
