@@ -49,6 +49,27 @@ QByteArray clipboardText() {
                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
 }
 
+// Installs one application in `applications`: "Zeppelin Notes", a program
+// that writes down how it was started to the file `launched`, with
+// `arguments` after it.
+bool installRecorder(const QString& applications, const QString& launched,
+                     const QByteArray& arguments) {
+    const QString recorder = qEnvironmentVariable("ORV_SOURCE_DIR") +
+                             QStringLiteral("/tests/fixtures/orv-record-launch");
+    const QByteArray exec = recorder.toUtf8() + " " + launched.toUtf8() + arguments;
+    return !Orv::Testing::writeTextFile(applications,
+                                        QStringLiteral("applications/zeppelin-notes.desktop"),
+                                        Orv::Testing::applicationEntry("Zeppelin Notes", exec))
+                .isEmpty();
+}
+
+// Shows the launcher of `pid` with its hot key, pressed by `user`, and waits
+// until typing reaches it.
+bool showPanel(Orv::Testing::X11TestClient& user, qint64 pid) {
+    return Orv::Testing::pressUntilVisible([&] { user.press(launcherDefault); }, pid) &&
+           QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid); }, 30000);
+}
+
 } // namespace
 
 class OrvEndToEndTest : public QObject {
@@ -65,14 +86,7 @@ private Q_SLOTS:
         const QString home = root.filePath(QStringLiteral("home"));
         const QString applications = root.filePath(QStringLiteral("share"));
         const QString launched = root.filePath(QStringLiteral("launched"));
-        const QString recorder = qEnvironmentVariable("ORV_SOURCE_DIR") +
-                                 QStringLiteral("/tests/fixtures/orv-record-launch");
-        // The one application installed: a program that writes down how it was started.
-        const QByteArray exec = recorder.toUtf8() + " " + launched.toUtf8() + " --fresh";
-        QVERIFY(!Orv::Testing::writeTextFile(applications,
-                                             QStringLiteral("applications/zeppelin-notes.desktop"),
-                                             Orv::Testing::applicationEntry("Zeppelin Notes", exec))
-                     .isEmpty());
+        QVERIFY(installRecorder(applications, launched, " --fresh"));
         QVERIFY(QDir().mkpath(home));
 
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
@@ -86,15 +100,8 @@ private Q_SLOTS:
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
-        // Shown, and typing reaches it.
-        const auto showPanel = [&] {
-            return Orv::Testing::pressUntilVisible([&] { user.press(launcherDefault); },
-                                                   orv.processId()) &&
-                   QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); },
-                                   30000);
-        };
 
-        QVERIFY(showPanel());
+        QVERIFY(showPanel(user, orv.processId()));
         typeText(QStringLiteral("2+3"));
         // The calculator's row comes first; Return copies its value, and the
         // panel stays to show that it did.
@@ -106,7 +113,7 @@ private Q_SLOTS:
         pressKey(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
 
-        QVERIFY(showPanel());
+        QVERIFY(showPanel(user, orv.processId()));
         typeText(QStringLiteral("Zeppelin"));
         QTest::qWait(2000);
         pressKey(QStringLiteral("Return"));
@@ -203,6 +210,65 @@ private Q_SLOTS:
         QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitCode(), 0);
         QVERIFY(filesOff());
+    }
+
+    // A file row lends Return to its Open action while it is selected; once
+    // the query finds an application instead, Return starts that, also when
+    // the panel was hidden and shown in between.
+    void returnStartsTheApplicationAfterAFileRow() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString applications = root.filePath(QStringLiteral("share"));
+        const QString launched = root.filePath(QStringLiteral("launched"));
+        QVERIFY(installRecorder(applications, launched, {}));
+        // The file the (fake) index finds for any name.
+        const QString file =
+            Orv::Testing::writeTextFile(home, QStringLiteral("notes/quokka-report.txt"), "notes");
+        QVERIFY(!file.isEmpty());
+        const QString index = root.filePath(QStringLiteral("plocate"));
+        QVERIFY(QDir().mkpath(index));
+        QVERIFY(!Orv::Testing::writeTextFile(index, QStringLiteral("mode"), "paths\n").isEmpty());
+        QVERIFY(!Orv::Testing::writeTextFile(index, QStringLiteral("output"), file.toUtf8() + '\0')
+                     .isEmpty());
+
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), applications);
+        environment.insert(QStringLiteral("ORV_TEST_PLOCATE_DIR"), index);
+        environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                                       QStringLiteral("/tests/fixtures:") +
+                                                       qEnvironmentVariable("PATH"));
+        QProcess orv;
+        orv.setProcessChannelMode(QProcess::ForwardedChannels);
+        orv.setProcessEnvironment(environment);
+        orv.start(QStringLiteral(ORV_EXECUTABLE), {});
+        QVERIFY(orv.waitForStarted());
+        const Orv::Testing::ProcessReaper reaper{orv};
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+
+        for (const bool hidesBetween : {false, true}) {
+            QFile::remove(launched);
+            QVERIFY(showPanel(user, orv.processId()));
+            typeText(QStringLiteral("quokka"));
+            QTest::qWait(2000); // the file row and its rail
+            if (hidesBetween) {
+                pressKey(QStringLiteral("Escape"));
+                QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
+                QVERIFY(showPanel(user, orv.processId()));
+            }
+            pressKey(QStringLiteral("ctrl+a"));
+            typeText(QStringLiteral("Zeppelin"));
+            QTest::qWait(2000);
+            pressKey(QStringLiteral("Return"));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launched), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
+        }
+
+        ::kill(pid_t(orv.processId()), SIGTERM);
+        QVERIFY(orv.waitForFinished(90000));
+        QCOMPARE(orv.exitCode(), 0);
     }
 };
 
