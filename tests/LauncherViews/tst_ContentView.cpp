@@ -545,9 +545,11 @@ private Q_SLOTS:
         const QString saved = f.view->saveScreenshot(name);
         QVERIFY(!saved.isEmpty());
         if (qEnvironmentVariableIntValue("ORV_UPDATE_DOC_SCREENSHOT") == 1 &&
-            content == u"results"_s && theme == u"light"_s && f.view->devicePixelRatio() < 1.5) {
+            content == u"results"_s && f.view->devicePixelRatio() < 1.5) {
             const QString doc =
-                qEnvironmentVariable("ORV_SOURCE_DIR") + u"/docs/screenshots/launcher-panel.png"_s;
+                qEnvironmentVariable("ORV_SOURCE_DIR") +
+                (theme == u"light"_s ? u"/docs/screenshots/launcher-panel.png"_s
+                                     : u"/docs/screenshots/launcher-panel-dark.png"_s);
             QFile::remove(doc);
             QVERIFY(QFile::copy(saved, doc));
         }
