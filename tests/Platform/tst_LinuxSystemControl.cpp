@@ -349,8 +349,13 @@ private Q_SLOTS:
             return message.createReply(QVariant::fromValue(objects));
         };
 
+        Orv::Testing::LogCapture capture;
         QCoro::waitFor(m_control->ejectAllDisks());
 
+        // The refused eject and the busy file system say so, one line each.
+        QCOMPARE(capture.lines(),
+                 QStringList(2, u"orv: Eject All Disks failed: "
+                                u"org.freedesktop.DBus.Error.Failed: refused by the test"_s));
         const QString unmount = u" org.freedesktop.UDisks2.Filesystem.Unmount({})"_s;
         const QString eject = u" org.freedesktop.UDisks2.Drive.Eject({})"_s;
         QCOMPARE(m_log,
@@ -535,6 +540,7 @@ private Q_SLOTS:
     void emptyTrash_deletesTheTrashedLinkButNotItsTarget() {
         const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash"_s);
         const QString outside = QDir(qEnvironmentVariable("HOME")).filePath(u"notes.txt"_s);
+        QDir(trash).removeRecursively();
         QVERIFY(QDir().mkpath(trash + u"/files"_s));
         QVERIFY(QDir().mkpath(trash + u"/info"_s));
         writeLine(outside, u"still here"_s);
