@@ -81,10 +81,10 @@ private Q_SLOTS:
         QFETCH(Qt::Key, key);
         QFETCH(int, left);
         bool done = false;
-        auto emptying = [](LinuxSystemControl& control, bool& done) -> QCoro::Task<> {
+        auto emptying = [](LinuxSystemControl& control, bool& ended) -> QCoro::Task<> {
             QCoro::Task<> running = control.emptyTrash();
             co_await running;
-            done = true;
+            ended = true;
         }(*m_control, done);
 
         QTRY_VERIFY(shownConfirmation());
