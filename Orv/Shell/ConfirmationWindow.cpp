@@ -41,8 +41,8 @@ QCoro::Task<bool> ConfirmationWindow::ask(QString question, QString confirmTitle
     const auto window = std::make_unique<ConfirmationWindow>(question, confirmTitle);
     if (!window->rootObject())
         co_return false;
+    // On top by its flags; shown and activated so Return and Escape reach it.
     window->show();
-    window->raise();
     window->requestActivate();
     const bool confirmed = co_await qCoro(window.get(), &ConfirmationWindow::answered);
     co_return confirmed;
