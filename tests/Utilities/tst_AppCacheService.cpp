@@ -242,16 +242,17 @@ private Q_SLOTS:
     }
 
     // The real scans over fixture folders: XDG precedence first, then the
-    // exported folders, merged by the duplicate rule.
+    // exported folders, merged by the duplicate rule. Copies of one id share
+    // its usage date, so the one met first stays (Mail of the system folder).
     void desktopFolders_data() {
         QTest::addColumn<QString>("localeName");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("C") << u"C"_s
-                           << QStringList{u"Mail@export"_s, u"Konsole@system"_s,
+                           << QStringList{u"Mail@system"_s, u"Konsole@system"_s,
                                           u"My Editor@user"_s, u"Only GNOME@system"_s,
                                           u"Viewer@export"_s};
         QTest::newRow("de_DE") << u"de_DE.UTF-8"_s
-                               << QStringList{u"Post@export"_s, u"Konsole@system"_s,
+                               << QStringList{u"Post@system"_s, u"Konsole@system"_s,
                                               u"Mein Editor@user"_s, u"Only GNOME@system"_s,
                                               u"Viewer@export"_s};
     }
