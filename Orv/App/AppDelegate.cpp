@@ -104,6 +104,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         [] { QCoreApplication::quit(); });
 
     m_cache = std::make_unique<AppCacheService>(m_platform.clock, m_platform.appSources);
+    m_cache->followUsage(*m_usage);
     m_cache->refreshInstalledApps(true);
 
     m_contributions = std::make_unique<ContributionRegistry>();
@@ -224,7 +225,8 @@ void AppDelegate::registerAtLaunch(const HotkeyBinding& binding) {
     const auto error = m_hotkeys->registerHotkey(binding.ownerID, configured, action);
     if (!error)
         return;
-    qCWarning(lcHotkeys).noquote() << binding.failureLogPrefix + HotkeyManager::debugText(*error);
+    qCWarning(lcHotkeys).noquote()
+        << binding.failureLogPrefix + HotkeyManager::reasonText(*error, configured);
     // Only the live binding falls back; the settings keep the user's choice.
     const KeyCombo fallback = SettingsRecord::defaults().*binding.field;
     if (configured == fallback)

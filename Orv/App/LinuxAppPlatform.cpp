@@ -21,6 +21,7 @@
 #include "Platform/linux/X11UserEventTime.h"
 #include "Platform/linux/X11WindowSystem.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
+#include "Shell/Confirmation/ConfirmationWindow.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -55,7 +56,9 @@ struct LinuxAppPlatform::Parts {
 };
 
 LinuxAppPlatform::LinuxAppPlatform()
-    : m_parts(std::make_unique<Parts>()) {}
+    : m_parts(std::make_unique<Parts>()) {
+    m_parts->systemControl.setEmptyTrashConfirmation(&ConfirmationWindow::askToEmptyTrash);
+}
 
 LinuxAppPlatform::~LinuxAppPlatform() = default;
 

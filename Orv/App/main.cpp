@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program entry: checks the display, creates the application, the
+// The program entry: answers --help and --version, checks the display and
+// that no other Orv runs on it, creates the application, the
 // desktop's services and the delegate, runs the launch and then the one
 // event loop until quit, SIGTERM or SIGINT, and ends with the delegate's
 // termination.
 
 #include "App/AppDelegate.h"
 #include "App/AppLogging.h"
+#include "App/CommandLine.h"
 #include "App/LinuxAppPlatform.h"
+#include "App/SingleInstance.h"
 #include "Core/Async/UnixSignalWatcher.h"
 #include "Core/Logging/Logging.h"
 #include "Core/Process/ChildEnvironment.h"
@@ -50,8 +53,17 @@ bool choosePlatform() {
 
 int main(int argc, char* argv[]) {
     qSetMessagePattern(QString::fromLatin1(Orv::logMessagePattern));
+    if (const std::optional<int> status = Orv::answerInformationRequest(argc, argv))
+        return *status;
     if (!choosePlatform()) {
         qCWarning(Orv::lcApp, "orv: Orv needs an X11 display, and DISPLAY is not set");
+        return 1;
+    }
+    // Before anything grabs a key: the first Orv keeps its hot keys.
+    const std::unique_ptr<Orv::SingleInstance> instance =
+        Orv::SingleInstance::acquire(qEnvironmentVariable("DISPLAY"));
+    if (!instance) {
+        qCWarning(Orv::lcApp, "Orv is already running");
         return 1;
     }
 

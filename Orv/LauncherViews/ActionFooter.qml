@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic
 import Orv.ViewKit
 
 // The bar under the results: the Return badge with the selected result's
-// action and, when it has further actions, the ⌘K button that opens them.
+// action and, when it has further actions, the Ctrl+K button that opens them.
 Rectangle {
     id: footer
 
@@ -82,8 +82,9 @@ Rectangle {
                 spacing: 6
 
                 Label {
+                    objectName: "orv.actionFooter.shortcut"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "⌘K"
+                    text: "Ctrl+K"
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
                     color: LauncherPalette.secondaryText

@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Orv.ViewKit
 
-// The list of a result's actions that ⌘K opens: a header, then one row per
+// The list of a result's actions that Ctrl+K opens: a header, then one row per
 // action or a note when there are none. It keeps its own selection, handles
 // Up, Down, Return and Escape when keys reach it, and never closes itself:
 // the host acts on `invoke` and `cancel`. It draws no background.
@@ -95,10 +95,11 @@ Item {
             color: LauncherPalette.secondaryText
         }
         Label {
+            objectName: "orv.actionPanel.shortcut"
             anchors.right: header.right
             anchors.rightMargin: 12
             anchors.verticalCenter: header.verticalCenter
-            text: "⌘K"
+            text: "Ctrl+K"
             font.pixelSize: 10
             font.weight: Font.Medium
             color: LauncherPalette.tertiaryText

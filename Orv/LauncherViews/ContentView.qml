@@ -8,7 +8,7 @@ import Orv.ViewKit
 // Everything the launcher panel draws: the search bar, the results, the
 // status row and the footer in one column on the panel's rounded chrome,
 // with the drag strip, the action panel and the toast on top. It turns the
-// search bar's keys into the search's operations, owns ⌘K, and asks to be
+// search bar's keys into the search's operations, owns Ctrl+K, and asks to be
 // dismissed when a run says so or Escape leaves the root.
 //
 // While the action panel is open, Up, Down and Return work the action

@@ -125,19 +125,28 @@ FocusScope {
     }
 
     // The current mode's key bindings and the selected result's action
-    // shortcuts, live while the panel has the keyboard.
-    Instantiator {
+    // shortcuts, live while the panel has the keyboard. Each is held by an
+    // empty item of a Repeater, which destroys it with its entry. (Qt 6.4's
+    // Instantiator, given a new list, orphans its objects instead: their
+    // shortcuts stayed grabbed, and a row's Return action, gone with its row,
+    // kept taking Return from every later query.)
+    Repeater {
         model: shortcuts.entries
-        delegate: Shortcut {
+        delegate: Item {
+            id: holder
+
             required property var modelData
-            sequence: modelData.sequence
-            context: Qt.WindowShortcut
-            enabled: bar.shown
-            onActivated: {
-                if (modelData.binding >= 0)
-                    bar.search.runKeyBinding(modelData.binding)
-                else
-                    bar.action(modelData.action)
+
+            Shortcut {
+                sequence: holder.modelData.sequence
+                context: Qt.WindowShortcut
+                enabled: bar.shown
+                onActivated: {
+                    if (holder.modelData.binding >= 0)
+                        bar.search.runKeyBinding(holder.modelData.binding)
+                    else
+                        bar.action(holder.modelData.action)
+                }
             }
         }
     }

@@ -5,7 +5,7 @@ import QtQuick.Controls.Basic
 import Orv.ViewKit
 
 // The selected row's further actions as chips under it: at most four, then
-// "⌘K More" when there are five or more (⌘K shows them all).
+// "Ctrl+K More" when there are five or more (Ctrl+K shows them all).
 Item {
     id: rail
 
@@ -86,7 +86,7 @@ Item {
         anchors.rightMargin: 8
         y: 2 + (rail.height - 8 - more.height) / 2
         visible: rail.count > rail.chipLimit
-        text: "⌘K More"
+        text: "Ctrl+K More"
         font.pixelSize: 10
         font.weight: Font.Medium
         color: LauncherPalette.tertiaryText

@@ -35,6 +35,12 @@ public:
             m_changeHandlers.emplace_back(observer, std::move(handler));
     }
 
+    /// Orv itself has just written `scheme` to the desktop's setting. A
+    /// desktop that publishes its changes announces it in its own time; one
+    /// that publishes nothing (no portal) never would, so by default the
+    /// written scheme is published at once.
+    virtual void noteWrittenScheme(std::optional<ColorScheme> scheme) { publish(scheme); }
+
 protected:
     /// Records what the desktop now publishes; calls the change handlers when
     /// it differs from before.

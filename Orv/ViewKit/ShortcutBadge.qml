@@ -3,11 +3,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Orv.ViewKit
 
-// A keyboard shortcut as a small rounded badge: "⌘K", "⇧⌘↵".
+// A keyboard shortcut as a small rounded badge: "Ctrl+K", "Ctrl+Shift+↵".
 Rectangle {
     id: badge
 
-    // The modifiers, as Qt.KeyboardModifiers (Ctrl shows ⌘, Meta ⌃, Alt ⌥).
+    // The modifiers, as Qt.KeyboardModifiers (Meta shows as Super).
     required property int modifiers
     // The key, as a Qt.Key value.
     required property int key

@@ -12,7 +12,7 @@ ShortcutText::ShortcutText(QObject* parent)
 
 QString ShortcutText::label(int modifiers, int key) {
     const auto qtModifiers = Qt::KeyboardModifiers::fromInt(modifiers);
-    return modifierGlyphs(keyComboModifierMask(qtModifiers)) + keyName(key);
+    return modifierPrefix(keyComboModifierMask(qtModifiers)) + keyName(key);
 }
 
 QString ShortcutText::keyName(int key) {

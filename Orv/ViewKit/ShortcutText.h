@@ -8,8 +8,9 @@
 namespace Orv {
 
 /// Spells the keyboard shortcut of an action as its badge shows it: the
-/// modifier glyphs "⌃⌥⇧⌘" in that order (Meta, Alt, Shift, Ctrl), then the
-/// key's name. The `ShortcutText` singleton of Orv.ViewKit. Main thread.
+/// modifiers the user presses, "Ctrl+", "Alt+", "Shift+" and "Super+" in
+/// that order, then the key's name ("Ctrl+Shift+C", "Ctrl+⌫"). The
+/// `ShortcutText` singleton of Orv.ViewKit. Main thread.
 class ShortcutText : public QObject {
     Q_OBJECT
     QML_ELEMENT

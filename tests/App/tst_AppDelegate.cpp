@@ -371,7 +371,7 @@ private Q_SLOTS:
         const QString launcher = QStringLiteral("orv.launcher.toggle");
         const QString focus = QStringLiteral("orv.focus.toggle");
         const QString claude = QStringLiteral("orv.claude.open");
-        const QString held = QStringLiteral("registrationFailed(registerFailed(10))");
+        const QString held = QStringLiteral("another program holds ");
         using Combos = QList<KeyCombo>;
         using Opt = std::optional<KeyCombo>;
 
@@ -380,24 +380,29 @@ private Q_SLOTS:
             << QStringList{};
         QTest::newRow("launcher: configured combination held")
             << launcher << "launcherHotkey" << ctrlAltK << Combos{ctrlAltK} << Opt(launcherDefault)
-            << QStringList{u"orv: launcher hotkey registration failed: "_qs + held};
+            << QStringList{u"orv: launcher hotkey registration failed: "_qs + held +
+                           u"Ctrl+Alt+K"_qs};
         QTest::newRow("launcher: the default held")
             << launcher << "launcherHotkey" << launcherDefault << Combos{launcherDefault} << Opt()
-            << QStringList{u"orv: launcher hotkey registration failed: "_qs + held};
+            << QStringList{u"orv: launcher hotkey registration failed: "_qs + held +
+                           u"Ctrl+Shift+Space"_qs};
         QTest::newRow("launcher: configured and default held")
             << launcher << "launcherHotkey" << ctrlAltK << Combos{ctrlAltK, launcherDefault}
-            << Opt() << QStringList{u"orv: launcher hotkey registration failed: "_qs + held};
+            << Opt()
+            << QStringList{u"orv: launcher hotkey registration failed: "_qs + held +
+                           u"Ctrl+Alt+K"_qs};
         QTest::newRow("focus: configured combination held")
             << focus << "focusHotkey" << ctrlAltK << Combos{ctrlAltK} << Opt(focusDefault)
-            << QStringList{u"orv: focus hotkey registration failed: "_qs + held};
+            << QStringList{u"orv: focus hotkey registration failed: "_qs + held + u"Ctrl+Alt+K"_qs};
         QTest::newRow("claude: configured combination held")
             << claude << "claudeHotkey" << ctrlAltK << Combos{ctrlAltK} << Opt(claudeDefault)
-            << QStringList{u"orv: claude hotkey registration failed: "_qs + held};
+            << QStringList{u"orv: claude hotkey registration failed: "_qs + held +
+                           u"Ctrl+Alt+K"_qs};
         // Two owners asking for one combination: the later one is refused.
         QTest::newRow("claude: the launcher's combination")
             << claude << "claudeHotkey" << launcherDefault << Combos{} << Opt(claudeDefault)
-            << QStringList{u"orv: claude hotkey registration failed: alreadyBound(keyCode: 49, "_qs
-                           u"modifierMask: 1179648, ownerID: orv.launcher.toggle)"_qs};
+            << QStringList{u"orv: claude hotkey registration failed: Orv already uses "_qs
+                           u"Ctrl+Shift+Space for orv.launcher.toggle"_qs};
     }
     void hotkeysFallBackToTheirDefaults() {
         QFETCH(QString, owner);

@@ -49,6 +49,43 @@ QByteArray clipboardText() {
                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
 }
 
+// Installs one application in `applications`: "Zeppelin Notes", a program
+// that writes down how it was started to the file `launched`, with
+// `arguments` after it.
+bool installRecorder(const QString& applications, const QString& launched,
+                     const QByteArray& arguments) {
+    const QString recorder = qEnvironmentVariable("ORV_SOURCE_DIR") +
+                             QStringLiteral("/tests/fixtures/orv-record-launch");
+    const QByteArray exec = recorder.toUtf8() + " " + launched.toUtf8() + arguments;
+    return !Orv::Testing::writeTextFile(applications,
+                                        QStringLiteral("applications/zeppelin-notes.desktop"),
+                                        Orv::Testing::applicationEntry("Zeppelin Notes", exec))
+                .isEmpty();
+}
+
+// Shows the launcher of `orv` with its hot key, pressed by `user` once `orv`
+// says it holds it, and waits until typing reaches it.
+bool showPanel(Orv::Testing::X11TestClient& user, QProcess& orv,
+               Orv::Testing::ErrorOutput& errors) {
+    return Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv, errors) &&
+           QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); }, 30000);
+}
+
+// The height of the panel `pid` draws: its window is shaped to it.
+int panelHeight(qint64 pid) {
+    return Orv::Testing::shapedHeight(Orv::Testing::launcherWindow(pid));
+}
+
+// Below the search bar a query shows either its rows (and the footer) or the
+// one status row, "Searching…" or "No results", 42 high; only rows make the
+// panel taller than the bar and that row. Waits for them, so Return finds
+// the row it is meant for.
+bool waitForRows(qint64 pid, int searchBarHeight) {
+    constexpr int statusRowHeight = 42;
+    return QTest::qWaitFor([&] { return panelHeight(pid) > searchBarHeight + statusRowHeight; },
+                           30000);
+}
+
 } // namespace
 
 class OrvEndToEndTest : public QObject {
@@ -65,14 +102,7 @@ private Q_SLOTS:
         const QString home = root.filePath(QStringLiteral("home"));
         const QString applications = root.filePath(QStringLiteral("share"));
         const QString launched = root.filePath(QStringLiteral("launched"));
-        const QString recorder = qEnvironmentVariable("ORV_SOURCE_DIR") +
-                                 QStringLiteral("/tests/fixtures/orv-record-launch");
-        // The one application installed: a program that writes down how it was started.
-        const QByteArray exec = recorder.toUtf8() + " " + launched.toUtf8() + " --fresh";
-        QVERIFY(!Orv::Testing::writeTextFile(applications,
-                                             QStringLiteral("applications/zeppelin-notes.desktop"),
-                                             Orv::Testing::applicationEntry("Zeppelin Notes", exec))
-                     .isEmpty());
+        QVERIFY(installRecorder(applications, launched, " --fresh"));
         QVERIFY(QDir().mkpath(home));
 
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
@@ -84,35 +114,18 @@ private Q_SLOTS:
         QVERIFY(orv.waitForStarted());
         const Orv::Testing::ProcessReaper reaper{orv};
         Orv::Testing::ErrorOutput errors(orv);
+        const qint64 pid = orv.processId();
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
-        // Shown, and typing reaches it.
-        const auto showPanel = [&] {
-            return Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv, errors) &&
-                   QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); },
-                                   30000);
-        };
-        // The panel's window is shaped to the drawn panel, which grows as rows
-        // come. Below the search bar, a query shows either its rows (and the
-        // footer) or the one status row, "Searching…" or "No results"; only
-        // rows make it taller than the bar and that row.
-        const auto panelHeight = [&] {
-            return Orv::Testing::shapedHeight(Orv::Testing::launcherWindow(orv.processId()));
-        };
-        constexpr int statusRowHeight = 42;
-        const auto waitForRowsBelow = [&](int searchBarHeight) {
-            return QTest::qWaitFor(
-                [&] { return panelHeight() > searchBarHeight + statusRowHeight; }, 30000);
-        };
 
-        QVERIFY(showPanel());
-        const int searchBarHeight = panelHeight();
-        QVERIFY2(searchBarHeight > 0, "the shown panel takes no pointer");
+        QVERIFY(showPanel(user, orv, errors));
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY2(searchBarHeight > 0, "the shown panel has no shape");
         typeText(QStringLiteral("2+3"));
         // The calculator's row comes first; Return copies its value, and the
         // panel stays to show that it did.
-        QVERIFY(waitForRowsBelow(searchBarHeight));
+        QVERIFY(waitForRows(pid, searchBarHeight));
         pressKey(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("5"), 30000);
         QVERIFY(Orv::Testing::hasVisibleWindow(orv.processId()));
@@ -120,10 +133,10 @@ private Q_SLOTS:
         pressKey(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
 
-        QVERIFY(showPanel());
-        QCOMPARE(panelHeight(), searchBarHeight);
+        QVERIFY(showPanel(user, orv, errors));
+        QCOMPARE(panelHeight(pid), searchBarHeight);
         typeText(QStringLiteral("Zeppelin"));
-        QVERIFY(waitForRowsBelow(searchBarHeight));
+        QVERIFY(waitForRows(pid, searchBarHeight));
         pressKey(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launched), 30000);
         QFile record(launched);
@@ -167,8 +180,7 @@ private Q_SLOTS:
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
-        QVERIFY(Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv, errors));
-        QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid); }, 30000));
+        QVERIFY(showPanel(user, orv, errors));
         quint32 window = 0;
         QVERIFY(
             QTest::qWaitFor([&] { return (window = Orv::Testing::launcherWindow(pid)); }, 30000));
@@ -219,6 +231,71 @@ private Q_SLOTS:
         QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitCode(), 0);
         QVERIFY(filesOff());
+    }
+
+    // A file row lends Return to its Open action while it is selected; once
+    // the query finds an application instead, Return starts that, also when
+    // the panel was hidden and shown in between.
+    void returnStartsTheApplicationAfterAFileRow() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString applications = root.filePath(QStringLiteral("share"));
+        const QString launched = root.filePath(QStringLiteral("launched"));
+        QVERIFY(installRecorder(applications, launched, {}));
+        // The file the (fake) index finds for any name.
+        const QString file =
+            Orv::Testing::writeTextFile(home, QStringLiteral("notes/quokka-report.txt"), "notes");
+        QVERIFY(!file.isEmpty());
+        const QString index = root.filePath(QStringLiteral("plocate"));
+        QVERIFY(QDir().mkpath(index));
+        QVERIFY(!Orv::Testing::writeTextFile(index, QStringLiteral("mode"), "paths\n").isEmpty());
+        QVERIFY(!Orv::Testing::writeTextFile(index, QStringLiteral("output"), file.toUtf8() + '\0')
+                     .isEmpty());
+
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), applications);
+        environment.insert(QStringLiteral("ORV_TEST_PLOCATE_DIR"), index);
+        environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                                       QStringLiteral("/tests/fixtures:") +
+                                                       qEnvironmentVariable("PATH"));
+        QProcess orv;
+        orv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        orv.setProcessEnvironment(environment);
+        orv.start(QStringLiteral(ORV_EXECUTABLE), {});
+        QVERIFY(orv.waitForStarted());
+        const Orv::Testing::ProcessReaper reaper{orv};
+        Orv::Testing::ErrorOutput errors(orv);
+        const qint64 pid = orv.processId();
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+
+        for (const bool hidesBetween : {false, true}) {
+            QFile::remove(launched);
+            QVERIFY(showPanel(user, orv, errors));
+            const int searchBarHeight = panelHeight(pid);
+            typeText(QStringLiteral("quokka"));
+            QVERIFY(waitForRows(pid, searchBarHeight)); // the file row and its rail
+            if (hidesBetween) {
+                pressKey(QStringLiteral("Escape"));
+                QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
+                QVERIFY(showPanel(user, orv, errors));
+            }
+            // The query emptied (the bar alone again), then the application's name.
+            pressKey(QStringLiteral("ctrl+a"));
+            pressKey(QStringLiteral("BackSpace"));
+            QVERIFY(QTest::qWaitFor([&] { return panelHeight(pid) == searchBarHeight; }, 30000));
+            typeText(QStringLiteral("Zeppelin"));
+            QVERIFY(waitForRows(pid, searchBarHeight));
+            pressKey(QStringLiteral("Return"));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launched), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
+        }
+
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(orv.waitForFinished(90000));
+        QCOMPARE(orv.exitCode(), 0);
     }
 };
 

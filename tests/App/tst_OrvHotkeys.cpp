@@ -57,7 +57,7 @@ private Q_SLOTS:
         const Orv::Testing::ProcessReaper reaper{orv};
 
         const QByteArray line =
-            "orv: launcher hotkey registration failed: registrationFailed(registerFailed(10))\n";
+            "orv: launcher hotkey registration failed: another program holds Ctrl+Alt+K\n";
         Orv::Testing::ErrorOutput errors(orv);
         QVERIFY(errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
         QCOMPARE(errors.read().count(line), 1);
@@ -74,6 +74,36 @@ private Q_SLOTS:
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 0);
         QCOMPARE(errors.read().count(line), 1);
+    }
+
+    void aSecondOrvSaysSoAndLeavesTheFirstItsHotKeys() {
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient other(layout);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home.path());
+
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QStringLiteral(ORV_EXECUTABLE), {});
+        QVERIFY(first.waitForStarted());
+        const Orv::Testing::ProcessReaper reaper{first};
+        // It holds the lock long before its hot keys.
+        Orv::Testing::ErrorOutput errors(first);
+        QVERIFY(errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(ORV_EXECUTABLE), {});
+        QVERIFY(second.waitForFinished(90000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
+        QCOMPARE(second.readAllStandardError(), QByteArray("Orv is already running\n"));
+
+        QVERIFY(Orv::Testing::pressWhenHeld([&] { other.press(launcherDefault); }, first, errors));
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(90000));
+        QCOMPARE(first.exitCode(), 0);
     }
 };
 

@@ -107,6 +107,36 @@ private Q_SLOTS:
         QCOMPARE(orv.readAllStandardOutput(), QByteArray());
     }
 
+    // Answered without a display and without starting anything.
+    void informationOptionsPrintAndExit_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArrayList>("printed");
+        QTest::newRow("--help") << u"--help"_qs
+                                << QByteArrayList{"Usage: ", "orv [options]", "-h, --help",
+                                                  "-v, --version", "keyboard launcher"};
+        QTest::newRow("-h") << u"-h"_qs << QByteArrayList{"Usage: ", "--version"};
+        QTest::newRow("--version") << u"--version"_qs << QByteArrayList{"orv 0.1.0\n"};
+    }
+    void informationOptionsPrintAndExit() {
+        QFETCH(QString, option);
+        QFETCH(QByteArrayList, printed);
+        QProcess orv;
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        orv.setProcessEnvironment(environment);
+        orv.start(QStringLiteral(ORV_EXECUTABLE), {option});
+        QVERIFY(orv.waitForFinished(90000));
+        QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(orv.exitCode(), 0);
+        const QByteArray output = orv.readAllStandardOutput();
+        for (const QByteArray& text : printed)
+            QVERIFY2(output.contains(text), output.constData());
+        // The UI-test options are none of a person's business.
+        QVERIFY(!output.contains("uitest"));
+        QCOMPARE(orv.readAllStandardError(), QByteArray());
+    }
+
     void refusesToStartWithoutDisplay() {
         QProcess orv;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

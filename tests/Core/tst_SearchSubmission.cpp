@@ -65,15 +65,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("keepsOpen");
         QTest::addColumn<std::optional<QString>>("toast");
         QTest::addColumn<bool>("hides");
-        QTest::newRow("hides the panel") << false << std::optional<QString>() << true;
-        QTest::newRow("keeps the panel") << true << std::optional<QString>() << false;
-        QTest::newRow("toast keeps the panel") << false << std::optional(u"Copied"_s) << false;
+        // What the command reports as its failure; none when it ran.
+        QTest::addColumn<std::optional<QString>>("failure");
+        const std::optional<QString> none;
+        QTest::newRow("hides the panel") << false << none << true << none;
+        QTest::newRow("keeps the panel") << true << none << false << none;
+        QTest::newRow("toast keeps the panel")
+            << false << std::optional(u"Copied"_s) << false << none;
+        QTest::newRow("a failure keeps the panel and shows instead of the toast")
+            << false << std::optional(u"Copied"_s) << false
+            << std::optional(u"Couldn't open Vim"_s);
     }
     void submit_runsThePrimaryInvocation() {
         QFETCH(bool, keepsOpen);
         QFETCH(std::optional<QString>, toast);
         QFETCH(bool, hides);
+        QFETCH(std::optional<QString>, failure);
         Fixture f;
+        f.command->failure = failure;
         auto row = std::make_shared<FixedResult>(u"row"_s);
         row->invocation = {runID, Orv::AnyCommandArgument(u"argument"_s)};
         row->key = u"usage.key"_s;
@@ -83,10 +92,12 @@ private Q_SLOTS:
         QCOMPARE(run(f.model.submit()), hides);
         QCOMPARE(f.command->runs, QList<std::optional<QString>>{u"argument"_s});
         QCOMPARE(f.uses(u"usage.key"_s), 1);
-        QCOMPARE(f.model.toast().has_value(), toast.has_value());
-        if (toast) {
-            QCOMPARE(f.model.toast()->text, *toast);
-            QCOMPARE(f.model.toast()->systemImage, u"checkmark.circle.fill"_s);
+        const std::optional<QString> shown = failure ? failure : toast;
+        QCOMPARE(f.model.toast().has_value(), shown.has_value());
+        if (shown) {
+            QCOMPARE(f.model.toast()->text, *shown);
+            QCOMPARE(f.model.toast()->systemImage,
+                     failure ? u"exclamationmark.triangle.fill"_s : u"checkmark.circle.fill"_s);
         }
         QCOMPARE(f.model.query(), u"x"_s);
     }
@@ -232,6 +243,21 @@ private Q_SLOTS:
         drainEventLoop();
         QCOMPARE(f.apps->pendingCount(), toast ? 1 : 0);
         f.apps->answerAll();
+    }
+
+    void performAction_aFailureKeepsThePanelAndShowsIt() {
+        Fixture f;
+        f.command->failure = u"Couldn't open Vim"_s;
+        f.show(u"x"_s, fixedResults({u"row"_s}));
+        ResultAction action;
+        action.invocation = {runID, std::nullopt};
+        action.confirmationToast = u"Opened"_s;
+        QVERIFY(!run(f.model.performAction(action)));
+        QVERIFY(f.model.toast());
+        QCOMPARE(f.model.toast()->text, u"Couldn't open Vim"_s);
+        QCOMPARE(f.model.toast()->systemImage, u"exclamationmark.triangle.fill"_s);
+        drainEventLoop();
+        QCOMPARE(f.apps->pendingCount(), 0);
     }
 
     void performAction_withoutSelectionRecordsNoUse() {

@@ -136,7 +136,7 @@ private Q_SLOTS:
                      ->findChild<QQuickItem*>(u"orv.shortcutBadge.label"_s)
                      ->property("text")
                      .toString(),
-                 u"⇧⌘C"_s);
+                 u"Ctrl+Shift+C"_s);
         QVERIFY(!badges.at(1)->isVisible());
     }
 

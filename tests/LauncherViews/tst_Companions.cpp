@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(titles, first);
         QQuickItem* moreLabel = m_view->find(u"orv.actionRail.more"_s);
         QCOMPARE(moreLabel->isVisible(), more);
-        QCOMPARE(text(moreLabel), u"⌘K More"_s);
+        QCOMPARE(text(moreLabel), u"Ctrl+K More"_s);
 
         // A chip runs its own action.
         QSignalSpy invoked(m_view->root(), SIGNAL(invoke(QVariant)));
@@ -162,7 +162,8 @@ private Q_SLOTS:
         QQuickItem* badge = m_view->find(u"orv.actionChip.badge"_s);
         QCOMPARE(badge->isVisible(), shortcut);
         if (shortcut)
-            QCOMPARE(text(badge->findChild<QQuickItem*>(u"orv.shortcutBadge.label"_s)), u"⇧⌘C"_s);
+            QCOMPARE(text(badge->findChild<QQuickItem*>(u"orv.shortcutBadge.label"_s)),
+                     u"Ctrl+Shift+C"_s);
         QQuickItem* titleItem = m_view->find(u"orv.actionChip.title"_s);
         QCOMPARE(text(titleItem), title);
         QCOMPARE(titleItem->property("textFormat").toInt(), int(Qt::PlainText));

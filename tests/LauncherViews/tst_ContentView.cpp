@@ -347,6 +347,66 @@ private Q_SLOTS:
         QVERIFY(!f.panelOpen());
     }
 
+    // A row whose action takes plain Return (a file's Open, a process's
+    // Quit) lends Return to that action while it is selected; once another
+    // query selects a row without it, Return runs that row again, also
+    // after the panel hid and showed in between.
+    void returnRunsTheNewRowAfterARowWhoseActionTookReturn_data() {
+        QTest::addColumn<bool>("hidesBetween");
+        QTest::newRow("panel stays") << false;
+        QTest::newRow("panel hides and shows") << true;
+    }
+    void returnRunsTheNewRowAfterARowWhoseActionTookReturn() {
+        QFETCH(bool, hidesBetween);
+        Fixture f;
+        auto folder = std::make_shared<FixedResult>(u"documents"_s);
+        folder->resultActions = {
+            action(u"orv.test.action0"_s, u"Open"_s, Qt::Key_Return),
+            action(u"orv.test.action1"_s, u"Copy Path"_s, Qt::Key_C,
+                   Qt::ControlModifier | Qt::ShiftModifier),
+        };
+        f.show(u"documents"_s, {folder});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTRY_VERIFY(f.visible(u"orv.actionRail"_s));
+
+        f.view->keyClicks(u"x"_s);
+        drainEventLoop();
+        f.apps->answer({std::make_shared<FixedResult>(u"app"_s)});
+        drainEventLoop();
+        QTRY_VERIFY(!f.visible(u"orv.actionRail"_s));
+        if (hidesBetween) {
+            f.view->window()->hide();
+            drainEventLoop();
+            f.view->window()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.view->window()));
+            drainEventLoop();
+        }
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.command->runs.size(), 1);
+        QCOMPARE(f.actionCommands[0]->runs.size(), 0);
+        // And again: Return keeps working.
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.command->runs.size(), 2);
+    }
+
+    // The labels that only spell a combination name the keys pressed.
+    void theQuotedLabelsNameTheKeys_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("footer button") << u"orv.actionFooter.shortcut"_s << u"Ctrl+K"_s;
+        QTest::newRow("action panel header") << u"orv.actionPanel.shortcut"_s << u"Ctrl+K"_s;
+        QTest::newRow("rail's more") << u"orv.actionRail.more"_s << u"Ctrl+K More"_s;
+    }
+    void theQuotedLabelsNameTheKeys() {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        Fixture f;
+        f.show(u"a"_s, {withActions(u"a"_s, 5)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTRY_VERIFY(f.view->find(label));
+        QCOMPARE(f.view->find(label)->property("text").toString(), text);
+    }
+
     void tabEntersTheModeOfTheSelectedResult() {
         Fixture f;
         auto result = std::make_shared<FixedResult>(u"files"_s);
@@ -485,9 +545,11 @@ private Q_SLOTS:
         const QString saved = f.view->saveScreenshot(name);
         QVERIFY(!saved.isEmpty());
         if (qEnvironmentVariableIntValue("ORV_UPDATE_DOC_SCREENSHOT") == 1 &&
-            content == u"results"_s && theme == u"light"_s && f.view->devicePixelRatio() < 1.5) {
+            content == u"results"_s && f.view->devicePixelRatio() < 1.5) {
             const QString doc =
-                qEnvironmentVariable("ORV_SOURCE_DIR") + u"/docs/screenshots/launcher-panel.png"_s;
+                qEnvironmentVariable("ORV_SOURCE_DIR") +
+                (theme == u"light"_s ? u"/docs/screenshots/launcher-panel.png"_s
+                                     : u"/docs/screenshots/launcher-panel-dark.png"_s);
             QFile::remove(doc);
             QVERIFY(QFile::copy(saved, doc));
         }

@@ -155,6 +155,7 @@ private Q_SLOTS:
         m_objects.clear();
         m_log.clear();
         m_applications = {};
+        m_colorScheme.setPreferredColorScheme(std::nullopt);
     }
 
     void suspend_asksLogindAllowingItToAsk() {
@@ -162,6 +163,38 @@ private Q_SLOTS:
         QCoro::waitFor(m_control->suspend());
         QCOMPARE(m_log, QStringList{u"/org/freedesktop/login1 "
                                     u"org.freedesktop.login1.Manager.Suspend(true)"_s});
+    }
+
+    // A refused call says so in one line naming the command; an accepted
+    // one logs nothing.
+    void refusedLogindCalls_logOneLineNamingTheCommand_data() {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("logLines");
+        const QString refusal =
+            u" failed: org.freedesktop.DBus.Error.Failed: refused by the test"_s;
+        QTest::newRow("sleep refused") << Operation(&LinuxSystemControl::suspend) << u"Suspend"_s
+                                       << true << QStringList{u"orv: Sleep"_s + refusal};
+        QTest::newRow("lock refused")
+            << Operation(&LinuxSystemControl::lockScreen) << u"LockSession"_s << true
+            << QStringList{u"orv: Lock Screen"_s + refusal};
+        QTest::newRow("sleep accepted")
+            << Operation(&LinuxSystemControl::suspend) << u"Suspend"_s << false << QStringList();
+    }
+    void refusedLogindCalls_logOneLineNamingTheCommand() {
+        QFETCH(Operation, operation);
+        QFETCH(QString, member);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, logLines);
+        const QString path = u"/org/freedesktop/login1"_s;
+        RecordingObject& logind = serve(u"org.freedesktop.login1"_s, path);
+        if (refused)
+            logind.failing.insert(path + u' ' + member);
+        Orv::Testing::LogCapture capture;
+        QCoro::waitFor(((*m_control).*operation)());
+        QCOMPARE(m_log.size(), 1);
+        QCOMPARE(capture.lines(), logLines);
     }
 
     void lockScreen_locksOrvsOwnSession_data() {
@@ -316,8 +349,13 @@ private Q_SLOTS:
             return message.createReply(QVariant::fromValue(objects));
         };
 
+        Orv::Testing::LogCapture capture;
         QCoro::waitFor(m_control->ejectAllDisks());
 
+        // The refused eject and the busy file system say so, one line each.
+        QCOMPARE(capture.lines(),
+                 QStringList(2, u"orv: Eject All Disks failed: "
+                                u"org.freedesktop.DBus.Error.Failed: refused by the test"_s));
         const QString unmount = u" org.freedesktop.UDisks2.Filesystem.Unmount({})"_s;
         const QString eject = u" org.freedesktop.UDisks2.Drive.Eject({})"_s;
         QCOMPARE(m_log,
@@ -332,28 +370,61 @@ private Q_SLOTS:
                  }));
     }
 
-    void ejectAllDisks_withoutUDisksDoesNothing() {
+    void ejectAllDisks_withoutUDisksOnlySaysSo() {
         Orv::Testing::LogCapture capture;
         QCoro::waitFor(m_control->ejectAllDisks());
         QVERIFY(m_log.isEmpty());
-        QVERIFY(capture.lines().isEmpty());
+        QCOMPARE(capture.lines().size(), 1);
+        QVERIFY2(capture.lines().first().startsWith(
+                     u"orv: Eject All Disks failed: org.freedesktop.DBus.Error.ServiceUnknown: "_s),
+                 qPrintable(capture.lines().first()));
     }
 
-    void toggleDarkMode_writesTheOppositeOfThePortalsScheme_data() {
+    // The portal's scheme when it publishes one, else the setting itself;
+    // either way the preference then holds what was written.
+    void toggleDarkMode_writesTheOppositeOfTheCurrentScheme_data() {
         QTest::addColumn<OptionalScheme>("published");
+        // The setting as gsettings reads it; none when it cannot be read.
+        QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("written");
-        QTest::newRow("dark") << OptionalScheme(ColorScheme::Dark) << u"'default'"_s;
-        QTest::newRow("light") << OptionalScheme(ColorScheme::Light) << u"'prefer-dark'"_s;
-        QTest::newRow("no preference") << OptionalScheme() << u"'prefer-dark'"_s;
+        QTest::addColumn<bool>("readsTheSetting");
+        QTest::newRow("portal: dark")
+            << OptionalScheme(ColorScheme::Dark) << QString() << u"'default'"_s << false;
+        QTest::newRow("portal: light")
+            << OptionalScheme(ColorScheme::Light) << QString() << u"'prefer-dark'"_s << false;
+        QTest::newRow("no portal: the setting is dark")
+            << OptionalScheme() << u"'prefer-dark'"_s << u"'default'"_s << true;
+        QTest::newRow("no portal: the setting is the default")
+            << OptionalScheme() << u"'default'"_s << u"'prefer-dark'"_s << true;
+        QTest::newRow("no portal: the setting is light")
+            << OptionalScheme() << u"'prefer-light'"_s << u"'prefer-dark'"_s << true;
+        QTest::newRow("no portal, no setting")
+            << OptionalScheme() << QString() << u"'prefer-dark'"_s << true;
     }
-    void toggleDarkMode_writesTheOppositeOfThePortalsScheme() {
+    void toggleDarkMode_writesTheOppositeOfTheCurrentScheme() {
         QFETCH(OptionalScheme, published);
+        QFETCH(QString, setting);
         QFETCH(QString, written);
+        QFETCH(bool, readsTheSetting);
         FakeGSettings gsettings;
+        const QString key = u"org.gnome.desktop.interface color-scheme"_s;
+        if (!setting.isNull())
+            gsettings.setValue(key, setting);
         m_colorScheme.setPreferredColorScheme(published);
         QCoro::waitFor(m_control->toggleDarkMode());
-        QCOMPARE(gsettings.calls(),
-                 QStringList{u"set org.gnome.desktop.interface color-scheme "_s + written});
+        QStringList calls{u"set "_s + key + u' ' + written};
+        if (readsTheSetting)
+            calls.prepend(u"get "_s + key);
+        QCOMPARE(gsettings.calls(), calls);
+        QCOMPARE(m_colorScheme.preferredColorScheme(), written == u"'prefer-dark'"_s
+                                                           ? OptionalScheme(ColorScheme::Dark)
+                                                           : OptionalScheme());
+
+        // And back again: the toggle goes both ways.
+        QCoro::waitFor(m_control->toggleDarkMode());
+        QCOMPARE(gsettings.calls().last(),
+                 u"set "_s + key + u' ' +
+                     (written == u"'default'"_s ? u"'prefer-dark'"_s : u"'default'"_s));
     }
 
     void toggleHiddenFiles_flipsBothFileChoosers_data() {
@@ -396,6 +467,7 @@ private Q_SLOTS:
         QCoro::waitFor(m_control->toggleHiddenFiles());
         QCoro::waitFor(m_control->toggleDarkMode());
         QVERIFY(capture.lines().isEmpty());
+        QVERIFY(!m_colorScheme.preferredColorScheme());
     }
 
     void quitAll_asksEveryOtherRegularApplication() {
@@ -406,16 +478,79 @@ private Q_SLOTS:
                  (QList<QuittableApplications::Application>{{4000, true}, {4002, true}}));
     }
 
+    void emptyTrash_letsTheFileManagerAskFirst() {
+        serve(u"org.gnome.Nautilus"_s, u"/org/gnome/Nautilus/FileOperations2"_s);
+        const QString trash = trashWithItems(2);
+        QList<qsizetype> asked;
+        m_control->setEmptyTrashConfirmation(answering(true, asked));
+        QCoro::waitFor(m_control->emptyTrash());
+        QCOMPARE(m_log, QStringList{u"/org/gnome/Nautilus/FileOperations2 "
+                                    u"org.gnome.Nautilus.FileOperations2.EmptyTrash(true, {})"_s});
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(QDir(trash + u"/files"_s).entryList(QDir::Files).size(), 2);
+    }
+
+    // Without a file manager Orv asks itself, and nothing goes without a
+    // yes; an empty trash asks nothing.
+    void emptyTrash_withoutAFileManagerAsksTheUserFirst_data() {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("hasConfirmation");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QList<qsizetype>>("asked");
+        QTest::addColumn<int>("left");
+        QTest::newRow("yes") << 3 << true << true << QList<qsizetype>{3} << 0;
+        QTest::newRow("cancel") << 3 << true << false << QList<qsizetype>{3} << 3;
+        QTest::newRow("nothing to ask about") << 0 << true << true << QList<qsizetype>() << 0;
+        QTest::newRow("no one to ask") << 2 << false << true << QList<qsizetype>() << 2;
+    }
+    void emptyTrash_withoutAFileManagerAsksTheUserFirst() {
+        QFETCH(int, items);
+        QFETCH(bool, hasConfirmation);
+        QFETCH(bool, yes);
+        QFETCH(QList<qsizetype>, asked);
+        QFETCH(int, left);
+        const QString trash = trashWithItems(items);
+        QList<qsizetype> questions;
+        if (hasConfirmation)
+            m_control->setEmptyTrashConfirmation(answering(yes, questions));
+        Orv::Testing::LogCapture capture;
+        QCoro::waitFor(m_control->emptyTrash());
+        QCOMPARE(questions, asked);
+        QCOMPARE(QDir(trash + u"/files"_s).entryList(QDir::Files).size(), left);
+        QCOMPARE(QDir(trash + u"/info"_s).entryList(QDir::Files).size(), left);
+        QVERIFY(capture.lines().isEmpty());
+    }
+
+    void emptyTrash_aFileManagerThatFailsIsNotAskedAround() {
+        RecordingObject& nautilus =
+            serve(u"org.gnome.Nautilus"_s, u"/org/gnome/Nautilus/FileOperations2"_s);
+        nautilus.failing.insert(u"/org/gnome/Nautilus/FileOperations2 EmptyTrash"_s);
+        const QString trash = trashWithItems(1);
+        QList<qsizetype> asked;
+        m_control->setEmptyTrashConfirmation(answering(true, asked));
+        Orv::Testing::LogCapture capture;
+        QCoro::waitFor(m_control->emptyTrash());
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(QDir(trash + u"/files"_s).entryList(QDir::Files).size(), 1);
+        QCOMPARE(capture.lines(),
+                 QStringList{u"orv: Empty Trash failed: "
+                             u"org.freedesktop.DBus.Error.Failed: refused by the test"_s});
+    }
+
     void emptyTrash_deletesTheTrashedLinkButNotItsTarget() {
         const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash"_s);
         const QString outside = QDir(qEnvironmentVariable("HOME")).filePath(u"notes.txt"_s);
+        QDir(trash).removeRecursively();
         QVERIFY(QDir().mkpath(trash + u"/files"_s));
         QVERIFY(QDir().mkpath(trash + u"/info"_s));
         writeLine(outside, u"still here"_s);
         QVERIFY(QFile::link(outside, trash + u"/files/notes.txt"_s));
         writeLine(trash + u"/info/notes.txt.trashinfo"_s, u"[Trash Info]"_s);
+        QList<qsizetype> asked;
+        m_control->setEmptyTrashConfirmation(answering(true, asked));
 
         QCoro::waitFor(m_control->emptyTrash());
+        QCOMPARE(asked, QList<qsizetype>{1});
 
         QVERIFY(
             QDir(trash + u"/files"_s)
@@ -426,6 +561,30 @@ private Q_SLOTS:
     }
 
 private:
+    // A confirmation that answers `yes` and notes each item count asked about.
+    static LinuxSystemControl::EmptyTrashConfirmation answering(bool yes, QList<qsizetype>& asked) {
+        return [yes, &asked](qsizetype items) -> QCoro::Task<bool> {
+            asked.append(items);
+            co_return yes;
+        };
+    }
+
+    // The home trash holding `items` trashed files, each with its record.
+    static QString trashWithItems(int items) {
+        const QString trash = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(u"Trash"_s);
+        QDir(trash).removeRecursively();
+        [&] {
+            QVERIFY(QDir().mkpath(trash + u"/files"_s));
+            QVERIFY(QDir().mkpath(trash + u"/info"_s));
+        }();
+        for (int index = 0; index < items; ++index) {
+            const QString name = u"file%1.txt"_s.arg(index);
+            writeLine(trash + u"/files/"_s + name, u"trashed"_s);
+            writeLine(trash + u"/info/"_s + name + u".trashinfo"_s, u"[Trash Info]"_s);
+        }
+        return trash;
+    }
+
     // The fake gsettings of tests/fixtures, alone on PATH, keeping its keys in
     // a folder of its own.
     class FakeGSettings {

@@ -5,11 +5,14 @@
 #include "OrvTest.h"
 #include "Platform/linux/PortalColorSchemePreference.h"
 #include "PrivateSessionBus.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using Orv::ColorScheme;
 using OptionalScheme = std::optional<ColorScheme>;
@@ -117,6 +120,47 @@ private Q_SLOTS:
         m_portal->change(u"org.freedesktop.appearance"_qs, u"color-scheme"_qs, QVariant(1u));
         QTRY_COMPARE(changes, 1);
         QCOMPARE(preference.preferredColorScheme(), OptionalScheme(ColorScheme::Dark));
+    }
+
+    // A plain window manager has no portal: the setting Orv writes tells,
+    // read through (the fake) gsettings, and each write of Orv's is followed.
+    void withoutAPortal_theSettingOrvWritesIsFollowed_data() {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<OptionalScheme>("expected");
+        QTest::newRow("dark") << QByteArray("'prefer-dark'") << OptionalScheme(ColorScheme::Dark);
+        QTest::newRow("light") << QByteArray("'prefer-light'")
+                               << OptionalScheme(ColorScheme::Light);
+    }
+    void withoutAPortal_theSettingOrvWritesIsFollowed() {
+        QFETCH(QByteArray, setting);
+        QFETCH(OptionalScheme, expected);
+        m_portal.reset();
+        QTemporaryDir keys;
+        QFile key(keys.filePath(u"org.gnome.desktop.interface color-scheme"_qs));
+        QVERIFY(key.open(QIODevice::WriteOnly));
+        key.write(setting + '\n');
+        key.close();
+        const Orv::Testing::ScopedEnvironmentVariable path(
+            "PATH",
+            QFile::encodeName(qEnvironmentVariable("ORV_SOURCE_DIR") + u"/tests/fixtures"_qs));
+        const Orv::Testing::ScopedEnvironmentVariable folder("ORV_TEST_GSETTINGS_DIR",
+                                                             QFile::encodeName(keys.path()));
+        Orv::PortalColorSchemePreference preference(m_bus->connect());
+        QTRY_COMPARE(preference.preferredColorScheme(), expected);
+        preference.noteWrittenScheme(std::nullopt);
+        QCOMPARE(preference.preferredColorScheme(), OptionalScheme());
+        preference.noteWrittenScheme(ColorScheme::Dark);
+        QCOMPARE(preference.preferredColorScheme(), OptionalScheme(ColorScheme::Dark));
+    }
+
+    void withAPortal_writesWaitForItsAnnouncement() {
+        m_portal->colorScheme = QVariant(2u);
+        Orv::PortalColorSchemePreference preference(m_bus->connect());
+        QTRY_COMPARE(preference.preferredColorScheme(), OptionalScheme(ColorScheme::Light));
+        preference.noteWrittenScheme(ColorScheme::Dark);
+        QCOMPARE(preference.preferredColorScheme(), OptionalScheme(ColorScheme::Light));
+        m_portal->change(u"org.freedesktop.appearance"_qs, u"color-scheme"_qs, QVariant(1u));
+        QTRY_COMPARE(preference.preferredColorScheme(), OptionalScheme(ColorScheme::Dark));
     }
 
 private:

@@ -41,8 +41,8 @@ private Q_SLOTS:
 
     void defaultHotKeysOnAUsLayout() {
         X11KeyboardLayout layout;
-        QCOMPARE(keyComboDisplayString({3, 0x0C0000}, layout), QStringLiteral("⌃⌥F"));
-        QCOMPARE(keyComboDisplayString({49, 0x120000}, layout), QStringLiteral("⇧⌘Space"));
+        QCOMPARE(keyComboDisplayString({3, 0x0C0000}, layout), QStringLiteral("Alt+Super+F"));
+        QCOMPARE(keyComboDisplayString({49, 0x120000}, layout), QStringLiteral("Ctrl+Shift+Space"));
         QCOMPARE(keyComboDisplayString({71, 0}, layout), QStringLiteral("Key 71"));
         QCOMPARE(keyboardLayoutCharacter(3, layout), std::optional(QStringLiteral("f")));
         QCOMPARE(keyboardLayoutCharacter(122, layout), std::nullopt); // F1

@@ -17,49 +17,52 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("expected");
 
-        // Every subset of the four modifiers, with the glyphs always in the
-        // order ⌃⌥⇧⌘ (Meta, Alt, Shift, Ctrl) whatever the bits' order.
+        // Every subset of the four modifiers, named as the keys the user
+        // presses and always in the order Ctrl, Alt, Shift, Super, whatever
+        // the bits' order.
         const struct {
             Qt::KeyboardModifier modifier;
-            QChar glyph;
-        } glyphs[] = {{Qt::MetaModifier, u'⌃'},
-                      {Qt::AltModifier, u'⌥'},
-                      {Qt::ShiftModifier, u'⇧'},
-                      {Qt::ControlModifier, u'⌘'}};
+            QString name;
+        } names[] = {{Qt::ControlModifier, u"Ctrl+"_qs},
+                     {Qt::AltModifier, u"Alt+"_qs},
+                     {Qt::ShiftModifier, u"Shift+"_qs},
+                     {Qt::MetaModifier, u"Super+"_qs}};
         for (int subset = 0; subset < 16; ++subset) {
             int modifiers = 0;
             QString expected;
             for (int bit = 0; bit < 4; ++bit) {
                 if (subset & (1 << bit)) {
-                    modifiers |= glyphs[bit].modifier;
-                    expected += glyphs[bit].glyph;
+                    modifiers |= names[bit].modifier;
+                    expected += names[bit].name;
                 }
             }
             const QString row = expected.isEmpty() ? u"no modifier"_qs : expected;
-            QTest::addRow("%s K", qPrintable(row))
-                << modifiers << int(Qt::Key_K) << expected + u'K';
+            QTest::addRow("%sK", qPrintable(row)) << modifiers << int(Qt::Key_K) << expected + u'K';
         }
 
         const int command = Qt::ControlModifier;
         const int shiftCommand = Qt::ShiftModifier | Qt::ControlModifier;
-        QTest::newRow("return") << shiftCommand << int(Qt::Key_Return) << u"⇧⌘↵"_qs;
+        QTest::newRow("return") << shiftCommand << int(Qt::Key_Return) << u"Ctrl+Shift+↵"_qs;
         QTest::newRow("keypad enter") << 0 << int(Qt::Key_Enter) << u"↵"_qs;
         QTest::newRow("backspace") << 0 << int(Qt::Key_Backspace) << u"⌫"_qs;
+        QTest::newRow("ctrl backspace") << command << int(Qt::Key_Backspace) << u"Ctrl+⌫"_qs;
         QTest::newRow("forward delete") << 0 << int(Qt::Key_Delete) << u"⌦"_qs;
         QTest::newRow("escape") << 0 << int(Qt::Key_Escape) << u"Esc"_qs;
-        QTest::newRow("tab") << command << int(Qt::Key_Tab) << u"⌘Tab"_qs;
+        QTest::newRow("tab") << command << int(Qt::Key_Tab) << u"Ctrl+Tab"_qs;
         QTest::newRow("all four with space")
             << int(Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier)
-            << int(Qt::Key_Space) << u"⌃⌥⇧⌘Space"_qs;
-        QTest::newRow("arrow") << command << int(Qt::Key_Up) << u"⌘↑"_qs;
-        QTest::newRow("digit") << shiftCommand << int(Qt::Key_8) << u"⇧⌘8"_qs;
-        QTest::newRow("punctuation") << command << int(Qt::Key_Comma) << u"⌘,"_qs;
+            << int(Qt::Key_Space) << u"Ctrl+Alt+Shift+Super+Space"_qs;
+        QTest::newRow("arrow") << command << int(Qt::Key_Up) << u"Ctrl+↑"_qs;
+        QTest::newRow("arrows left and right")
+            << int(Qt::AltModifier) << int(Qt::Key_Left) << u"Alt+←"_qs;
+        QTest::newRow("digit") << shiftCommand << int(Qt::Key_8) << u"Ctrl+Shift+8"_qs;
+        QTest::newRow("punctuation") << command << int(Qt::Key_Comma) << u"Ctrl+,"_qs;
         QTest::newRow("non-ASCII letter upper-cased")
-            << command << int(Qt::Key_Adiaeresis) << u"⌘Ä"_qs;
+            << command << int(Qt::Key_Adiaeresis) << u"Ctrl+Ä"_qs;
         QTest::newRow("function key") << 0 << int(Qt::Key_F5) << u"F5"_qs;
         QTest::newRow("keypad flag ignored")
-            << int(Qt::KeypadModifier | Qt::ControlModifier) << int(Qt::Key_1) << u"⌘1"_qs;
-        QTest::newRow("no key") << command << 0 << u"⌘"_qs;
+            << int(Qt::KeypadModifier | Qt::ControlModifier) << int(Qt::Key_1) << u"Ctrl+1"_qs;
+        QTest::newRow("no key") << command << 0 << u"Ctrl+"_qs;
     }
     void label() {
         QFETCH(int, modifiers);
@@ -76,12 +79,12 @@ private Q_SLOTS:
             qPrintable(view.errors()));
         QQuickItem* label = view.find(u"orv.shortcutBadge.label"_qs);
         QVERIFY(label);
-        QCOMPARE(label->property("text").toString(), u"⌘K"_qs);
+        QCOMPARE(label->property("text").toString(), u"Ctrl+K"_qs);
         QCOMPARE(label->property("textFormat").toInt(), int(Qt::PlainText));
         const qreal narrow = view.root()->implicitWidth();
         view.root()->setProperty("key", int(Qt::Key_Space));
         view.root()->setProperty("modifiers", int(Qt::ShiftModifier | Qt::ControlModifier));
-        QCOMPARE(label->property("text").toString(), u"⇧⌘Space"_qs);
+        QCOMPARE(label->property("text").toString(), u"Ctrl+Shift+Space"_qs);
         QVERIFY(view.root()->implicitWidth() > narrow);
     }
 };

@@ -197,8 +197,16 @@ public:
             co_await onPerform();
     }
 
+    QCoro::Task<std::optional<QString>>
+    performReportingFailure(std::optional<AnyCommandArgument> argument) override {
+        co_await perform(std::move(argument));
+        co_return failure;
+    }
+
     /// Every run's argument when it was a QString, else none.
     QList<std::optional<QString>> runs;
+    /// What every run reports to the user; none by default.
+    std::optional<QString> failure;
     /// Awaited inside every run, when set.
     std::function<QCoro::Task<>()> onPerform;
 

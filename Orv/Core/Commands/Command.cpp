@@ -62,4 +62,10 @@ bool Command::showsInCommandList() const {
     return true;
 }
 
+QCoro::Task<std::optional<QString>>
+Command::performReportingFailure(std::optional<AnyCommandArgument> argument) {
+    co_await perform(std::move(argument));
+    co_return std::nullopt;
+}
+
 } // namespace Orv

@@ -52,6 +52,14 @@ public:
     /// stays alive across the coroutine's suspensions.
     virtual QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) = 0;
 
+    /// Runs the command as `perform` does and answers, when it failed in a
+    /// way the user would not otherwise see, the one line to tell them
+    /// ("Couldn't open Vim"); none when it ran. The launcher then keeps its
+    /// panel open with that line instead of hiding as if the command had
+    /// worked. By default runs `perform` and answers none.
+    virtual QCoro::Task<std::optional<QString>>
+    performReportingFailure(std::optional<AnyCommandArgument> argument);
+
 private:
     CommandID m_id;
 };

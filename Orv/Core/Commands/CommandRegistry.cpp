@@ -20,14 +20,22 @@ std::shared_ptr<Command> CommandRegistry::command(const CommandID& id) const {
 }
 
 QCoro::Task<> CommandRegistry::perform(CommandInvocation invocation) {
+    QCoro::Task<std::optional<QString>> running = performReportingFailure(std::move(invocation));
+    co_await running;
+}
+
+QCoro::Task<std::optional<QString>>
+CommandRegistry::performReportingFailure(CommandInvocation invocation) {
     // Held here so a command replaced while it runs stays alive until it ends.
     const std::shared_ptr<Command> command = this->command(invocation.id);
     if (!command) {
         qCWarning(lcCommands).noquote()
             << (u"orv: no command registered for " + invocation.id.value);
-        co_return;
+        co_return std::nullopt;
     }
-    co_await command->perform(std::move(invocation.argument));
+    QCoro::Task<std::optional<QString>> running =
+        command->performReportingFailure(std::move(invocation.argument));
+    co_return co_await running;
 }
 
 QList<std::shared_ptr<Command>> CommandRegistry::listedCommands() const {

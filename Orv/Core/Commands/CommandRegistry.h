@@ -32,6 +32,11 @@ public:
     /// this one is suspended.
     QCoro::Task<> perform(CommandInvocation invocation);
 
+    /// Runs the command as `perform` does, through its
+    /// `performReportingFailure`, and answers the failure it reports; none
+    /// when it ran or when no command has the id (which only logs).
+    QCoro::Task<std::optional<QString>> performReportingFailure(CommandInvocation invocation);
+
     /// The commands that show in the command list, sorted by id in code-point
     /// order.
     QList<std::shared_ptr<Command>> listedCommands() const;

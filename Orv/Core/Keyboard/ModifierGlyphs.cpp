@@ -7,26 +7,27 @@ namespace Orv {
 
 namespace {
 
-struct ModifierGlyph {
+struct ModifierName {
     KeyCombo::Modifier modifier;
-    const char16_t* glyph;
+    const char16_t* name;
 };
 
-// Always in this order, whatever order the bits were set in.
-constexpr ModifierGlyph glyphs[] = {
-    {KeyCombo::Control, u"⌃"},
-    {KeyCombo::Option, u"⌥"},
-    {KeyCombo::Shift, u"⇧"},
-    {KeyCombo::Command, u"⌘"},
+// Always in this order, whatever order the bits were set in. Command is
+// pressed as Ctrl and Control as Super (see keyComboModifierMask).
+constexpr ModifierName names[] = {
+    {KeyCombo::Command, u"Ctrl+"},
+    {KeyCombo::Option, u"Alt+"},
+    {KeyCombo::Shift, u"Shift+"},
+    {KeyCombo::Control, u"Super+"},
 };
 
 } // namespace
 
-QString modifierGlyphs(quint64 keyComboMask) {
+QString modifierPrefix(quint64 keyComboMask) {
     QString text;
-    for (const ModifierGlyph& entry : glyphs) {
+    for (const ModifierName& entry : names) {
         if (keyComboMask & entry.modifier)
-            text += QString::fromUtf16(entry.glyph);
+            text += QString::fromUtf16(entry.name);
     }
     return text;
 }

@@ -6,13 +6,16 @@
 
 namespace Orv {
 
-// The one order in which modifier glyphs are shown, shared by the stored hot
-// keys and by the shortcut badges of actions. Pure functions; any thread.
+// The one way modifiers are named in a key combination's text, shared by the
+// stored hot keys and by the shortcut badges of actions. Pure functions; any
+// thread.
 
-/// "⌃" for Control, "⌥" for Option, "⇧" for Shift and "⌘" for Command, always
-/// in that order, for the `KeyCombo::Modifier` bits set in `keyComboMask`;
-/// other bits are ignored.
-QString modifierGlyphs(quint64 keyComboMask);
+/// The keys a Linux user presses for the `KeyCombo::Modifier` bits set in
+/// `keyComboMask`, as the desktop names them and each followed by "+":
+/// "Ctrl+" for Command, "Alt+" for Option, "Shift+" for Shift and "Super+"
+/// for Control, always in that order ("Ctrl+Shift+"); other bits are
+/// ignored. A combination's text is this prefix and then its key.
+QString modifierPrefix(quint64 keyComboMask);
 
 /// The `KeyCombo::Modifier` bits of Qt's `modifiers`, following the keyboard
 /// convention: Ctrl is Command, Meta (Super) is Control, Alt is Option. Other

@@ -320,8 +320,13 @@ QCoro::Task<bool> SearchModel::submit() {
     const QPointer<SearchModel> self(this);
     CommandRegistry& commands = m_commands;
     if (!result->submitsQuery()) {
-        QCoro::Task<> running = commands.perform(result->primaryInvocation());
-        co_await running;
+        QCoro::Task<std::optional<QString>> running =
+            commands.performReportingFailure(result->primaryInvocation());
+        if (const std::optional<QString> failure = co_await running) {
+            if (self)
+                self->showToast(*failure, failureSymbol.toString());
+            co_return false;
+        }
         const std::optional<QString> toast = result->confirmationToast();
         if (!toast)
             co_return !result->keepsPanelOpen();
@@ -347,8 +352,13 @@ QCoro::Task<bool> SearchModel::performAction(ResultAction action) {
     if (const std::shared_ptr<const SearchResult> result = selectedResult())
         recordUse(*result);
     const QPointer<SearchModel> self(this);
-    QCoro::Task<> running = m_commands.perform(action.invocation);
-    co_await running;
+    QCoro::Task<std::optional<QString>> running =
+        m_commands.performReportingFailure(action.invocation);
+    if (const std::optional<QString> failure = co_await running) {
+        if (self)
+            self->showToast(*failure, failureSymbol.toString());
+        co_return false;
+    }
     if (!action.confirmationToast)
         co_return !action.keepsPanelOpen;
     if (self) {

@@ -90,6 +90,8 @@ public:
     static constexpr std::chrono::milliseconds toastDuration{1100};
     /// The symbol of the confirmation toasts of results and actions.
     static constexpr QStringView confirmationSymbol = u"checkmark.circle.fill";
+    /// The symbol of the toast of a command that reported a failure.
+    static constexpr QStringView failureSymbol = u"exclamationmark.triangle.fill";
     /// The match Tab needs to enter a mode from the typed text.
     static constexpr double modeMatchThreshold = 820;
 
@@ -159,12 +161,14 @@ public:
     /// it; one that submits the query sends the typed text (pasted texts
     /// expanded, pasted images as "[image: PATH]" lines) as its argument and
     /// then clears the query and the attachments; nothing runs when that text
-    /// is empty. Records the use. Answers whether the panel should hide.
+    /// is empty. Records the use. A command that reports a failure shows it
+    /// as a toast and keeps the panel. Answers whether the panel should hide.
     QCoro::Task<bool> submit();
 
     /// Runs `action` of the selected result and records the result's use. An
-    /// action with a confirmation toast shows it and searches again. Answers
-    /// whether the panel should hide.
+    /// action with a confirmation toast shows it and searches again; a
+    /// command that reports a failure shows it instead and keeps the panel.
+    /// Answers whether the panel should hide.
     QCoro::Task<bool> performAction(ResultAction action);
 
     /// Runs a key binding of the current mode; records no use.

@@ -20,6 +20,15 @@ constexpr auto runTimeout = 10s;
 
 } // namespace
 
+std::optional<ColorScheme> colorSchemeFromGSettings(const QString& value) {
+    const QString trimmed = value.trimmed();
+    if (trimmed == u"'prefer-dark'")
+        return ColorScheme::Dark;
+    if (trimmed == u"'prefer-light'")
+        return ColorScheme::Light;
+    return std::nullopt;
+}
+
 QCoro::Task<std::optional<QString>> GSettingsTool::get(QString schema, QString key) const {
     // Every coroutine call here is made apart from its co_await: g++ 12 may
     // destroy the argument temporaries of a co_await operand twice.
@@ -30,9 +39,10 @@ QCoro::Task<std::optional<QString>> GSettingsTool::get(QString schema, QString k
     co_return QString::fromUtf8(*output).trimmed();
 }
 
-QCoro::Task<> GSettingsTool::set(QString schema, QString key, QString value) const {
+QCoro::Task<bool> GSettingsTool::set(QString schema, QString key, QString value) const {
     QCoro::Task<std::optional<QByteArray>> running = run({u"set"_s, schema, key, value});
-    co_await running;
+    const std::optional<QByteArray> output = co_await running;
+    co_return output.has_value();
 }
 
 QCoro::Task<std::optional<QByteArray>> GSettingsTool::run(QStringList arguments) {

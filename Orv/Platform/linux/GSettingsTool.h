@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Settings/ColorScheme.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,11 @@
 #include <optional>
 
 namespace Orv {
+
+/// The scheme GNOME's `color-scheme` value (GVariant text) asks for:
+/// 'prefer-dark' is dark, 'prefer-light' light, anything else ('default')
+/// no preference, as the portal reports it.
+std::optional<ColorScheme> colorSchemeFromGSettings(const QString& value);
 
 /// Reads and writes GSettings keys through the `gsettings` program found on
 /// `PATH`, started with an argument list (never through a shell). Values are
@@ -19,9 +26,9 @@ public:
     /// schema or key, no `gsettings`, a failed or hung run).
     QCoro::Task<std::optional<QString>> get(QString schema, QString key) const;
 
-    /// Writes `value` to `key` in `schema`; a write that fails changes
-    /// nothing.
-    QCoro::Task<> set(QString schema, QString key, QString value) const;
+    /// Writes `value` to `key` in `schema`; answers whether it was written
+    /// (a write that fails changes nothing).
+    QCoro::Task<bool> set(QString schema, QString key, QString value) const;
 
 private:
     static QCoro::Task<std::optional<QByteArray>> run(QStringList arguments);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/PortalColorSchemePreference.h"
 
+#include "Platform/linux/GSettingsTool.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -64,9 +66,29 @@ void PortalColorSchemePreference::initialReadFinished(QDBusPendingCallWatcher* w
     const QDBusPendingReply<QDBusVariant> reply = *watcher;
     // A change announced meanwhile is newer than this answer; no portal or no
     // such key simply means no preference.
-    if (m_changeSeen || reply.isError())
+    if (m_changeSeen)
         return;
+    if (reply.isError()) {
+        readWrittenSetting(this);
+        return;
+    }
+    m_portalAnswers = true;
     publish(schemeFromSetting(reply.value().variant()));
+}
+
+void PortalColorSchemePreference::noteWrittenScheme(std::optional<ColorScheme> scheme) {
+    if (!m_portalAnswers)
+        publish(scheme);
+}
+
+QCoro::Task<>
+PortalColorSchemePreference::readWrittenSetting(QPointer<PortalColorSchemePreference> self) {
+    QCoro::Task<std::optional<QString>> reading =
+        GSettingsTool().get(QStringLiteral("org.gnome.desktop.interface"), colorSchemeKey);
+    const std::optional<QString> value = co_await reading;
+    if (!self || self->m_changeSeen || !value)
+        co_return;
+    self->publish(colorSchemeFromGSettings(*value));
 }
 
 } // namespace Orv

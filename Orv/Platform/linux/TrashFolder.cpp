@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -86,6 +87,30 @@ void TrashFolder::empty() const {
         close(folder);
     }
     close(trash);
+}
+
+qsizetype TrashFolder::itemCount() const {
+    const int trash =
+        open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (trash < 0)
+        return 0;
+    const int files = openat(trash, "files", folderFlags);
+    close(trash);
+    if (files < 0)
+        return 0;
+    DIR* dir = fdopendir(files);
+    if (!dir) {
+        close(files);
+        return 0;
+    }
+    qsizetype count = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            ++count;
+    }
+    closedir(dir);
+    return count;
 }
 
 } // namespace Orv

@@ -23,6 +23,10 @@ public:
     /// deleted stays; the rest still goes.
     void empty() const;
 
+    /// How many items "files" holds (each trashed file or folder counts
+    /// once); 0 when it cannot be read. Blocks: off the main thread.
+    qsizetype itemCount() const;
+
 private:
     QString m_path;
 };

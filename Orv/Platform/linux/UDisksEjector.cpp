@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/UDisksEjector.h"
 
+#include "Platform/linux/SystemControlLogging.h"
+
 #include <QCoro/QCoroDBusPendingCall>
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -22,6 +24,8 @@ const QString udisksService = u"org.freedesktop.UDisks2"_s;
 const QString driveInterface = u"org.freedesktop.UDisks2.Drive"_s;
 const QString blockInterface = u"org.freedesktop.UDisks2.Block"_s;
 const QString filesystemInterface = u"org.freedesktop.UDisks2.Filesystem"_s;
+// The command as its failures name it.
+constexpr QStringView commandName = u"Eject All Disks";
 
 // Unmounting waits for the data still cached to reach the disk, which takes
 // a while on a slow stick.
@@ -111,6 +115,8 @@ QCoro::Task<> UDisksEjector::ejectAll() const {
     // temporaries of a co_await operand twice.
     const QDBusPendingCall listing = bus.asyncCall(list);
     const QDBusMessage listed = co_await listing;
+    if (logIfFailed(commandName, listed))
+        co_return;
     const QList<std::pair<QString, QStringList>> drives =
         ejectableDrives(readManagedObjects(listed));
     for (const auto& [drive, filesystems] : drives) {
@@ -119,7 +125,7 @@ QCoro::Task<> UDisksEjector::ejectAll() const {
             const QDBusPendingCall unmounting = bus.asyncCall(
                 udisksCall(filesystem, filesystemInterface, u"Unmount"_s), slowCallTimeout);
             const QDBusMessage reply = co_await unmounting;
-            if (reply.type() != QDBusMessage::ReplyMessage) {
+            if (logIfFailed(commandName, reply)) {
                 unmounted = false;
                 break;
             }
@@ -127,7 +133,8 @@ QCoro::Task<> UDisksEjector::ejectAll() const {
         if (unmounted) {
             const QDBusPendingCall ejecting =
                 bus.asyncCall(udisksCall(drive, driveInterface, u"Eject"_s), slowCallTimeout);
-            co_await ejecting;
+            const QDBusMessage reply = co_await ejecting;
+            logIfFailed(commandName, reply);
         }
     }
 }

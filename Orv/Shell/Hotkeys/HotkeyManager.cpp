@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Shell/Hotkeys/HotkeyManager.h"
 
+#include "Platform/HotkeyGrabber.h"
+#include "Shell/KeyComboDisplay.h"
+
 namespace Orv {
 
 HotkeyManager::HotkeyManager(HotkeyEventHandler& handler)
@@ -49,6 +52,30 @@ QString HotkeyManager::debugText(const HotkeyManagerError& error) {
     }
     return QStringLiteral("registrationFailed(") +
            std::get<RegistrationFailed>(error).error.debugText() + QLatin1Char(')');
+}
+
+QString HotkeyManager::reasonText(const HotkeyManagerError& error, const KeyCombo& combo) {
+    const QString keys = keyComboTextOnUSLayout(combo);
+    if (const auto* bound = std::get_if<AlreadyBound>(&error))
+        return u"Orv already uses " + keyComboTextOnUSLayout(bound->combo) + u" for " +
+               bound->ownerID;
+    const GlobalHotkey::HotkeyError& failure = std::get<RegistrationFailed>(error).error;
+    if (failure.kind == GlobalHotkey::HotkeyError::Kind::handlerFailed)
+        return u"the presses of " + keys + u" cannot be read (X error " +
+               QString::number(failure.status) + u')';
+    switch (failure.status) {
+    case HotkeyGrabber::badAccess:
+        return u"another program holds " + keys;
+    case HotkeyGrabber::noDisplay:
+        return u"there is no X11 display to take " + keys + u" on";
+    case HotkeyGrabber::keyNotOnKeyboard:
+        return u"the keyboard has no key for " + keys;
+    case HotkeyGrabber::alreadyRegistered:
+        return u"Orv already holds " + keys;
+    default:
+        return u"the X server refused " + keys + u" (X error " + QString::number(failure.status) +
+               u')';
+    }
 }
 
 } // namespace Orv

@@ -68,6 +68,12 @@ public:
     /// "registrationFailed(registerFailed(10))".
     static QString debugText(const HotkeyManagerError& error);
 
+    /// Why binding `combo` failed, in words for the log: "another program
+    /// holds Ctrl+Shift+Space", "Orv already uses Ctrl+Shift+Space for
+    /// orv.launcher.toggle", "the keyboard has no key for …", "there is no
+    /// X11 display to take … on", else the X server's refusal and its code.
+    static QString reasonText(const HotkeyManagerError& error, const KeyCombo& combo);
+
 private:
     HotkeyEventHandler& m_handler;
     std::map<QString, Entry> m_bindings;

@@ -24,10 +24,29 @@ constexpr FixedName fixedNames[] = {
     {101, u"F9"},    {109, u"F10"}, {103, u"F11"},  {111, u"F12"},
 };
 
+// What the keys of a US layout type, from the key map's own table.
+class USKeyboardLayout final : public KeyboardLayout {
+public:
+    std::optional<quint32> keycode(QByteArrayView) const override { return std::nullopt; }
+    std::optional<QByteArray> keyName(quint32) const override { return std::nullopt; }
+    std::optional<QString> character(QByteArrayView xkbKeyName) const override {
+        const std::optional<quint32> virtualKey = KeyMap::virtualKeyCode(xkbKeyName);
+        const std::optional<int> key = virtualKey ? KeyMap::qtKey(*virtualKey) : std::nullopt;
+        if (!key || *key <= 0 || *key > 0x10ffff)
+            return std::nullopt;
+        const char32_t character = char32_t(*key);
+        return QString::fromUcs4(&character, 1);
+    }
+};
+
 } // namespace
 
+QString keyComboTextOnUSLayout(const KeyCombo& combo) {
+    return keyComboDisplayString(combo, USKeyboardLayout());
+}
+
 QString keyComboDisplayString(const KeyCombo& combo, const KeyboardLayout& layout) {
-    return modifierGlyphs(combo.modifierMask) + keyName(combo.keyCode, layout);
+    return modifierPrefix(combo.modifierMask) + keyName(combo.keyCode, layout);
 }
 
 QString keyName(quint32 keyCode, const KeyboardLayout& layout) {

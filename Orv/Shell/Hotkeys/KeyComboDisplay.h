@@ -11,13 +11,18 @@ namespace Orv {
 
 class KeyboardLayout;
 
-// How key combinations are shown to the user: modifier glyphs then the key's
-// name, for example "⇧⌘Space". Main thread (the views call them).
+// How key combinations are shown to the user: the modifiers the user
+// presses, then the key's name, for example "Ctrl+Shift+Space". Main thread
+// (the views call them).
 
-/// The text shown for `combo`: "⌃" for Control, "⌥" for Option, "⇧" for Shift
-/// and "⌘" for Command, always in that order, then `keyName` of its key.
-/// Other bits of the mask are ignored.
+/// The text shown for `combo`: `modifierPrefix` of its mask ("Ctrl+",
+/// "Alt+", "Shift+", "Super+", always in that order), then `keyName` of its
+/// key. Other bits of the mask are ignored.
 QString keyComboDisplayString(const KeyCombo& combo, const KeyboardLayout& layout);
+
+/// The text shown for `combo` where the current layout is not at hand (the
+/// log): `keyComboDisplayString` with the keys of a US layout.
+QString keyComboTextOnUSLayout(const KeyCombo& combo);
 
 /// The name of the key at `keyCode`: a fixed name for Return, Tab, Space,
 /// Delete, Escape, the arrows and F1 to F12; else what the key types on the

@@ -26,7 +26,7 @@ public:
     /// Names keys with `layout`, which must outlive this object.
     explicit KeyComboTranslator(const KeyboardLayout& layout, QObject* parent = nullptr);
 
-    /// The text shown for `combo`, for example "⇧⌘Space".
+    /// The text shown for `combo`, for example "Ctrl+Shift+Space".
     Q_INVOKABLE QString displayString(const Orv::KeyCombo& combo) const;
 
     /// The combination `event` makes: the stored code of the key and the four

@@ -3,6 +3,7 @@
 
 #include "Core/Async/Async.h"
 #include "Core/Async/CancellationSource.h"
+#include "Core/Search/UsageRecorder.h"
 #include "Utilities/Apps/AppIndexOrder.h"
 
 #include <QCoreApplication>
@@ -20,10 +21,32 @@ struct FolderResult {
     QList<AppEntry> index;
 };
 
-FolderResult scanFolders(const AppIndexSources& sources) {
+// Each entry's last use through Orv, by its usage key (its id); none
+// without a record. Without a usage record to follow, entries keep the date
+// they were scanned with.
+QList<AppEntry> datedByUsage(QList<AppEntry> entries,
+                             const std::optional<UsageCodec::Stats>& usage) {
+    if (!usage)
+        return entries;
+    for (AppEntry& entry : entries) {
+        const auto record = usage->constFind(entry.id);
+        entry.lastUsedDate =
+            record == usage->cend() ? std::nullopt : std::optional(record->lastUsed);
+    }
+    return entries;
+}
+
+FolderResult scanFolders(const AppIndexSources& sources,
+                         const std::optional<UsageCodec::Stats>& usage) {
     AppFolderScan scan = sources.scanFolders();
+    scan.entries = datedByUsage(std::move(scan.entries), usage);
     QList<AppEntry> index = dedupeAppEntries(scan.entries);
     return FolderResult{std::move(scan), std::move(index)};
+}
+
+QList<AppEntry> mergeScans(const QList<AppEntry>& folderEntries, const QList<AppEntry>& exported,
+                           const std::optional<UsageCodec::Stats>& usage) {
+    return dedupeAppEntries(folderEntries + datedByUsage(exported, usage));
 }
 
 void scanExports(const AppIndexSources& sources, const QSet<QString>& maskedIds,
@@ -51,19 +74,35 @@ void AppCacheService::refreshInstalledApps(bool force) {
         return;
     if (m_refreshTask.isValid())
         return;
-    m_refreshTask =
-        startTask([self = QPointer(this), sources = m_sources](CancellationToken token) {
-            return refresh(self, sources, std::move(token));
-        });
+    m_refreshTask = startTask([self = QPointer(this), sources = m_sources,
+                               usage = usageStats()](CancellationToken token) {
+        return refresh(self, sources, usage, std::move(token));
+    });
+}
+
+void AppCacheService::followUsage(const UsageRecorder& usage) {
+    if (m_usage)
+        disconnect(m_usage, nullptr, this, nullptr);
+    m_usage = &usage;
+    const auto redate = [this] {
+        setInstalledApps(sortAppEntries(datedByUsage(m_installedApps, usageStats())));
+    };
+    connect(&usage, &UsageRecorder::statsChanged, this, redate);
+    redate();
+}
+
+std::optional<UsageCodec::Stats> AppCacheService::usageStats() const {
+    return m_usage ? std::optional(m_usage->stats()) : std::nullopt;
 }
 
 QCoro::Task<> AppCacheService::refresh(QPointer<AppCacheService> self, AppIndexSources sources,
+                                       std::optional<UsageCodec::Stats> usage,
                                        CancellationToken token) {
     // Both scans and every sort run on worker threads; this coroutine only
     // publishes, between its awaits, on the main thread. (The futures are
     // made in statements of their own: g++ 12 mishandles lambdas made inside
     // a co_await expression.)
-    QFuture<FolderResult> folderScan = QtConcurrent::run(&scanFolders, sources);
+    QFuture<FolderResult> folderScan = QtConcurrent::run(&scanFolders, sources, usage);
     const FolderResult folders = co_await folderScan;
     if (token.isCancelled() || !self)
         co_return;
@@ -82,7 +121,7 @@ QCoro::Task<> AppCacheService::refresh(QPointer<AppCacheService> self, AppIndexS
         co_return;
 
     QFuture<QList<AppEntry>> merge =
-        QtConcurrent::run(&dedupeAppEntries, folders.scan.entries + exported);
+        QtConcurrent::run(&mergeScans, folders.scan.entries, exported, usage);
     QList<AppEntry> index = co_await merge;
     if (token.isCancelled() || !self)
         co_return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Async/TaskHandle.h"
+#include "Core/Search/UsageCodec.h"
 #include "Utilities/Apps/AppEntry.h"
 #include "Utilities/Apps/AppIndexSources.h"
 
@@ -17,6 +18,7 @@
 namespace Orv {
 
 class Clock;
+class UsageRecorder;
 
 /// The index of installed applications, kept in memory for the whole run.
 ///
@@ -24,7 +26,12 @@ class Clock;
 /// publishes what it found, then scans the folders Flatpak and Snap export to
 /// (given at most `exportScanWatchdog` before what was read so far is used)
 /// and publishes the merged list. After a complete refresh the index is fresh
-/// for `freshFor`; an empty index is never fresh. Main thread only.
+/// for `freshFor`; an empty index is never fresh.
+///
+/// An entry's `lastUsedDate` is when the user last ran it through Orv, as
+/// the usage record the service follows (`followUsage`) has it under the
+/// entry's usage key, its id; without a record it has none. The index order
+/// follows those dates, and a new use re-orders it at once. Main thread only.
 class AppCacheService final : public QObject {
     Q_OBJECT
 
@@ -46,6 +53,10 @@ public:
     /// queues behind a running one.
     void refreshInstalledApps(bool force);
 
+    /// Dates the entries by `usage` from now on, which must outlive the
+    /// service; re-dates the index now and after every change of it.
+    void followUsage(const UsageRecorder& usage);
+
     /// The refresh that runs now; an empty handle when none runs.
     const TaskHandle<>& refreshTask() const { return m_refreshTask; }
 
@@ -58,11 +69,14 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> refresh(QPointer<AppCacheService> self, AppIndexSources sources,
-                                 CancellationToken token);
+                                 std::optional<UsageCodec::Stats> usage, CancellationToken token);
     void setInstalledApps(QList<AppEntry> apps);
+    // What dates the entries; none while no usage record is followed.
+    std::optional<UsageCodec::Stats> usageStats() const;
 
     Clock& m_clock;
     AppIndexSources m_sources;
+    QPointer<const UsageRecorder> m_usage;
     QList<AppEntry> m_installedApps;
     TaskHandle<> m_refreshTask;
     std::optional<QDateTime> m_lastRefreshAt;

@@ -24,7 +24,8 @@ struct AppEntry {
     std::optional<QString> bundleIdentifier;
     /// The `.desktop` file's path; the icon is looked up from it.
     std::optional<QString> iconPath;
-    /// When the application was last used (see `appEntryFromDesktopApplication`).
+    /// When the user last ran the application through Orv (see
+    /// `AppCacheService`); none when never.
     std::optional<QDateTime> lastUsedDate;
     /// Running or installed, with its payload.
     AppKind kind = AppKind::running(0);

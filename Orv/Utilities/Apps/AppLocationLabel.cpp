@@ -20,25 +20,30 @@ bool liesBelow(const QString& path, const QString& folder) {
 } // namespace
 
 QString bundleLocationLabel(const QString& desktopFilePath, const QString& home,
-                            const QString& dataHome, const QStringList& dataDirs) {
+                            const QStringList& dataDirs) {
     const QString path = QDir::cleanPath(desktopFilePath);
     if (path.contains(u"/Setapp/"))
         return QStringLiteral("Setapp");
+    // Before the data dirs: Flatpak adds its exports to them.
+    if (path.contains(u"/flatpak/exports/share/applications/"))
+        return QStringLiteral("Flatpak");
+    if (liesBelow(path, QStringLiteral("/var/lib/snapd/desktop/applications")))
+        return QStringLiteral("Snap");
     for (const QString& dataDir : dataDirs) {
         if (liesBelow(path, dataDir + u"/applications"))
             return QStringLiteral("Applications");
     }
-    if (liesBelow(path, dataHome + u"/applications"))
-        return QStringLiteral("~/Applications");
     return homeRelativePath(QFileInfo(path).path(), home);
 }
 
 QString bundleLocationLabel(const QString& desktopFilePath) {
-    return bundleLocationLabel(desktopFilePath, QDir::homePath(), XdgBaseDirectories::dataHome(),
-                               XdgBaseDirectories::dataDirs());
+    return bundleLocationLabel(desktopFilePath, QDir::homePath(), XdgBaseDirectories::dataDirs());
 }
 
 QString lastUsedText(const QDateTime& date, const QDateTime& now) {
+    // A use within the last second is the one just made.
+    if (qAbs(date.msecsTo(now)) < 1000)
+        return QStringLiteral("Used now");
     return u"Used " + abbreviatedRelativeDateTime(date, now);
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Utilities/Apps/InstalledAppEntry.h"
 
-#include "Core/Files/LastUsedDate.h"
-
 namespace Orv {
 
 AppEntry appEntryFromDesktopApplication(const DesktopApplication& application) {
@@ -13,8 +11,6 @@ AppEntry appEntryFromDesktopApplication(const DesktopApplication& application) {
     entry.name = application.entry.name;
     entry.bundleIdentifier = bundleIdentifier;
     entry.iconPath = application.path;
-    if (application.executable)
-        entry.lastUsedDate = lastUsedDate(*application.executable);
     entry.kind = AppKind::installed(QUrl::fromLocalFile(application.path));
     return entry;
 }

@@ -8,10 +8,10 @@ namespace Orv {
 
 /// The index entry of an application found in the application folders: its
 /// bundle identifier is the desktop-file id without ".desktop", its icon path
-/// and bundle URL the `.desktop` file. Its last-used date is that of the
-/// program its `Exec` line runs (`DesktopApplication::executable`), never
-/// the `.desktop` file's, whose access time every scan changes; none when the
-/// program was not found. Reads the file system; any thread.
+/// and bundle URL the `.desktop` file. It has no last-used date: no file's
+/// times tell when the user ran it (anything that runs the program moves
+/// them), so the index dates it from Orv's own usage record
+/// (`AppCacheService`). Pure; any thread.
 AppEntry appEntryFromDesktopApplication(const DesktopApplication& application);
 
 } // namespace Orv

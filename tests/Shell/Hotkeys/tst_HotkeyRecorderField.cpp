@@ -45,7 +45,7 @@ private Q_SLOTS:
         m_field = m_view->rootObject()->findChild<QQuickItem*>(QStringLiteral("field"));
         QVERIFY(m_field);
         m_field->setProperty("combo", QVariant::fromValue(launcherCombo));
-        QCOMPARE(label(), QStringLiteral("⇧⌘Space"));
+        QCOMPARE(label(), QStringLiteral("Ctrl+Shift+Space"));
     }
     void cleanup() {
         m_view.reset();
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
         QVERIFY(!recording());
         QCOMPARE(combo(), launcherCombo);
-        QCOMPARE(label(), QStringLiteral("⇧⌘Space"));
+        QCOMPARE(label(), QStringLiteral("Ctrl+Shift+Space"));
         QCOMPARE(m_view->rootObject()->property("escapeShortcuts").toInt(), 0);
         QVERIFY(passedKeys().isEmpty());
     }
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ShiftModifier);
         QVERIFY(!recording());
         QCOMPARE(combo(), (KeyCombo{0, KeyCombo::Shift}));
-        QCOMPARE(label(), QStringLiteral("⇧A"));
+        QCOMPARE(label(), QStringLiteral("Shift+A"));
         // Shift going down alone reached the window; the combination did not.
         QCOMPARE(passedKeys(), (QVariantList{int(Qt::Key_Shift)}));
     }
@@ -88,7 +88,7 @@ private Q_SLOTS:
         clickCapsule();
         QTest::keyClick(m_view.get(), Qt::Key_Space, Qt::ControlModifier | Qt::MetaModifier);
         QCOMPARE(combo(), (KeyCombo{49, KeyCombo::Command | KeyCombo::Control}));
-        QCOMPARE(label(), QStringLiteral("⌃⌘Space"));
+        QCOMPARE(label(), QStringLiteral("Ctrl+Super+Space"));
     }
 
     void capsLockIsDroppedFromTheMask() {

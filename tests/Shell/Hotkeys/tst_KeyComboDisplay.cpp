@@ -35,15 +35,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QStringList us;
         // The three default hot keys.
-        QTest::newRow("launcher") << 49u << quint64(0x120000) << us << QStringLiteral("⇧⌘Space");
-        QTest::newRow("claude") << 49u << quint64(0x0A0000) << us << QStringLiteral("⌥⇧Space");
-        QTest::newRow("focus") << 3u << quint64(0x0C0000) << us << QStringLiteral("⌃⌥F");
-        QTest::newRow("all four") << 0u << quint64(0x1E0000) << us << QStringLiteral("⌃⌥⇧⌘A");
+        QTest::newRow("launcher") << 49u << quint64(0x120000) << us
+                                  << QStringLiteral("Ctrl+Shift+Space");
+        QTest::newRow("claude") << 49u << quint64(0x0A0000) << us
+                                << QStringLiteral("Alt+Shift+Space");
+        QTest::newRow("focus") << 3u << quint64(0x0C0000) << us << QStringLiteral("Alt+Super+F");
+        QTest::newRow("all four") << 0u << quint64(0x1E0000) << us
+                                  << QStringLiteral("Ctrl+Alt+Shift+Super+A");
         QTest::newRow("no modifier") << 3u << quint64(0) << us << QStringLiteral("F");
         QTest::newRow("ignored bits only (Caps Lock, Fn)")
             << 49u << quint64(0x810000) << us << QStringLiteral("Space");
         QTest::newRow("ignored bits beside Command")
-            << 9u << quint64(0x110100) << us << QStringLiteral("⌘V");
+            << 9u << quint64(0x110100) << us << QStringLiteral("Ctrl+V");
         // Fixed names come before the layout.
         QTest::newRow("Return") << 36u << quint64(0) << us << QStringLiteral("Return");
         QTest::newRow("Tab") << 48u << quint64(0) << us << QStringLiteral("Tab");
@@ -59,7 +62,7 @@ private Q_SLOTS:
             << 49u << quint64(0) << QStringList{QStringLiteral("SPCE= ")}
             << QStringLiteral("Space");
         // Then the layout's character, in upper case.
-        QTest::newRow("punctuation") << 44u << quint64(0x100000) << us << QStringLiteral("⌘/");
+        QTest::newRow("punctuation") << 44u << quint64(0x100000) << us << QStringLiteral("Ctrl+/");
         QTest::newRow("digit") << 18u << quint64(0) << us << QStringLiteral("1");
         QTest::newRow("German layout: Z where US has Y")
             << 16u << quint64(0) << QStringList{QStringLiteral("AD06=z")} << QStringLiteral("Z");
@@ -70,7 +73,7 @@ private Q_SLOTS:
             << 71u << quint64(0) << us << QStringLiteral("Key 71");
         QTest::newRow("dead key") << 33u << quint64(0x100000)
                                   << QStringList{QStringLiteral("AD11=")}
-                                  << QStringLiteral("⌘Key 33");
+                                  << QStringLiteral("Ctrl+Key 33");
         QTest::newRow("control character")
             << 76u << quint64(0) << QStringList{QStringLiteral("KPEN=\r")}
             << QStringLiteral("Key 76");
@@ -79,7 +82,7 @@ private Q_SLOTS:
         QTest::newRow("key missing from the keyboard")
             << 0u << quint64(0) << QStringList{QStringLiteral("-AC01")} << QStringLiteral("Key 0");
         QTest::newRow("code no key has")
-            << 52u << quint64(0x20000) << us << QStringLiteral("⇧Key 52");
+            << 52u << quint64(0x20000) << us << QStringLiteral("Shift+Key 52");
         QTest::newRow("code past 16 bits")
             << 65536u << quint64(0) << us << QStringLiteral("Key 65536");
     }
@@ -92,14 +95,15 @@ private Q_SLOTS:
         QCOMPARE(keyComboDisplayString({keyCode, modifierMask}, layout), expected);
     }
 
-    // Every subset of the modifiers spells its glyphs in one order.
-    void glyphOrderIsFixed() {
+    // Every subset of the modifiers names the keys pressed, in one order:
+    // Ctrl (stored as Command), Alt (Option), Shift, Super (Control).
+    void modifierOrderIsFixed() {
         const FakeKeyboardLayout layout = FakeKeyboardLayout::usEnglish();
         const std::pair<quint64, QString> modifiers[] = {
-            {KeyCombo::Control, QStringLiteral("⌃")},
-            {KeyCombo::Option, QStringLiteral("⌥")},
-            {KeyCombo::Shift, QStringLiteral("⇧")},
-            {KeyCombo::Command, QStringLiteral("⌘")},
+            {KeyCombo::Command, QStringLiteral("Ctrl+")},
+            {KeyCombo::Option, QStringLiteral("Alt+")},
+            {KeyCombo::Shift, QStringLiteral("Shift+")},
+            {KeyCombo::Control, QStringLiteral("Super+")},
         };
         for (int subset = 0; subset < 16; ++subset) {
             quint64 mask = 0;
@@ -115,6 +119,24 @@ private Q_SLOTS:
             }
             QCOMPARE(keyComboDisplayString({0, mask}, layout), glyphs + QStringLiteral("A"));
         }
+    }
+
+    // The log names a combination without the current layout.
+    void textOnTheUSLayout_data() {
+        QTest::addColumn<quint32>("keyCode");
+        QTest::addColumn<quint64>("modifierMask");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("launcher") << 49u << quint64(0x120000) << QStringLiteral("Ctrl+Shift+Space");
+        QTest::newRow("letter") << 40u << quint64(0x180000) << QStringLiteral("Ctrl+Alt+K");
+        QTest::newRow("digit") << 18u << quint64(0x100000) << QStringLiteral("Ctrl+1");
+        QTest::newRow("fixed name") << 122u << quint64(0x040000) << QStringLiteral("Super+F1");
+        QTest::newRow("code no key has") << 52u << quint64(0) << QStringLiteral("Key 52");
+    }
+    void textOnTheUSLayout() {
+        QFETCH(quint32, keyCode);
+        QFETCH(quint64, modifierMask);
+        QFETCH(QString, expected);
+        QCOMPARE(keyComboTextOnUSLayout({keyCode, modifierMask}), expected);
     }
 
     void layoutCharacterIsAsTyped() {

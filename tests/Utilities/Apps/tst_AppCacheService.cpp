@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/UsageRecorder.h"
 #include "DesktopFiles.h"
 #include "EventLoop.h"
 #include "OrvTest.h"
@@ -241,16 +242,17 @@ private Q_SLOTS:
     }
 
     // The real scans over fixture folders: XDG precedence first, then the
-    // exported folders, merged by the duplicate rule.
+    // exported folders, merged by the duplicate rule. Copies of one id share
+    // its usage date, so the one met first stays (Mail of the system folder).
     void desktopFolders_data() {
         QTest::addColumn<QString>("localeName");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("C") << u"C"_s
-                           << QStringList{u"Mail@export"_s, u"Konsole@system"_s,
+                           << QStringList{u"Mail@system"_s, u"Konsole@system"_s,
                                           u"My Editor@user"_s, u"Only GNOME@system"_s,
                                           u"Viewer@export"_s};
         QTest::newRow("de_DE") << u"de_DE.UTF-8"_s
-                               << QStringList{u"Post@export"_s, u"Konsole@system"_s,
+                               << QStringList{u"Post@system"_s, u"Konsole@system"_s,
                                               u"Mein Editor@user"_s, u"Only GNOME@system"_s,
                                               u"Viewer@export"_s};
     }
@@ -296,10 +298,14 @@ private Q_SLOTS:
             write(exported, u"org.example.Viewer.desktop"_s, applicationEntry("Viewer", "viewer")));
 
         FakeClock clock;
+        // Mail was run through Orv; the others never were.
+        Orv::UsageRecorder usage(clock, environment.dataHome() + u"/usage.json"_s);
+        usage.recordUsage(u"installed:org.example.Mail"_s);
         AppCacheService service(clock, AppIndexSources::desktopFolders(
                                            Orv::ApplicationFolders{{user, system}, {exported}},
                                            Orv::DesktopLocale(localeName),
                                            Orv::DesktopEntryFilter({u"GNOME"_s})));
+        service.followUsage(usage);
         service.refreshInstalledApps(true);
         QTRY_VERIFY(!service.refreshTask().isValid());
 
@@ -313,7 +319,10 @@ private Q_SLOTS:
         QCOMPARE(found, expected);
         const AppEntry& mail = service.installedApps().first();
         QCOMPARE(mail.id, u"installed:org.example.Mail"_s);
-        QCOMPARE(mail.lastUsedDate, std::optional(used));
+        QCOMPARE(mail.lastUsedDate, std::optional(clock.now()));
+        // The program's own times date nothing.
+        for (const AppEntry& entry : service.installedApps().sliced(1))
+            QVERIFY2(!entry.lastUsedDate, qPrintable(entry.name));
         QCOMPARE(service.installedApps().at(1).bundleIdentifier, std::optional(u"kde4-konsole"_s));
     }
 

@@ -6,6 +6,7 @@
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/UsageRecorder.h"
 #include "Core/Storage/XdgBaseDirectories.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
@@ -188,8 +189,8 @@ private Q_SLOTS:
             << u"/usr/share/applications/org.gnome.Maps.desktop"_qs << u"Applications"_qs;
         QTest::newRow("second system data dir, subfolder id")
             << u"/usr/local/share/applications/kde4/foo.desktop"_qs << u"Applications"_qs;
-        QTest::newRow("user data home")
-            << u"/home/ana/.local/share/applications/tool.desktop"_qs << u"~/Applications"_qs;
+        QTest::newRow("user data home") << u"/home/ana/.local/share/applications/tool.desktop"_qs
+                                        << u"~/.local/share/applications"_qs;
         QTest::newRow("uncleaned path")
             << u"/usr/share/./applications/../applications/a.desktop"_qs << u"Applications"_qs;
         QTest::newRow("right in home") << u"/home/ana/tool.desktop"_qs << u"~"_qs;
@@ -198,8 +199,15 @@ private Q_SLOTS:
         QTest::newRow("a sibling of home is not below it")
             << u"/home/anabel/tool.desktop"_qs << u"/home/anabel"_qs;
         QTest::newRow("Flatpak export")
-            << u"/var/lib/flatpak/exports/share/applications/org.app.desktop"_qs
-            << u"/var/lib/flatpak/exports/share/applications"_qs;
+            << u"/var/lib/flatpak/exports/share/applications/org.app.desktop"_qs << u"Flatpak"_qs;
+        QTest::newRow("Flatpak export of the user")
+            << u"/home/ana/.local/share/flatpak/exports/share/applications/org.app.desktop"_qs
+            << u"Flatpak"_qs;
+        QTest::newRow("Flatpak export listed as a data dir")
+            << u"/usr/local/share/flatpak/exports/share/applications/org.app.desktop"_qs
+            << u"Flatpak"_qs;
+        QTest::newRow("Snap export")
+            << u"/var/lib/snapd/desktop/applications/firefox_firefox.desktop"_qs << u"Snap"_qs;
         QTest::newRow("applications folder without a data dir")
             << u"/usr/share/applications-extra/a.desktop"_qs << u"/usr/share/applications-extra"_qs;
         QTest::newRow("Setapp") << u"/opt/Setapp/tool.desktop"_qs << u"Setapp"_qs;
@@ -208,9 +216,9 @@ private Q_SLOTS:
     void labelsTheLocation() {
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        QCOMPARE(bundleLocationLabel(path, u"/home/ana"_qs, u"/home/ana/.local/share"_qs,
-                                     {u"/usr/local/share"_qs, u"/usr/share/"_qs}),
-                 expected);
+        QCOMPARE(
+            bundleLocationLabel(path, u"/home/ana"_qs, {u"/usr/local/share"_qs, u"/usr/share/"_qs}),
+            expected);
     }
 
     void subtitlesSayWhereAndWhen_data() {
@@ -230,7 +238,7 @@ private Q_SLOTS:
         QTest::newRow("in the user's data home")
             << installed(u"Tool"_qs, u"t"_qs, std::nullopt,
                          XdgBaseDirectories::dataHome() + u"/applications/t.desktop"_qs)
-            << u"~/Applications"_qs << u"Open"_qs;
+            << XdgBaseDirectories::dataHome() + u"/applications"_qs << u"Open"_qs;
         QTest::newRow("in Downloads, never used")
             << installed(u"Tool"_qs, u"t"_qs, std::nullopt,
                          QDir::homePath() + u"/Downloads/tools/t.desktop"_qs)
@@ -319,6 +327,30 @@ private Q_SLOTS:
         QTRY_COMPARE(m_folderScans.load(), 2);
     }
 
+    // The "Used …" text tells the user's runs through Orv, not the
+    // program's file times (a scanned date is ignored once usage is followed).
+    void theUsedTextComesFromOrvsOwnUsage() {
+        UsageRecorder usage(m_clock, QDir::home().filePath(u"usage.json"_qs));
+        m_cache->followUsage(usage);
+        m_installed = {installed(u"Vim"_qs, u"org.vim.Vim"_qs, yesterday)};
+        m_cache->refreshInstalledApps(true);
+        QTRY_COMPARE(m_cache->installedApps().size(), 1);
+        QTRY_VERIFY(!m_cache->refreshTask().isValid());
+        const auto subtitle = [this] {
+            const SearchResultList results =
+                QCoro::waitFor(provider().search(SearchQuery(u"vim"_qs)));
+            return results.size() == 1 ? results.first()->subtitle().value_or(QString())
+                                       : QString();
+        };
+        QCOMPARE(subtitle(), u"Applications"_qs);
+
+        // What the launcher records when the row is run.
+        usage.recordUsage(u"installed:org.vim.Vim"_qs);
+        QCOMPARE(subtitle(), u"Applications · Used now"_qs);
+        m_clock.advance(std::chrono::minutes(14));
+        QCOMPARE(subtitle(), u"Applications · Used 14 min. ago"_qs);
+    }
+
     void searchWithoutMatchReturnsNothing() {
         m_apps->setRunningApps({runningApp(300, u"Safari"_qs, u"s"_qs)});
         QVERIFY(QCoro::waitFor(provider().search(SearchQuery(u"zzz"_qs))).isEmpty());
@@ -344,20 +376,25 @@ private Q_SLOTS:
         QTest::addColumn<int>("launches");
         QTest::addColumn<int>("opens");
         QTest::addColumn<QStringList>("log");
+        // What the run reports to the user; empty for nothing.
+        QTest::addColumn<QString>("failure");
         const QString path = QDir::homePath() + u"/tool.desktop"_qs;
-        QTest::newRow("started") << true << false << false << 1 << 0 << QStringList();
+        QTest::newRow("started") << true << false << false << 1 << 0 << QStringList() << QString();
         QTest::newRow("missing file")
             << false << false << false << 0 << 0
-            << QStringList{u"orv: launch failed, app bundle does not exist at "_qs + path};
+            << QStringList{u"orv: launch failed, app bundle does not exist at "_qs + path}
+            << u"Couldn't open tool"_qs;
         QTest::newRow("start fails, opener works")
             << true << true << false << 1 << 1
             << QStringList{u"orv: openApplication failed for "_qs + path +
-                           u": no such program. Falling back to NSWorkspace.open."_qs};
+                           u": no such program. Falling back to NSWorkspace.open."_qs}
+            << QString();
         QTest::newRow("both fail")
             << true << true << true << 1 << 1
             << QStringList{u"orv: openApplication failed for "_qs + path +
                                u": no such program. Falling back to NSWorkspace.open."_qs,
-                           u"orv: NSWorkspace.open fallback failed for "_qs + path};
+                           u"orv: NSWorkspace.open fallback failed for "_qs + path}
+            << u"Couldn't open Vim"_qs;
     }
 
     void launchesOrFallsBack() {
@@ -367,19 +404,23 @@ private Q_SLOTS:
         QFETCH(int, launches);
         QFETCH(int, opens);
         QFETCH(QStringList, log);
+        QFETCH(QString, failure);
         const QString path = QDir::homePath() + u"/tool.desktop"_qs;
         QFile::remove(path);
         if (fileExists) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Desktop Entry]\nType=Application\nName=Vim\nExec=vim\nTerminal=true\n");
         }
         if (launchFails)
             m_launcher->launchError = u"no such program"_qs;
         m_launcher->openFileSucceeds = !openFails;
 
         Testing::LogCapture capture;
-        QCoro::waitFor(m_commands->perform({CommandID("orv.apps.launchInstalled"),
-                                            AnyCommandArgument(QUrl::fromLocalFile(path))}));
+        const std::optional<QString> reported = QCoro::waitFor(
+            m_commands->performReportingFailure({CommandID("orv.apps.launchInstalled"),
+                                                 AnyCommandArgument(QUrl::fromLocalFile(path))}));
+        QCOMPARE(reported.value_or(QString()), failure);
         QCOMPARE(m_launcher->launches.size(), launches);
         if (launches > 0)
             QCOMPARE(m_launcher->launches.first(), (FakeApplicationLauncher::Launch{path, 4242}));

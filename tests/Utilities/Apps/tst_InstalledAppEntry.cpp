@@ -41,19 +41,19 @@ private Q_SLOTS:
         QCOMPARE(entry.kind, Orv::AppKind::installed(QUrl::fromLocalFile(path)));
     }
 
-    // The date is the program's, never the .desktop file's (each scan reads that).
-    void lastUsedDate_data() {
+    // No file's times date an entry, however recent: the program's move
+    // whenever anything runs it, the .desktop file's with every scan. The
+    // index dates entries from Orv's usage record instead.
+    void takesNoDateFromTheFileSystem_data() {
         QTest::addColumn<QString>("executable"); // "": not found
-        QTest::addColumn<std::optional<QDateTime>>("expected");
-        QTest::newRow("program") << u"tool"_s << std::optional(programUsed);
-        QTest::newRow("link to the program") << u"tool-link"_s << std::optional(programUsed);
-        QTest::newRow("program not found") << u""_s << std::optional<QDateTime>();
-        QTest::newRow("program gone since the scan") << u"gone"_s << std::optional<QDateTime>();
+        QTest::newRow("program") << u"tool"_s;
+        QTest::newRow("link to the program") << u"tool-link"_s;
+        QTest::newRow("program not found") << u""_s;
+        QTest::newRow("program gone since the scan") << u"gone"_s;
     }
 
-    void lastUsedDate() {
+    void takesNoDateFromTheFileSystem() {
         QFETCH(QString, executable);
-        QFETCH(std::optional<QDateTime>, expected);
         const QString path = Orv::Testing::writeTextFile(
             m_environment->dataHome(), u"applications/app.desktop"_s, "[Desktop Entry]\n");
         QVERIFY(Orv::Testing::setFileTimes(path, entryRead, entryRead));
@@ -61,7 +61,8 @@ private Q_SLOTS:
         application.entry.exec = u"tool"_s;
         if (!executable.isEmpty())
             application.executable = m_bin + u'/' + executable;
-        QCOMPARE(Orv::appEntryFromDesktopApplication(application).lastUsedDate, expected);
+        QCOMPARE(Orv::appEntryFromDesktopApplication(application).lastUsedDate,
+                 std::optional<QDateTime>());
     }
 
 private:
