@@ -2,7 +2,7 @@
 #include "Shell/Hotkeys/HotkeyManager.h"
 
 #include "Platform/HotkeyGrabber.h"
-#include "Shell/KeyComboDisplay.h"
+#include "Shell/Hotkeys/KeyComboDisplay.h"
 
 namespace Orv {
 

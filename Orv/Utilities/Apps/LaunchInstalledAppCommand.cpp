@@ -2,8 +2,8 @@
 #include "Utilities/Apps/LaunchInstalledAppCommand.h"
 
 #include "Platform/ApplicationLauncher.h"
-#include "Platform/DesktopEntryParser.h"
-#include "Platform/DesktopLocale.h"
+#include "Platform/Freedesktop/DesktopEntryParser.h"
+#include "Platform/Freedesktop/DesktopLocale.h"
 #include "Platform/UserEventTime.h"
 #include "Utilities/UtilitiesLogging.h"
 
