@@ -14,9 +14,9 @@
 // went without turning while the query ran: the main thread only waits.
 
 #include "../FixedSeedRandom.h"
+#include "PersonalInfo/Calendar/CalendarService.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/VdirCalendarStore.h"
-#include "PersonalInfo/Calendar/CalendarService.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -73,9 +73,8 @@ struct Vdir {
             QByteArray text;
             if (n % 10 == 0) {
                 // Weekly since 2021, with exceptions near now and a moved one.
-                const QDateTime first =
-                    QDateTime(QDate(2021, 3, 1).addDays(random.below(7)),
-                              QTime(8 + random.below(9), 0), Qt::UTC);
+                const QDateTime first = QDateTime(QDate(2021, 3, 1).addDays(random.below(7)),
+                                                  QTime(8 + random.below(9), 0), Qt::UTC);
                 const int weeksToNow = int(first.daysTo(now) / 7);
                 const QDateTime excluded1 = first.addDays(7 * (weeksToNow - 2));
                 const QDateTime excluded2 = first.addDays(7 * (weeksToNow + 1));
@@ -130,9 +129,8 @@ void BM_EventsForwardCold(benchmark::State& state) {
         sinceTick.start();
         QTimer ticker;
         ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, sinceTick.restart());
-        });
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
         ticker.start();
         listed = agenda(service).size();
         ticker.stop();

@@ -9,8 +9,11 @@ std::optional<CalendarColor> CalendarColor::fromColor(const std::optional<QColor
     if (!color || !color->isValid())
         return std::nullopt;
     // Qt's colours are sRGB: converting to RGB only leaves other models.
-    const QColor rgb = color->toRgb();
-    return CalendarColor{rgb.redF(), rgb.greenF(), rgb.blueF()};
+    // Read at 16 bits rather than through the float accessors, so "#FF8000"
+    // gives 128/255 to double precision.
+    const QRgba64 rgb = color->toRgb().rgba64();
+    constexpr double full = 65535.0;
+    return CalendarColor{rgb.red() / full, rgb.green() / full, rgb.blue() / full};
 }
 
 QJsonObject CalendarColor::toJson() const {

@@ -2,8 +2,8 @@
 #include "PersonalInfo/Calendar/CalendarService.h"
 
 #include "Core/Async/Clock.h"
-#include "Platform/CalendarStore.h"
 #include "PersonalInfo/Calendar/MeetingLinks.h"
+#include "Platform/CalendarStore.h"
 
 #include <QSet>
 #include <QUuid>
@@ -23,10 +23,9 @@ QString titleOf(const CalendarStoreEvent& event) {
 }
 
 void sortByStart(QList<CalendarStoreEvent>& events) {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) {
-                         return a.start < b.start;
-                     });
+    std::stable_sort(
+        events.begin(), events.end(),
+        [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) { return a.start < b.start; });
 }
 
 } // namespace
@@ -60,8 +59,8 @@ QCoro::Task<QList<CalendarEventSnapshot>> CalendarService::eventsForward(int day
         co_return {};
     const QDateTime now = m_clock.now();
     // The same time of day on the local date `days` ahead, across a change
-    // of daylight-saving time too.
-    const QDateTime end = now.toLocalTime().addDays(days);
+    // of daylight-saving time too; handed on as an instant.
+    const QDateTime end = now.toLocalTime().addDays(days).toUTC();
     QCoro::Task<QList<CalendarStoreEvent>> fetching = m_store.eventsOverlapping(now, end);
     QList<CalendarStoreEvent> events = co_await std::move(fetching);
     events.removeIf([&now](const CalendarStoreEvent& event) { return event.end <= now; });

@@ -17,7 +17,12 @@ using HostRule = MeetingLinks::HostRule;
 constexpr std::array<Service, 6> table{{
     {u"Zoom", u"Zoom", TileTint::Blue, u"zoom.us", HostRule::DomainOrSubdomain, u"/j/", {}},
     {u"Google Meet", u"Meet", TileTint::Green, u"meet.google.com", HostRule::Exact, {}, {}},
-    {u"Microsoft Teams", u"Teams", TileTint::Purple, u"teams.microsoft.com", HostRule::Exact, {},
+    {u"Microsoft Teams",
+     u"Teams",
+     TileTint::Purple,
+     u"teams.microsoft.com",
+     HostRule::Exact,
+     {},
      u"/meetup-join/"},
     {u"Webex", u"Webex", TileTint::Indigo, u"webex.com", HostRule::DomainOrSubdomain, {}, {}},
     {u"Around", u"Around", TileTint::Pink, u"meet.around.co", HostRule::Exact, {}, {}},
@@ -31,8 +36,7 @@ bool hostMeets(const Service& service, QStringView host) {
         return true;
     if (service.hostRule != HostRule::DomainOrSubdomain)
         return false;
-    return host.size() > service.host.size() &&
-           host.endsWith(service.host, Qt::CaseInsensitive) &&
+    return host.size() > service.host.size() && host.endsWith(service.host, Qt::CaseInsensitive) &&
            host[host.size() - service.host.size() - 1] == u'.';
 }
 

@@ -97,13 +97,13 @@ qint64 daysBetween(const icaltimetype& start, const icaltimetype& end) {
 }
 
 void readLength(icalcomponent* component, ZoneResolver& resolver, IcalEvent& event) {
-    if (icalproperty* endProperty = icalcomponent_get_first_property(component,
-                                                                     ICAL_DTEND_PROPERTY)) {
+    if (icalproperty* endProperty =
+            icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY)) {
         const icaltimetype end = resolver.placed(endProperty, icalproperty_get_dtend(endProperty));
         if (!icaltime_is_null_time(end)) {
-            event.length = event.isAllDay ? daysBetween(event.start, end)
-                                          : icalTimeToDateTime(event.start)
-                                                .secsTo(icalTimeToDateTime(end));
+            event.length = event.isAllDay
+                               ? daysBetween(event.start, end)
+                               : icalTimeToDateTime(event.start).secsTo(icalTimeToDateTime(end));
         }
     } else if (icalproperty* duration =
                    icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY)) {
@@ -151,7 +151,8 @@ void readRecurrence(icalcomponent* component, ZoneResolver& resolver, IcalEvent&
 }
 
 std::optional<IcalEvent> readEvent(icalcomponent* component, ZoneResolver& resolver) {
-    icalproperty* startProperty = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
+    icalproperty* startProperty =
+        icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
     if (!startProperty)
         return std::nullopt;
     IcalEvent event;
@@ -180,10 +181,9 @@ std::optional<IcalEvent> readEvent(icalcomponent* component, ZoneResolver& resol
 void readCalendar(icalcomponent* calendar, const QString& fileName, IcalTimeZones& zones,
                   QList<IcalEvent>& events, std::vector<std::shared_ptr<icaltimezone>>& held) {
     ZoneResolver resolver(calendar, fileName, zones, held);
-    for (icalcomponent* component = icalcomponent_get_first_component(calendar,
-                                                                      ICAL_VEVENT_COMPONENT);
-         component;
-         component = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    for (icalcomponent* component =
+             icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+         component; component = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
         if (std::optional<IcalEvent> event = readEvent(component, resolver))
             events.append(std::move(*event));
     }

@@ -8,7 +8,6 @@
 #include <QUrl>
 
 #include <libical/ical.h>
-
 #include <memory>
 #include <optional>
 #include <utility>
@@ -55,9 +54,8 @@ class IcalCalendarFile {
 public:
     /// Reads `bytes`; none when they are not iCalendar. `fileName` only names
     /// the file in log lines. Events without a start are left out.
-    static std::shared_ptr<const IcalCalendarFile> parse(const QByteArray& bytes,
-                                                         const QString& fileName,
-                                                         IcalTimeZones& zones);
+    static std::shared_ptr<const IcalCalendarFile>
+    parse(const QByteArray& bytes, const QString& fileName, IcalTimeZones& zones);
 
     const QList<IcalEvent>& events() const { return m_events; }
     const QString& fileName() const { return m_fileName; }

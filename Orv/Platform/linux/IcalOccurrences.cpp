@@ -172,8 +172,9 @@ bool IcalOccurrences::forEach(const IcalCalendarFile& file, const QDateTime& fro
                            from, to);
         whole = layout.layOut() && whole;
         std::vector<Occurrence>& occurrences = layout.occurrences();
-        std::stable_sort(occurrences.begin(), occurrences.end(),
-                         [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
+        std::stable_sort(
+            occurrences.begin(), occurrences.end(),
+            [](const Occurrence& a, const Occurrence& b) { return a.start < b.start; });
         for (const Occurrence& occurrence : occurrences)
             found(event, occurrence.start, occurrence.end);
     }

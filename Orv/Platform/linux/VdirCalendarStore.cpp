@@ -69,9 +69,9 @@ private:
         const bool whole = IcalOccurrences::forEach(
             file, from, to,
             [&](const IcalEvent& event, const QDateTime& start, const QDateTime& end) {
-                events.append(CalendarStoreEvent{
-                    event.uid, event.title, start, end, event.location, event.notes, event.url,
-                    event.isAllDay, collection.displayName, collection.color});
+                events.append(CalendarStoreEvent{event.uid, event.title, start, end, event.location,
+                                                 event.notes, event.url, event.isAllDay,
+                                                 collection.displayName, collection.color});
             });
         if (!whole && file.takeRunawayReport()) {
             qCWarning(lcCalendar).noquote()

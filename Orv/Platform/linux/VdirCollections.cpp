@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include <algorithm>
-
 #include <sys/stat.h>
 
 namespace Orv {
@@ -30,7 +29,7 @@ QStringList sortedEntries(const QString& path, QDir::Filters filters) {
 }
 
 std::optional<VdirItemFile> itemFile(const QString& path) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return VdirItemFile{path, static_cast<qint64>(info.st_size),

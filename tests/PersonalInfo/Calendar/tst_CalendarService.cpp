@@ -4,9 +4,9 @@
 // carry, and that nothing is asked without access.
 
 #include "OrvTest.h"
+#include "PersonalInfo/Calendar/CalendarService.h"
 #include "Platform/fake/FakeCalendarStore.h"
 #include "Platform/fake/FakeClock.h"
-#include "PersonalInfo/Calendar/CalendarService.h"
 #include "ScopedEnvironmentVariable.h"
 
 #include <QCoro/QCoroTask>
@@ -23,7 +23,7 @@ namespace {
 // The tests' now: Thursday 2026-01-01 09:00 UTC.
 const QDateTime now(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
 
-CalendarStoreEvent event(const QString& id, qint64 startMinutes, qint64 endMinutes,
+CalendarStoreEvent timed(const QString& id, qint64 startMinutes, qint64 endMinutes,
                          std::optional<QString> location = std::nullopt) {
     CalendarStoreEvent made;
     made.identifier = id;
@@ -74,19 +74,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedUrl");
 
         QTest::newRow("a running meeting before a later one")
-            << QList{event(u"later"_s, 5, 30, meet), event(u"running"_s, -10, 20, zoom)}
+            << QList{timed(u"later"_s, 5, 30, meet), timed(u"running"_s, -10, 20, zoom)}
             << u"Event running"_s << zoom;
         QTest::newRow("events without links are passed over")
-            << QList{event(u"plain"_s, 1, 10, u"Room 4"_s), event(u"call"_s, 60, 90, meet)}
+            << QList{timed(u"plain"_s, 1, 10, u"Room 4"_s), timed(u"call"_s, 60, 90, meet)}
             << u"Event call"_s << meet;
         QTest::newRow("all-day is never next")
             << QList{allDay(u"offsite"_s, QDate(2026, 1, 1), meet)} << QString() << QString();
         QTest::newRow("a meeting that ended is not next")
-            << QList{event(u"over"_s, -60, 0, zoom)} << QString() << QString();
+            << QList{timed(u"over"_s, -60, 0, zoom)} << QString() << QString();
         QTest::newRow("a meeting a day away is not next")
-            << QList{event(u"tomorrow"_s, 24 * 60, 24 * 60 + 30, zoom)} << QString() << QString();
+            << QList{timed(u"tomorrow"_s, 24 * 60, 24 * 60 + 30, zoom)} << QString() << QString();
         QTest::newRow("equal starts keep the store's order")
-            << QList{event(u"first"_s, 5, 30, meet), event(u"second"_s, 5, 30, zoom)}
+            << QList{timed(u"first"_s, 5, 30, meet), timed(u"second"_s, 5, 30, zoom)}
             << u"Event first"_s << meet;
     }
 
@@ -102,11 +102,11 @@ private Q_SLOTS:
             QCOMPARE(next->url, QUrl(expectedUrl));
         }
         QCOMPARE(m_store->queries(),
-                 QList<FakeCalendarStore::Window>{{now, now.addSecs(86'400)}});
+                 (QList<FakeCalendarStore::Window>{{now, now.addSecs(86'400)}}));
     }
 
     void nextMeeting_carriesTitleLinkAndStart() {
-        CalendarStoreEvent untitled = event(u"x"_s, 15, 45, u"Join: "_s + zoom + u'.');
+        CalendarStoreEvent untitled = timed(u"x"_s, 15, 45, u"Join: "_s + zoom + u'.');
         untitled.title.reset();
         m_store->setEvents({untitled});
         const std::optional<NextMeetingSnapshot> next = QCoro::waitFor(m_service->nextMeeting());
@@ -118,32 +118,33 @@ private Q_SLOTS:
         QTest::addColumn<QList<CalendarStoreEvent>>("events");
         QTest::addColumn<QStringList>("expected");
 
-        const CalendarStoreEvent weekly = event(u"weekly"_s, 60, 90);
+        const CalendarStoreEvent weekly = timed(u"weekly"_s, 60, 90);
         CalendarStoreEvent nextWeek = weekly;
-        nextWeek.start = nextWeek.start.addDays(7);
-        nextWeek.end = nextWeek.end.addDays(7);
+        nextWeek.start = nextWeek.start.addDays(6);
+        nextWeek.end = nextWeek.end.addDays(6);
         QTest::newRow("ended exactly now left out, one second later kept")
-            << QList{event(u"ended"_s, -30, 0), [] {
-                         CalendarStoreEvent e = event(u"ending"_s, -30, 0);
+            << QList{timed(u"ended"_s, -30, 0),
+                     [] {
+                         CalendarStoreEvent e = timed(u"ending"_s, -30, 0);
                          e.end = e.end.addSecs(1);
                          return e;
                      }()}
             << QStringList{u"ending@2026-01-01T08:30:00Z"_s};
         QTest::newRow("one occurrence reported twice is listed once")
-            << QList{weekly, event(u"other"_s, 70, 80), weekly}
+            << QList{weekly, timed(u"other"_s, 70, 80), weekly}
             << QStringList{u"weekly@2026-01-01T10:00:00Z"_s, u"other@2026-01-01T10:10:00Z"_s};
         QTest::newRow("two occurrences of one event both stay")
             << QList{nextWeek, weekly}
-            << QStringList{u"weekly@2026-01-01T10:00:00Z"_s, u"weekly@2026-01-08T10:00:00Z"_s};
+            << QStringList{u"weekly@2026-01-01T10:00:00Z"_s, u"weekly@2026-01-07T10:00:00Z"_s};
         QTest::newRow("equal starts keep the store's order")
-            << QList{event(u"b"_s, 30, 40), event(u"a"_s, 30, 35), event(u"c"_s, 10, 20)}
+            << QList{timed(u"b"_s, 30, 40), timed(u"a"_s, 30, 35), timed(u"c"_s, 10, 20)}
             << QStringList{u"c@2026-01-01T09:10:00Z"_s, u"b@2026-01-01T09:30:00Z"_s,
                            u"a@2026-01-01T09:30:00Z"_s};
         QTest::newRow("a running event is listed")
-            << QList{event(u"running"_s, -30, 30)}
+            << QList{timed(u"running"_s, -30, 30)}
             << QStringList{u"running@2026-01-01T08:30:00Z"_s};
         QTest::newRow("past the window is not")
-            << QList{event(u"soon"_s, 60, 90), event(u"far"_s, 8 * 24 * 60, 8 * 24 * 60 + 30)}
+            << QList{timed(u"soon"_s, 60, 90), timed(u"far"_s, 8 * 24 * 60, 8 * 24 * 60 + 30)}
             << QStringList{u"soon@2026-01-01T10:00:00Z"_s};
     }
 
@@ -173,11 +174,10 @@ private Q_SLOTS:
         const QDateTime beforeSpringForward(QDate(2026, 3, 28), QTime(12, 0), Qt::UTC);
         QTest::newRow("UTC") << QByteArray("UTC") << beforeSpringForward << 1
                              << beforeSpringForward.addSecs(86'400);
-        QTest::newRow("Madrid, a 23-hour day")
-            << QByteArray("Europe/Madrid") << beforeSpringForward << 1
-            << beforeSpringForward.addSecs(23 * 3600);
-        QTest::newRow("Madrid, a week") << QByteArray("Europe/Madrid") << now << 7
-                                        << now.addDays(7);
+        QTest::newRow("Madrid, a 23-hour day") << QByteArray("Europe/Madrid") << beforeSpringForward
+                                               << 1 << beforeSpringForward.addSecs(23 * 3600);
+        QTest::newRow("Madrid, a week")
+            << QByteArray("Europe/Madrid") << now << 7 << now.addDays(7);
     }
 
     void eventsForward_windowEndsOnTheLocalDate() {
@@ -195,11 +195,13 @@ private Q_SLOTS:
         ::tzset();
         QCOMPARE(m_store->queries().size(), 1);
         QCOMPARE(m_store->queries().first().from, at);
+        // An instant, whatever the time zone is later.
+        QCOMPARE(m_store->queries().first().to.timeSpec(), Qt::UTC);
         QCOMPARE(m_store->queries().first().to, expectedEnd);
     }
 
     void snapshotCarriesTheEvent() {
-        CalendarStoreEvent stored = event(u"abc"_s, 30, 60, u"Room 4"_s);
+        CalendarStoreEvent stored = timed(u"abc"_s, 30, 60, u"Room 4"_s);
         stored.url = QUrl(u"https://intranet.example.org/page"_s);
         stored.notes = u"Dial in at https://acme.webex.com/meet/team"_s;
         stored.calendarTitle = u"Work"_s;
@@ -211,16 +213,19 @@ private Q_SLOTS:
         QCOMPARE(snapshot.endDate, stored.end);
         QCOMPARE(snapshot.location, u"Room 4"_s);
         QCOMPARE(snapshot.calendarTitle, u"Work"_s);
-        QCOMPARE(snapshot.calendarColor, (CalendarColor{1.0, 128 / 255.0, 0.0}));
+        QVERIFY(snapshot.calendarColor);
+        QCOMPARE(snapshot.calendarColor->red, 1.0);
+        QCOMPARE(snapshot.calendarColor->green, 128 / 255.0);
+        QCOMPARE(snapshot.calendarColor->blue, 0.0);
         QVERIFY(!snapshot.isAllDay);
         // The URL field is a plain web page: the notes' Webex link wins.
         QCOMPARE(snapshot.meetingURL, QUrl(u"https://acme.webex.com/meet/team"_s));
     }
 
     void snapshotFillsWhatIsMissing() {
-        CalendarStoreEvent stored = event(QString(), 30, 60);
+        CalendarStoreEvent stored = timed(QString(), 30, 60);
         stored.title.reset();
-        CalendarStoreEvent emptyTitle = event(u"e"_s, 30, 60);
+        CalendarStoreEvent emptyTitle = timed(u"e"_s, 30, 60);
         emptyTitle.title = QString();
         const CalendarEventSnapshot first = CalendarService::eventSnapshot(stored);
         const CalendarEventSnapshot second = CalendarService::eventSnapshot(stored);
@@ -241,7 +246,7 @@ private Q_SLOTS:
     void withoutAccessNothingIsAsked() {
         QFETCH(PermissionStatus, status);
         m_store->setAccessStatus(status);
-        m_store->setEvents({event(u"call"_s, 5, 30, zoom)});
+        m_store->setEvents({timed(u"call"_s, 5, 30, zoom)});
         m_store->hold(); // an answer now cannot come from the store
         auto next = m_service->nextMeeting();
         auto listed = m_service->eventsForward(7);
@@ -259,7 +264,7 @@ private Q_SLOTS:
         auto listed = m_service->eventsForward(1);
         QCoreApplication::processEvents();
         QVERIFY(!listed.isReady());
-        m_store->setEvents({event(u"late"_s, 5, 10)});
+        m_store->setEvents({timed(u"late"_s, 5, 10)});
         m_store->release();
         QCOMPARE(idsOf(QCoro::waitFor(std::move(listed))),
                  QStringList{u"late@2026-01-01T09:05:00Z"_s});

@@ -41,8 +41,8 @@ private Q_SLOTS:
         QTest::newRow("angle brackets and quotes end a link")
             << u"<https://example.com/a>\"https://example.com/b\""_s
             << QStringList{u"https://example.com/a"_s, u"https://example.com/b"_s};
-        QTest::newRow("after a colon") << u"Link:https://example.com/a"_s
-                                       << QStringList{u"https://example.com/a"_s};
+        QTest::newRow("after a colon")
+            << u"Link:https://example.com/a"_s << QStringList{u"https://example.com/a"_s};
         QTest::newRow("other schemes, whole")
             << u"ftp://zoom.us/j/1 zoommtg://zoom.us/join?confno=1 mailto:a@zoom.us/j/1"_s
             << QStringList();
@@ -69,14 +69,15 @@ private Q_SLOTS:
                u"https://meet.google.com/abc-defg-hij"_s
             << u"https://zoom.us/j/9"_s;
         // Each rule.
-        QTest::newRow("Zoom") << u"https://zoom.us/j/123?pwd=x"_s << u"https://zoom.us/j/123?pwd=x"_s;
+        QTest::newRow("Zoom") << u"https://zoom.us/j/123?pwd=x"_s
+                              << u"https://zoom.us/j/123?pwd=x"_s;
         QTest::newRow("Zoom on a company sub-domain")
             << u"https://acme.zoom.us/j/123"_s << u"https://acme.zoom.us/j/123"_s;
         QTest::newRow("Google Meet") << u"https://meet.google.com/abc-defg-hij"_s
                                      << u"https://meet.google.com/abc-defg-hij"_s;
         QTest::newRow("Microsoft Teams")
-            << u"https://teams.microsoft.com/l/meetup-join/19%3ameeting"_s
-            << u"https://teams.microsoft.com/l/meetup-join/19%3ameeting"_s;
+            << u"https://teams.microsoft.com/l/meetup-join/19%3Ameeting"_s
+            << u"https://teams.microsoft.com/l/meetup-join/19%3Ameeting"_s;
         QTest::newRow("Webex") << u"https://acme.webex.com/meet/team"_s
                                << u"https://acme.webex.com/meet/team"_s;
         QTest::newRow("Around") << u"https://meet.around.co/r/team"_s
@@ -87,9 +88,8 @@ private Q_SLOTS:
         // Letter case of host and path does not matter.
         QTest::newRow("upper-case Zoom")
             << u"HTTPS://ACME.ZOOM.US/J/123"_s << u"https://acme.zoom.us/J/123"_s;
-        QTest::newRow("upper-case Teams")
-            << u"https://Teams.Microsoft.com/L/MEETUP-JOIN/19"_s
-            << u"https://teams.microsoft.com/L/MEETUP-JOIN/19"_s;
+        QTest::newRow("upper-case Teams") << u"https://Teams.Microsoft.com/L/MEETUP-JOIN/19"_s
+                                          << u"https://teams.microsoft.com/L/MEETUP-JOIN/19"_s;
         // Look-alikes.
         QTest::newRow("notzoom.us") << u"https://notzoom.us/j/123"_s << QString();
         QTest::newRow("zoom.us as a sub-domain elsewhere")
@@ -101,8 +101,8 @@ private Q_SLOTS:
             << u"https://meet.google.com.example.net/abc"_s << QString();
         QTest::newRow("Teams without meetup-join")
             << u"https://teams.microsoft.com/l/channel/19"_s << QString();
-        QTest::newRow("Zoom without /j/") << u"https://zoom.us/my/room https://zoom.us/signin"_s
-                                          << QString();
+        QTest::newRow("Zoom without /j/")
+            << u"https://zoom.us/my/room https://zoom.us/signin"_s << QString();
         QTest::newRow("Zoom with /j/ further on") << u"https://zoom.us/x/j/1"_s << QString();
         QTest::newRow("Zoom app scheme") << u"zoommtg://zoom.us/j/123"_s << QString();
         QTest::newRow("ftp") << u"ftp://meet.google.com/abc"_s << QString();
@@ -131,8 +131,8 @@ private Q_SLOTS:
         QTest::newRow("around") << u"meet.around.co"_s << u"Around"_s << TileTint::Pink;
         QTest::newRow("whereby") << u"whereby.com"_s << u"Whereby"_s << TileTint::Teal;
         QTest::newRow("look-alike") << u"notzoom.us"_s << QString() << TileTint::Blue;
-        QTest::newRow("meet on another host") << u"x.meet.google.com"_s << QString()
-                                              << TileTint::Blue;
+        QTest::newRow("meet on another host")
+            << u"x.meet.google.com"_s << QString() << TileTint::Blue;
         QTest::newRow("no host") << QString() << QString() << TileTint::Blue;
     }
 

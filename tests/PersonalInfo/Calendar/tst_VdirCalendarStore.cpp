@@ -9,10 +9,10 @@
 
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "PersonalInfo/Calendar/CalendarService.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/VdirCalendarStore.h"
 #include "Platform/linux/VdirCollections.h"
-#include "PersonalInfo/Calendar/CalendarService.h"
 #include "ScopedEnvironmentVariable.h"
 
 #include <QCoro/QCoroTask>
@@ -22,6 +22,8 @@
 #include <QUuid>
 
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace Orv;
@@ -47,7 +49,8 @@ bool copyFolder(const QString& from, const QString& to) {
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 QString iso(const QDateTime& at) {
@@ -89,9 +92,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("expectedLog"); // ROOT stands for the vdir root
 
-        for (const QByteArray zone : {QByteArray("UTC"), QByteArray("Europe/Madrid")}) {
+        for (const QByteArray& zone : {QByteArray("UTC"), QByteArray("Europe/Madrid")}) {
             const bool utc = zone == "UTC";
-            const auto row = [&](const char* name) {
+            const auto row = [&](const char* name) -> QTestData& {
                 return QTest::addRow("%s, %s", name, zone.constData());
             };
             // Weekly on Monday at 10:00 Madrid time: 12 January left out, 19
@@ -206,12 +209,10 @@ private Q_SLOTS:
         QTest::newRow("neither file") << QByteArray() << QByteArray() << u"work"_s << QColor();
         QTest::newRow("name and colour")
             << QByteArray("Work\n") << QByteArray("#FF8000\n") << u"Work"_s << QColor(255, 128, 0);
-        QTest::newRow("alpha pair ignored")
-            << QByteArray("Work") << QByteArray("#1a2B3cff") << u"Work"_s
-            << QColor(0x1a, 0x2b, 0x3c);
-        QTest::newRow("first line of the name")
-            << QByteArray("  Team calendar \nsecond line\n") << QByteArray() << u"Team calendar"_s
-            << QColor();
+        QTest::newRow("alpha pair ignored") << QByteArray("Work") << QByteArray("#1a2B3cff")
+                                            << u"Work"_s << QColor(0x1a, 0x2b, 0x3c);
+        QTest::newRow("first line of the name") << QByteArray("  Team calendar \nsecond line\n")
+                                                << QByteArray() << u"Team calendar"_s << QColor();
         QTest::newRow("blank name falls back to the folder")
             << QByteArray("\n") << QByteArray() << u"work"_s << QColor();
         for (const char* bad : {"red", "#12345", "#1234567", "#GG0000", "#FF8000AA00", "FF8000"})
@@ -263,8 +264,9 @@ private Q_SLOTS:
         LogCapture log;
         VdirCalendarStore store(root());
         QCOMPARE(QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))).size(), 1);
-        QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s),
-                 QStringList{u"orv: skipped calendar file ROOT/work/big.ics: larger than 16 MiB"_s});
+        QCOMPARE(
+            log.lines().replaceInStrings(root(), u"ROOT"_s),
+            QStringList{u"orv: skipped calendar file ROOT/work/big.ics: larger than 16 MiB"_s});
     }
 
     // Files are parsed again only when their size or time of change differs,
@@ -281,21 +283,21 @@ private Q_SLOTS:
             return found;
         };
         QCOMPARE(titles(), QStringList{u"Alpha"_s});
-        const QDateTime modified = QFileInfo(path).lastModified();
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        const auto setModified = [&path](timespec modified) {
+            const timespec times[2] = {{0, UTIME_OMIT}, modified};
+            return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+        };
 
         // Same size, same time: the file is not read again.
         QVERIFY(writeFile(path, oneEvent("a", "Omega", "20260102T100000Z")));
-        QFile touched(path);
-        QVERIFY(touched.open(QIODevice::ReadWrite));
-        QVERIFY(touched.setFileTime(modified, QFileDevice::FileModificationTime));
-        touched.close();
+        QVERIFY(setModified(before.st_mtim));
         store.resetStore();
         QCOMPARE(titles(), QStringList{u"Alpha"_s});
 
         // A new time of change: read again, but only once the store is reset.
-        QVERIFY(touched.open(QIODevice::ReadWrite));
-        QVERIFY(touched.setFileTime(modified.addSecs(5), QFileDevice::FileModificationTime));
-        touched.close();
+        QVERIFY(setModified({before.st_mtim.tv_sec + 5, before.st_mtim.tv_nsec}));
         QVERIFY(writeFile(root() + u"/work/b.ics"_s, oneEvent("b", "Beta", "20260103T100000Z")));
         QCOMPARE(titles(), QStringList{u"Alpha"_s});
         store.resetStore();
