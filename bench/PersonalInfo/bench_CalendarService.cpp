@@ -6,6 +6,7 @@
 //
 // - LibicalParse: libical's own parse of every file (icalparser_parse_string
 //   on bytes already in memory), the floor for a cold query;
+// - ReadFiles: reading every file's bytes, which a cold query adds to it;
 // - Cold: a fresh store lists, reads, parses and lays out every file;
 // - Warm: the same store asked again, as each keystroke does;
 // - AfterReset: warm, after the reset the launcher makes when it comes back
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -116,6 +118,26 @@ void BM_LibicalParse(benchmark::State& state) {
     }
 }
 
+// Reading every file's bytes, the part of a cold query before libical.
+void BM_ReadFiles(benchmark::State& state) {
+    QStringList paths;
+    for (const QString& folder :
+         QDir(vdir->root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir collection(vdir->root.path() + u'/' + folder);
+        for (const QString& file : collection.entryList(QDir::Files))
+            paths << collection.filePath(file);
+    }
+    for (auto _ : state) {
+        qsizetype bytes = 0;
+        for (const QString& path : std::as_const(paths)) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            bytes += file.readAll().size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 void BM_EventsForwardCold(benchmark::State& state) {
     Orv::FakeClock clock(now);
     qint64 longestGap = 0;
@@ -164,6 +186,7 @@ void BM_EventsForwardAfterReset(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_LibicalParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventsForwardCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventsForwardWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventsForwardAfterReset)->Unit(benchmark::kMillisecond);

@@ -35,16 +35,40 @@ std::optional<QString> textOf(icalcomponent* event, icalproperty_kind kind) {
     return value ? QString::fromUtf8(value) : QString();
 }
 
+// The VTIMEZONE blocks as the file writes them, in file order.
+QList<QByteArrayView> timeZoneBlocks(QByteArrayView bytes) {
+    QList<QByteArrayView> blocks;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype begin = bytes.indexOf("BEGIN:VTIMEZONE", from);
+        if (begin < 0)
+            return blocks;
+        const qsizetype end = bytes.indexOf("END:VTIMEZONE", begin);
+        if (end < 0)
+            return blocks;
+        blocks.append(bytes.sliced(begin, end - begin));
+        from = end;
+    }
+}
+
 class ZoneResolver {
 public:
-    ZoneResolver(icalcomponent* calendar, const QString& fileName, IcalTimeZones& zones,
-                 std::vector<std::shared_ptr<icaltimezone>>& held)
+    ZoneResolver(icalcomponent* calendar, QList<QByteArrayView> blocks, const QString& fileName,
+                 IcalTimeZones& zones, std::vector<std::shared_ptr<icaltimezone>>& held)
         : m_fileName(fileName) {
+        QList<icalcomponent*> definitions;
         for (icalcomponent* definition =
                  icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
              definition;
-             definition = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
-            std::shared_ptr<icaltimezone> zone = zones.zoneFor(definition);
+             definition = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
+            definitions.append(definition);
+        // The file's own text names each definition when the blocks line up
+        // with what libical read; otherwise the definitions are written out.
+        if (blocks.size() != definitions.size())
+            blocks.clear();
+        for (qsizetype at = 0; at < definitions.size(); ++at) {
+            std::shared_ptr<icaltimezone> zone =
+                zones.zoneFor(definitions[at], blocks.isEmpty() ? QByteArrayView() : blocks[at]);
             if (!zone)
                 continue;
             m_defined.insert(QByteArray(icaltimezone_get_tzid(zone.get())), zone.get());
@@ -178,9 +202,10 @@ std::optional<IcalEvent> readEvent(icalcomponent* component, ZoneResolver& resol
     return event;
 }
 
-void readCalendar(icalcomponent* calendar, const QString& fileName, IcalTimeZones& zones,
-                  QList<IcalEvent>& events, std::vector<std::shared_ptr<icaltimezone>>& held) {
-    ZoneResolver resolver(calendar, fileName, zones, held);
+void readCalendar(icalcomponent* calendar, QList<QByteArrayView> blocks, const QString& fileName,
+                  IcalTimeZones& zones, QList<IcalEvent>& events,
+                  std::vector<std::shared_ptr<icaltimezone>>& held) {
+    ZoneResolver resolver(calendar, std::move(blocks), fileName, zones, held);
     for (icalcomponent* component =
              icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          component; component = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
@@ -207,7 +232,8 @@ IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTi
     file->m_fileName = fileName;
     switch (icalcomponent_isa(root.get())) {
     case ICAL_VCALENDAR_COMPONENT:
-        readCalendar(root.get(), fileName, zones, file->m_events, file->m_zones);
+        readCalendar(root.get(), timeZoneBlocks(bytes), fileName, zones, file->m_events,
+                     file->m_zones);
         break;
     case ICAL_XROOT_COMPONENT:
         // Several calendars in one file.
@@ -215,7 +241,7 @@ IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTi
                  icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
              calendar;
              calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
-            readCalendar(calendar, fileName, zones, file->m_events, file->m_zones);
+            readCalendar(calendar, {}, fileName, zones, file->m_events, file->m_zones);
         break;
     default:
         return nullptr;

@@ -121,8 +121,9 @@ private:
 
     void add(const QDateTime& start, const std::optional<QDateTime>& end) {
         const qint64 key = start.toMSecsSinceEpoch();
-        if (m_excluded.contains(key) || m_replaced.contains(key) ||
-            m_excludedDays.contains(start.toLocalTime().date()) || m_seen.contains(key))
+        if (m_excluded.contains(key) || m_replaced.contains(key) || m_seen.contains(key))
+            return;
+        if (!m_excludedDays.isEmpty() && m_excludedDays.contains(start.toLocalTime().date()))
             return;
         m_seen.insert(key);
         Occurrence occurrence{start, end.value_or(endAfter(m_event, start))};

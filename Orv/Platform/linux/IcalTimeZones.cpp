@@ -5,12 +5,16 @@
 
 namespace Orv {
 
-std::shared_ptr<icaltimezone> IcalTimeZones::zoneFor(icalcomponent* vtimezone) {
+std::shared_ptr<icaltimezone> IcalTimeZones::zoneFor(icalcomponent* vtimezone,
+                                                     QByteArrayView text) {
     if (!icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY))
         return nullptr;
-    char* text = icalcomponent_as_ical_string_r(vtimezone);
-    const QByteArray definition(text);
-    icalmemory_free_buffer(text);
+    QByteArray definition = text.toByteArray();
+    if (definition.isEmpty()) {
+        char* written = icalcomponent_as_ical_string_r(vtimezone);
+        definition = QByteArray(written);
+        icalmemory_free_buffer(written);
+    }
     if (const auto found = m_zones.constFind(definition); found != m_zones.cend())
         return *found;
     icaltimezone* zone = icaltimezone_new();

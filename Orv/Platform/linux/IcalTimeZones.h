@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 
 #include <memory>
@@ -18,7 +19,9 @@ namespace Orv {
 class IcalTimeZones {
 public:
     /// The zone `vtimezone` defines; null when it defines none (no TZID).
-    std::shared_ptr<icaltimezone> zoneFor(icalcomponent* vtimezone);
+    /// `text` is the block as the file writes it, when known: it names the
+    /// definition without writing the component out again.
+    std::shared_ptr<icaltimezone> zoneFor(icalcomponent* vtimezone, QByteArrayView text = {});
 
     /// Forgets the zones no parsed file holds any more.
     void dropUnused();

@@ -5,7 +5,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Orv {
 
@@ -64,14 +67,36 @@ QList<VdirCollection> listVdirCollections(const QString& root, const QString& ex
 std::optional<QByteArray> readVdirItem(const VdirItemFile& file) {
     if (file.size > vdirItemSizeLimit)
         return std::nullopt;
-    QFile reading(file.path);
-    if (!reading.open(QIODevice::ReadOnly))
+    // Plain system calls: a cold scan reads thousands of small files, where
+    // QFile's buffering and engine cost as much as the reading.
+    const int descriptor = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return std::nullopt;
-    // The file may have grown since it was listed: read no more than the limit.
-    QByteArray bytes = reading.read(vdirItemSizeLimit + 1);
-    if (bytes.size() > vdirItemSizeLimit)
-        return std::nullopt;
-    return bytes;
+    // What the listing saw, and on to the end in case the file grew, never
+    // past the limit.
+    QByteArray bytes(file.size + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (true) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > vdirItemSizeLimit)
+                break;
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, vdirItemSizeLimit + 1));
+        }
+        const ssize_t got =
+            ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ::close(descriptor);
+            if (got < 0)
+                return std::nullopt;
+            bytes.truncate(filled);
+            return bytes;
+        }
+        filled += got;
+    }
+    ::close(descriptor);
+    return std::nullopt;
 }
 
 std::optional<QColor> vdirColorFromText(QByteArrayView text) {
