@@ -38,9 +38,12 @@ public:
     QList<ContactRecord> matching(const QString& name) {
         const ContactNameMatcher matcher(name);
         QList<ContactRecord> found;
-        const QList<VdirCollection> collections = listVdirCollections(m_root, u"vcf"_s);
-        m_files.keepOnly(collections);
-        for (const VdirCollection& collection : collections) {
+        if (foldersChanged()) {
+            m_collections = listVdirCollections(m_root, u"vcf"_s);
+            m_files.keepOnly(m_collections);
+            m_stamps = folderStamps();
+        }
+        for (const VdirCollection& collection : std::as_const(m_collections)) {
             for (const VdirItemFile& item : collection.items) {
                 const std::shared_ptr<const ParsedFile> file =
                     m_files.get(item, [&](const VdirItemFile& f) { return read(collection, f); });
@@ -56,6 +59,19 @@ public:
     }
 
 private:
+    // The times of change of the root and of each collection folder.
+    QList<qint64> folderStamps() const {
+        QList<qint64> stamps{vdirModifiedTime(m_root)};
+        for (const VdirCollection& collection : m_collections)
+            stamps << vdirModifiedTime(m_root + u'/' + collection.name);
+        return stamps;
+    }
+
+    // vdir tools write each card to a new file and rename it into place, so
+    // a folder whose time of change stands still holds the same files: a
+    // keystroke then checks twenty-odd folders, not thousands of files.
+    bool foldersChanged() const { return m_stamps.isEmpty() || folderStamps() != m_stamps; }
+
     static std::shared_ptr<const ParsedFile> read(const VdirCollection& collection,
                                                   const VdirItemFile& item) {
         if (item.size > vdirItemSizeLimit) {
@@ -90,6 +106,8 @@ private:
     }
 
     const QString m_root;
+    QList<VdirCollection> m_collections;
+    QList<qint64> m_stamps;
     VdirFileCache<ParsedFile> m_files;
 };
 

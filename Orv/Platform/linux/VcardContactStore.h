@@ -12,8 +12,10 @@ namespace Orv {
 /// The contacts of a vdir root (`~/.contacts` for the user, see
 /// `vdirContactsFolder`): each sub-folder a collection of `.vcf` files.
 /// The store's order is collections by name, files by name, cards in file
-/// order. Each search lists the folders again and reads only the files whose
-/// size or time of change differ from the last read. Access follows
+/// order. A search lists the folders again when the root's or a collection
+/// folder's time of change moved (vdir tools rename each written card into
+/// place), and reads only the files whose size or time of change differ from
+/// the last read. Access follows
 /// `vdirFolderStatus`. Searches may run on several threads at once; they
 /// take turns.
 class VcardContactStore final : public ContactStore {

@@ -31,13 +31,15 @@ QStringList sortedEntries(const QString& path, QDir::Filters filters) {
     return names;
 }
 
+qint64 nanoseconds(const timespec& time) {
+    return static_cast<qint64>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
 std::optional<VdirItemFile> itemFile(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return VdirItemFile{path, static_cast<qint64>(info.st_size),
-                        static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                            info.st_mtim.tv_nsec};
+    return VdirItemFile{path, static_cast<qint64>(info.st_size), nanoseconds(info.st_mtim)};
 }
 
 } // namespace
@@ -62,6 +64,13 @@ QList<VdirCollection> listVdirCollections(const QString& root, const QString& ex
         collections.append(std::move(collection));
     }
     return collections;
+}
+
+qint64 vdirModifiedTime(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return nanoseconds(info.st_mtim);
 }
 
 std::optional<QByteArray> readVdirItem(const VdirItemFile& file) {

@@ -40,6 +40,11 @@ struct VdirCollection {
 /// Any thread; touches only the file system.
 QList<VdirCollection> listVdirCollections(const QString& root, const QString& extension);
 
+/// The modification time of `path` in nanoseconds since the epoch; -1 when
+/// it cannot be read. A folder's changes when an entry is added, removed or
+/// renamed in it, which is how vdir tools write every item.
+qint64 vdirModifiedTime(const QString& path);
+
 /// The bytes of `file`, or none when it is larger than `vdirItemSizeLimit`
 /// (without reading it) or cannot be read.
 std::optional<QByteArray> readVdirItem(const VdirItemFile& file);

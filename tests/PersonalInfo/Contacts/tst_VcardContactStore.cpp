@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 using namespace Orv;
 using namespace Orv::Testing;
@@ -25,20 +27,34 @@ namespace {
 // given|middle|family|nickname|organisation|email|phone, "-" for none.
 QString describe(const VcardReader::Card& card) {
     const ContactRecord& c = card.contact;
-    return QStringList{c.givenName, c.middleName, c.familyName, c.nickname, c.organizationName,
-                       c.email.value_or(u"-"_s), c.phoneNumber.value_or(u"-"_s)}
+    return QStringList{c.givenName,
+                       c.middleName,
+                       c.familyName,
+                       c.nickname,
+                       c.organizationName,
+                       c.email.value_or(u"-"_s),
+                       c.phoneNumber.value_or(u"-"_s)}
         .join(u'|');
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// Writes `path` as vdir tools do: a new file renamed into place.
+bool replaceFile(const QString& path, const QByteArray& bytes) {
+    const QString written = QFileInfo(path).path() + u"/.new"_s;
+    return writeFile(written, bytes) && ::rename(QFile::encodeName(written).constData(),
+                                                 QFile::encodeName(path).constData()) == 0;
 }
 
 QByteArray card(const QByteArray& uid, const QByteArray& name) {
-    return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + (uid.isEmpty() ? QByteArray() : "UID:" + uid + "\r\n") +
-           "N:" + name + ";;;;\r\nEND:VCARD\r\n";
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\n" +
+           (uid.isEmpty() ? QByteArray() : "UID:" + uid + "\r\n") + "N:" + name +
+           ";;;;\r\nEND:VCARD\r\n";
 }
 
 } // namespace
@@ -70,9 +86,10 @@ private Q_SLOTS:
                           "Lab 3\r\nEND:VCARD\r\n")
             << QStringList{u"Jane||Roe||Acme Corp|-|-"_s};
         QTest::newRow("group prefix and parameters in any case")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roe;Jane;;;\r\nitem1.EMAIL;type=INTERNET;"
-                          "TYPE=work:jane@example.org\r\nitem1.X-ABLabel:Work\r\nitem2.tel;type=cell:"
-                          "+1 (555) 010-0101\r\nEND:VCARD\r\n")
+            << QByteArray(
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roe;Jane;;;\r\nitem1.EMAIL;type=INTERNET;"
+                   "TYPE=work:jane@example.org\r\nitem1.X-ABLabel:Work\r\nitem2.tel;type=cell:"
+                   "+1 (555) 010-0101\r\nEND:VCARD\r\n")
             << QStringList{u"Jane||Roe|||jane@example.org|+1 (555) 010-0101"_s};
         QTest::newRow("2.1 quoted-printable with CHARSET")
             << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-"
@@ -80,23 +97,26 @@ private Q_SLOTS:
                           "J=C3=B6=\r\nrgi\r\nEND:VCARD\r\n")
             << QStringList{u"Jörg||Müller|Jörgi||-|-"_s};
         QTest::newRow("broken quoted-printable stays literal")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:A=ZZb;B=4;;;\r\n"
-                          "END:VCARD\r\n")
+            << QByteArray(
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:A=ZZb;B=4;;;\r\n"
+                   "END:VCARD\r\n")
             << QStringList{u"B=4||A=ZZb|||-|-"_s};
         QTest::newRow("two cards in one file")
             << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:One;A;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\n"
                           "VERSION:3.0\r\nN:Two;B;;;\r\nEND:VCARD\r\n")
             << QStringList{u"A||One|||-|-"_s, u"B||Two|||-|-"_s};
         QTest::newRow("a broken card next to a good one")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Broken;A;;;\r\nBEGIN:VCARD\r\n"
-                          "VERSION:3.0\r\nN:Good;B;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Cut;C;;;\r\n")
+            << QByteArray(
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Broken;A;;;\r\nBEGIN:VCARD\r\n"
+                   "VERSION:3.0\r\nN:Good;B;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Cut;C;;;\r\n")
             << QStringList{u"B||Good|||-|-"_s};
         QTest::newRow("4.0 card with FN only")
             << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Dr. Alex Kim\r\nEND:VCARD\r\n")
             << QStringList{u"Dr. Alex Kim|||||-|-"_s};
         QTest::newRow("first of two addresses and three numbers")
-            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roe;Jane;;;\r\nEMAIL:first@example.org\r\n"
-                          "EMAIL:second@example.org\r\nTEL:111\r\nTEL:222\r\nTEL:333\r\nEND:VCARD\r\n")
+            << QByteArray(
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roe;Jane;;;\r\nEMAIL:first@example.org\r\n"
+                   "EMAIL:second@example.org\r\nTEL:111\r\nTEL:222\r\nTEL:333\r\nEND:VCARD\r\n")
             << QStringList{u"Jane||Roe|||first@example.org|111"_s};
         QTest::newRow("photo skipped, 2.1 base64 lines included")
             << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Roe;Jane;;;\r\nPHOTO;ENCODING=BASE64;"
@@ -110,8 +130,8 @@ private Q_SLOTS:
             << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:X\r\nNICKNAME:Jay\\nBird,JB\r\n"
                           "END:VCARD\r\n")
             << QStringList{u"X|||Jay\nBird||-|-"_s};
-        QTest::newRow("not a vCard") << QByteArray("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n")
-                                     << QStringList();
+        QTest::newRow("not a vCard")
+            << QByteArray("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n") << QStringList();
     }
 
     void reader() {
@@ -172,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(path, card("a", "Alpha;Anna")));
         VcardContactStore store(root.path());
         QCOMPARE(store.contactsMatchingName(u"anna"_s).value(0).familyName, u"Alpha"_s);
-        QVERIFY(writeFile(path, card("a", "Omega Longer;Anna")));
+        QVERIFY(replaceFile(path, card("a", "Omega Longer;Anna")));
         QCOMPARE(store.contactsMatchingName(u"anna"_s).value(0).familyName, u"Omega Longer"_s);
         QVERIFY(QFile::remove(path));
         QVERIFY(store.contactsMatchingName(u"anna"_s).isEmpty());
