@@ -16,18 +16,17 @@ QCoro::Task<QList<ContactMatch>> ContactsService::search(QString query, int limi
     const QString trimmed = query.trimmed();
     if (m_store.accessStatus() != PermissionStatus::Granted || trimmed.isEmpty())
         co_return {};
-    QFuture<QList<ContactMatch>> finding =
-        QtConcurrent::run([store = &m_store, trimmed, limit] {
-            QList<ContactMatch> matches;
-            for (const ContactRecord& contact : store->contactsMatchingName(trimmed)) {
-                if (matches.size() >= limit)
-                    break;
-                ContactMatch match = matchFor(contact);
-                if (!match.displayName.isEmpty())
-                    matches.append(std::move(match));
-            }
-            return matches;
-        });
+    QFuture<QList<ContactMatch>> finding = QtConcurrent::run([store = &m_store, trimmed, limit] {
+        QList<ContactMatch> matches;
+        for (const ContactRecord& contact : store->contactsMatchingName(trimmed)) {
+            if (matches.size() >= limit)
+                break;
+            ContactMatch match = matchFor(contact);
+            if (!match.displayName.isEmpty())
+                matches.append(std::move(match));
+        }
+        return matches;
+    });
     co_return co_await finding;
 }
 
@@ -43,8 +42,7 @@ ContactMatch ContactsService::matchFor(const ContactRecord& contact) {
     return ContactMatch{
         contact.identifier,
         displayName,
-        contact.organizationName.isEmpty() ? std::nullopt
-                                           : std::optional(contact.organizationName),
+        contact.organizationName.isEmpty() ? std::nullopt : std::optional(contact.organizationName),
         contact.email,
         contact.phoneNumber,
     };

@@ -4,9 +4,9 @@
 // cards are dropped, and that nothing is fetched without access or words.
 
 #include "OrvTest.h"
+#include "PersonalInfo/Contacts/ContactsService.h"
 #include "Platform/ContactNameMatcher.h"
 #include "Platform/fake/FakeContactStore.h"
-#include "PersonalInfo/Contacts/ContactsService.h"
 
 #include <QCoro/QCoroTask>
 
@@ -38,10 +38,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedName");
         QTest::addColumn<QString>("expectedOrganization"); // "-": none
 
-        QTest::newRow("given and family") << contact(u"Ada"_s, {}, u"Lovelace"_s) << u"Ada Lovelace"_s
-                                          << u"-"_s;
-        QTest::newRow("all three") << contact(u"Ada"_s, u"King"_s, u"Lovelace"_s)
-                                   << u"Ada King Lovelace"_s << u"-"_s;
+        QTest::newRow("given and family")
+            << contact(u"Ada"_s, {}, u"Lovelace"_s) << u"Ada Lovelace"_s << u"-"_s;
+        QTest::newRow("all three")
+            << contact(u"Ada"_s, u"King"_s, u"Lovelace"_s) << u"Ada King Lovelace"_s << u"-"_s;
         QTest::newRow("only a middle name") << contact({}, u"Maria"_s, {}) << u"Maria"_s << u"-"_s;
         QTest::newRow("only a nickname")
             << contact({}, {}, {}, u"Ace"_s, u"Acme"_s) << u"Ace"_s << u"Acme"_s;
@@ -83,8 +83,7 @@ private Q_SLOTS:
         QTest::newRow("two words, any order")
             << u"lovelace ada"_s << QStringList{u"Ada Lovelace"_s};
         QTest::newRow("every word must match") << u"ada smith"_s << QStringList();
-        QTest::newRow("nickname and organisation words")
-            << u"ace acm"_s << QStringList{u"Ace"_s};
+        QTest::newRow("nickname and organisation words") << u"ace acm"_s << QStringList{u"Ace"_s};
         QTest::newRow("a pattern is plain words") << u"l.velace"_s << QStringList();
     }
 
