@@ -18,6 +18,7 @@
 #include "PersonalInfo/Calendar/CalendarService.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/VdirCalendarStore.h"
+#include "ReadVdirFiles.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -118,24 +119,8 @@ void BM_LibicalParse(benchmark::State& state) {
     }
 }
 
-// Reading every file's bytes, the part of a cold query before libical.
 void BM_ReadFiles(benchmark::State& state) {
-    QStringList paths;
-    for (const QString& folder :
-         QDir(vdir->root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QDir collection(vdir->root.path() + u'/' + folder);
-        for (const QString& file : collection.entryList(QDir::Files))
-            paths << collection.filePath(file);
-    }
-    for (auto _ : state) {
-        qsizetype bytes = 0;
-        for (const QString& path : std::as_const(paths)) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            bytes += file.readAll().size();
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
+    Orv::Bench::readEveryVdirFile(state, vdir->root.path());
 }
 
 void BM_EventsForwardCold(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "../FixedSeedRandom.h"
 #include "PersonalInfo/Contacts/ContactsService.h"
 #include "Platform/linux/VcardContactStore.h"
+#include "ReadVdirFiles.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -60,22 +61,7 @@ struct Vdir {
 Vdir* vdir = nullptr;
 
 void BM_ReadFiles(benchmark::State& state) {
-    QStringList paths;
-    const QDir root(vdir->root.path());
-    for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QDir collection(root.filePath(folder));
-        for (const QString& file : collection.entryList(QDir::Files))
-            paths << collection.filePath(file);
-    }
-    for (auto _ : state) {
-        qsizetype bytes = 0;
-        for (const QString& path : std::as_const(paths)) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            bytes += file.readAll().size();
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
+    Orv::Bench::readEveryVdirFile(state, vdir->root.path());
 }
 
 void BM_ColdScan(benchmark::State& state) {
