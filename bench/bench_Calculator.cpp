@@ -3,8 +3,8 @@
 // the whole path (trim, character test, "^" rewrite, evaluation, en_US
 // display), the evaluator alone, and the display alone.
 
-#include "Utilities/ArithmeticScript.h"
-#include "Utilities/MathExpression.h"
+#include "Utilities/Calculator/ArithmeticScript.h"
+#include "Utilities/Calculator/MathExpression.h"
 
 #include <QLocale>
 #include <QString>

@@ -20,6 +20,8 @@ set -euo pipefail
 FEATURE_LINKS=(
     "LauncherViews Shell"
     "Conversation Agents"
+    "AgentMode Agents"
+    "Settings Shell"
 )
 
 tree=${1:-"$(dirname "$0")/.."}

@@ -2,6 +2,7 @@
 #include "Agents/AgentExecRunner.h"
 
 #include "Agents/AgentProcessLaunch.h"
+#include "Agents/ValidUtf8.h"
 #include "Core/Async/Clock.h"
 #include "Core/Process/ProcessReaper.h"
 
@@ -120,7 +121,11 @@ void AgentExecRunner::readOutput(QProcess* process) {
     const std::shared_ptr<Run> run = m_latest;
     if (!run || run->process.get() != process)
         return;
-    run->output.append(process->readAllStandardOutput());
+    const QByteArray chunk = process->readAllStandardOutput();
+    // A stopped run's output is read away unread.
+    if (run->stopped)
+        return;
+    run->output.append(chunk);
     decodeLines(*run);
 }
 
@@ -131,14 +136,33 @@ void AgentExecRunner::readErrors(QProcess* process) {
 }
 
 bool AgentExecRunner::decodeLines(Run& run) {
-    while (!run.retired) {
+    while (!run.retired && !run.stopped) {
         const std::optional<QByteArrayView> line = run.output.nextLine();
+        if (run.output.takeOverflow()) {
+            endWithLongLine();
+            return false;
+        }
         if (!line)
             break;
-        if (!decodeLine(run, line->toByteArray()))
+        if (!decodeLine(run, validUtf8(line->toByteArray())))
             return false;
     }
     return true;
+}
+
+void AgentExecRunner::endWithLongLine() {
+    // The run ends here; its tool, asked to stop, finishes in the reaper.
+    const std::shared_ptr<Run> run = m_latest;
+    if (run->process->state() != QProcess::NotRunning)
+        run->process->terminate();
+    retireLatest();
+    if (deliverLongLineEnd() && m_callbacks.onClose)
+        m_callbacks.onClose();
+}
+
+bool AgentExecRunner::deliverLongLineEnd() {
+    return deliver(AgentEvent::make(
+        AgentEvent::StreamError{m_tool.texts.toolName + u" output line too long"_s, now()}));
 }
 
 void AgentExecRunner::handleTermination(QProcess* process) {
@@ -155,18 +179,30 @@ void AgentExecRunner::handleTermination(QProcess* process) {
     const int status = process->exitCode();
 
     // Everything the run printed is decoded before its end is handled, so
-    // no line of it arrives after onClose.
+    // no line of it arrives after onClose; a stopped run's is dropped.
     run->errors.append(process->readAllStandardError());
-    run->output.append(process->readAllStandardOutput());
-    const auto decode = [this, &run](QByteArrayView line) {
-        return decodeLine(*run, line.toByteArray());
-    };
-    if (!run->output.drain(decode, decode))
-        return;
-    if (!finishOutput(*run))
-        return;
+    const QByteArray output = process->readAllStandardOutput();
+    if (!run->stopped) {
+        run->output.append(output);
+        const QPointer<AgentExecRunner> self(this);
+        bool tooLong = false;
+        const auto decode = [this, &run, &tooLong](QByteArrayView line) {
+            tooLong = tooLong || run->output.takeOverflow();
+            return !tooLong && decodeLine(*run, validUtf8(line.toByteArray()));
+        };
+        run->output.drain(decode, decode);
+        if (!self)
+            return;
+        if (tooLong || run->output.takeOverflow()) {
+            if (deliverLongLineEnd() && m_callbacks.onClose)
+                m_callbacks.onClose();
+            return;
+        }
+        if (!finishOutput(*run))
+            return;
+    }
     if (failed) {
-        QString message = QString::fromUtf8(run->errors).trimmed();
+        QString message = run->errors.text();
         if (message.isEmpty())
             message = m_tool.texts.toolName + u" exited with status "_s + QString::number(status);
         if (!deliver(AgentEvent::make(AgentEvent::StreamError{message, now()})))

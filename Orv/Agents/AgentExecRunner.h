@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Agents/AgentRunner.h"
+#include "Agents/ErrorTail.h"
 #include "Agents/LineCutter.h"
 #include "Agents/WorkspaceCWD.h"
 
@@ -24,21 +25,26 @@ class ProcessReaper;
 /// What the `codex` and `grok` runners share: one non-interactive tool
 /// process per prompt, started with an argument list, its input the null
 /// device, in the agents' environment and working folder. Its standard
-/// output is cut into lines and each line decoded as it comes; its standard
-/// error is kept for the run's failure message.
+/// output is cut into lines (bad UTF-8 bytes read as U+FFFD) and each line
+/// decoded as it comes; the end of its standard error (`ErrorTail`) is kept
+/// for the run's failure message.
 ///
 /// A run ends only when its process has finished: everything still buffered
 /// on both channels is read and decoded first, then the tool's own end steps
-/// run, then a `streamError` for a non-zero status (the trimmed standard
-/// error, else "TOOL exited with status N"; for a child ended by a signal,
-/// the signal's number) or the tool's `completion`, then `onClose`.
+/// run, then a `streamError` for a non-zero status (the trimmed end of
+/// standard error, else "TOOL exited with status N"; for a child ended by a
+/// signal, the signal's number) or the tool's `completion`, then `onClose`.
+/// An output line longer than `LineCutter`'s limit ends the run at once
+/// instead: one `streamError` ("TOOL output line too long"), then `onClose`;
+/// the tool is asked to terminate and left to the reaper.
 ///
 /// Each run keeps its own process, buffers and flags. `stop()` asks the
-/// run's tool to terminate and makes the runner idle at once; the stopped
-/// run still ends as above (with its status) unless a new prompt comes
-/// first: the stopped run is then no longer the latest, its end is dropped
-/// whole and its tool is left to the reaper. A dropped runner kills nothing:
-/// a live tool goes to the reaper too. Main thread.
+/// run's tool to terminate and makes the runner idle at once; what the
+/// stopped run prints from then on is read and dropped, and it still ends
+/// with its status and `onClose` unless a new prompt comes first: the
+/// stopped run is then no longer the latest, its end is dropped whole and
+/// its tool is left to the reaper. A dropped runner kills nothing: a live
+/// tool goes to the reaper too. Main thread.
 class AgentExecRunner : public AgentRunner {
     Q_OBJECT
 public:
@@ -84,7 +90,7 @@ protected:
         QStringList arguments;
         std::unique_ptr<QProcess> process;
         LineCutter output;
-        QByteArray errors;
+        ErrorTail errors;
         /// `stop()` asked the tool to terminate.
         bool stopped = false;
         /// A newer prompt or the runner's end took the run's place: nothing
@@ -131,6 +137,8 @@ private:
     void readOutput(QProcess* process);
     void readErrors(QProcess* process);
     bool decodeLines(Run& run);
+    void endWithLongLine();
+    bool deliverLongLineEnd();
     void handleTermination(QProcess* process);
 
     Tool m_tool;

@@ -2,6 +2,7 @@
 #include "Agents/ClaudeStreamDecoder.h"
 
 #include "Agents/ClaudeLineDecoder.h"
+#include "Agents/ValidUtf8.h"
 #include "Core/Async/Clock.h"
 
 namespace Orv {
@@ -19,14 +20,14 @@ ClaudeStreamDecoder::decodeLine(QByteArrayView view) const {
     if (view.isEmpty())
         return std::nullopt;
     // Decoded at once: the view lasts until the cutter changes.
-    const QByteArray line = QByteArray::fromRawData(view.data(), view.size());
+    const QByteArray line = validUtf8(QByteArray::fromRawData(view.data(), view.size()));
     if (std::optional<PartialTextDelta> delta = parseClaudePartialDelta(line))
         return Item{std::move(delta), {}};
     return Item{std::nullopt, parseClaudeLine(line, false, m_clock.now())};
 }
 
 ClaudeStreamDecoder::Item ClaudeStreamDecoder::decodeRest(const QByteArray& rest) const {
-    return Item{std::nullopt, parseClaudeLine(rest, false, m_clock.now())};
+    return Item{std::nullopt, parseClaudeLine(validUtf8(rest), false, m_clock.now())};
 }
 
 } // namespace Orv

@@ -17,8 +17,9 @@ class Clock;
 /// Turns the `claude` tool's standard output, in chunks cut anywhere, into
 /// what the runner delivers: each complete line is tried as a streamed
 /// fragment first, else decoded for events (the user's echoed text left
-/// out); empty lines give nothing. The unterminated end of the output is
-/// decoded for events only. Main thread.
+/// out); empty lines give nothing. Bytes that are not UTF-8 read as U+FFFD.
+/// The unterminated end of the output is decoded for events only. A line
+/// longer than `LineCutter`'s limit is dropped (`takeOverflow`). Main thread.
 class ClaudeStreamDecoder {
 public:
     /// What one output line gave: a fragment, or events (maybe none).
@@ -58,7 +59,13 @@ public:
     }
 
     /// Drops what is buffered, for a new output.
-    void clear() { m_lines.takeRest(); }
+    void clear() {
+        m_lines.takeRest();
+        m_lines.takeOverflow();
+    }
+
+    /// Whether a line was dropped for its length since the last call.
+    bool takeOverflow() { return m_lines.takeOverflow(); }
 
 private:
     std::optional<Item> decodeLine(QByteArrayView line) const;

@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -20,22 +19,6 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-/// How much of the tool's standard error is kept to explain an unanswered
-/// prompt.
-constexpr qsizetype errorTailLimit = 2048;
-
-std::optional<QString> strictUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
-
 ClaudeStreamRunner::ClaudeStreamRunner(Setup setup, AgentRunnerCallbacks callbacks,
                                        ProcessReaper& reaper, const Clock& clock, QObject* parent)
     : AgentRunner(parent)
@@ -43,13 +26,19 @@ ClaudeStreamRunner::ClaudeStreamRunner(Setup setup, AgentRunnerCallbacks callbac
     , m_callbacks(std::move(callbacks))
     , m_reaper(reaper)
     , m_clock(clock)
-    , m_output(clock) {}
+    , m_output(clock)
+    , m_errorLog(u"orv claude stderr: "_s) {}
 
 ClaudeStreamRunner::~ClaudeStreamRunner() {
+    handOverToReaper();
+}
+
+void ClaudeStreamRunner::handOverToReaper() {
     if (!m_process)
         return;
     m_process->disconnect(this);
     m_reaper.adopt(std::move(m_process), sessionKey());
+    m_errorLog.finish();
 }
 
 QString ClaudeStreamRunner::sessionKey() const {
@@ -96,11 +85,9 @@ std::optional<RunnerError> ClaudeStreamRunner::start() {
     if (!executable)
         return RunnerError::cliNotFound(errorTexts());
 
-    // A tool stopped earlier may still print: it finishes in the reaper.
-    if (m_process) {
-        m_process->disconnect(this);
-        m_reaper.adopt(std::move(m_process), sessionKey());
-    }
+    // A tool that ended by itself has gone; one still printing finishes in
+    // the reaper.
+    handOverToReaper();
     m_output.clear();
     m_errorTail.clear();
     m_promptEnds.clear();
@@ -146,12 +133,27 @@ void ClaudeStreamRunner::send(const QString& prompt) {
 }
 
 void ClaudeStreamRunner::stop() {
+    const bool wasRunning = m_running;
     if (m_inputOpen && m_process) {
         // Prompts already queued are still written before the input ends.
         m_process->closeWriteChannel();
     }
     m_inputOpen = false;
     m_running = false;
+    if (!wasRunning || !m_process)
+        return;
+    // The tool finishes its work by itself; what it prints from now on is
+    // read away by the reaper and reaches no one, nor does what was read and
+    // not yet delivered.
+    handOverToReaper();
+    m_output.clear();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_callbacks.onClose)
+                m_callbacks.onClose();
+        },
+        Qt::QueuedConnection);
 }
 
 void ClaudeStreamRunner::readOutput() {
@@ -168,10 +170,7 @@ void ClaudeStreamRunner::readErrors() {
     if (chunk.isEmpty())
         return;
     m_errorTail.append(chunk);
-    if (m_errorTail.size() > errorTailLimit)
-        m_errorTail.remove(0, m_errorTail.size() - errorTailLimit);
-    if (const std::optional<QString> text = strictUtf8(chunk))
-        qCInfo(lcAgentRunners).noquote() << u"orv claude stderr: "_s + *text;
+    m_errorLog.append(chunk);
 }
 
 void ClaudeStreamRunner::deliverLines() {
@@ -180,11 +179,36 @@ void ClaudeStreamRunner::deliverLines() {
     if (m_delivering)
         return;
     m_delivering = true;
-    while (std::optional<ClaudeStreamDecoder::Item> item = m_output.next()) {
+    for (;;) {
+        const std::optional<ClaudeStreamDecoder::Item> item = m_output.next();
+        if (m_output.takeOverflow()) {
+            m_delivering = false;
+            endWithLongLine();
+            return;
+        }
+        if (!item)
+            break;
         if (!deliverItem(*item))
             return;
     }
     m_delivering = false;
+}
+
+void ClaudeStreamRunner::endWithLongLine() {
+    // The tool's work ends here: it is asked to stop and finishes in the
+    // reaper.
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        m_process->terminate();
+    handOverToReaper();
+    m_running = false;
+    m_inputOpen = false;
+    m_sendFailures.clear();
+    const QPointer<ClaudeStreamRunner> self(this);
+    if (m_callbacks.onEvent)
+        m_callbacks.onEvent(AgentEvent::make(
+            AgentEvent::StreamError{u"claude output line too long"_s, m_clock.now()}));
+    if (self && m_callbacks.onClose)
+        m_callbacks.onClose();
 }
 
 bool ClaudeStreamRunner::deliverItem(const ClaudeStreamDecoder::Item& item) {
@@ -249,11 +273,18 @@ void ClaudeStreamRunner::finishOutput() {
     const QPointer<ClaudeStreamRunner> self(this);
     readErrors();
     m_output.append(m_process->readAllStandardOutput());
-    const auto deliver = [this](const ClaudeStreamDecoder::Item& item) {
-        return deliverItem(item);
+    bool tooLong = false;
+    const auto deliver = [this, &tooLong](const ClaudeStreamDecoder::Item& item) {
+        tooLong = tooLong || m_output.takeOverflow();
+        return !tooLong && deliverItem(item);
     };
-    if (!m_output.finish(deliver) || !m_process)
+    m_output.finish(deliver);
+    if (!self || !m_process)
         return;
+    if (tooLong || m_output.takeOverflow()) {
+        endWithLongLine();
+        return;
+    }
     // Prompts still waiting to be written when the tool ended never reached
     // it.
     if (!m_promptEnds.empty())
@@ -271,17 +302,14 @@ void ClaudeStreamRunner::finishOutput() {
     // QProcess is inside its own signal: it goes on a later turn.
     m_process->disconnect(this);
     m_process.release()->deleteLater();
+    m_errorLog.finish();
     m_running = false;
     if (m_callbacks.onClose)
         m_callbacks.onClose();
 }
 
 QString ClaudeStreamRunner::unansweredMessage() const {
-    // Start at a whole character: the tail may have been cut inside one.
-    qsizetype start = 0;
-    while (start < m_errorTail.size() && (static_cast<uchar>(m_errorTail[start]) & 0xC0) == 0x80)
-        ++start;
-    const QString tail = QString::fromUtf8(m_errorTail.mid(start)).trimmed();
+    const QString tail = m_errorTail.text();
     if (!tail.isEmpty())
         return tail;
     return u"claude exited with status "_s + QString::number(m_process->exitCode());

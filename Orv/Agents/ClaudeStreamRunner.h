@@ -3,6 +3,8 @@
 
 #include "Agents/AgentRunner.h"
 #include "Agents/ClaudeStreamDecoder.h"
+#include "Agents/ErrorTail.h"
+#include "Agents/StderrLog.h"
 #include "Agents/WorkspaceCWD.h"
 
 #include <QProcess>
@@ -24,13 +26,16 @@ class ProcessReaper;
 /// later runner can resume it.
 ///
 /// The tool's output is read on the main thread through QProcess, in order;
-/// its standard error is logged, one line per chunk ("orv claude stderr: ").
-/// When the output ends with a prompt unanswered (fewer completions than
-/// prompts written: the tool crashed, was refused or did not know the
-/// session), one `streamError` says so before `onClose`: the end of the
-/// tool's standard error, else its exit status. A prompt that cannot be
-/// written is logged and also reported as a `streamError` on a later turn.
-/// Main thread.
+/// its standard error is logged a line at a time, at most 4 KB of it per
+/// tool and with secrets masked (`StderrLog`, "orv claude stderr: "). When
+/// the output ends with a prompt unanswered (fewer completions than prompts
+/// written: the tool crashed, was refused or did not know the session), one
+/// `streamError` says so before `onClose`: the end of the tool's standard
+/// error, else its exit status. A prompt that cannot be written is logged
+/// and also reported as a `streamError` on a later turn. An output line
+/// longer than `LineCutter`'s limit ends the tool's work: one `streamError`
+/// ("claude output line too long"), then `onClose`; the tool is asked to
+/// terminate and left to the reaper. Main thread.
 class ClaudeStreamRunner final : public AgentRunner {
     Q_OBJECT
 public:
@@ -81,7 +86,8 @@ public:
     void send(const QString& prompt) override;
 
     /// Closes the tool's input and sends no signal: the tool finishes by
-    /// itself. Its output still arrives while the runner exists.
+    /// itself in the reaper, which reads its output away. `onClose` follows
+    /// on a later turn; nothing else of that tool reaches the owner.
     void stop() override;
 
     /// Whether a tool was started and neither stopped nor ended.
@@ -101,6 +107,8 @@ private:
     void failSend(const QString& description);
     void deliverSendFailures();
     void finishOutput();
+    void endWithLongLine();
+    void handOverToReaper();
     QString unansweredMessage() const;
 
     Setup m_setup;
@@ -117,7 +125,8 @@ private:
     ClaudeStreamDecoder m_output;
     bool m_delivering = false;
     /// The last bytes of the tool's standard error.
-    QByteArray m_errorTail;
+    ErrorTail m_errorTail;
+    StderrLog m_errorLog;
 
     /// Where each prompt queued and not yet fully written ends, counted
     /// in bytes queued since the start.

@@ -12,9 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstring>
 #include <simdjson.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Orv {
 
@@ -49,6 +51,47 @@ QString projectsFolder() {
 
 QString projectFolder(const WorkspaceCWD& cwd) {
     return projectsFolder() + u'/' + JSONLSessionReader::projectFolderName(cwd);
+}
+
+// Hands `take(data, size)` each non-empty line of the file at `path`, in
+// order, with SIMDJSON_PADDING readable bytes after it. The file is read
+// with plain reads in large blocks, never mapped: the tool that owns it may
+// cut it short meanwhile, and a read that comes up short just ends the scan
+// (the unfinished last line counts as a line). False when it cannot be
+// opened.
+template <typename Take>
+bool forEachTranscriptLine(const QString& path, Take&& take) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    static constexpr std::size_t blockSize = std::size_t(1) << 20;
+    constexpr std::size_t padding = simdjson::SIMDJSON_PADDING;
+    std::vector<char> buffer(blockSize + padding);
+    // buffer[0, held) holds the bytes read and not yet handed out.
+    std::size_t held = 0;
+    bool atEnd = false;
+    while (!atEnd) {
+        // A line longer than the buffer makes it grow, by doubling.
+        if (buffer.size() - padding == held)
+            buffer.resize(2 * (buffer.size() - padding) + padding);
+        const qint64 got = file.read(buffer.data() + held, qint64(buffer.size() - padding - held));
+        atEnd = got <= 0;
+        const std::size_t searched = held;
+        held += atEnd ? 0 : std::size_t(got);
+        const std::string_view bytes(buffer.data(), held);
+        std::size_t begin = 0;
+        for (std::size_t feed = bytes.find('\n', searched); feed != std::string_view::npos;
+             feed = bytes.find('\n', begin)) {
+            if (feed > begin)
+                take(buffer.data() + begin, feed - begin);
+            begin = feed + 1;
+        }
+        if (atEnd && begin < held)
+            take(buffer.data() + begin, held - begin);
+        std::memmove(buffer.data(), buffer.data() + begin, held - begin);
+        held -= begin;
+    }
+    return true;
 }
 
 // The few keys a summary reads, through Qt's JSON reader. A value that is
@@ -233,47 +276,22 @@ JSONLSessionReader::loadSessionSummaries(const QList<QUuid>& ids, const Workspac
 
 std::optional<JSONLSessionReader::SessionSummary>
 JSONLSessionReader::readSessionSummary(const QUuid& id, const WorkspaceCWD& cwd) {
-    // Mapped, the file is read without a copy. simdjson reads up to
-    // SIMDJSON_PADDING bytes past a line's end: the rest of the file is there
-    // for every line but those close to its end, which it copies.
-    QFile file(transcriptPath(id, cwd));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::size_t size = std::size_t(file.size());
-    QByteArray unmappable;
-    const char* data = nullptr;
-    if (size > 0) {
-        data = reinterpret_cast<const char*>(file.map(0, qint64(size)));
-        if (!data) {
-            unmappable = file.readAll();
-            if (file.error() != QFileDevice::NoError || std::size_t(unmappable.size()) != size)
-                return std::nullopt;
-            data = unmappable.constData();
-        }
-    }
-    simdjson::dom::parser parser;
     SummaryState state;
-    const std::string_view all(data, size);
-    for (std::size_t begin = 0; begin < all.size();) {
-        const std::size_t feed = all.find('\n', begin);
-        const std::size_t end = feed == std::string_view::npos ? all.size() : feed;
-        const std::string_view line = all.substr(begin, end - begin);
-        begin = end + 1;
-        if (line.empty())
-            continue;
-        const bool nearEnd = !unmappable.isNull() || end + simdjson::SIMDJSON_PADDING > size;
-        const SimdReader::Value parsed = parser.parse(line.data(), line.size(), nearEnd);
-        if (!parsed.error()) {
-            if (parsed.is_object())
-                state.take<SimdReader>(parsed);
-            continue;
-        }
-        // What simdjson refuses, Qt's reader may still take (an integer
-        // beyond 64 bits, an escaped lone surrogate): it has the last word.
-        if (const auto object = lineObject(QByteArrayView(line.data(), qsizetype(line.size()))))
-            state.take<QtReader>(QJsonValue(*object));
-    }
-    if (!state.firstPrompt || !(state.first || state.last))
+    simdjson::dom::parser parser;
+    const bool opened =
+        forEachTranscriptLine(transcriptPath(id, cwd), [&](const char* data, std::size_t size) {
+            const SimdReader::Value parsed = parser.parse(data, size, false);
+            if (!parsed.error()) {
+                if (parsed.is_object())
+                    state.take<SimdReader>(parsed);
+                return;
+            }
+            // What simdjson refuses, Qt's reader may still take (an integer
+            // beyond 64 bits, an escaped lone surrogate): it has the last word.
+            if (const auto object = lineObject(QByteArrayView(data, qsizetype(size))))
+                state.take<QtReader>(QJsonValue(*object));
+        });
+    if (!opened || !state.firstPrompt || !(state.first || state.last))
         return std::nullopt;
     const QDateTime startedAt = state.first ? *state.first : *state.last;
     return SessionSummary{id, *state.firstPrompt, startedAt, state.last.value_or(startedAt),

@@ -3,10 +3,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Orv {
 
 void LineCutter::append(QByteArrayView chunk) {
+    if (m_dropping) {
+        const qsizetype feed = chunk.indexOf('\n');
+        if (feed < 0)
+            return;
+        m_dropping = false;
+        chunk = chunk.sliced(feed + 1);
+    }
     if (chunk.isEmpty())
         return;
     // Drop consumed lines once they are at least half of the buffer: the copy
@@ -26,19 +34,32 @@ void LineCutter::append(QByteArrayView chunk) {
 std::optional<QByteArrayView> LineCutter::nextLine() {
     const char* data = m_buffer.constData();
     const qsizetype size = m_buffer.size();
-    if (m_searched < m_start)
+    for (;;) {
+        if (m_searched < m_start)
+            m_searched = m_start;
+        const void* found =
+            m_searched < size ? std::memchr(data + m_searched, '\n', size - m_searched) : nullptr;
+        if (!found) {
+            m_searched = size;
+            if (size - m_start > m_maxLineLength)
+                dropLongLine();
+            return std::nullopt;
+        }
+        const qsizetype end = static_cast<const char*>(found) - data;
+        const qsizetype start = std::exchange(m_start, end + 1);
         m_searched = m_start;
-    const void* found =
-        m_searched < size ? std::memchr(data + m_searched, '\n', size - m_searched) : nullptr;
-    if (!found) {
-        m_searched = size;
-        return std::nullopt;
+        if (end - start <= m_maxLineLength)
+            return QByteArrayView(data + start, end - start);
+        m_overflowed = true;
     }
-    const qsizetype end = static_cast<const char*>(found) - data;
-    const QByteArrayView line(data + m_start, end - m_start);
-    m_start = end + 1;
-    m_searched = m_start;
-    return line;
+}
+
+void LineCutter::dropLongLine() {
+    m_overflowed = true;
+    m_dropping = true;
+    m_buffer.clear();
+    m_start = 0;
+    m_searched = 0;
 }
 
 QByteArray LineCutter::takeRest() {
@@ -46,6 +67,7 @@ QByteArray LineCutter::takeRest() {
     m_buffer.clear();
     m_start = 0;
     m_searched = 0;
+    m_dropping = false;
     return rest;
 }
 

@@ -19,6 +19,13 @@ constexpr auto claudeAgentNameKey = "claudeAgentName"_L1;
 constexpr auto displayNameKey = "displayName"_L1;
 constexpr auto startedAtKey = "startedAt"_L1;
 
+// Whether `date` is in a year the index can write back ("0001" to "9999" in
+// UTC): an offset can carry a date just past either end.
+bool isWritable(const QDateTime& date) {
+    const int year = date.toUTC().date().year();
+    return year >= 1 && year <= 9999;
+}
+
 // An entry needs all four members, strings, and a date in UTC or with an
 // offset but without a fraction of a second, as the index writes them.
 std::optional<SessionIndexEntry> decodeEntry(const QJsonValue& json) {
@@ -39,8 +46,17 @@ std::optional<SessionIndexEntry> decodeEntry(const QJsonValue& json) {
                              std::move(*displayName), std::move(*startedAt)};
 }
 
+// Every entry must decode, or the file counts as unreadable; an entry whose
+// date lies in a year that cannot be written back is left out alone, so the
+// next save cannot make the whole file unreadable.
 std::optional<SessionIndex::Entries> decodeEntries(const QJsonValue& json) {
-    return Json::toMap<SessionIndex::Entries>(json, decodeEntry);
+    std::optional<SessionIndex::Entries> entries =
+        Json::toMap<SessionIndex::Entries>(json, decodeEntry);
+    if (entries)
+        entries->removeIf([](SessionIndex::Entries::iterator entry) {
+            return !isWritable(entry.value().startedAt);
+        });
+    return entries;
 }
 
 // "2026-03-01T10:00:00Z": UTC, the fraction of a second cut off (not rounded,

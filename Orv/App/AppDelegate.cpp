@@ -6,6 +6,7 @@
 #include "App/MainMenuShortcuts.h"
 #include "App/UITestSettings.h"
 #include "App/ViewAppearance.h"
+#include "Clipboard/History/ClipboardStore.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -14,20 +15,22 @@
 #include "Core/Storage/JsonFileStore.h"
 #include "Platform/CredentialProbe.h"
 #include "Platform/PermissionProbe.h"
-#include "Platform/UpdateFramework.h"
+#include "Platform/Updates/UpdateFramework.h"
 #include "Platform/UserEventTime.h"
+#include "Settings/Mode/SettingsProvider.h"
+#include "Settings/Settings.h"
 #include "Shell/LaunchOptions.h"
-#include "Shell/PanelController.h"
-#include "Shell/PermissionService.h"
+#include "Shell/Panel/PanelController.h"
+#include "Shell/Permissions/PermissionService.h"
 #include "Shell/ShellLogging.h"
-#include "Shell/UpdateManager.h"
-#include "Utilities/AppCacheService.h"
-#include "Utilities/AppSearch.h"
-#include "Utilities/Calculator.h"
-#include "Utilities/FileSearch.h"
-#include "Utilities/Network.h"
-#include "Utilities/Processes.h"
-#include "Utilities/SystemCommands.h"
+#include "Shell/Updates/UpdateManager.h"
+#include "Utilities/Apps/AppCacheService.h"
+#include "Utilities/Apps/AppSearch.h"
+#include "Utilities/Calculator/Calculator.h"
+#include "Utilities/Files/FileSearch.h"
+#include "Utilities/Network/Network.h"
+#include "Utilities/Processes/Processes.h"
+#include "Utilities/System/SystemCommands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -45,11 +48,21 @@ struct AppDelegate::HotkeyBinding {
     QLatin1String failureLogPrefix;
 };
 
-AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments, QObject* parent)
+AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
+                         LauncherPanelFactory::Maker makePanel, QObject* parent)
     : QObject(parent)
     , m_platform(std::move(platform))
     , m_launchArguments(std::move(launchArguments))
+    , m_makePanel(std::move(makePanel))
     , m_hotkeyHandler(m_platform.hotkeys) {
+    if (!m_makePanel) {
+        m_makePanel = [factory = LauncherPanelFactory(m_platform.screens, m_platform.windows,
+                                                      m_platform.icons)](
+                          SearchModel& model, const ContributionRegistry& contributions,
+                          QSizeF size, const LauncherPanelFactory::EngineSetup& prepareEngine) {
+            return factory.makePanel(model, contributions, size, prepareEngine);
+        };
+    }
     m_settings = std::make_unique<SettingsStore>();
     m_appearance = std::make_unique<ViewAppearance>(*m_settings, m_platform.colorScheme);
     m_permissions =
@@ -58,6 +71,9 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments, QObj
     // Made here so that onboarding and the settings read a real state.
     m_claudeLogin = std::make_unique<ClaudeLoginService>(m_platform.makeCredentialProbe(),
                                                          m_platform.claudeLocation);
+    // The shared stores of the personal-data features; the clipboard history
+    // starts reading its file now, ahead of any capture's write.
+    m_clipboard = std::make_unique<ClipboardStore>(m_platform.clock);
     m_aliases = std::make_unique<CommandAliasStore>();
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
 
@@ -72,17 +88,6 @@ AppDelegate::~AppDelegate() {
     // The panel's model holds the registries and stores, and its engine the
     // palette the appearance follows: it goes first.
     m_panelController.reset();
-}
-
-LauncherMode AppDelegate::makeSettingsMode() {
-    LauncherMode mode;
-    mode.id = settingsModeID;
-    mode.displayName = QStringLiteral("Settings");
-    mode.icon = ResultIcon::systemSymbol(QStringLiteral("gearshape.fill"));
-    mode.placeholder = QStringLiteral("Settings");
-    mode.ownerProviderID = settingsModeID;
-    mode.multilineInput = false;
-    return mode;
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -112,11 +117,11 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   m_platform.clock, m_platform.screens, m_updateManager.get(),
                                   m_launchArguments},
         [this](SearchModel& model, QSizeF size) {
-            return m_platform.makePanelSurface(model, *m_contributions, size,
-                                               [self = QPointer(this)](QQmlEngine& engine) {
-                                                   if (self)
-                                                       self->m_appearance->prepareEngine(engine);
-                                               });
+            return m_makePanel(model, *m_contributions, size,
+                               [self = QPointer(this)](QQmlEngine& engine) {
+                                   if (self)
+                                       self->m_appearance->prepareEngine(engine);
+                               });
         });
 
     // Clipboard history, snippets, the hand-over of the search model to the
@@ -126,6 +131,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     registerLauncherHotkey();
     registerFocusHotkey();
     registerClaudeHotkey();
+    // From here a press reaches Orv; whoever starts it (a session script, a
+    // test) can tell "running" from "ready" by this line.
+    qCInfo(lcHotkeys).noquote() << QLatin1String(hotkeysReadyLine.data());
 
     // Focus mode starts observing here once it is part of Orv.
 
@@ -157,9 +165,10 @@ void AppDelegate::installFeatures() {
     // Windows, focus, the window switcher and quicklinks install here.
     registerNetwork(contributions, commands, m_platform.wifi);
     // Calendar, reminders and contacts install here.
-    // Settings: the mode Ctrl+, opens; its provider, commands and rows come
-    // with the settings panel.
-    m_settingsMode = makeSettingsMode();
+    m_settingsMode = installSettings(contributions, commands,
+                                     SettingsServices{*m_settings, *m_permissions, *m_aliases,
+                                                      commands, settingsCallbacks()})
+                         ->mode();
     m_agents = installAgents();
 }
 
@@ -272,6 +281,35 @@ void AppDelegate::onResetLauncherPosition() {
 void AppDelegate::onToggleSnippetExpansion(bool) {}
 
 void AppDelegate::showOnboardingWindow() {}
+
+SettingsCallbacks AppDelegate::settingsCallbacks() {
+    const QPointer<AppDelegate> self(this);
+    const auto comboChange = [self](auto member) {
+        return [self,
+                member](const KeyCombo& combo) -> std::optional<HotkeyManager::HotkeyManagerError> {
+            if (!self)
+                return std::nullopt;
+            return (self.data()->*member)(combo);
+        };
+    };
+    return SettingsCallbacks{
+        comboChange(&AppDelegate::onLauncherComboChange),
+        comboChange(&AppDelegate::onFocusComboChange),
+        comboChange(&AppDelegate::onClaudeComboChange),
+        [self] {
+            if (self)
+                self->onReRunOnboarding();
+        },
+        [self] {
+            if (self)
+                self->onResetLauncherPosition();
+        },
+        [self](bool enabled) {
+            if (self)
+                self->onToggleSnippetExpansion(enabled);
+        },
+    };
+}
 
 void AppDelegate::presentForRecording(QPointer<AppDelegate> delegate,
                                       const QStringList& arguments) {

@@ -3,10 +3,12 @@
 
 #include "Agents/AgentServices.h"
 #include "App/AppPlatform.h"
+#include "App/LauncherPanelFactory.h"
 #include "Core/Keyboard/KeyCombo.h"
 #include "Core/Launcher/LauncherMode.h"
-#include "Shell/HotkeyEventHandler.h"
-#include "Shell/HotkeyManager.h"
+#include "Settings/SettingsServices.h"
+#include "Shell/Hotkeys/HotkeyEventHandler.h"
+#include "Shell/Hotkeys/HotkeyManager.h"
 
 #include <QLatin1String>
 #include <QObject>
@@ -20,6 +22,7 @@ namespace Orv {
 
 class AppCacheService;
 class ClaudeLoginService;
+class ClipboardStore;
 class CommandAliasStore;
 class CommandRegistry;
 class ContributionRegistry;
@@ -43,10 +46,10 @@ class ViewAppearance;
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
-    /// The id of the Settings mode.
-    static constexpr QLatin1String settingsModeID{"orv.settings"};
     /// The line a recording harness waits for on standard output.
     static constexpr QLatin1String recordingReadyLine{"=== ORV RECORDING READY ==="};
+    /// Logged once the hot keys of the launch are registered (or refused).
+    static constexpr QLatin1String hotkeysReadyLine{"orv: listening for hot keys"};
 
     /// Owner ids of the three global hot keys.
     static constexpr QLatin1String launcherHotkeyOwner{"orv.launcher.toggle"};
@@ -54,10 +57,14 @@ public:
     static constexpr QLatin1String claudeHotkeyOwner{"orv.claude.open"};
 
     /// The initialiser: reads the settings, probes the permissions, makes the
-    /// hot-key manager and looks for the `claude` tool and its login, over
+    /// hot-key manager, looks for the `claude` tool and its login and opens
+    /// the clipboard history (its file is read in the background), over
     /// `platform`, which must outlive the delegate. `launchArguments` are the
     /// process's arguments (the UI-test options are read from them).
-    AppDelegate(AppPlatform platform, QStringList launchArguments, QObject* parent = nullptr);
+    /// `makePanel` makes the launcher panel's window; none: the real one, of
+    /// a `LauncherPanelFactory` over the platform (tests hand a fake).
+    AppDelegate(AppPlatform platform, QStringList launchArguments,
+                LauncherPanelFactory::Maker makePanel = {}, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     /// The launch: resets the settings for a UI test when asked, installs the
@@ -109,6 +116,11 @@ public:
     /// Snippets are not part of Orv yet, so it does nothing.
     void onToggleSnippetExpansion(bool enabled);
 
+    /// The six settings hooks above as the settings panes call them: each
+    /// holds the delegate weakly and does nothing (a combination change
+    /// reports no error) once the delegate is gone.
+    SettingsCallbacks settingsCallbacks();
+
     /// Shows the first-run onboarding window. The window is not part of Orv
     /// yet, so it does nothing.
     void showOnboardingWindow();
@@ -128,6 +140,8 @@ public:
     HotkeyManager& hotkeyManager() const { return *m_hotkeys; }
     /// The `claude` login service.
     ClaudeLoginService& claudeLogin() const { return *m_claudeLogin; }
+    /// The clipboard history, kept for the whole run.
+    ClipboardStore& clipboardStore() const { return *m_clipboard; }
     /// The installed-application index; null before the launch.
     AppCacheService* cache() const { return m_cache.get(); }
     /// The providers and row renderers; null before the launch.
@@ -138,13 +152,11 @@ public:
     PanelController* panelController() const { return m_panelController.get(); }
     /// The update manager; null before the launch.
     UpdateManager* updateManager() const { return m_updateManager.get(); }
-    /// The Settings mode; none before the launch.
+    /// The Settings mode Ctrl+, opens (the settings provider's); none before
+    /// the launch.
     const std::optional<LauncherMode>& settingsMode() const { return m_settingsMode; }
     /// The agents and the session index; empty before the launch.
     const AgentServices& agents() const { return m_agents; }
-
-    /// The Settings mode Ctrl+, opens.
-    static LauncherMode makeSettingsMode();
 
 private:
     struct HotkeyBinding;
@@ -157,12 +169,14 @@ private:
 
     AppPlatform m_platform;
     QStringList m_launchArguments;
+    LauncherPanelFactory::Maker m_makePanel;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<ViewAppearance> m_appearance;
     std::unique_ptr<PermissionService> m_permissions;
     HotkeyEventHandler m_hotkeyHandler;
     std::unique_ptr<HotkeyManager> m_hotkeys;
     std::unique_ptr<ClaudeLoginService> m_claudeLogin;
+    std::unique_ptr<ClipboardStore> m_clipboard;
     std::unique_ptr<CommandAliasStore> m_aliases;
     std::unique_ptr<UsageRecorder> m_usage;
     std::unique_ptr<AppCacheService> m_cache;

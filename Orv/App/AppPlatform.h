@@ -2,12 +2,9 @@
 #pragma once
 
 #include "Agents/AgentToolLocation.h"
-#include "Shell/PanelController.h"
-#include "Utilities/AppIndexSources.h"
+#include "Utilities/Apps/AppIndexSources.h"
 
 #include <QByteArray>
-
-class QQmlEngine;
 
 #include <functional>
 #include <memory>
@@ -15,11 +12,11 @@ class QQmlEngine;
 namespace Orv {
 
 class ApplicationLauncher;
-class ContributionRegistry;
 class Clipboard;
 class Clock;
 class ColorSchemePreference;
 class CredentialProbe;
+class DesktopIcons;
 class FileIndex;
 class FileManager;
 class HotkeyGrabber;
@@ -30,26 +27,22 @@ class SystemControl;
 class UpdateFramework;
 class UserEventTime;
 class Wifi;
+class WindowSystem;
 
 /// Everything `AppDelegate` takes from the desktop: the services it hands to
-/// the features, and makers for what it owns. The program fills it with the
-/// X11, D-Bus and freedesktop implementations; tests fill it with fakes.
+/// the features and its windows, and makers for the services it owns. The
+/// program fills it with the X11, D-Bus and freedesktop implementations;
+/// tests fill it with fakes. Windows are composed by factories in `App/`
+/// (`LauncherPanelFactory`), not here.
 ///
 /// Every reference must outlive the delegate. Made and read on the main thread.
 struct AppPlatform {
-    /// Readies a QML engine for Orv's views before it loads the first one.
-    using EngineSetup = std::function<void(QQmlEngine& engine)>;
-    /// Makes the panel's window for `model`, whose rows are drawn with the
-    /// renderers of `contributions`, at `size`; it starts hidden. The window's
-    /// QML engine is handed to `prepareEngine` before its first view loads.
-    using PanelSurfaceFactory = std::function<std::unique_ptr<PanelSurface>(
-        SearchModel& model, const ContributionRegistry& contributions, QSizeF size,
-        const EngineSetup& prepareEngine)>;
-
     /// Times every delay, timeout and date of the run.
     Clock& clock;
     /// The monitors and the pointer, for placing the panel.
     Screens& screens;
+    /// Keeps Orv's windows above, on every desktop, and hands them the keyboard.
+    WindowSystem& windows;
     /// The desktop's system-wide hot keys.
     HotkeyGrabber& hotkeys;
     /// The clipboard the calculator copies to.
@@ -70,6 +63,9 @@ struct AppPlatform {
     const FileIndex& fileIndex;
     /// Reveals files in the desktop's file manager.
     FileManager& fileManager;
+    /// The icon theme the views draw application and file icons from; shared
+    /// with icon loads still running.
+    std::shared_ptr<const DesktopIcons> icons;
     /// Where the installed applications are read from.
     AppIndexSources appSources;
     /// Where the `claude` tool is looked for.
@@ -82,8 +78,6 @@ struct AppPlatform {
     std::function<std::unique_ptr<CredentialProbe>()> makeCredentialProbe;
     /// Makes the update framework (called once, with the panel).
     std::function<std::unique_ptr<UpdateFramework>()> makeUpdateFramework;
-    /// Makes the panel's window (called once).
-    PanelSurfaceFactory makePanelSurface;
     /// Writes `bytes` to standard output at once (the recording mode's line).
     std::function<void(const QByteArray& bytes)> writeStandardOutput;
 };

@@ -2,8 +2,7 @@
 #include "App/LinuxAppPlatform.h"
 
 #include "Core/Async/SystemClock.h"
-#include "LauncherViews/LauncherSearch.h"
-#include "Platform/RunningAppsQuittableApplications.h"
+#include "Platform/Processes/RunningAppsQuittableApplications.h"
 #include "Platform/linux/FreedesktopFileManager.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "Platform/linux/LinuxClipboard.h"
@@ -22,9 +21,6 @@
 #include "Platform/linux/X11UserEventTime.h"
 #include "Platform/linux/X11WindowSystem.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
-#include "Shell/PanelWindow.h"
-#include "ViewKit/LauncherPalette.h"
-#include "ViewKit/ViewKitServices.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -68,6 +64,7 @@ AppPlatform LinuxAppPlatform::services() {
     return AppPlatform{
         .clock = parts.clock,
         .screens = parts.screens,
+        .windows = parts.windows,
         .hotkeys = parts.hotkeys,
         .clipboard = parts.clipboard,
         .runningApps = parts.runningApps,
@@ -78,34 +75,13 @@ AppPlatform LinuxAppPlatform::services() {
         .wifi = parts.wifi,
         .fileIndex = parts.fileIndex,
         .fileManager = parts.fileManager,
+        .icons = parts.icons,
         .appSources = AppIndexSources::fromEnvironment(),
         .claudeLocation = AgentToolLocation::claude(),
         .ownPid = QCoreApplication::applicationPid(),
         .makePermissionProbe = [] { return std::make_unique<LinuxPermissionProbe>(); },
         .makeCredentialProbe = [] { return std::make_unique<SecretServiceCredentialProbe>(); },
         .makeUpdateFramework = [] { return std::make_unique<LinuxUpdateFramework>(); },
-        .makePanelSurface = [&parts](SearchModel& model, const ContributionRegistry& contributions,
-                                     QSizeF size, const AppPlatform::EngineSetup& prepareEngine)
-            -> std::unique_ptr<PanelSurface> {
-            // The launcher's root view over the model's face for QML, which
-            // the window owns and destroys before the model.
-            auto* search = new LauncherSearch(model, contributions);
-            auto window = std::make_unique<PanelWindow>(
-                size, parts.screens, parts.windows,
-                QUrl(QStringLiteral("qrc:/qt/qml/Orv/LauncherViews/ContentView.qml")),
-                QVariantMap{{QStringLiteral("search"), QVariant::fromValue<QObject*>(search)},
-                            {QStringLiteral("testPanelSize"), QVariant(size)}},
-                [&parts, prepareEngine](QQmlEngine& engine) {
-                    ViewKitServices::install(engine, parts.icons);
-                    if (prepareEngine)
-                        prepareEngine(engine);
-                });
-            search->setParent(window.get());
-            // The Controls inside (text fields, scroll bars) take their
-            // palette from the window: light or dark with the launcher's.
-            LauncherPalette::of(*window->engine())->styleWindow(window.get());
-            return window;
-        },
         .writeStandardOutput =
             [](const QByteArray& bytes) {
                 // A harness reads this through a pipe: it must not wait in a buffer.

@@ -4,6 +4,7 @@
 #include "Conversation/PackedUnits.h"
 
 #include <QChar>
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -378,13 +379,18 @@ private:
 
     // The last run of `length` backticks any scan has passed, or 0 for none.
     qsizetype lastBacktickRun(qsizetype length) const {
+        if (length >= qsizetype(m_lastBacktickRun.size()))
+            return m_lastLongBacktickRun.value(length, 0);
         const bool seen = (m_backtickLengthsSeen[std::size_t(length) / 64] >> (length % 64) & 1);
         return seen ? m_lastBacktickRun[std::size_t(length)] : 0;
     }
 
     void noteBacktickRun(qsizetype length, qsizetype position) {
-        if (length >= qsizetype(m_lastBacktickRun.size()))
+        if (length >= qsizetype(m_lastBacktickRun.size())) {
+            qsizetype& last = m_lastLongBacktickRun[length];
+            last = std::max(last, position);
             return;
+        }
         m_lastBacktickRun[std::size_t(length)] = std::max(lastBacktickRun(length), position);
         m_backtickLengthsSeen[std::size_t(length) / 64] |= quint64(1) << (length % 64);
     }
@@ -395,8 +401,7 @@ private:
     // the text, a length whose last run lies behind `from` fails at once,
     // which keeps many unmatched backticks linear.
     qsizetype closingBackticks(qsizetype from, qsizetype length) {
-        const bool tracked = length < qsizetype(m_lastBacktickRun.size());
-        if (m_scannedAllBackticks && tracked && lastBacktickRun(length) < from)
+        if (m_scannedAllBackticks && lastBacktickRun(length) < from)
             return -1;
         for (qsizetype position = m_specials.next(from); position < m_source.size();
              position = m_specials.next(position)) {
@@ -903,6 +908,9 @@ private:
     // Which lengths m_lastBacktickRun holds, so it needs no clearing.
     std::array<quint64, 2> m_backtickLengthsSeen{};
     std::array<qsizetype, 80> m_lastBacktickRun;
+    // The same for longer runs, which are rare: every length is remembered,
+    // or runs of ever new lengths would each scan to the end of the text.
+    QHash<qsizetype, qsizetype> m_lastLongBacktickRun;
 };
 
 } // namespace

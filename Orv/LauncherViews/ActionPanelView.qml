@@ -23,6 +23,10 @@ Item {
     signal cancel()
 
     readonly property int count: panel.actions ? panel.actions.length : 0
+    // The host's first selection arrives before completion, with the
+    // actions; it must not scroll.
+    property bool completed: false
+    Component.onCompleted: completed = true
 
     implicitWidth: 320
     implicitHeight: Math.min(320, header.height + divider.height
@@ -58,7 +62,7 @@ Item {
 
     // Later selections scroll their row to the middle; the first one does not.
     onSelectedChanged: {
-        if (panel.selected < 0 || panel.selected >= panel.count)
+        if (!panel.completed || panel.selected < 0 || panel.selected >= panel.count)
             return
         const from = list.contentY
         list.positionViewAtIndex(panel.selected, ListView.Center)

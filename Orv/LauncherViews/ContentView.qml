@@ -95,8 +95,6 @@ Item {
 
     Connections {
         target: root.search
-        // Not on first appearance: only a change of the text searches.
-        function onQueryChanged() { root.search.scheduleSearch() }
         // A new selection, by key or by mouse, closes the action panel.
         function onSelectedChanged() { root.actionPanelOpen = false }
         function onFinished(dismiss) {
@@ -104,6 +102,11 @@ Item {
                 root.dismissRequested()
         }
     }
+
+    // Escape that a control inside a row left unused (a settings pane's
+    // switch the user clicked) gives the keyboard back to the search field,
+    // whose own Escape then closes, leaves or hides as above.
+    Keys.onEscapePressed: searchBar.focusInput()
 
     Shortcut {
         sequence: "Ctrl+K"

@@ -28,6 +28,9 @@ LauncherSearch::LauncherSearch(SearchModel& model, const ContributionRegistry& c
     , m_model(model)
     , m_results(model, contributions) {
     connect(&model, &SearchModel::queryChanged, this, &LauncherSearch::queryChanged);
+    // Every change of the text searches, whoever made it, so no view that
+    // hosts the field repeats it; appearing does not.
+    connect(&model, &SearchModel::queryChanged, this, &LauncherSearch::scheduleSearch);
     connect(&model, &SearchModel::selectedChanged, this, &LauncherSearch::selectedChanged);
     connect(&model, &SearchModel::isSearchingChanged, this, &LauncherSearch::isSearchingChanged);
     connect(&model, &SearchModel::toastChanged, this, &LauncherSearch::toastChanged);

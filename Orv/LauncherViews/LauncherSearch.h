@@ -18,7 +18,8 @@ class SearchModel;
 /// The search model as the launcher's views see it: its state as notifying
 /// properties (values of Core as QML value types), the results as a
 /// `ResultListModel`, and invokables that start the model's work and report
-/// through `finished` whether the panel should be dismissed.
+/// through `finished` whether the panel should be dismissed. Every change of
+/// the model's query schedules a search; making the face does not.
 ///
 /// One per search model, made by the application and handed to the views as
 /// a required property; the model and the registry must outlive it. Main
@@ -68,7 +69,7 @@ public:
     ResultListModel* results() { return &m_results; }
     /// See the property.
     QString query() const;
-    /// See the property. Starts no search: `scheduleSearch` does.
+    /// See the property. A change of the text schedules a search.
     void setQuery(const QString& query);
     /// See the property.
     int selected() const;
@@ -101,7 +102,8 @@ public:
     /// See the property.
     bool agentListNavigation() const;
 
-    /// Starts a search for the query.
+    /// Starts a search for the query; a change of the query calls it, a
+    /// view calls it to run the same query again.
     Q_INVOKABLE void scheduleSearch();
     /// Return: runs the selected result; `finished` follows.
     Q_INVOKABLE void submit();

@@ -10,7 +10,8 @@ import Orv.ViewKit
 // result at once and keyed by result, so a result that stays across
 // searches keeps its row. The list draws without scrolling while its rows
 // fit under the cap, and scrolls within the cap otherwise; later selections
-// scroll their row to the middle. A click selects a row and runs it.
+// scroll their row to the middle. A click selects a row and runs it,
+// unless it lands on a control the row's renderer draws.
 Item {
     id: list
 
@@ -135,8 +136,12 @@ Item {
                         selected: entry.selected
                         rendererUrl: entry.rendererUrl
 
+                        // Under the renderer: a row that draws controls of
+                        // its own (the settings panel) keeps their clicks,
+                        // and a click anywhere else on the row runs it.
                         MouseArea {
                             anchors.fill: body
+                            z: -1
                             onClicked: list.clickRow(entry.index)
                         }
                     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/UpdatePillModel.h"
 
-#include "Shell/UpdateManager.h"
+#include "Shell/Updates/UpdateManager.h"
 
 namespace Orv {
 

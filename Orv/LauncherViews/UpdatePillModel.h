@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Shell/UpdatePillContent.h"
+#include "Shell/Updates/UpdatePillContent.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,9 @@
 // Parses a 1 MB chat transcript of mixed markdown with Orv's block parser, with
 // and without reading each block's inline markup, and with md4c on the same
 // text; then fills a text document with it as the selectable views do.
-// Throughput counts the transcript's UTF-8 bytes in every case.
+// Throughput counts the transcript's UTF-8 bytes in every case. Then one
+// hostile paragraph, 1 MB of backtick runs of ever new lengths (1, 2, 3 …),
+// none closed, read as inline markdown and by md4c.
 
 #include "Conversation/AttributedMarkdown.h"
 #include "Conversation/InlineMarkdown.h"
@@ -224,8 +226,7 @@ void BM_OrvBlocksAndInlineFromUtf8(benchmark::State& state) {
 BENCHMARK(BM_OrvBlocksAndInlineFromUtf8)->Unit(benchmark::kMillisecond);
 
 // md4c with callbacks that only count, and the extensions of Orv's dialect.
-void BM_Md4c(benchmark::State& state) {
-    const std::string& text = transcript();
+MD_PARSER countingMd4cParser() {
     MD_PARSER parser{};
     parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_NOHTML;
     parser.enter_block = [](MD_BLOCKTYPE, void*, void* count) {
@@ -242,14 +243,51 @@ void BM_Md4c(benchmark::State& state) {
         ++*static_cast<std::size_t*>(count);
         return 0;
     };
+    return parser;
+}
+
+void runMd4c(benchmark::State& state, const std::string& text) {
+    const MD_PARSER parser = countingMd4cParser();
     for (auto _ : state) {
         std::size_t count = 0;
         md_parse(text.data(), MD_SIZE(text.size()), &parser, &count);
         benchmark::DoNotOptimize(count);
     }
-    setThroughput(state);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+
+void BM_Md4c(benchmark::State& state) {
+    runMd4c(state, transcript());
 }
 BENCHMARK(BM_Md4c)->Unit(benchmark::kMillisecond);
+
+// Runs of 1, 2, 3 … backticks, one space apart, up to 1 MB: no run closes
+// another.
+const std::string& backtickRuns() {
+    static const std::string text = [] {
+        std::string runs;
+        for (std::size_t length = 1; runs.size() < transcriptBytes; ++length) {
+            runs.append(length, '`');
+            runs += ' ';
+        }
+        return runs;
+    }();
+    return text;
+}
+
+void BM_OrvInlineBacktickRuns(benchmark::State& state) {
+    const std::string& runs = backtickRuns();
+    const QString text = QString::fromStdString(runs);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Orv::inlineMarkdown(text).runs.size());
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(runs.size()));
+}
+BENCHMARK(BM_OrvInlineBacktickRuns)->Unit(benchmark::kMillisecond);
+
+void BM_Md4cBacktickRuns(benchmark::State& state) {
+    runMd4c(state, backtickRuns());
+}
+BENCHMARK(BM_Md4cBacktickRuns)->Unit(benchmark::kMillisecond);
 
 // The whole transcript into one document: blocks, inline runs, fonts and
 // character formats, as a selectable markdown view fills its own document.

@@ -13,10 +13,10 @@
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11Screens.h"
 #include "Platform/linux/X11WindowSystem.h"
-#include "Shell/HotkeyEventHandler.h"
-#include "Shell/HotkeyManager.h"
-#include "Shell/PanelController.h"
-#include "Shell/PanelWindow.h"
+#include "Shell/Hotkeys/HotkeyEventHandler.h"
+#include "Shell/Hotkeys/HotkeyManager.h"
+#include "Shell/Panel/PanelController.h"
+#include "Shell/Panel/PanelWindow.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

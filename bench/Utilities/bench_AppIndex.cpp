@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The installed-application scan over 1,000 generated desktop entries: cold
 // (the entries' pages dropped from the page cache before each run) and warm.
-#include "Utilities/AppIndexOrder.h"
-#include "Utilities/AppIndexSources.h"
+#include "Utilities/Apps/AppIndexOrder.h"
+#include "Utilities/Apps/AppIndexSources.h"
 
 #include <QDir>
 #include <QDirIterator>

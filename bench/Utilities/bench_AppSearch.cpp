@@ -17,10 +17,10 @@
 #include "Platform/fake/FakeRunningApps.h"
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/fake/FakeWifi.h"
-#include "Utilities/AppCacheService.h"
-#include "Utilities/AppSearch.h"
-#include "Utilities/Network.h"
-#include "Utilities/Processes.h"
+#include "Utilities/Apps/AppCacheService.h"
+#include "Utilities/Apps/AppSearch.h"
+#include "Utilities/Network/Network.h"
+#include "Utilities/Processes/Processes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace Orv::Testing {
 
@@ -69,6 +70,8 @@ struct ExecRunnerOwner {
     QTemporaryDir folder;
     QStringList seen;
     int closes = 0;
+    /// The first event stops the runner, from inside the callback.
+    bool stopOnFirstEvent = false;
     std::unique_ptr<AgentExecRunner> runner;
 
     /// A runner in a folder of its own, or with none: the launcher's folder
@@ -78,6 +81,8 @@ struct ExecRunnerOwner {
         AgentRunnerCallbacks callbacks;
         callbacks.onEvent = [this](const AgentEvent& event) {
             seen << describeEvent(event, session);
+            if (std::exchange(stopOnFirstEvent, false))
+                runner->stop();
         };
         callbacks.onPartialDelta = [this](const PartialTextDelta& delta) {
             seen << QStringLiteral("delta(%1, %2)").arg(delta.blockIndex).arg(delta.text);

@@ -183,6 +183,78 @@ private Q_SLOTS:
         QVERIFY(owner.seen.isEmpty());
     }
 
+    void stoppedRunOutputIsDropped_data() { addTools(); }
+    // What a run prints after stop() reaches no one, even lines that came in
+    // the same chunk as the one whose event asked for the stop; the run still
+    // ends with its status.
+    void stoppedRunOutputIsDropped() {
+        QFETCH(ExecTool, tool);
+        FakeAgentTool fake(Orv::Testing::toolVariable(tool));
+        fake.setScript("die-on-signal\n" +
+                       scriptOut(Orv::Testing::answerLine(tool, "one") + '\n' +
+                                 Orv::Testing::answerLine(tool, "two")) +
+                       "sleep 60000\n");
+        ExecRunnerOwner owner(tool);
+        owner.stopOnFirstEvent = true;
+        owner.runner->send(u"hi"_s);
+        QVERIFY(owner.waitForCloses());
+        QCOMPARE(
+            owner.seen,
+            (QStringList{u"assistant(one)"_s,
+                         u"error("_s + toolName(tool) + u" exited with status 15)"_s, u"close"_s}));
+    }
+
+    void aLineTooLongEndsTheRun_data() { addTools(); }
+    // A line past 64 MiB ends the run at once with one error; the tool is
+    // asked to terminate and finishes in the reaper.
+    void aLineTooLongEndsTheRun() {
+        QFETCH(ExecTool, tool);
+        FakeAgentTool fake(Orv::Testing::toolVariable(tool));
+        fake.setScript("repeat 66000 " + QByteArray(1024, 'x') + "\n" +
+                       scriptOut(Orv::Testing::answerLine(tool, "late")) + "exit 0\n");
+        ExecRunnerOwner owner(tool);
+        owner.runner->send(u"hi"_s);
+        QVERIFY(owner.waitForCloses());
+        QCOMPARE(
+            owner.seen,
+            (QStringList{u"error("_s + toolName(tool) + u" output line too long)"_s, u"close"_s}));
+        QVERIFY(!owner.runner->isRunning());
+        QVERIFY(waitUntil([&] { return owner.reaper.count() == 0; }));
+        QCOMPARE(fake.signalsCaught(), QList<int>{SIGTERM});
+        QTest::qWait(50);
+        QCOMPARE(owner.closes, 1);
+    }
+
+    void standardErrorKeepsItsTail_data() { addTools(); }
+    // A tool that floods its standard error (1 MB) fails with the last 2 KB
+    // of it.
+    void standardErrorKeepsItsTail() {
+        QFETCH(ExecTool, tool);
+        FakeAgentTool fake(Orv::Testing::toolVariable(tool));
+        const QByteArray line = QByteArray(1023, 'e') + '\n';
+        fake.setScript("repeat-err 1024 " + scriptText(line) + "\nerr last words\\n\nexit 3\n");
+        ExecRunnerOwner owner(tool);
+        owner.runner->send(u"hi"_s);
+        QVERIFY(owner.waitForCloses());
+        const QByteArray tail = QByteArray(line + line + "last words\n").right(2048);
+        QCOMPARE(owner.seen,
+                 (QStringList{u"error("_s + QString::fromUtf8(tail).trimmed() + u')', u"close"_s}));
+    }
+
+    void aBadByteCostsOneCharacter_data() { addTools(); }
+    // A byte that is no UTF-8 in an answer line reads as U+FFFD; the line
+    // and the answer are kept.
+    void aBadByteCostsOneCharacter() {
+        QFETCH(ExecTool, tool);
+        FakeAgentTool fake(Orv::Testing::toolVariable(tool));
+        fake.setScript(scriptOut(Orv::Testing::answerLine(tool, "caf\xff!")) + "exit 0\n");
+        ExecRunnerOwner owner(tool);
+        owner.runner->send(u"hi"_s);
+        QVERIFY(owner.waitForCloses());
+        QCOMPARE(owner.seen, (QStringList{u"assistant(caf\uFFFD!)"_s,
+                                          u"completion(completed, -, -, -, -)"_s, u"close"_s}));
+    }
+
     void lastLineAfterMuchOutput_data() { addTools(); }
     // A tool that writes 1 MB, then its answer's last line, and exits at
     // once: the session gets one answer and one completion, in one turn.

@@ -2,6 +2,7 @@
 #include "AgentEventText.h"
 #include "Agents/AgentChildEnvironment.h"
 #include "Agents/ClaudeStreamRunner.h"
+#include "Agents/StderrLog.h"
 #include "Core/Process/ProcessReaper.h"
 #include "FakeAgentTool.h"
 #include "LogCapture.h"
@@ -88,6 +89,14 @@ struct Owner {
 
     bool waitForClose() {
         return Orv::Testing::waitUntil([this] { return closes > 0; });
+    }
+
+    // Starts the tool, sends `prompt` and runs until the close.
+    bool answer(const QString& prompt) {
+        if (runner->start())
+            return false;
+        runner->send(prompt);
+        return waitForClose();
     }
 };
 
@@ -178,21 +187,19 @@ private Q_SLOTS:
     }
 
     // Fragments, events and the last line without its line feed arrive in
-    // order, then one close; the echoed prompt and stderr make no event.
+    // order, then one close once the tool has ended; the echoed prompt and
+    // stderr make no event.
     void answerEndToEnd() {
         FakeAgentTool tool("ORV_CLAUDE_PATH");
         tool.setScript(out(initLine) + "wait-lines 1\n" + out(echoLine) + out(fragmentLine) +
                        "err Warning: x\n" + "sleep 50\n" + out(assistantLine) + "out \\n\n" +
-                       "out not json\\n\n" + out(resultLine, false) + "wait-eof\nexit 0\n");
+                       "out not json\\n\n" + out(resultLine, false) + "exit 0\n");
         QTemporaryDir folder;
         Owner owner(setupIn(folder.path()));
         owner.dropOnClose = true;
         LogCapture log;
         QCOMPARE(owner.runner->start(), std::nullopt);
         owner.runner->send(u"hi"_s);
-        QVERIFY(waitUntil([&] { return owner.seen.size() >= 3; }));
-        QVERIFY(owner.closes == 0);
-        owner.runner->stop();
         QVERIFY(owner.waitForClose());
         QCOMPARE(owner.seen,
                  (QStringList{u"init(0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0, haiku, [Read])"_s,
@@ -275,6 +282,8 @@ private Q_SLOTS:
         QVERIFY(tool.exitMark() == std::nullopt);
         owner.runner->stop();
         QVERIFY(owner.waitForClose());
+        // Stopped, the tool finishes by itself.
+        QVERIFY(waitUntil([&] { return tool.exitMark().has_value(); }));
         QCOMPARE(tool.exitMark(), std::optional(0));
     }
 
@@ -362,7 +371,8 @@ private Q_SLOTS:
     }
 
     // stop() mid-answer closes the input and sends no signal: the tool ends
-    // its answer, and the answer still arrives while the runner is held.
+    // its answer by itself in the reaper, and nothing more of it reaches the
+    // owner, but the close on a later turn.
     void stopMidAnswer() {
         FakeAgentTool tool("ORV_CLAUDE_PATH");
         tool.setScript("wait-lines 1\n" + out(fragmentLine) + "wait-eof\nsleep 100\n" +
@@ -376,11 +386,93 @@ private Q_SLOTS:
         QVERIFY(!owner.runner->isRunning());
         owner.runner->send(u"not sent"_s);
         QVERIFY(owner.waitForClose());
-        QCOMPARE(owner.seen, (QStringList{u"delta(0, Hel)"_s, u"assistant(Hello)"_s,
-                                          u"completion(end_turn, 0.5, -, -, -)"_s, u"close"_s}));
+        QVERIFY(waitUntil([&] { return tool.exitMark().has_value(); }));
+        QVERIFY(waitUntil([&] { return owner.reaper.count() == 0; }));
+        QCOMPARE(owner.seen, (QStringList{u"delta(0, Hel)"_s, u"close"_s}));
         QCOMPARE(tool.inputLines().size(), 1);
         QCOMPARE(tool.exitMark(), std::optional(0));
         QVERIFY(tool.signalsCaught().isEmpty());
+    }
+
+    // A line past 64 MiB ends the tool's work with one error; the tool is
+    // asked to terminate and finishes in the reaper.
+    void aLineTooLongEndsTheTool() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("wait-lines 1\n" + out(initLine) + "repeat 66000 " + QByteArray(1024, 'x') +
+                       "\n" + out(resultLine) + "wait-eof\nexit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        QVERIFY(owner.answer(u"hi"_s));
+        QCOMPARE(owner.seen,
+                 (QStringList{u"init(0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0, haiku, [Read])"_s,
+                              u"error(claude output line too long)"_s, u"close"_s}));
+        QVERIFY(!owner.runner->isRunning());
+        QVERIFY(waitUntil([&] { return owner.reaper.count() == 0; }));
+        QCOMPARE(tool.signalsCaught(), QList<int>{SIGTERM});
+    }
+
+    // A byte that is no UTF-8 in an answer line reads as U+FFFD; the line
+    // and the answer are kept.
+    void aBadByteCostsOneCharacter() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        QByteArray answer = assistantLine;
+        answer.replace("Hello", "Hel\xfflo");
+        tool.setScript("wait-lines 1\n" + out(answer) + out(resultLine) + "exit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        QVERIFY(owner.answer(u"hi"_s));
+        QCOMPARE(owner.seen, (QStringList{u"assistant(Hel\uFFFDlo)"_s,
+                                          u"completion(end_turn, 0.5, -, -, -)"_s, u"close"_s}));
+    }
+
+    // Standard error reaches the log a line at a time, secrets masked, at
+    // most 4 KB of it; one line says how much more there was.
+    void standardErrorIsLoggedBoundedAndMasked() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("err using OPENAI_API_KEY=sk-live-0123456789abcdef\\n\n"
+                       "err Authorization: Bearer eyJhbGciOiJIUzI1NiJ9.e30.x\\n\n"
+                       "repeat-err 1024 " +
+                       QByteArray(99, 'w') + "\\n\n" + "wait-lines 1\n" + out(resultLine) +
+                       "exit 0\n");
+        QTemporaryDir folder;
+        Owner owner(setupIn(folder.path()));
+        LogCapture log;
+        QVERIFY(owner.answer(u"hi"_s));
+        const QStringList lines = log.lines();
+        const QString prefix = u"orv claude stderr: "_s;
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines.at(0), prefix + u"using OPENAI_API_KEY=***"_s);
+        QCOMPARE(lines.at(1), prefix + u"Authorization: Bearer ***"_s);
+        // Every line the tool wrote counts with its line feed.
+        const qsizetype secretLines = 46 + 49;
+        const qsizetype floodLines = lines.size() - 3;
+        QCOMPARE(floodLines, (4096 - secretLines) / 100);
+        for (const QString& line : lines.mid(2, floodLines))
+            QCOMPARE(line, prefix + QString(99, u'w'));
+        QCOMPARE(lines.constLast(),
+                 prefix + QString::number(100 * (1024 - floodLines)) + u" more bytes not logged"_s);
+        QVERIFY(!lines.join(u'\n').contains(u"sk-live"_s));
+        QVERIFY(!lines.join(u'\n').contains(u"eyJ"_s));
+    }
+
+    void redactsSecrets_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("an API key")
+            << u"key sk-ant-api03-AbC_d-9 rejected"_s << u"key sk-*** rejected"_s;
+        QTest::newRow("a key variable")
+            << u"ANTHROPIC_API_KEY=abc123 set"_s << u"ANTHROPIC_API_KEY=*** set"_s;
+        QTest::newRow("a token with a colon")
+            << u"github_token: ghp_x1"_s << u"github_token: ***"_s;
+        QTest::newRow("a bearer token")
+            << u"Authorization: bearer abc.def"_s << u"Authorization: bearer ***"_s;
+        QTest::newRow("plain words")
+            << u"the key is missing; ask-me"_s << u"the key is missing; ask-me"_s;
+    }
+    void redactsSecrets() {
+        QFETCH(QString, line);
+        QFETCH(QString, masked);
+        QCOMPARE(Orv::StderrLog::redactSecrets(line), masked);
     }
 
     // A dropped runner calls nothing back and kills nothing: its tool goes to

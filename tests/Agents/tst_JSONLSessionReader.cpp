@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 using Orv::JSONLSessionReader;
@@ -196,6 +198,50 @@ private Q_SLOTS:
             if (const auto at = event.at())
                 QCOMPARE(*at, readAt);
         }
+    }
+
+    // A transcript far larger than one read, with a line longer than one
+    // read, summarised whole; then the same file cut short by another
+    // program while it is being read: the read ends where the file now
+    // ends, and the process lives.
+    void aTranscriptCutShortWhileReadEndsTheScan() {
+        TestEnvironment env;
+        const QByteArray line = prompt("turn", "2026-02-01T10:00:00.000Z") + '\n';
+        const QByteArray longLine =
+            prompt(QByteArray(3 << 20, 'x').constData(), "2026-02-01T10:00:01.000Z") + '\n';
+        const qint64 turns = (16 << 20) / line.size();
+        QByteArray bytes = lines({prompt("first", "2026-02-01T09:00:00.000Z")}) + longLine;
+        bytes.reserve(bytes.size() + turns * line.size());
+        for (qint64 i = 0; i < turns; ++i)
+            bytes += line;
+        QVERIFY(writeTranscript(projectCwd, fileNameOf(session), bytes));
+        QCOMPARE(describe(JSONLSessionReader::readSessionSummary(session, projectCwd)),
+                 u"\"first\" 2026-02-01T09:00:00.000Z .. 2026-02-01T10:00:00.000Z turns "_s +
+                     QString::number(turns + 2));
+
+        // The child cuts the file a moment after it is told to; a read that
+        // ended before the cut proves nothing and is made again.
+        const QString path = JSONLSessionReader::transcriptPath(session, projectCwd);
+        bool cutWhileReading = false;
+        for (int attempt = 0; attempt < 5 && !cutWhileReading; ++attempt) {
+            QVERIFY(writeTranscript(projectCwd, fileNameOf(session), bytes));
+            QProcess cutter;
+            cutter.start(u"/bin/sh"_s,
+                         {u"-c"_s, u"read go; sleep 0.02; truncate -s 4096 \"$0\""_s, path});
+            QVERIFY(cutter.waitForStarted());
+            cutter.write("go\n");
+            QVERIFY(cutter.waitForBytesWritten());
+            const auto summary = JSONLSessionReader::readSessionSummary(session, projectCwd);
+            // The cut comes at least 20 ms after the read began.
+            cutWhileReading = QFileInfo(path).size() == 4096;
+            QVERIFY(cutter.waitForFinished());
+            QCOMPARE(cutter.exitCode(), 0);
+            if (summary) {
+                QCOMPARE(summary->firstPrompt, u"first"_s);
+                QVERIFY(summary->turnCount < turns + 2);
+            }
+        }
+        QVERIFY(cutWhileReading);
     }
 
     void projectFolderName_data() {

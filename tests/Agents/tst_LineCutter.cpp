@@ -9,13 +9,15 @@ namespace {
 struct Cut {
     QList<QByteArray> lines;
     QByteArray rest;
+    bool overflowed = false;
 };
 
 // Feeds `stream` in chunks of `chunkSize` bytes and, after each chunk, takes
 // at most `readsPerChunk` lines (-1: all), so lines are left waiting while
 // more bytes arrive and the buffer is compacted under them.
-Cut cut(const QByteArray& stream, qsizetype chunkSize, int readsPerChunk) {
-    LineCutter cutter;
+Cut cut(const QByteArray& stream, qsizetype chunkSize, int readsPerChunk,
+        qsizetype maxLineLength = LineCutter::defaultMaxLineLength) {
+    LineCutter cutter(maxLineLength);
     Cut result;
     for (qsizetype at = 0; at < stream.size(); at += chunkSize) {
         cutter.append(QByteArrayView(stream).sliced(at, std::min(chunkSize, stream.size() - at)));
@@ -28,6 +30,7 @@ Cut cut(const QByteArray& stream, qsizetype chunkSize, int readsPerChunk) {
     }
     while (const auto line = cutter.nextLine())
         result.lines << line->toByteArray();
+    result.overflowed = cutter.takeOverflow();
     result.rest = cutter.takeRest();
     return result;
 }
@@ -71,6 +74,38 @@ private Q_SLOTS:
                 QVERIFY2(result.lines == lines, where.constData());
                 QVERIFY2(result.rest == rest, where.constData());
             }
+        }
+    }
+
+    // Lines of at most four bytes: a longer one is dropped whole, up to its
+    // line feed, however it arrives, and the cutter says so.
+    void dropsLinesTooLong_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QByteArray>("rest");
+        QTest::addColumn<bool>("overflowed");
+        QTest::newRow("at the limit")
+            << QByteArray("abcd\nef") << QList<QByteArray>{"abcd"} << QByteArray("ef") << false;
+        QTest::newRow("one byte past it") << QByteArray("ab\nabcde\ncd\n")
+                                          << QList<QByteArray>{"ab", "cd"} << QByteArray() << true;
+        QTest::newRow("many lines past it") << QByteArray("abcdefgh\nx\n0123456789\ny\n")
+                                            << QList<QByteArray>{"x", "y"} << QByteArray() << true;
+        QTest::newRow("an endless line leaves no rest")
+            << QByteArray("ok\n" + QByteArray(40, 'z')) << QList<QByteArray>{"ok"} << QByteArray()
+            << true;
+    }
+
+    void dropsLinesTooLong() {
+        QFETCH(QByteArray, stream);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QByteArray, rest);
+        QFETCH(bool, overflowed);
+        for (qsizetype chunkSize = 1; chunkSize <= stream.size(); ++chunkSize) {
+            const Cut result = cut(stream, chunkSize, -1, 4);
+            const QByteArray where = "chunks of " + QByteArray::number(chunkSize);
+            QVERIFY2(result.lines == lines, where.constData());
+            QVERIFY2(result.rest == rest, where.constData());
+            QVERIFY2(result.overflowed == overflowed, where.constData());
         }
     }
 

@@ -207,6 +207,18 @@ private Q_SLOTS:
         QTest::newRow("a date without a zone")
             << file({member(keyA, good), member(keyB, fields("w", "2026-03-01T10:00:00"))})
             << QStringList() << QStringList() << QDateTime() << true;
+        // Years past 9999 or before 1 have no form of their own to write
+        // back: only that entry is refused.
+        QTest::newRow("a date past year 9999 in UTC")
+            << file({member(keyA, good), member(keyB, fields("w", "9999-12-31T23:30:00-01:00"))})
+            << QStringList{keyA} << QStringList{keyA} << ten << false;
+        QTest::newRow("a date before year 1 in UTC")
+            << file({member(keyA, good), member(keyB, fields("w", "0001-01-01T00:30:00+01:00"))})
+            << QStringList{keyA} << QStringList{keyA} << ten << false;
+        QTest::newRow("the last instant of year 9999")
+            << file({member(keyA, fields("w", "9999-12-31T23:59:59Z"))}) << QStringList{keyA}
+            << QStringList{keyA} << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC)
+            << false;
         QTest::newRow("a date as seconds")
             << file({member(keyA, good),
                      member(keyB, json("'agentID':'a','claudeAgentName':'a','displayName':'a',"

@@ -6,9 +6,14 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPoint>
+#include <QPointF>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <cstdio>
 #include <functional>
 
 namespace Orv::Testing {
@@ -39,17 +44,31 @@ inline QJsonObject readJsonObject(const QString& path) {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-/// Whether process `pid` has a window on the display, mapped and viewable
-/// when `visibleOnly`.
-inline bool hasWindow(qint64 pid, bool visibleOnly) {
+/// The windows of process `pid` on the display, only those mapped and
+/// viewable when `visibleOnly`.
+inline QList<quint32> windowsOf(qint64 pid, bool visibleOnly) {
     QStringList arguments{QStringLiteral("search")};
     if (visibleOnly)
         arguments << QStringLiteral("--onlyvisible");
     arguments << QStringLiteral("--pid") << QString::number(pid);
     QProcess search;
     search.start(QStringLiteral("xdotool"), arguments);
-    return search.waitForFinished() && search.exitCode() == 0 &&
-           !search.readAllStandardOutput().trimmed().isEmpty();
+    QList<quint32> windows;
+    if (!search.waitForFinished() || search.exitCode() != 0)
+        return windows;
+    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+        bool ok = false;
+        const quint32 window = line.trimmed().toUInt(&ok);
+        if (ok)
+            windows.append(window);
+    }
+    return windows;
+}
+
+/// Whether process `pid` has a window on the display, mapped and viewable
+/// when `visibleOnly`.
+inline bool hasWindow(qint64 pid, bool visibleOnly) {
+    return !windowsOf(pid, visibleOnly).isEmpty();
 }
 
 /// Whether a window of process `pid` is mapped and viewable on the display.
@@ -66,19 +85,123 @@ inline bool hasKeyboard(qint64 pid) {
            focus.readAllStandardOutput().trimmed() == QByteArray::number(pid);
 }
 
-/// Waits until the program `pid` has made its (hidden) panel, which it does
-/// just before it binds its hot keys, then runs `press` (a hot key) until a
-/// window of `pid` shows. A press before the key is held reaches nobody.
-/// The waits are long: a sanitized build starts slowly on a busy machine.
-inline bool pressUntilVisible(const std::function<void()>& press, qint64 pid) {
-    if (!QTest::qWaitFor([pid] { return hasWindow(pid, false); }, 90000))
-        return false;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        press();
-        if (QTest::qWaitFor([pid] { return hasVisibleWindow(pid); }, 10000))
-            return true;
+/// What `orv` writes on standard error, read as it comes and passed on to
+/// the test's own standard error, so a failed run still shows it.
+class ErrorOutput {
+public:
+    explicit ErrorOutput(QProcess& process)
+        : m_process(process) {}
+
+    /// Everything written so far.
+    const QByteArray& read() {
+        const QByteArray more = m_process.readAllStandardError();
+        if (!more.isEmpty()) {
+            std::fwrite(more.constData(), 1, size_t(more.size()), stderr);
+            m_text += more;
+        }
+        return m_text;
     }
-    return false;
+
+    /// Waits until `line` (without its line feed) has been written whole.
+    bool waitForLine(QByteArrayView line, int timeout) {
+        const QByteArray whole = line.toByteArray() + '\n';
+        return QTest::qWaitFor([&] { return read().contains(whole); }, timeout);
+    }
+
+private:
+    QProcess& m_process;
+    QByteArray m_text;
+};
+
+/// The line `orv` logs once it holds its hot keys (as `AppDelegate` words it).
+inline constexpr QByteArrayView hotkeysReadyLine = "orv: listening for hot keys";
+
+/// Waits until `orv` says it holds its hot keys, then runs `press` (a hot
+/// key) once and waits until one of its windows shows. A press before the
+/// key is held would reach nobody, and a second one would hide the panel
+/// again. The waits are long: a sanitized build starts slowly on a busy
+/// machine.
+inline bool pressWhenHeld(const std::function<void()>& press, QProcess& orv, ErrorOutput& errors) {
+    if (!errors.waitForLine(hotkeysReadyLine, 90000))
+        return false;
+    press();
+    return QTest::qWaitFor([&] { return hasVisibleWindow(orv.processId()); }, 60000);
+}
+
+/// The visible window of process `pid` as wide as the launcher panel (680),
+/// as xdotool names it; 0 when there is none.
+inline quint32 launcherWindow(qint64 pid) {
+    for (const quint32 window : windowsOf(pid, true)) {
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+        if (info.waitForFinished() && info.readAllStandardOutput().contains("  Width: 680\n"))
+            return window;
+    }
+    return 0;
+}
+
+/// `window`'s frame on the screen, in root coordinates; empty when unknown.
+inline QRect windowFrame(quint32 window) {
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!info.waitForFinished() || info.exitCode() != 0)
+        return {};
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const auto number = [&text](const char* label) {
+        const QRegularExpression pattern(
+            QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)));
+        return pattern.match(text).captured(1).toInt();
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                 number("Height"));
+}
+
+/// How much of `window`'s height its shape keeps, from the top: the height
+/// the launcher panel draws. 0 when the window has no shape or is gone.
+inline int shapedHeight(quint32 window) {
+    if (window == 0)
+        return 0;
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"),
+               {QStringLiteral("-shape"), QStringLiteral("-id"), QString::number(window)});
+    if (!info.waitForFinished() || info.exitCode() != 0)
+        return 0;
+    static const QRegularExpression extents(QStringLiteral("shape extents:\\s+(\\d+)x(\\d+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return extents.match(QString::fromUtf8(info.readAllStandardOutput())).captured(2).toInt();
+}
+
+/// A place on the settings panel, the one row of the launcher's Settings
+/// mode: a tab of its sidebar (0 General … 6 Permissions), or a point of the
+/// pane shown, from the pane's top-left corner.
+struct SettingsPanelSpot {
+    int tab = -1;
+    QPointF inPane;
+
+    /// Tab `index`, right of its title (the whole tab takes the click).
+    static SettingsPanelSpot sidebarTab(int index) { return {index, {}}; }
+    /// `point` of the pane.
+    static SettingsPanelSpot pane(QPointF point) { return {-1, point}; }
+    /// The switch of the Extensions pane's row `row` (0 Files … 11 Quicklinks),
+    /// in a pane `paneWidth` wide. The pane's texts have fixed line heights
+    /// and its summary takes two lines at the panel's width.
+    static SettingsPanelSpot extensionSwitch(int row, qreal paneWidth = 460) {
+        const qreal listTop = 18 + 12 + 2 * 14 + 12;
+        return pane({paneWidth - 12 - 4 - 16, listTop + row * (41 + 2) + 41.0 / 2});
+    }
+};
+
+/// Where `spot` of the settings panel lies on the screen, for a launcher
+/// window whose frame is `panelWindow` (root coordinates) showing the
+/// Settings mode. The panel row sits under the 62-point search bar and the
+/// list's divider, inset 8 left and right and 6 from the top; its sidebar is
+/// 168 wide with tabs 28 high, 2 apart, from 12 down; the pane is inset 18
+/// left and right and 14 from the top.
+inline QPoint settingsPanelPoint(const QRect& panelWindow, const SettingsPanelSpot& spot) {
+    const QPointF row(8, 62 + 1 + 6);
+    const QPointF inRow = spot.tab >= 0 ? QPointF(8 + 152 - 20, 12 + spot.tab * (28 + 2) + 14)
+                                        : QPointF(168 + 18, 14) + spot.inPane;
+    return panelWindow.topLeft() + (row + inRow).toPoint();
 }
 
 /// Kills `process` when it is still running as the guard ends (a failed test).

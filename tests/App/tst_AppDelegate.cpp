@@ -4,10 +4,12 @@
 // recording mode, the main menu's shortcuts, the permission re-probe on
 // activation and the termination.
 
-#include "../Shell/FakePanelSurface.h"
+#include "../Shell/Panel/FakePanelSurface.h"
 #include "Agents/Agent.h"
 #include "App/AppDelegate.h"
 #include "App/MainMenuShortcuts.h"
+#include "Clipboard/History/ClipboardHistoryCodec.h"
+#include "Clipboard/History/ClipboardStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchModel.h"
@@ -22,6 +24,7 @@
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeColorSchemePreference.h"
 #include "Platform/fake/FakeCredentialProbe.h"
+#include "Platform/fake/FakeDesktopIcons.h"
 #include "Platform/fake/FakeFileIndex.h"
 #include "Platform/fake/FakeFileManager.h"
 #include "Platform/fake/FakeHotkeyGrabber.h"
@@ -33,10 +36,13 @@
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/fake/FakeWifi.h"
-#include "Shell/HotkeyManager.h"
-#include "Shell/PanelController.h"
+#include "Platform/fake/FakeWindowSystem.h"
+#include "QmlViewFixture.h"
+#include "Shell/Hotkeys/HotkeyManager.h"
+#include "Shell/Panel/PanelController.h"
+#include "Shell/Panel/PanelWindow.h"
 #include "StoreFiles.h"
-#include "Utilities/AppCacheService.h"
+#include "Utilities/Apps/AppCacheService.h"
 #include "ViewKit/LauncherPalette.h"
 
 #include <QDir>
@@ -47,9 +53,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QWindow>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
 
 using namespace Orv;
 using Orv::Testing::FakePanelSurface;
@@ -115,6 +128,7 @@ struct Desktop {
         return AppPlatform{
             .clock = clock,
             .screens = screens,
+            .windows = windows,
             .hotkeys = grabber,
             .clipboard = clipboard,
             .runningApps = runningApps,
@@ -125,6 +139,7 @@ struct Desktop {
             .wifi = wifi,
             .fileIndex = fileIndex,
             .fileManager = fileManager,
+            .icons = icons,
             .appSources = sources,
             .claudeLocation = AgentToolLocation::claude(),
             .ownPid = qint64(::getpid()),
@@ -136,22 +151,26 @@ struct Desktop {
                 },
             .makeCredentialProbe = [] { return std::make_unique<FakeCredentialProbe>(); },
             .makeUpdateFramework = [] { return std::make_unique<FakeUpdateFramework>(); },
-            .makePanelSurface =
-                [this](SearchModel&, const ContributionRegistry&, QSizeF,
-                       const AppPlatform::EngineSetup& prepareEngine) {
-                    // The engine the panel's views would load in.
-                    panelEngine = std::make_unique<QQmlEngine>();
-                    prepareEngine(*panelEngine);
-                    auto made = std::make_unique<FakePanelSurface>();
-                    surface = made.get();
-                    return made;
-                },
             .writeStandardOutput = [this](const QByteArray& bytes) { standardOutput += bytes; },
+        };
+    }
+
+    // The panel most tests launch with: a fake window, reachable here.
+    LauncherPanelFactory::Maker fakePanel() {
+        return [this](SearchModel&, const ContributionRegistry&, QSizeF,
+                      const LauncherPanelFactory::EngineSetup& prepareEngine) {
+            // The engine the panel's views would load in.
+            panelEngine = std::make_unique<QQmlEngine>();
+            prepareEngine(*panelEngine);
+            auto made = std::make_unique<FakePanelSurface>();
+            surface = made.get();
+            return made;
         };
     }
 
     FakeClock clock;
     FakeScreens screens;
+    FakeWindowSystem windows;
     FakeHotkeyGrabber grabber;
     FakeClipboard clipboard;
     FakeProcessReader processes;
@@ -163,6 +182,7 @@ struct Desktop {
     FakeWifi wifi;
     FakeFileIndex fileIndex;
     FakeFileManager fileManager;
+    std::shared_ptr<const DesktopIcons> icons = std::make_shared<FakeDesktopIcons>();
     FakePermissionProbe* permissionProbe = nullptr;
     FakePanelSurface* surface = nullptr;
     // Declared after what its palette follows, so it goes first.
@@ -170,13 +190,39 @@ struct Desktop {
     QByteArray standardOutput;
 };
 
+// Drops, while it exists, the offscreen platform's notices that it cannot
+// shape or raise a window, which the real panel asks for on every show; every
+// other message goes on to the handler installed before.
+class OffscreenWindowNotices {
+public:
+    OffscreenWindowNotices() { s_previous = qInstallMessageHandler(&handle); }
+    ~OffscreenWindowNotices() { qInstallMessageHandler(s_previous); }
+    OffscreenWindowNotices(const OffscreenWindowNotices&) = delete;
+    OffscreenWindowNotices& operator=(const OffscreenWindowNotices&) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.startsWith(u"This plugin does not support"))
+            return;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 struct Launched {
-    explicit Launched(const QStringList& arguments = {}) {
-        delegate = std::make_unique<AppDelegate>(desktop.platform(), arguments);
+    // The panel the delegate makes: the tests' fake or the program's own.
+    enum class Panel { fake, real };
+
+    explicit Launched(const QStringList& arguments = {}, Panel panel = Panel::fake) {
+        delegate = std::make_unique<AppDelegate>(
+            desktop.platform(), arguments,
+            panel == Panel::fake ? desktop.fakePanel() : LauncherPanelFactory::Maker());
         delegate->applicationDidFinishLaunching();
     }
     ~Launched() {
-        awaitIndexRefresh(*delegate);
+        if (delegate)
+            awaitIndexRefresh(*delegate);
         delegate.reset();
         Orv::Testing::finishTurnAndWrites();
     }
@@ -230,20 +276,58 @@ private Q_SLOTS:
         QTRY_COMPARE(probe.totalProbeCount(), atStart + 14);
     }
 
+    // The program's own composition, offscreen: the hot key shows the panel,
+    // whose search field takes the typed text and whose rows show the search.
+    void theHotkeyShowsTheRealPanelThatSearches() {
+        OffscreenWindowNotices notices;
+        Launched app({}, Launched::Panel::real);
+        PanelSurface& surface = app.delegate->panelController()->window();
+        auto* window = dynamic_cast<PanelWindow*>(&surface);
+        QVERIFY(window);
+        QVERIFY(!surface.isVisible());
+
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 7));
+        QTRY_VERIFY(surface.isVisible());
+        // The window system was asked to hand it the keyboard with the press's time.
+        QCOMPARE(app.desktop.windows.activations(),
+                 (QList<FakeWindowSystem::Activation>{{window->winId(), 7}}));
+        const QList<QQuickItem*> fields =
+            Orv::Testing::findItems(window->rootObject(), u"orv.searchField"_qs);
+        QCOMPARE(fields.size(), 1);
+        QTRY_VERIFY(fields.first()->hasActiveFocus());
+
+        for (const char character : {'2', '+', '3'})
+            QTest::keyClick(window, character);
+        QCOMPARE(app.model().query(), u"2+3"_qs);
+        // The search waits and publishes on the launch's clock: time moves on
+        // until the row is drawn.
+        const auto rows = [&] {
+            app.desktop.clock.advance(std::chrono::milliseconds(50));
+            return Orv::Testing::findItems(window->rootObject(), u"orv.result"_qs);
+        };
+        QTRY_VERIFY(!rows().isEmpty());
+        QStringList titles;
+        for (const auto& result : app.model().results())
+            titles << result->title();
+        QVERIFY2(titles.contains(u"2+3 = 5"_qs), qPrintable(titles.join(u", ")));
+    }
+
     void launchInstallsTheFeaturesInOrderAndShowsNothing() {
         Launched app;
         QStringList providers;
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
-        QCOMPARE(providers,
-                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
-                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.network"_qs}));
+        QCOMPARE(providers, (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs,
+                                         u"orv.files"_qs, u"orv.system"_qs, u"orv.processes"_qs,
+                                         u"orv.network"_qs, u"orv.settings"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
-        for (const char* id :
-             {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.files.reveal",
-              "orv.system.sleep", "orv.processes.terminate", "orv.network.toggleWiFi"})
+        for (const char* id : {"orv.apps.launchInstalled", "orv.calculator.copyResult",
+                               "orv.files.reveal", "orv.system.sleep", "orv.processes.terminate",
+                               "orv.network.toggleWiFi", "orv.settings.open", "orv.settings.noop"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
-        QVERIFY(app.delegate->contributions()->renderers().contains(QStringLiteral("calculator")));
+        for (const char* key : {"calculator", "orvSettingsEntry", "orvSettingsPanel"})
+            QVERIFY2(app.delegate->contributions()->renderers().contains(QString::fromLatin1(key)),
+                     key);
         QVERIFY(app.delegate->cache()->refreshTask().isValid() ||
                 app.delegate->cache()->lastRefreshAt());
 
@@ -319,6 +403,8 @@ private Q_SLOTS:
         QFETCH(QList<KeyCombo>, heldElsewhere);
         QFETCH(std::optional<KeyCombo>, expectedBinding);
         QFETCH(QStringList, expectedLog);
+        // Refused or not, the launch says when its hot keys are in place.
+        expectedLog.append(AppDelegate::hotkeysReadyLine);
 
         const QJsonObject stored{{field, comboJson(configured)},
                                  {QStringLiteral("onboardingCompleted"), true}};
@@ -329,7 +415,7 @@ private Q_SLOTS:
         Desktop desktop;
         for (const KeyCombo& combo : heldElsewhere)
             desktop.grabber.holdElsewhere(combo);
-        AppDelegate delegate(desktop.platform(), {});
+        AppDelegate delegate(desktop.platform(), {}, desktop.fakePanel());
         delegate.applicationDidFinishLaunching();
 
         QCOMPARE(launchLog(log), expectedLog);
@@ -565,9 +651,9 @@ private Q_SLOTS:
             QCOMPARE(app.desktop.surface->frame(),
                      app.delegate->panelController()->defaultPanelFrame());
         }
-        const QStringList expectedLog = recording && !ready
-                                            ? QStringList{u"orv: recording target unavailable"_qs}
-                                            : QStringList{};
+        QStringList expectedLog{AppDelegate::hotkeysReadyLine};
+        if (recording && !ready)
+            expectedLog.append(u"orv: recording target unavailable"_qs);
         QCOMPARE(launchLog(log), expectedLog);
         runPostedEvents();
         QCOMPARE(app.desktop.standardOutput, ready ? readyLine : QByteArray());
@@ -652,7 +738,7 @@ private Q_SLOTS:
 
         Desktop desktop;
         desktop.colorScheme.setPreferredColorScheme(desktopScheme);
-        AppDelegate delegate(desktop.platform(), {});
+        AppDelegate delegate(desktop.platform(), {}, desktop.fakePanel());
         delegate.applicationDidFinishLaunching();
         QVERIFY(desktop.panelEngine);
         const LauncherPalette& palette = *LauncherPalette::of(*desktop.panelEngine);
@@ -715,6 +801,33 @@ private Q_SLOTS:
         QVERIFY(!app.desktop.grabber.press(launcherDefault));
     }
 
+    void theClipboardHistoryIsOpenedAtStartAndKeptAtTermination() {
+        const ClipboardEntry stored{QUuid::createUuid(),
+                                    ClipboardEntry::Kind::Text,
+                                    u"stored"_qs,
+                                    std::nullopt,
+                                    QDateTime(QDate(2025, 6, 1), QTime(8, 0), Qt::UTC),
+                                    true};
+        const QString path = StoreFolder::filePath(u"clipboard.json");
+        QVERIFY(Orv::Testing::writeFileBytes(
+            path, *ClipboardHistoryCodec::write({stored}, Json::Format::Pretty)));
+        Launched app;
+        ClipboardStore& clipboard = app.delegate->clipboardStore();
+        QTRY_VERIFY(!clipboard.isLoading());
+        QVERIFY(clipboard.entries() == QList<ClipboardEntry>{stored});
+
+        ClipboardEntry copied = stored;
+        copied.id = QUuid::createUuid();
+        copied.text = u"copied"_qs;
+        copied.pinned = false;
+        clipboard.add(copied);
+        app.delegate->applicationWillTerminate();
+        const auto written = ClipboardHistoryCodec::decode(
+            *Json::parse(Orv::Testing::readFileBytes(clipboard.filePath())));
+        QVERIFY(written);
+        QVERIFY(*written == (QList<ClipboardEntry>{copied, stored}));
+    }
+
     void resetPositionHookForgetsRememberedPlaces() {
         Launched app;
         app.delegate->settingsStore().updateRecord([](SettingsRecord& record) {
@@ -723,6 +836,32 @@ private Q_SLOTS:
         });
         app.delegate->onResetLauncherPosition();
         QVERIFY(app.delegate->settingsStore().record().launcherPanelPositions.isEmpty());
+    }
+
+    // The hooks the settings panes get reach the delegate while it lives,
+    // and do nothing once it is gone.
+    void settingsCallbacksHoldTheDelegateWeakly() {
+        Launched app;
+        const SettingsCallbacks callbacks = app.delegate->settingsCallbacks();
+        app.delegate->settingsStore().updateRecord([](SettingsRecord& record) {
+            record.launcherPanelPositions.insert(QStringLiteral("display-1"),
+                                                 LauncherPanelPosition{5, 6});
+        });
+        callbacks.onResetLauncherPosition();
+        QVERIFY(app.delegate->settingsStore().record().launcherPanelPositions.isEmpty());
+        QVERIFY(!callbacks.onLauncherComboChange(ctrlAltK));
+        QCOMPARE(app.bound(AppDelegate::launcherHotkeyOwner), std::optional(ctrlAltK));
+        QVERIFY(callbacks.onClaudeComboChange(ctrlAltK)); // the launcher holds it
+
+        awaitIndexRefresh(*app.delegate);
+        app.delegate.reset();
+        QVERIFY(!callbacks.onLauncherComboChange(ctrlAltJ));
+        QVERIFY(!callbacks.onFocusComboChange(ctrlAltJ));
+        QVERIFY(!callbacks.onClaudeComboChange(ctrlAltJ));
+        callbacks.onReRunOnboarding();
+        callbacks.onResetLauncherPosition();
+        callbacks.onToggleSnippetExpansion(true);
+        QVERIFY(app.desktop.grabber.registeredCombos().isEmpty());
     }
 
 private:

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -77,27 +78,41 @@ private Q_SLOTS:
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), applications);
         QProcess orv;
-        orv.setProcessChannelMode(QProcess::ForwardedChannels);
+        orv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         orv.setProcessEnvironment(environment);
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
         const Orv::Testing::ProcessReaper reaper{orv};
+        Orv::Testing::ErrorOutput errors(orv);
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
         // Shown, and typing reaches it.
         const auto showPanel = [&] {
-            return Orv::Testing::pressUntilVisible([&] { user.press(launcherDefault); },
-                                                   orv.processId()) &&
+            return Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv, errors) &&
                    QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); },
                                    30000);
         };
+        // The panel's window is shaped to the drawn panel, which grows as rows
+        // come. Below the search bar, a query shows either its rows (and the
+        // footer) or the one status row, "Searching…" or "No results"; only
+        // rows make it taller than the bar and that row.
+        const auto panelHeight = [&] {
+            return Orv::Testing::shapedHeight(Orv::Testing::launcherWindow(orv.processId()));
+        };
+        constexpr int statusRowHeight = 42;
+        const auto waitForRowsBelow = [&](int searchBarHeight) {
+            return QTest::qWaitFor(
+                [&] { return panelHeight() > searchBarHeight + statusRowHeight; }, 30000);
+        };
 
         QVERIFY(showPanel());
+        const int searchBarHeight = panelHeight();
+        QVERIFY2(searchBarHeight > 0, "the shown panel takes no pointer");
         typeText(QStringLiteral("2+3"));
         // The calculator's row comes first; Return copies its value, and the
         // panel stays to show that it did.
-        QTest::qWait(2000);
+        QVERIFY(waitForRowsBelow(searchBarHeight));
         pressKey(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("5"), 30000);
         QVERIFY(Orv::Testing::hasVisibleWindow(orv.processId()));
@@ -106,8 +121,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
 
         QVERIFY(showPanel());
+        QCOMPARE(panelHeight(), searchBarHeight);
         typeText(QStringLiteral("Zeppelin"));
-        QTest::qWait(2000);
+        QVERIFY(waitForRowsBelow(searchBarHeight));
         pressKey(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launched), 30000);
         QFile record(launched);
@@ -123,6 +139,86 @@ private Q_SLOTS:
         const QJsonObject usage =
             Orv::Testing::readJsonObject(home + QStringLiteral("/.local/share/orv/usage.json"));
         QCOMPARE(usage.size(), 2);
+    }
+
+    // The Settings mode as a person reaches it: the launcher hot key,
+    // "settings" and Tab; a click on the Extensions tab and one on the Files
+    // switch turn file search off in "settings.json" at once; Escape gives
+    // the keyboard back to the search field and the next Escape leaves the
+    // mode; Ctrl+, at the root enters it again.
+    void settingsModeSwitchesAnExtensionOff() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        const QString settingsFile = home + QStringLiteral("/.local/share/orv/settings.json");
+
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        // No application of the machine answers "settings" before the row.
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        QProcess orv;
+        orv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        orv.setProcessEnvironment(environment);
+        orv.start(QStringLiteral(ORV_EXECUTABLE), {});
+        QVERIFY(orv.waitForStarted());
+        const Orv::Testing::ProcessReaper reaper{orv};
+        Orv::Testing::ErrorOutput errors(orv);
+        const qint64 pid = orv.processId();
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv, errors));
+        QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid); }, 30000));
+        quint32 window = 0;
+        QVERIFY(
+            QTest::qWaitFor([&] { return (window = Orv::Testing::launcherWindow(pid)); }, 30000));
+        const QRect frame = Orv::Testing::windowFrame(window);
+        QVERIFY(!frame.isEmpty());
+
+        // The panel draws 380 points of settings under the search bar.
+        const auto showsSettings = [&] { return Orv::Testing::shapedHeight(window) >= 62 + 380; };
+        typeText(QStringLiteral("settings"));
+        // Tab enters the mode once the row is listed; until then it finds no mode.
+        bool entered = false;
+        for (int attempt = 0; attempt < 10 && !entered; ++attempt) {
+            pressKey(QStringLiteral("Tab"));
+            entered = QTest::qWaitFor(showsSettings, 5000);
+        }
+        QVERIFY(entered);
+
+        // The pane changes from General's to the Extensions pane.
+        const QPoint paneCorner =
+            Orv::Testing::settingsPanelPoint(frame, Orv::Testing::SettingsPanelSpot::pane({}));
+        const QRect paneArea(paneCorner, QSize(460, 352));
+        const QByteArray generalPane = user.pixels(paneArea);
+        QVERIFY(!generalPane.isEmpty());
+        user.click(Orv::Testing::settingsPanelPoint(
+            frame, Orv::Testing::SettingsPanelSpot::sidebarTab(2)));
+        QVERIFY(QTest::qWaitFor([&] { return user.pixels(paneArea) != generalPane; }, 30000));
+
+        user.click(Orv::Testing::settingsPanelPoint(
+            frame, Orv::Testing::SettingsPanelSpot::extensionSwitch(0)));
+        const auto filesOff = [&] {
+            return Orv::Testing::readJsonObject(settingsFile)
+                .value(QStringLiteral("disabledProviderIDs"))
+                .toArray()
+                .contains(QStringLiteral("orv.files"));
+        };
+        QVERIFY(QTest::qWaitFor(filesOff, 30000));
+        QVERIFY(Orv::Testing::hasVisibleWindow(pid));
+
+        // The switch has the keyboard: Escape hands it back, then leaves.
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !showsSettings(); }, 30000));
+        QVERIFY(Orv::Testing::hasVisibleWindow(pid));
+        pressKey(QStringLiteral("ctrl+comma"));
+        QVERIFY(QTest::qWaitFor(showsSettings, 30000));
+
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(orv.waitForFinished(90000));
+        QCOMPARE(orv.exitCode(), 0);
+        QVERIFY(filesOff());
     }
 };
 

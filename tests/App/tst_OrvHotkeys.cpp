@@ -58,13 +58,12 @@ private Q_SLOTS:
 
         const QByteArray line =
             "orv: launcher hotkey registration failed: registrationFailed(registerFailed(10))\n";
-        QByteArray errors;
-        QTRY_VERIFY_WITH_TIMEOUT((errors += orv.readAllStandardError()).contains(line), 90000);
-        QCOMPARE(errors.count(line), 1);
+        Orv::Testing::ErrorOutput errors(orv);
+        QVERIFY(errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
+        QCOMPARE(errors.read().count(line), 1);
 
         // The default answers.
-        QVERIFY(Orv::Testing::pressUntilVisible([&] { other.press(launcherDefault); },
-                                                orv.processId()));
+        QVERIFY(Orv::Testing::pressWhenHeld([&] { other.press(launcherDefault); }, orv, errors));
 
         // Only the live binding fell back: the file keeps the user's choice.
         QVERIFY(settings.open(QIODevice::ReadOnly));
@@ -74,8 +73,7 @@ private Q_SLOTS:
         QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitStatus(), QProcess::NormalExit);
         QCOMPARE(orv.exitCode(), 0);
-        errors += orv.readAllStandardError();
-        QCOMPARE(errors.count(line), 1);
+        QCOMPARE(errors.read().count(line), 1);
     }
 };
 

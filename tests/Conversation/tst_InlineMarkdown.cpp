@@ -148,6 +148,17 @@ private Q_SLOTS:
         QCOMPARE(describe(Orv::inlineMarkdown(markdown)), expected);
     }
 
+    // Backtick runs of ever new lengths (1, 2, 3 … 1400: a megabyte), none
+    // closed, stay text. Each opening run once looked for its closing run
+    // through the whole rest of the text, which froze a streamed answer for
+    // seconds; this now takes a few milliseconds.
+    void growingBacktickRunsStayText() {
+        QString runs;
+        for (int length = 1; length <= 1400; ++length)
+            runs += QString(length, u'`') + u' ';
+        QCOMPARE(describe(Orv::inlineMarkdown(runs)), runs);
+    }
+
     void plain_isOneUnstyledRun() {
         const AttributedText text = AttributedText::plain(u"**a**"_s);
         QCOMPARE(describe(text), u"**a**"_s);

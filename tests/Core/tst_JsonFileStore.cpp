@@ -55,6 +55,39 @@ public:
     }
 };
 
+// A store that reads its file on the writer thread instead of at creation.
+class QueuedCounterStore final : public Orv::JsonFileStore {
+public:
+    QueuedCounterStore()
+        : JsonFileStore(u"counter.json", QString(), Orv::Json::Format::Compact, nullptr) {}
+
+    using JsonFileStore::QueuedRead;
+
+    // `result` is set on the main thread once the read is applied.
+    void read(std::atomic<bool>& decodedOnMainThread, std::optional<QueuedRead<int>>& result) {
+        readFileQueued<int>(
+            [&decodedOnMainThread](const QJsonValue& json) {
+                decodedOnMainThread = QThread::currentThread() == qApp->thread();
+                return decodeCounter(json);
+            },
+            [&result](QueuedRead<int> read) { result = read; });
+    }
+    void change(int value) {
+        m_value = value;
+        save();
+    }
+
+protected:
+    Snapshot snapshot() const override {
+        return [value = m_value](Orv::Json::Format format) {
+            return Orv::Json::encode(encodeCounter(value), format);
+        };
+    }
+
+private:
+    int m_value = 0;
+};
+
 constexpr auto privateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 constexpr auto privateFile =
@@ -231,6 +264,48 @@ private Q_SLOTS:
         finishTurnAndWrites();
         QCOMPARE(readFileBytes(aside), contents);
         QCOMPARE(log.lines().size(), 1);
+    }
+
+    void queuedRead_comesBeforeLaterWritesAndMarksARefusedFile_data() {
+        QTest::addColumn<QByteArray>("contents"); // empty: no file
+        QTest::addColumn<int>("value");           // -1: none
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("missing") << QByteArray() << -1 << false;
+        QTest::newRow("good") << QByteArray(R"({"value": 4})") << 4 << false;
+        QTest::newRow("not JSON") << QByteArray("{\"value\"") << -1 << true;
+        QTest::newRow("does not decode") << QByteArray(R"({"value": "4"})") << -1 << true;
+    }
+    void queuedRead_comesBeforeLaterWritesAndMarksARefusedFile() {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, value);
+        QFETCH(bool, refused);
+        const QString path = Orv::StoreFolder::filePath(u"counter.json");
+        if (!contents.isEmpty())
+            QVERIFY(writeFileBytes(path, contents));
+        Orv::Testing::LogCapture log;
+        auto& queue = Orv::StorePersistenceQueue::shared();
+        queue.setHeldForTesting(true);
+        QueuedCounterStore store;
+        std::atomic<bool> decodedOnMainThread{false};
+        std::optional<QueuedCounterStore::QueuedRead<int>> read;
+        store.read(decodedOnMainThread, read);
+        // Queued while the read still waits: it runs behind the read.
+        store.change(9);
+        Orv::Testing::runPostedEvents();
+        QVERIFY(!read);
+        queue.setHeldForTesting(false);
+        queue.waitForQueuedWork();
+        QVERIFY(!read); // applied on a later turn of the main thread
+        Orv::Testing::runPostedEvents();
+
+        QVERIFY(read);
+        QCOMPARE(read->value, value < 0 ? std::nullopt : std::optional(value));
+        QCOMPARE(read->refused, refused);
+        QVERIFY(!decodedOnMainThread);
+        QCOMPARE(readFileBytes(path), QByteArray(R"({"value":9})"));
+        QCOMPARE(readFileBytes(path + QStringLiteral(".unreadable")),
+                 refused ? contents : QByteArray());
+        QCOMPARE(log.lines().size(), refused ? 1 : 0);
     }
 
     void missingOrGoodFile_isNeverMovedAside_data() {

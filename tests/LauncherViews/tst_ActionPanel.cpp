@@ -150,12 +150,16 @@ private Q_SLOTS:
         QCOMPARE(list->property("contentY").toReal(), -6.0);
         m_view->root()->forceActiveFocus();
         m_view->keyClick(Qt::Key_Down);
-        QQuickItem* row = nullptr;
-        for (QQuickItem* candidate : m_view->findAll(u"orv.action"_s)) {
-            if (candidate->property("index").toInt() == 21)
-                row = candidate;
-        }
-        QVERIFY(row);
+        // The list creates the row's delegate while the scroll animates: wait for it.
+        const auto rowAt = [this](int index) -> QQuickItem* {
+            for (QQuickItem* candidate : m_view->findAll(u"orv.action"_s)) {
+                if (candidate->property("index").toInt() == index)
+                    return candidate;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(rowAt(21));
+        QQuickItem* row = rowAt(21);
         QTRY_COMPARE(qRound(row->mapToItem(list, QPointF(0, row->height() / 2)).y()),
                      qRound(list->height() / 2));
         QCOMPARE(row->property("accessibleValue").toString(), u"selected"_s);

@@ -78,6 +78,31 @@ private Q_SLOTS:
         QCOMPARE(f.probe("toast"), QString());
     }
 
+    // The face searches on every change of the text, whoever makes it, so no
+    // view repeats it; being made, or the same text again, searches nothing.
+    void aChangedQuerySearches() {
+        Fixture f;
+        drainEventLoop();
+        QCOMPARE(f.apps->asked.size(), 0);
+
+        f.search.setQuery(u"ab"_s);
+        drainEventLoop();
+        f.model.setQuery(u"abc"_s);
+        drainEventLoop();
+        f.search.setQuery(u"abc"_s);
+        drainEventLoop();
+        QStringList asked;
+        for (const SearchQuery& query : f.apps->asked)
+            asked << query.raw();
+        QCOMPARE(asked, (QStringList{u"ab"_s, u"abc"_s}));
+
+        // A view may still run the same text again.
+        f.search.scheduleSearch();
+        drainEventLoop();
+        QCOMPARE(f.apps->asked.size(), 3);
+        f.apps->answerAll();
+    }
+
     void anActionComesBackFromQmlWhole() {
         Fixture f;
         auto result = std::make_shared<FixedResult>(u"r"_s);

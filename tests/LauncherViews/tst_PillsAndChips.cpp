@@ -7,8 +7,8 @@
 #include "RowFakes.h"
 #include "SearchFakes.h"
 #include "ServiceFixture.h"
-#include "Shell/UpdateManager.h"
-#include "Shell/UpdatePillContent.h"
+#include "Shell/Updates/UpdateManager.h"
+#include "Shell/Updates/UpdatePillContent.h"
 
 #include <QImage>
 #include <QSignalSpy>

@@ -39,6 +39,8 @@ struct Fixture : AppsSearchHarness {
     }
     ~Fixture() {
         animator.stopPlaceholderAnimation();
+        // A typed query searches: its request ends before the harness does.
+        apps->answerAll();
         drainEventLoop();
     }
 

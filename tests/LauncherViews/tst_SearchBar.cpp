@@ -10,7 +10,7 @@
 #include "RowFakes.h"
 #include "SearchFakes.h"
 #include "ServiceFixture.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Updates/UpdateManager.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
@@ -362,6 +362,37 @@ private Q_SLOTS:
             f.press(key);
         QCOMPARE(f.calls(), calls);
         QCOMPARE(f.model.query(), query);
+    }
+
+    // Tabs of a prompt mode move with Ctrl+Tab and Ctrl+Shift+Tab. The
+    // second arrives as Backtab and still runs the Shift+Tab binding, and
+    // neither reaches the bar's own Tab.
+    void modifiedTabRunsItsBinding_data() {
+        QTest::addColumn<Keys>("bound");
+        QTest::addColumn<Keys>("pressed");
+        QTest::addColumn<int>("runs");
+        const QKeyCombination next = Qt::ControlModifier | Qt::Key_Tab;
+        const QKeyCombination previous = Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Tab;
+        const QKeyCombination backtab = Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Backtab;
+        QTest::newRow("ctrl+tab") << Keys{next} << Keys{next} << 1;
+        QTest::newRow("ctrl+shift+tab") << Keys{previous} << Keys{previous} << 1;
+        QTest::newRow("ctrl+shift+tab as backtab") << Keys{previous} << Keys{backtab} << 1;
+        QTest::newRow("backtab is not ctrl+tab") << Keys{next} << Keys{backtab} << 0;
+    }
+    void modifiedTabRunsItsBinding() {
+        QFETCH(Keys, bound);
+        QFETCH(Keys, pressed);
+        QFETCH(int, runs);
+        Fixture f;
+        LauncherMode mode = multilineMode();
+        for (const QKeyCombination key : bound)
+            mode.keyBindings.append(binding(key.key(), key.keyboardModifiers()));
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(mode);
+        for (const QKeyCombination key : pressed)
+            f.press(key);
+        QCOMPARE(f.bound->runs.size(), runs);
+        QCOMPARE(f.calls().contains(u"tab;"_s), runs == 0);
     }
 
     void pastingIntoThePrompt_data() {

@@ -4,7 +4,7 @@
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/LinuxUpdateFramework.h"
-#include "Shell/UpdateManager.h"
+#include "Shell/Updates/UpdateManager.h"
 
 using namespace std::chrono_literals;
 

@@ -6,7 +6,7 @@
 #include "Platform/linux/NetworkManagerWifi.h"
 #include "Platform/linux/WifiSettingsProgram.h"
 #include "PrivateSessionBus.h"
-#include "Utilities/NetworkProvider.h"
+#include "Utilities/Network/NetworkProvider.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -40,6 +40,15 @@ public:
     };
 
     bool wirelessEnabled = true;
+    // Stands for "WirelessEnabled" when valid: a value of another type.
+    QVariant wirelessEnabledValue;
+    // The reads answered with an error, as under a flood of calls: property
+    // names and "GetDevices".
+    QStringList failing;
+    // How many reads of "WirelessEnabled" were answered, and how many reads
+    // failed.
+    int radioReads = 0;
+    int failedReads = 0;
     QList<Device> devices;
     QHash<QString, QByteArray> ssids; // by access-point path
     bool refuseWrites = false;
@@ -78,6 +87,14 @@ public:
             return true;
         }
         const QList<QVariant> arguments = message.arguments();
+        const QString read = message.member() == u"Get" && arguments.size() == 2
+                                 ? arguments[1].toString()
+                                 : message.member();
+        if (read == u"WirelessEnabled")
+            ++radioReads;
+        if (failing.contains(read) && ++failedReads)
+            return connection.send(message.createErrorReply(
+                u"org.freedesktop.DBus.Error.NoReply"_qs, u"Did not receive a reply"_qs));
         if (message.member() == u"GetDevices" && message.path() == managerPath) {
             QList<QDBusObjectPath> paths;
             for (const Device& device : std::as_const(devices))
@@ -108,7 +125,8 @@ public:
 private:
     std::optional<QVariant> property(const QString& path, const QString& name) const {
         if (path == managerPath && name == u"WirelessEnabled")
-            return QVariant(wirelessEnabled);
+            return wirelessEnabledValue.isValid() ? wirelessEnabledValue
+                                                  : QVariant(wirelessEnabled);
         for (const Device& device : devices) {
             if (device.path == path && name == u"DeviceType")
                 return QVariant(device.type);
@@ -158,6 +176,9 @@ private Q_SLOTS:
             << true << ethernetAndWifi << u"/"_qs << QByteArray() << Wifi::State{true, true, {}};
         QTest::newRow("radio off") << false << ethernetAndWifi << homeAccessPoint
                                    << QByteArray("Home") << Wifi::State{true, false, {}};
+        QTest::newRow("SSID cut to 32 bytes")
+            << true << ethernetAndWifi << homeAccessPoint << QByteArray(40, 'n')
+            << Wifi::State{true, true, QString(32, u'n')};
         QTest::newRow("no Wi-Fi device")
             << true << QList<uint>{1} << u"/"_qs << QByteArray() << Wifi::State{false, true, {}};
     }
@@ -202,6 +223,58 @@ private Q_SLOTS:
         m_networkManager->wirelessEnabled = false;
         m_networkManager->announce(managerPath, managerInterface, {{u"WirelessEnabled"_qs, false}});
         QTRY_COMPARE(wifi.state(), (Wifi::State{true, false, {}}));
+    }
+
+    // A read that fails, or a switch that is no boolean, says nothing about
+    // the Wi-Fi: the state stays as last read (it once showed "off" for
+    // seconds while the radio was on), and the next good read counts.
+    void aFailedReadKeepsTheLastState_data() {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QVariant>("radio");
+        QTest::newRow("radio read fails") << QStringList{u"WirelessEnabled"_qs} << QVariant();
+        QTest::newRow("device list read fails") << QStringList{u"GetDevices"_qs} << QVariant();
+        QTest::newRow("device type read fails") << QStringList{u"DeviceType"_qs} << QVariant();
+        QTest::newRow("access point read fails")
+            << QStringList{u"ActiveAccessPoint"_qs} << QVariant();
+        QTest::newRow("SSID read fails") << QStringList{u"Ssid"_qs} << QVariant();
+        QTest::newRow("radio as text") << QStringList() << QVariant(u"false"_qs);
+        QTest::newRow("radio as a number") << QStringList() << QVariant(0u);
+    }
+    void aFailedReadKeepsTheLastState() {
+        QFETCH(QStringList, failing);
+        QFETCH(QVariant, radio);
+        // The Wi-Fi device first: a failed read of its type is the last read
+        // of that refresh.
+        std::swap(m_networkManager->devices[0], m_networkManager->devices[1]);
+        QVERIFY(m_networkManager->publish());
+        NetworkManagerWifi wifi(m_bus->connect());
+        QTRY_COMPARE(wifi.state(), (Wifi::State{true, true, u"Home"_qs}));
+        QList<Wifi::State> published;
+        connect(&wifi, &NetworkManagerWifi::stateChanged, this, [&] { published << wifi.state(); });
+
+        m_networkManager->failing = failing;
+        m_networkManager->wirelessEnabledValue = radio;
+        const int reads = m_networkManager->radioReads;
+        m_networkManager->announce(managerPath, managerInterface, {{u"WirelessEnabled"_qs, true}});
+        // The bad answer is given; the read that got it ends there.
+        if (failing.isEmpty())
+            QTRY_VERIFY(m_networkManager->radioReads > reads);
+        else
+            QTRY_VERIFY(m_networkManager->failedReads > 0);
+
+        // Read well again, after roaming: the new network is the first state
+        // published.
+        m_networkManager->failing.clear();
+        m_networkManager->wirelessEnabledValue = QVariant();
+        const QString office = u"/org/freedesktop/NetworkManager/AccessPoint/9"_qs;
+        m_networkManager->ssids.insert(office, QByteArray("Office"));
+        m_networkManager->devices[0].activeAccessPoint = office;
+        m_networkManager->announce(
+            wifiDevice, u"org.freedesktop.NetworkManager.Device.Wireless"_qs,
+            {{u"ActiveAccessPoint"_qs, QVariant::fromValue(QDBusObjectPath(office))}});
+        const Wifi::State roamed{true, true, u"Office"_qs};
+        QTRY_COMPARE(wifi.state(), roamed);
+        QCOMPARE(published, QList<Wifi::State>{roamed});
     }
 
     void togglingWritesTheSwitch() {

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <climits>
 #include <optional>
 #include <signal.h>
 
@@ -204,6 +205,36 @@ private Q_SLOTS:
         const PlocateFileIndex index;
         QCOMPARE(index.findByName(u"x"_s, home, 3),
                  (QStringList{home + u"/a"_s, home + u"/b"_s, home + u"/c"_s}));
+    }
+
+    // Each path is cleaned before the folder test, so ".." cannot climb out
+    // of it; a path longer than PATH_MAX is dropped, however long it runs
+    // without a NUL byte, and the next one is read.
+    void boundsAndCleansEachPath_data() {
+        const QString home = QDir::homePath();
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("climbing out of the folder")
+            << nulList({home + u"/../../etc/passwd"_s, home + u"/a"_s})
+            << QStringList{home + u"/a"_s};
+        QTest::newRow("cleaned within the folder")
+            << nulList({home + u"/x/../b"_s, home + u"/./c"_s, home + u"//d"_s})
+            << QStringList{home + u"/b"_s, home + u"/c"_s, home + u"/d"_s};
+        QTest::newRow("relative") << nulList({u"a/b"_s, u"../a"_s}) << QStringList();
+        QTest::newRow("past PATH_MAX")
+            << nulList({home + u'/' + QString(PATH_MAX, u'a'), home + u"/next"_s})
+            << QStringList{home + u"/next"_s};
+        QTest::newRow("megabytes without a NUL byte")
+            << nulList({home + u'/' + QString(4 << 20, u'z'), home + u"/next"_s})
+            << QStringList{home + u"/next"_s};
+    }
+    void boundsAndCleansEachPath() {
+        QFETCH(QByteArray, output);
+        QFETCH(QStringList, found);
+        FakePlocate fake(u"paths"_s);
+        fake.setOutput(output);
+        const PlocateFileIndex index;
+        QCOMPARE(index.findByName(u"x"_s, QDir::homePath(), 10), found);
     }
 
     // A plocate that does not answer is stopped after the time limit; what

@@ -194,7 +194,9 @@ private Q_SLOTS:
             u"org.freedesktop.secrets"_s, u"/org/freedesktop/secrets"_s,
             u"org.freedesktop.Secret.Service"_s, u"SearchItems"_s);
         call << QVariant::fromValue(Attributes{{u"service"_s, service}});
-        bus.connect().call(call, QDBus::Block, 5000);
+        // What the mark stands for is the start, not the answer: the program
+        // never takes the name, so no reply is worth waiting for.
+        bus.connect().call(call, QDBus::Block, 100);
         QTRY_VERIFY(QFileInfo::exists(mark));
         QVERIFY(QFile::remove(file.fileName()));
     }

@@ -3,8 +3,8 @@
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/XcbReply.h"
-#include "Shell/HotkeyEventHandler.h"
-#include "Shell/HotkeyManager.h"
+#include "Shell/Hotkeys/HotkeyEventHandler.h"
+#include "Shell/Hotkeys/HotkeyManager.h"
 #include "X11TestClient.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OrvTest.h"
 #include "Platform/linux/X11KeyboardLayout.h"
-#include "Shell/KeyComboDisplay.h"
+#include "Shell/Hotkeys/KeyComboDisplay.h"
 
 #include <QProcess>
 

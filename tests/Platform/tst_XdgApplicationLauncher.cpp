@@ -55,6 +55,37 @@ QString writeEntry(const QString& name, const QString& body) {
     return path;
 }
 
+// A `gio` first on PATH for as long as it lives: it writes its arguments,
+// one a line, to `arguments()`, runs the `Exec` line of the entry it is
+// asked to launch through the shell, as a real launch would run it, and
+// exits with `exitCode`.
+class FakeGio {
+public:
+    explicit FakeGio(int exitCode)
+        : m_path("PATH", m_bin.path().toUtf8() + ':' + qgetenv("PATH")) {
+        QFile gio(m_bin.filePath(u"gio"_qs));
+        if (!gio.open(QIODevice::WriteOnly))
+            qFatal("cannot write the fake gio");
+        gio.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argumentsPath().toUtf8() +
+                  "'\nif [ \"$1\" = launch ]; then sh -c \"$(sed -n 's/^Exec=//p' \"$2\")\"; fi\n"
+                  "exit " +
+                  QByteArray::number(exitCode) + "\n");
+        gio.close();
+        gio.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString argumentsPath() const { return m_bin.filePath(u"gio-args"_qs); }
+
+    QString arguments() const {
+        QFile file(argumentsPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private:
+    QTemporaryDir m_bin;
+    Testing::ScopedEnvironmentVariable m_path;
+};
+
 } // namespace
 
 class XdgApplicationLauncherTest : public QObject {
@@ -138,23 +169,47 @@ private Q_SLOTS:
     void opensThroughGio() {
         QFETCH(int, exitCode);
         QFETCH(bool, succeeds);
-        QTemporaryDir bin;
-        const QString out = bin.filePath(u"gio-args"_qs);
-        QFile gio(bin.filePath(u"gio"_qs));
-        QVERIFY(gio.open(QIODevice::WriteOnly));
-        gio.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out.toUtf8() + "'\nexit " +
-                   QByteArray::number(exitCode) + "\n"));
-        gio.close();
-        gio.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const Testing::ScopedEnvironmentVariable path("PATH",
-                                                      bin.path().toUtf8() + ':' + qgetenv("PATH"));
+        const FakeGio gio(exitCode);
         XdgApplicationLauncher launcher;
         const QString entry = writeEntry(u"Opened"_qs, u"Exec=/bin/true\n"_qs);
         const bool opened = QCoro::waitFor(launcher.openFile(entry));
         QCOMPARE(opened, succeeds);
-        QFile args(out);
-        QVERIFY(args.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(args.readAll()), u"launch\n"_qs + entry + u'\n');
+        QCOMPARE(gio.arguments(), u"launch\n"_qs + entry + u'\n');
+    }
+
+    // Only entries installed in an application folder are started; any other
+    // ".desktop" file (one just downloaded, say) is a document, whatever its
+    // Exec line says.
+    void launchesOnlyInstalledEntries_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("launched");
+        const QString applications = XdgBaseDirectories::dataHome() + u"/applications"_qs;
+        QTest::newRow("installed") << applications << true;
+        QTest::newRow("installed in a subfolder") << applications + u"/vendor"_qs << true;
+        QTest::newRow("downloaded") << QDir::homePath() + u"/Downloads"_qs << false;
+        QTest::newRow("beside the application folder")
+            << XdgBaseDirectories::dataHome() + u"/applications-old"_qs << false;
+        QTest::newRow("reached through ..") << applications + u"/../../Downloads"_qs << false;
+    }
+    void launchesOnlyInstalledEntries() {
+        QFETCH(QString, folder);
+        QFETCH(bool, launched);
+        const FakeGio gio(0);
+        QTemporaryDir work;
+        const QString marker = work.filePath(u"ran"_qs);
+        QVERIFY(QDir().mkpath(folder));
+        const QString entry = folder + u"/invoice.pdf.desktop"_qs;
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=invoice.pdf\nExec=touch " +
+                   marker.toUtf8() + "\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+
+        XdgApplicationLauncher launcher;
+        QVERIFY(QCoro::waitFor(launcher.openFile(entry)));
+        QCOMPARE(gio.arguments(), (launched ? u"launch\n"_qs : u"open\n"_qs) + entry + u'\n');
+        QCOMPARE(QFile::exists(marker), launched);
     }
 };
 

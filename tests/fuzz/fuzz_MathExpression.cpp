@@ -3,8 +3,8 @@
 // sanitizers' findings it traps when a value breaks what the grammar or the
 // display promise.
 
-#include "Utilities/ArithmeticScript.h"
-#include "Utilities/MathExpression.h"
+#include "Utilities/Calculator/ArithmeticScript.h"
+#include "Utilities/Calculator/MathExpression.h"
 
 #include <QLocale>
 #include <QString>

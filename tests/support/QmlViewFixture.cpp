@@ -24,6 +24,13 @@ void collect(QQuickItem* item, const QString& objectName, QList<QQuickItem*>& fo
 
 } // namespace
 
+QList<QQuickItem*> findItems(QQuickItem* root, const QString& objectName) {
+    QList<QQuickItem*> found;
+    if (root)
+        collect(root, objectName, found);
+    return found;
+}
+
 QmlViewFixture::QmlViewFixture()
     : m_engine(std::make_unique<QQmlEngine>()) {
     // Qt 6.4 does not add the resource path of static QML modules by itself.
@@ -87,10 +94,7 @@ QQuickItem* QmlViewFixture::find(const QString& objectName) const {
 }
 
 QList<QQuickItem*> QmlViewFixture::findAll(const QString& objectName) const {
-    QList<QQuickItem*> found;
-    if (m_root)
-        collect(m_root, objectName, found);
-    return found;
+    return findItems(m_root, objectName);
 }
 
 void QmlViewFixture::keyClick(Qt::Key key, Qt::KeyboardModifiers modifiers) {

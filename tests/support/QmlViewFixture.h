@@ -89,4 +89,10 @@ private:
     QString m_errors;
 };
 
+/// Every item under `root` (itself included) whose `objectName` is
+/// `objectName`, in the visual tree or not yet in it (a Loader's source);
+/// for views a test did not load through the fixture, such as a program's
+/// window.
+QList<QQuickItem*> findItems(QQuickItem* root, const QString& objectName);
+
 } // namespace Orv::Testing

@@ -7,6 +7,7 @@
 #include "Platform/KeyboardLayout.h"
 #include "Platform/linux/XcbReply.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -92,6 +93,21 @@ public:
         movePointer(point);
         button(true);
         button(false);
+    }
+
+    /// The pixels the server shows in `rect` of the screen, in its own
+    /// format; empty when it cannot tell. For waiting until a region is
+    /// drawn anew.
+    QByteArray pixels(const QRect& rect) {
+        const auto reply = xcbReplyOrNone(
+            m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(rect.x()),
+                          qint16(rect.y()), quint16(rect.width()), quint16(rect.height()), ~0u),
+            &xcb_get_image_reply);
+        if (!reply)
+            return {};
+        return QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(reply.get())),
+                          xcb_get_image_data_length(reply.get()));
     }
 
     /// The modifier and lock bits in force now.

@@ -61,6 +61,23 @@ bool writeFile(const QString& path, const std::optional<QByteArray>& bytes,
     return true;
 }
 
+// The parsed file at `path`: none when it does not exist, and `unreadable`
+// set when it exists but cannot be read or is not JSON. Any thread.
+std::optional<QJsonValue> parseFile(const QString& path, bool& unreadable) {
+    unreadable = false;
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (file.open(QIODevice::ReadOnly)) {
+        if (std::optional<QJsonValue> json = Json::parse(file.readAll()))
+            return json;
+    }
+    unreadable = true;
+    return std::nullopt;
+}
+
 } // namespace
 
 JsonFileStore::JsonFileStore(QStringView defaultFileName, const QString& filePath,
@@ -106,17 +123,31 @@ void JsonFileStore::flushAllAndWait() {
 }
 
 std::optional<QJsonValue> JsonFileStore::readFile() {
-    if (m_filePath.isEmpty())
-        return std::nullopt;
-    QFile file(m_filePath);
-    if (!file.exists())
-        return std::nullopt;
-    if (file.open(QIODevice::ReadOnly)) {
-        if (std::optional<QJsonValue> json = Json::parse(file.readAll()))
-            return json;
-    }
-    markUnreadable();
-    return std::nullopt;
+    bool unreadable = false;
+    std::optional<QJsonValue> json = parseFile(m_filePath, unreadable);
+    if (unreadable)
+        markUnreadable();
+    return json;
+}
+
+void JsonFileStore::submitRead(std::function<ReadOutcome(FileRead, const QJsonValue&)> handle) {
+    StorePersistenceQueue::shared().submit([self = QPointer<JsonFileStore>(this), path = m_filePath,
+                                            state = m_writeState, handle = std::move(handle)] {
+        bool unreadable = false;
+        const std::optional<QJsonValue> json = parseFile(path, unreadable);
+        const FileRead read = json         ? FileRead::Parsed
+                              : unreadable ? FileRead::Unreadable
+                                           : FileRead::Missing;
+        ReadOutcome outcome = handle(read, json.value_or(QJsonValue()));
+        // Marked here, on the writer thread, so the write queued right behind
+        // this read already moves the file aside.
+        if (!outcome.accepted)
+            state->moveAsideFirst.store(true);
+        postToMainLoop([self, run = std::move(outcome.onMainThread)] {
+            if (self)
+                run();
+        });
+    });
 }
 
 void JsonFileStore::markUnreadable() {

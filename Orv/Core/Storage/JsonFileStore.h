@@ -91,6 +91,37 @@ protected:
     /// so that it is moved aside before it is first overwritten.
     void markUnreadable();
 
+    /// What `readFileQueued` found.
+    template <typename Value>
+    struct QueuedRead {
+        /// The decoded file; nullopt when it is missing or was refused.
+        std::optional<Value> value;
+        /// The file exists but could not be read, is not JSON or did not decode.
+        bool refused = false;
+    };
+
+    /// Reads and decodes the file on the writer thread, after every work item
+    /// queued before and before every write queued after, for a store too
+    /// large to read on the main thread. `decode(json)` answers the value or
+    /// nullopt to refuse the file; it runs on the writer thread and must hold
+    /// its own copies. A refused file is marked there, so the first write
+    /// behind the read moves it aside. `apply(QueuedRead<Value>)` then runs on
+    /// the main thread on a later turn, unless the store is gone by then.
+    template <typename Value, typename Decode, typename Apply>
+    void readFileQueued(Decode decode, Apply apply) {
+        submitRead([decode = std::move(decode), apply = std::move(apply)](
+                       FileRead state, const QJsonValue& json) -> ReadOutcome {
+            QueuedRead<Value> read;
+            if (state == FileRead::Parsed)
+                read.value = decode(json);
+            read.refused =
+                state == FileRead::Unreadable || (state == FileRead::Parsed && !read.value);
+            const bool accepted = !read.refused;
+            return {accepted,
+                    [apply, read = std::move(read)]() mutable { apply(std::move(read)); }};
+        });
+    }
+
     /// Queues the pending write, if any, at once. `JsonValueStore` calls it
     /// when it is destroyed, while its value still exists.
     void flushPendingWrite();
@@ -104,6 +135,17 @@ protected:
     virtual bool maySave() const { return true; }
 
 private:
+    enum class FileRead { Missing, Unreadable, Parsed };
+    struct ReadOutcome {
+        /// False marks the file to be moved aside.
+        bool accepted;
+        /// Run on the main thread while the store exists.
+        std::function<void()> onMainThread;
+    };
+    /// Queues the read of `readFileQueued`: `handle` gets the parsed file on
+    /// the writer thread.
+    void submitRead(std::function<ReadOutcome(FileRead, const QJsonValue&)> handle);
+
     void setPendingWrite(bool pending);
 
     QString m_filePath;

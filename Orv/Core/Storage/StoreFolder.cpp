@@ -15,10 +15,9 @@ QString folderPath() {
     return XdgBaseDirectories::dataHome() + QStringLiteral("/orv");
 }
 
-} // namespace
-
-std::optional<QString> StoreFolder::ensure() {
-    const QString path = folderPath();
+// `path` made this user's private folder; none, said once per folder, when
+// it cannot be.
+std::optional<QString> ensurePrivate(const QString& path) {
     if (PrivateFolder::ensureExclusive(path))
         return path;
     // Every store asks; one line says it.
@@ -31,6 +30,19 @@ std::optional<QString> StoreFolder::ensure() {
                    .arg(path);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> StoreFolder::ensure() {
+    return ensurePrivate(folderPath());
+}
+
+std::optional<QString> StoreFolder::ensureSubfolder(QStringView name) {
+    const std::optional<QString> folder = ensure();
+    if (!folder)
+        return std::nullopt;
+    return ensurePrivate(*folder + u'/' + name);
 }
 
 QString StoreFolder::filePath(QStringView fileName) {

@@ -18,6 +18,11 @@ public:
     /// user's or cannot be created; that is logged once per folder.
     static std::optional<QString> ensure();
 
+    /// The folder `name` inside the store folder, made as `ensure` makes the
+    /// store folder and refused alike (said once per folder): for stores
+    /// that keep files of their own beside their file.
+    static std::optional<QString> ensureSubfolder(QStringView name);
+
     /// `fileName` inside the folder, which `ensure` creates on the way; the
     /// path is answered also when the folder could not be made private.
     static QString filePath(QStringView fileName);

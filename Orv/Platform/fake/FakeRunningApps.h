@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Platform/ProcessSignaller.h"
+#include "Platform/Processes/ProcessSignaller.h"
 #include "Platform/RunningApps.h"
 
 #include <QMutex>

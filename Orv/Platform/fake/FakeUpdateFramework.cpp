@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/fake/FakeUpdateFramework.h"
 
-#include "Platform/UpdaterDelegate.h"
+#include "Platform/Updates/UpdaterDelegate.h"
 
 namespace Orv {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Platform/UpdateFramework.h"
+#include "Platform/Updates/UpdateFramework.h"
 
 namespace Orv {
 

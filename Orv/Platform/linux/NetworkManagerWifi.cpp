@@ -93,68 +93,82 @@ QCoro::Task<> NetworkManagerWifi::refresh() {
     QPointer self(this);
     do {
         m_refreshAgain = false;
-        const State state = co_await readState();
+        const std::optional<State> state = co_await readState();
         if (!self)
             co_return;
-        publish(state);
+        if (state)
+            publish(*state);
     } while (m_refreshAgain);
     m_refreshing = false;
 }
 
-QCoro::Task<Wifi::State> NetworkManagerWifi::readState() {
+QCoro::Task<std::optional<Wifi::State>> NetworkManagerWifi::readState() {
     QPointer self(this);
     State state;
-    const auto enabled =
+    const PropertyReply enabled =
         co_await readProperty(managerPath, managerInterface, u"WirelessEnabled"_qs);
-    if (!self || !enabled)
+    if (!self)
+        co_return std::nullopt;
+    // Without NetworkManager there is no Wi-Fi; any other failure says
+    // nothing about the Wi-Fi, and the last state read stays.
+    if (enabled.serviceMissing)
         co_return state;
-    state.enabled = enabled->toBool();
+    if (!enabled.value || enabled.value->metaType() != QMetaType::fromType<bool>())
+        co_return std::nullopt;
+    state.enabled = enabled.value->toBool();
 
     QDBusMessage getDevices =
         QDBusMessage::createMethodCall(service, managerPath, managerInterface, u"GetDevices"_qs);
     QDBusPendingCall devicesCall = m_bus.asyncCall(getDevices, callTimeoutMs);
     const QDBusMessage devices = co_await devicesCall;
     if (!self || devices.type() != QDBusMessage::ReplyMessage || devices.arguments().isEmpty())
-        co_return state;
+        co_return std::nullopt;
 
     for (const QDBusObjectPath& device : objectPaths(devices.arguments().constFirst())) {
-        const auto type = co_await readProperty(device.path(), deviceInterface, u"DeviceType"_qs);
-        if (!self)
-            co_return state;
-        if (!type || type->toUInt() != wifiDeviceType)
+        const PropertyReply type =
+            co_await readProperty(device.path(), deviceInterface, u"DeviceType"_qs);
+        if (!self || !type.value)
+            co_return std::nullopt;
+        if (type.value->toUInt() != wifiDeviceType)
             continue;
         state.hasDevice = true;
         if (!state.enabled)
             break;
-        const auto accessPoint =
+        const PropertyReply accessPoint =
             co_await readProperty(device.path(), wirelessInterface, u"ActiveAccessPoint"_qs);
-        if (!self)
-            co_return state;
-        const QString accessPointPath =
-            accessPoint ? accessPoint->value<QDBusObjectPath>().path() : QString();
+        if (!self || !accessPoint.value)
+            co_return std::nullopt;
+        const QString accessPointPath = accessPoint.value->value<QDBusObjectPath>().path();
         if (accessPointPath.isEmpty() || accessPointPath == u"/")
             break;
-        const auto ssid = co_await readProperty(accessPointPath, accessPointInterface, u"Ssid"_qs);
-        if (!self)
-            co_return state;
-        // An SSID is up to 32 bytes of anything; networks name themselves in UTF-8.
-        if (ssid && !ssid->toByteArray().isEmpty())
-            state.ssid = QString::fromUtf8(ssid->toByteArray());
+        const PropertyReply ssid =
+            co_await readProperty(accessPointPath, accessPointInterface, u"Ssid"_qs);
+        if (!self || !ssid.value)
+            co_return std::nullopt;
+        // An SSID is up to 32 bytes of anything; networks name themselves in
+        // UTF-8. A longer value is cut to that limit.
+        const QByteArray bytes = ssid.value->toByteArray().left(maxSsidBytes);
+        if (!bytes.isEmpty())
+            state.ssid = QString::fromUtf8(bytes);
         break;
     }
     co_return state;
 }
 
-QCoro::Task<std::optional<QVariant>>
+QCoro::Task<NetworkManagerWifi::PropertyReply>
 NetworkManagerWifi::readProperty(QString path, QString interface, QString name) {
     QDBusMessage get =
         QDBusMessage::createMethodCall(service, path, propertiesInterface, u"Get"_qs);
     get << interface << name;
     QDBusPendingCall call = m_bus.asyncCall(get, callTimeoutMs);
     const QDBusMessage reply = co_await call;
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        (reply.errorName() == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
+         reply.errorName() == u"org.freedesktop.DBus.Error.NameHasNoOwner"))
+        co_return PropertyReply{std::nullopt, true};
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        co_return std::nullopt;
-    co_return reply.arguments().constFirst().value<QDBusVariant>().variant();
+        co_return PropertyReply{};
+    co_return PropertyReply{reply.arguments().constFirst().value<QDBusVariant>().variant(), false};
 }
 
 void NetworkManagerWifi::publish(const State& state) {

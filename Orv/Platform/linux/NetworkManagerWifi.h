@@ -6,6 +6,9 @@
 #include <QCoro/QCoroTask>
 #include <QDBusConnection>
 #include <QObject>
+#include <QVariant>
+
+#include <optional>
 
 class QDBusObjectPath;
 class QDBusServiceWatcher;
@@ -21,13 +24,18 @@ namespace Orv {
 /// going, or NetworkManager itself starting or stopping; every call has a
 /// short timeout. `state` answers from that cache, so no caller ever waits
 /// on D-Bus. Without NetworkManager, or before its first answer, there is no
-/// Wi-Fi device. Main thread only.
+/// Wi-Fi device. A read that fails otherwise (a call timed out under a flood
+/// of changes, a "WirelessEnabled" that is no boolean) changes nothing: the
+/// last state read stays. An SSID is cut to its 32-byte limit. Main thread
+/// only.
 class NetworkManagerWifi final : public QObject, public Wifi {
     Q_OBJECT
 
 public:
     /// How long one D-Bus call may take before it counts as failed.
     static constexpr int callTimeoutMs = 1000;
+    /// The longest SSID, in bytes.
+    static constexpr qsizetype maxSsidBytes = 32;
 
     /// Talks to NetworkManager on `bus` (the system bus, or a test's own).
     explicit NetworkManagerWifi(QDBusConnection bus, QObject* parent = nullptr);
@@ -46,10 +54,17 @@ private Q_SLOTS:
     void somethingChanged();
 
 private:
+    /// One property as read: its value, none when the read failed;
+    /// `serviceMissing` when NetworkManager is not on the bus.
+    struct PropertyReply {
+        std::optional<QVariant> value;
+        bool serviceMissing = false;
+    };
+
     QCoro::Task<> refresh();
-    QCoro::Task<State> readState();
-    QCoro::Task<std::optional<QVariant>> readProperty(QString path, QString interface,
-                                                      QString name);
+    /// The state; none when a read failed and NetworkManager is there.
+    QCoro::Task<std::optional<State>> readState();
+    QCoro::Task<PropertyReply> readProperty(QString path, QString interface, QString name);
     void publish(const State& state);
 
     QDBusConnection m_bus;

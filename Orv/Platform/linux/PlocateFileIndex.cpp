@@ -2,13 +2,15 @@
 #include "Platform/linux/PlocateFileIndex.h"
 
 #include "Core/Process/ChildEnvironment.h"
-#include "Platform/ExecutableSearch.h"
+#include "Platform/Freedesktop/ExecutableSearch.h"
 #include "Platform/linux/FileIndexLogging.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QStringDecoder>
+
+#include <climits>
 
 namespace Orv {
 
@@ -24,6 +26,15 @@ std::optional<QString> decodePath(QByteArrayView bytes) {
     if (decoder.hasError())
         return std::nullopt;
     return path;
+}
+
+// The path plocate printed, made absolute and free of "." and "..": the
+// folder test then cannot be passed by climbing out of the folder. None for
+// a relative path.
+std::optional<QString> cleanPath(const QString& path) {
+    if (!path.startsWith(u'/'))
+        return std::nullopt;
+    return QDir::cleanPath(path);
 }
 
 int remainingMilliseconds(const QDeadlineTimer& deadline) {
@@ -93,7 +104,10 @@ QStringList PlocateFileIndex::findByName(const QString& name, const QString& fol
     const QString cleanFolder = QDir::cleanPath(folder);
     const QString prefix = cleanFolder == u"/" ? cleanFolder : cleanFolder + u'/';
     QStringList found;
+    // The bytes of the path being read; a path can be no longer than
+    // PATH_MAX, so one that grows past it is dropped up to its NUL byte.
     QByteArray pending;
+    bool skipping = false;
     bool timedOut = false;
     while (found.size() < count) {
         if (process.bytesAvailable() == 0) {
@@ -106,17 +120,32 @@ QStringList PlocateFileIndex::findByName(const QString& name, const QString& fol
             process.waitForReadyRead(remainingMilliseconds(deadline));
             continue;
         }
-        pending += process.readAllStandardOutput();
+        QByteArray chunk = process.readAllStandardOutput();
+        if (skipping) {
+            const qsizetype end = chunk.indexOf('\0');
+            if (end < 0)
+                continue;
+            chunk.remove(0, end + 1);
+            skipping = false;
+        }
+        pending += chunk;
         qsizetype start = 0;
         for (qsizetype end = pending.indexOf('\0'); end >= 0 && found.size() < count;
              end = pending.indexOf('\0', start)) {
-            const std::optional<QString> path =
-                decodePath(QByteArrayView(pending).sliced(start, end - start));
+            const QByteArrayView bytes = QByteArrayView(pending).sliced(start, end - start);
             start = end + 1;
+            if (bytes.size() >= PATH_MAX)
+                continue;
+            const std::optional<QString> decoded = decodePath(bytes);
+            const std::optional<QString> path = decoded ? cleanPath(*decoded) : std::nullopt;
             if (path && path->startsWith(prefix))
                 found.append(*path);
         }
         pending.remove(0, start);
+        if (pending.size() >= PATH_MAX && pending.indexOf('\0') < 0) {
+            pending.clear();
+            skipping = true;
+        }
     }
     if (process.state() != QProcess::NotRunning) {
         process.kill();

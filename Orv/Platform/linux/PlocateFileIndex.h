@@ -15,8 +15,10 @@ namespace Orv {
 /// Every request starts `plocate` itself, with an argument list and no
 /// shell, as `plocate [-d DATABASE] -b -i -0 -- NAME`
 /// with the wildcard characters of NAME escaped, so the name is one literal
-/// argument however it is spelt. The output is read as it comes, paths
-/// outside the folder are skipped, and the program is stopped as soon as
+/// argument however it is spelt. The output is read as it comes; each path is
+/// cleaned (no "." or "..") before paths outside the folder are skipped, a
+/// relative one or one of PATH_MAX bytes or more is dropped (so memory stays
+/// bounded however long a path runs), and the program is stopped as soon as
 /// enough paths are read or when the time limit runs out. The program is
 /// looked up on `PATH` until it is found, then kept. Without `plocate` every
 /// request answers nothing, and the first one logs

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/X11RunningApps.h"
 
-#include "Platform/DesktopEntryMatcher.h"
+#include "Platform/Freedesktop/DesktopEntryMatcher.h"
 #include "Platform/ProcessReader.h"
 #include "Platform/linux/XcbReply.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Platform/DesktopEntryFields.h"
-#include "Platform/ProcessSignaller.h"
+#include "Platform/Freedesktop/DesktopEntryFields.h"
+#include "Platform/Processes/ProcessSignaller.h"
 #include "Platform/RunningApps.h"
 
 #include <QMutex>

@@ -2,11 +2,14 @@
 #include "Platform/linux/XdgApplicationLauncher.h"
 
 #include "Core/Process/ChildEnvironment.h"
-#include "Platform/DesktopEntryParser.h"
-#include "Platform/DesktopLaunchCommand.h"
+#include "Platform/Freedesktop/ApplicationFolders.h"
+#include "Platform/Freedesktop/DesktopEntryParser.h"
+#include "Platform/Freedesktop/DesktopLaunchCommand.h"
 #include "Platform/linux/StartupId.h"
 
 #include <QCoro/QCoroProcess>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <chrono>
@@ -18,6 +21,27 @@ namespace {
 // `gio launch` returns once the program started; `gio open` once the
 // handler did. A hung opener is not waited on for longer.
 constexpr std::chrono::seconds openerTimeout{10};
+
+// Whether `path` is a desktop entry installed in an application folder, at
+// any depth. Only those are started: any other ".desktop" file (one just
+// downloaded, say) would run whatever its Exec line says. The folders are
+// compared resolved, the file's own name as it is: an installed entry may be
+// a link to where its package keeps it.
+bool isInstalledDesktopEntry(const QString& path) {
+    if (!path.endsWith(u".desktop"))
+        return false;
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    const ApplicationFolders folders = ApplicationFolders::fromEnvironment();
+    for (const QString& applications : folders.xdg + folders.exported) {
+        const QString root = QFileInfo(applications).canonicalFilePath();
+        if (!root.isEmpty() && (folder == root || folder.startsWith(root + u'/')))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -50,9 +74,8 @@ QCoro::Task<std::optional<QString>> XdgApplicationLauncher::openApplication(QStr
 QCoro::Task<bool> XdgApplicationLauncher::openFile(QString path) {
     QProcess process;
     process.setProgram(QStringLiteral("gio"));
-    const bool isDesktopEntry = path.endsWith(u".desktop");
     process.setArguments(
-        {isDesktopEntry ? QStringLiteral("launch") : QStringLiteral("open"), path});
+        {isInstalledDesktopEntry(path) ? QStringLiteral("launch") : QStringLiteral("open"), path});
     process.setProcessEnvironment(childProcessEnvironment());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());

@@ -9,8 +9,10 @@ namespace Orv {
 /// entry's `Exec` line itself (`desktopLaunchCommand`) and starts the program
 /// detached, with a startup id that carries the event time
 /// (`DESKTOP_STARTUP_ID`), so the window manager gives the new window the
-/// focus. Files are opened with `gio launch` (the `.desktop` file) or
-/// `gio open`, found along PATH. Main thread only.
+/// focus. Files are opened with `gio open`, found along PATH; a `.desktop`
+/// file is started with `gio launch` only when it is installed in one of the
+/// `ApplicationFolders`, so a downloaded one opens as a document. Main thread
+/// only.
 class XdgApplicationLauncher final : public ApplicationLauncher {
 public:
     QCoro::Task<std::optional<QString>> openApplication(QString desktopFilePath,

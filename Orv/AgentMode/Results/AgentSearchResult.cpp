@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AgentMode/Results/AgentSearchResult.h"
+
+namespace Orv {
+
+double AgentSearchResult::score(const SearchQuery& query) const {
+    return titleAndSubtitleScore(query);
+}
+
+CommandInvocation AgentSearchResult::noopInvocation() {
+    return {"orv.noop", std::nullopt};
+}
+
+} // namespace Orv

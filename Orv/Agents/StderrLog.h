@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Agents/LineCutter.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace Orv {
+
+/// Logs what an agent tool writes on its standard error, a line at a time,
+/// each line after `prefix` (such as "orv claude stderr: ") under
+/// "orv.agents.runners". A run logs at most `budget` bytes: `finish` then
+/// says in one line how many more were left out. Values that look like
+/// secrets are masked first (`redactSecrets`): a tool that prints its key
+/// must not put it in the log. Main thread (one per run).
+class StderrLog {
+public:
+    /// How many bytes of a run's standard error may reach the log.
+    static constexpr qsizetype budget = 4096;
+
+    explicit StderrLog(QString prefix);
+
+    /// Takes the next bytes of the stream; logs the lines they complete.
+    void append(QByteArrayView chunk);
+
+    /// Logs the unterminated end of the stream and the count of bytes left
+    /// out, then starts over for a new run.
+    void finish();
+
+    /// `line` with each token-like value masked: "sk-…" keys, the value of a
+    /// "…_KEY=", "…_TOKEN=" or "…_SECRET=" assignment (or ":"), and the
+    /// credentials after "Bearer" or "Basic". Pure; any thread.
+    static QString redactSecrets(const QString& line);
+
+private:
+    void log(QByteArrayView line);
+
+    QString m_prefix;
+    LineCutter m_lines{budget};
+    qsizetype m_received = 0;
+    qsizetype m_logged = 0;
+};
+
+} // namespace Orv

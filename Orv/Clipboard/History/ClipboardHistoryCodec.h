@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Clipboard/History/ClipboardEntry.h"
+#include "Core/Storage/Json.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+
+#include <optional>
+
+namespace Orv {
+
+/// The JSON form of "clipboard.json": one array of entry objects, front of
+/// the history first.
+///
+/// Each object holds "id" (upper-case UUID text; either case is read),
+/// "kind", "createdAt" (seconds since 2001-01-01T00:00:00Z), "pinned" and,
+/// when present, "text" and "imageRelativePath" (null reads as absent).
+/// Unknown keys are ignored. A file with any element it cannot read is
+/// refused whole. A "/" is written plainly; "\/" reads the same. Pure
+/// functions; any thread.
+class ClipboardHistoryCodec {
+public:
+    using History = QList<ClipboardEntry>;
+
+    /// The entries a history file holds; nullopt when the top level is not
+    /// an array or any element is unreadable.
+    static std::optional<History> decode(const QJsonValue& json);
+
+    /// One entry object; nullopt when a required key is missing, a value has
+    /// the wrong type, the kind is unknown or the id is not a UUID.
+    static std::optional<ClipboardEntry> decodeEntry(const QJsonValue& json);
+
+    /// The object stored for `entry`.
+    static QJsonObject encodeEntry(const ClipboardEntry& entry);
+
+    /// The file's bytes for `history`.
+    static std::optional<QByteArray> write(const History& history, Json::Format format);
+};
+
+} // namespace Orv

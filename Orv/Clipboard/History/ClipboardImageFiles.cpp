@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Clipboard/History/ClipboardImageFiles.h"
+
+#include "Core/Storage/Json.h"
+
+#include <QImageReader>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace Orv {
+
+namespace {
+
+constexpr QStringView pngSuffix = u".png";
+
+} // namespace
+
+QString ClipboardImageFiles::newImageName() {
+    return Json::uuidText(QUuid::createUuid()) + pngSuffix;
+}
+
+bool ClipboardImageFiles::isImageName(QStringView name) {
+    return name.endsWith(pngSuffix) &&
+           Json::parseUuid(name.first(name.size() - pngSuffix.size())).has_value();
+}
+
+std::optional<QString> ClipboardImageFiles::imagePath(const QString& folder,
+                                                      const std::optional<QString>& name) {
+    if (folder.isEmpty() || !name || !isImageName(*name))
+        return std::nullopt;
+    return folder + u'/' + *name;
+}
+
+QImage ClipboardImageFiles::thumbnail(const QString& path, int maxPixelSize) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(thumbnailAllocationLimitMiB);
+    // Readers that decode at a smaller size (JPEG, PNG) never hold the whole
+    // picture, so the allocation limit alone would not stop a small file
+    // claiming a huge one from keeping a worker busy for minutes: the
+    // header's size must fit the limit too. The others decode the whole
+    // picture within the limit and scale it down.
+    const QSize size = reader.size();
+    if (size.isValid() &&
+        qint64(size.width()) * size.height() * 4 > qint64(thumbnailAllocationLimitMiB) << 20)
+        return QImage();
+    if (size.isValid() && (size.width() > maxPixelSize || size.height() > maxPixelSize))
+        reader.setScaledSize(
+            size.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    // A reader that cannot tell the size before decoding.
+    if (image.width() > maxPixelSize || image.height() > maxPixelSize)
+        image =
+            image.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage ClipboardImageFiles::fullImage(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(fullImageAllocationLimitMiB);
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
+qint64 ClipboardImageFiles::imageCost(const QImage& image) {
+    if (image.isNull())
+        return 0;
+    return qint64(std::max(1, image.width())) * std::max(1, image.height()) * 4;
+}
+
+} // namespace Orv

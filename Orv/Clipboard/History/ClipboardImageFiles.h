@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace Orv {
+
+/// The image files of the clipboard history: their names, thumbnails and
+/// full images. Pure functions; the readers run on any thread.
+class ClipboardImageFiles {
+public:
+    /// How many mebibytes a thumbnail's decoding may allocate.
+    static constexpr int thumbnailAllocationLimitMiB = 64;
+    /// How many mebibytes a full image's decoding may allocate.
+    static constexpr int fullImageAllocationLimitMiB = 256;
+
+    /// A new file name: a random upper-case UUID followed by ".png".
+    static QString newImageName();
+
+    /// Whether `name` is a name `newImageName` can give (either case of the
+    /// UUID). The history file is editable: any other name, such as
+    /// "../x.png" or an absolute path, names no image of the history and is
+    /// never read or removed.
+    static bool isImageName(QStringView name);
+
+    /// The file `name` names in `folder`; none when `folder` is empty or
+    /// `name` fails `isImageName`.
+    static std::optional<QString> imagePath(const QString& folder,
+                                            const std::optional<QString>& name);
+
+    /// The image in `path` scaled to at most `maxPixelSize` on its longer
+    /// side (never enlarged), its orientation applied; a null image when the
+    /// file is missing or cannot be decoded, or when the whole picture, at
+    /// four bytes a pixel, would take more than `thumbnailAllocationLimitMiB`.
+    static QImage thumbnail(const QString& path, int maxPixelSize);
+
+    /// The whole image in `path`, its orientation applied; a null image when
+    /// it cannot be read within `fullImageAllocationLimitMiB`.
+    static QImage fullImage(const QString& path);
+
+    /// The memory an image takes for the thumbnail cache: four bytes a pixel,
+    /// each side counted as at least 1; 0 for a null image.
+    static qint64 imageCost(const QImage& image);
+};
+
+} // namespace Orv

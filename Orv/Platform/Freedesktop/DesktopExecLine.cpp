@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/Freedesktop/DesktopExecLine.h"
+
+namespace Orv {
+
+namespace {
+
+bool isQuotedEscape(QChar c) {
+    return c == u'"' || c == u'`' || c == u'$' || c == u'\\';
+}
+
+// Where the program is in `arguments`: the first one, or, for the common
+// `env NAME=VALUE … program` form, the first after the assignments. Options
+// of env itself are not followed: env is then the program.
+qsizetype programIndex(const QStringList& arguments) {
+    if (arguments.at(0) != u"env" && !arguments.at(0).endsWith(u"/env"))
+        return 0;
+    qsizetype index = 1;
+    while (index < arguments.size() && arguments.at(index).contains(u'=') &&
+           !arguments.at(index).startsWith(u'='))
+        ++index;
+    if (index == arguments.size() || arguments.at(index).startsWith(u'-'))
+        return 0;
+    return index;
+}
+
+// Whether `word` holds a field code; "%%" is a percent sign.
+bool holdsFieldCode(QStringView word) {
+    for (qsizetype i = 0; i + 1 < word.size(); ++i) {
+        if (word[i] != u'%')
+            continue;
+        if (word[i + 1] != u'%')
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QStringList> splitDesktopExecLine(QStringView exec) {
+    QStringList arguments;
+    QString argument;
+    bool inArgument = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == u'\\' && i + 1 < exec.size() && isQuotedEscape(exec[i + 1])) {
+                argument.append(exec[++i]);
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                argument.append(c);
+            }
+            continue;
+        }
+        if (c == u' ' || c == u'\t' || c == u'\n') {
+            if (inArgument) {
+                arguments.append(argument);
+                argument.clear();
+                inArgument = false;
+            }
+            continue;
+        }
+        inArgument = true;
+        if (c == u'"')
+            quoted = true;
+        else
+            argument.append(c);
+    }
+    if (quoted)
+        return std::nullopt;
+    if (inArgument)
+        arguments.append(argument);
+    if (arguments.isEmpty())
+        return std::nullopt;
+    // A field code in the program's place would make the program whatever
+    // it expands to (the entry's name, its file, "--icon"): malformed.
+    if (holdsFieldCode(arguments.at(programIndex(arguments))) || holdsFieldCode(arguments.at(0)))
+        return std::nullopt;
+    return arguments;
+}
+
+std::optional<QString> desktopExecProgram(QStringView exec) {
+    const std::optional<QStringList> arguments = splitDesktopExecLine(exec);
+    if (!arguments)
+        return std::nullopt;
+    return arguments->at(programIndex(*arguments));
+}
+
+} // namespace Orv

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Orv {
+
+/// The argument list of an `Exec` value (string escapes already undone), as
+/// the desktop-entry format quotes it: arguments are separated by spaces; a
+/// double-quoted argument may hold spaces, and inside it a backslash escapes
+/// `"`, `` ` ``, `$` and `\`. Field codes (`%f`, `%U` …) are left in place,
+/// `%%` included, for the launcher to expand. None when a quote is not closed,
+/// the line holds no argument, or the program (see `desktopExecProgram`)
+/// holds a field code: the program is named outright, never expanded. Pure;
+/// any thread.
+std::optional<QStringList> splitDesktopExecLine(QStringView exec);
+
+/// The program an `Exec` value runs: its first argument, or, for the common
+/// `env NAME=VALUE … program` form, the first argument after the assignments.
+/// None when the line does not split.
+std::optional<QString> desktopExecProgram(QStringView exec);
+
+} // namespace Orv

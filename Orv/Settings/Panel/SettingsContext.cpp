@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Settings/Panel/SettingsContext.h"
+
+#include <QQmlEngine>
+
+namespace Orv {
+
+SettingsContext::SettingsContext(SettingsServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_extensionSwitches(new ExtensionSwitches(m_services.settings, this))
+    , m_permissionRows(new PermissionRows(m_services.permissions, this)) {
+    // Handed to QML inside a result's details: the engine must never take it.
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+}
+
+SettingsContext::~SettingsContext() = default;
+
+} // namespace Orv

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Settings/Extensions/ExtensionSwitches.h"
+#include "Settings/Permissions/PermissionRows.h"
+#include "Settings/SettingsServices.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace Orv {
+
+/// What the settings panel is drawn from, handed to it in the panel row's
+/// `details` ("context"): the shared stores and services and the
+/// application's hooks, and the faces the panes read them through. The
+/// panel passes each pane its own part; nothing here is global.
+///
+/// Made once by `installSettings` and kept by the provider for the whole
+/// run; C++ owns it. Main thread only.
+class SettingsContext final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by installSettings")
+
+    /// The Extensions pane's switches, over the settings store.
+    Q_PROPERTY(Orv::ExtensionSwitches* extensionSwitches READ extensionSwitches CONSTANT)
+    /// The Permissions pane's rows, over the permission service.
+    Q_PROPERTY(Orv::PermissionRows* permissionRows READ permissionRows CONSTANT)
+
+public:
+    /// A context over `services`, whose references must outlive it.
+    explicit SettingsContext(SettingsServices services, QObject* parent = nullptr);
+    ~SettingsContext() override;
+
+    /// The stores, services and hooks the context was made with.
+    const SettingsServices& services() const { return m_services; }
+
+    /// See the property.
+    ExtensionSwitches* extensionSwitches() const { return m_extensionSwitches; }
+    /// See the property.
+    PermissionRows* permissionRows() const { return m_permissionRows; }
+
+private:
+    SettingsServices m_services;
+    ExtensionSwitches* m_extensionSwitches;
+    PermissionRows* m_permissionRows;
+};
+
+} // namespace Orv

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/Permission.h"
+#include "Platform/PermissionStatus.h"
+
+#include <QString>
+
+namespace Orv {
+
+/// What the status button of a permission row does.
+enum class PermissionButton {
+    /// No button (granted).
+    None,
+    /// "Open Settings": sends the user to change the permission by hand.
+    OpenSettings,
+    /// "Retry": asks for the permission again.
+    Retry,
+};
+
+/// One row of the Permissions pane as it reads for a status: the
+/// permission's title, symbol and detail line, the badge, the status button
+/// and the hint under the row (empty for none). Plain value.
+struct PermissionRowContent {
+    QString title;
+    QString systemImage;
+    QString detail;
+    /// "Granted", "Denied" or "Not set".
+    QString badge;
+    PermissionButton button = PermissionButton::None;
+    /// "Open Settings", "Retry", or empty without a button.
+    QString buttonTitle;
+    QString hint;
+
+    /// The row of `permission` at `status`. Accessibility and full disk
+    /// access can only be changed by hand, so they never offer "Retry"; the
+    /// others ask again while not determined.
+    static PermissionRowContent of(Permission permission, PermissionStatus status);
+};
+
+/// The stable name of `status` for views: "granted", "denied" or
+/// "notDetermined".
+QString permissionStatusName(PermissionStatus status);
+
+} // namespace Orv

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Settings/SettingsServices.h"
+
+#include <memory>
+
+namespace Orv {
+
+class CommandRegistry;
+class ContributionRegistry;
+class SettingsProvider;
+
+/// Installs the Settings mode, in this order: appends a `SettingsProvider`
+/// (holding one `SettingsContext` over `services`) to `contributions`,
+/// registers "orv.settings.open" and "orv.settings.noop" in `commands`, and
+/// registers SettingsModeEntryRow.qml and SettingsPanelView.qml of the
+/// Orv.Settings module as the renderers "orvSettingsEntry" and
+/// "orvSettingsPanel". Returns the provider, whose `mode()` the main menu's
+/// "Settings…" opens. Called once at start-up, after contacts and before the
+/// agents. Main thread only.
+std::shared_ptr<SettingsProvider> installSettings(ContributionRegistry& contributions,
+                                                  CommandRegistry& commands,
+                                                  SettingsServices services);
+
+} // namespace Orv

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Shell/Hotkeys/KeyComboDisplay.h"
+
+#include "Core/Keyboard/KeyMap.h"
+#include "Core/Keyboard/ModifierGlyphs.h"
+#include "Platform/KeyboardLayout.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Orv {
+
+namespace {
+
+struct FixedName {
+    quint32 keyCode;
+    const char16_t* name;
+};
+
+constexpr FixedName fixedNames[] = {
+    {36, u"Return"}, {48, u"Tab"},  {49, u"Space"}, {51, u"⌫"},    {53, u"Esc"}, {117, u"⌦"},
+    {123, u"←"},     {124, u"→"},   {125, u"↓"},    {126, u"↑"},   {122, u"F1"}, {120, u"F2"},
+    {99, u"F3"},     {118, u"F4"},  {96, u"F5"},    {97, u"F6"},   {98, u"F7"},  {100, u"F8"},
+    {101, u"F9"},    {109, u"F10"}, {103, u"F11"},  {111, u"F12"},
+};
+
+} // namespace
+
+QString keyComboDisplayString(const KeyCombo& combo, const KeyboardLayout& layout) {
+    return modifierGlyphs(combo.modifierMask) + keyName(combo.keyCode, layout);
+}
+
+QString keyName(quint32 keyCode, const KeyboardLayout& layout) {
+    const auto fixed =
+        std::find_if(std::begin(fixedNames), std::end(fixedNames),
+                     [&](const FixedName& entry) { return entry.keyCode == keyCode; });
+    if (fixed != std::end(fixedNames))
+        return QString::fromUtf16(fixed->name);
+    if (const auto character = keyboardLayoutCharacter(keyCode, layout))
+        return character->toUpper();
+    return QStringLiteral("Key ") + QString::number(keyCode);
+}
+
+std::optional<QString> keyboardLayoutCharacter(quint32 keyCode, const KeyboardLayout& layout) {
+    // Codes past 16 bits (a hand-edited settings file) name no key.
+    const auto name = KeyMap::xkbKeyName(keyCode);
+    if (!name)
+        return std::nullopt;
+    const auto character = layout.character(*name);
+    // Keys such as keypad Enter type a control character: nothing to show.
+    if (!character || std::any_of(character->cbegin(), character->cend(),
+                                  [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return std::nullopt;
+    return character;
+}
+
+} // namespace Orv

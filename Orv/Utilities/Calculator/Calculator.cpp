@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Utilities/Calculator/Calculator.h"
+
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "Utilities/Calculator/CalculatorProvider.h"
+#include "Utilities/Calculator/CopyCalculatorResultCommand.h"
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+void registerCalculator(ContributionRegistry& contributions, CommandRegistry& commands,
+                        Clipboard& clipboard) {
+    contributions.registerProvider(std::make_shared<CalculatorProvider>());
+    commands.registerCommand(std::make_shared<CopyCalculatorResultCommand>(clipboard));
+    contributions.registerRenderer(u"calculator"_s,
+                                   QUrl(u"qrc:/qt/qml/Orv/Utilities/CalculatorRow.qml"_s));
+}
+
+} // namespace Orv

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Utilities/Files/FileSearch.h"
+
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "Utilities/Files/CopyFilePathCommand.h"
+#include "Utilities/Files/FileSearchProvider.h"
+#include "Utilities/Files/OpenFileCommand.h"
+#include "Utilities/Files/RevealFileCommand.h"
+#include "Utilities/Files/TrashFileCommand.h"
+
+namespace Orv {
+
+void registerFileCommands(ContributionRegistry& contributions, CommandRegistry& commands,
+                          const FileSearchServices& services) {
+    contributions.registerProvider(
+        std::make_shared<FileSearchProvider>(services.index, services.clock));
+    commands.registerCommand(std::make_shared<OpenFileCommand>(services.launcher));
+    commands.registerCommand(std::make_shared<RevealFileCommand>(
+        services.fileManager, services.launcher, services.eventTime));
+    commands.registerCommand(std::make_shared<CopyFilePathCommand>(services.clipboard));
+    commands.registerCommand(std::make_shared<TrashFileCommand>());
+}
+
+} // namespace Orv

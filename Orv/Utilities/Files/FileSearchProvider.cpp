@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Utilities/Files/FileSearchProvider.h"
+
+#include "Core/Matching/FuzzyMatcher.h"
+#include "Utilities/Files/FileResult.h"
+#include "Utilities/Files/FileSearchCollection.h"
+#include "Utilities/Files/FolderAliases.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs on a worker thread over values only; the index may be asked from any
+// thread.
+QStringList findRecentFiles(const FileIndex* index, QStringList variants, QString home,
+                            std::optional<QString> folderHit) {
+    const QStringList found =
+        collectIndexedPaths(*index, variants, home, FileSearchProvider::indexBudget);
+    const int keep = FileSearchProvider::resultLimit - (folderHit ? 1 : 0);
+    return mostRecentSearchablePaths(found, home, folderHit, keep);
+}
+
+} // namespace
+
+FileSearchProvider::FileSearchProvider(const FileIndex& index, const Clock& clock)
+    : m_index(index)
+    , m_clock(clock) {}
+
+QString FileSearchProvider::id() const {
+    return u"orv.files"_s;
+}
+
+int FileSearchProvider::priority() const {
+    return 30;
+}
+
+QCoro::Task<SearchResultList> FileSearchProvider::search(SearchQuery query) {
+    const QString trimmed = query.raw().trimmed();
+    // Code points count, not UTF-16 units: one emoji is one character.
+    if (trimmed.toUcs4().size() < 2)
+        co_return {};
+    QStringList variants = expandQuery(trimmed);
+    const std::optional<QString> folderHit = folderNamedBy(variants);
+    // The services outlive the search; only values cross to the worker.
+    const Clock& clock = m_clock;
+    QFuture<QStringList> finding = QtConcurrent::run(findRecentFiles, &m_index, std::move(variants),
+                                                     QDir::homePath(), folderHit);
+    const QStringList paths = co_await finding;
+    SearchResultList results;
+    results.reserve(paths.size() + 1);
+    if (folderHit)
+        results.append(std::make_shared<FileResult>(*folderHit, clock));
+    for (const QString& path : paths)
+        results.append(std::make_shared<FileResult>(path, clock));
+    co_return results;
+}
+
+} // namespace Orv

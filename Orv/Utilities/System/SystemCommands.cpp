@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Utilities/System/SystemCommands.h"
+
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "Platform/SystemControl.h"
+#include "Utilities/System/SystemCommand.h"
+#include "Utilities/System/SystemProvider.h"
+
+#include <memory>
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
+                            SystemControl& control) {
+    contributions.registerProvider(std::make_shared<SystemProvider>());
+
+    struct Entry {
+        CommandID id;
+        QString title;
+        QString subtitle;
+        SystemCommand::Operation operation;
+    };
+    // The hidden-files and log-out subtitles differ from their rows'.
+    const Entry entries[] = {
+        {"orv.system.sleep", u"Sleep"_s, u"Put the Mac to sleep right now"_s,
+         &SystemControl::suspend},
+        {"orv.system.restart", u"Restart"_s, u"Restart the Mac (asks each app to quit first)"_s,
+         &SystemControl::restart},
+        {"orv.system.shutdown", u"Shut Down"_s,
+         u"Shut the Mac down (asks each app to quit first)"_s, &SystemControl::shutDown},
+        {"orv.system.lockScreen", u"Lock Screen"_s, u"Lock immediately — same as ⌃⌘Q"_s,
+         &SystemControl::lockScreen},
+        {"orv.system.logOut", u"Log Out"_s, u"End the current session (confirms first)"_s,
+         &SystemControl::logOut},
+        {"orv.system.emptyTrash", u"Empty Trash"_s, u"Permanently delete every item in the Trash"_s,
+         &SystemControl::emptyTrash},
+        {"orv.system.toggleDarkMode", u"Toggle Dark Mode"_s,
+         u"Flip the system appearance between Light and Dark"_s, &SystemControl::toggleDarkMode},
+        {"orv.system.toggleHiddenFiles", u"Toggle Hidden Files"_s,
+         u"Show / hide dot-files in Finder (relaunches Finder)"_s,
+         &SystemControl::toggleHiddenFiles},
+        {"orv.system.ejectAll", u"Eject All Disks"_s,
+         u"Unmount every removable / external volume"_s, &SystemControl::ejectAllDisks},
+        {"orv.system.quitAllApps", u"Quit All Apps"_s,
+         u"Politely terminate every other running app"_s, &SystemControl::quitAllApplications},
+    };
+    for (const Entry& entry : entries) {
+        commands.registerCommand(std::make_shared<SystemCommand>(
+            entry.id, entry.title, entry.subtitle, control, entry.operation));
+    }
+}
+
+} // namespace Orv

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DesktopFiles.h"
+#include "OrvTest.h"
+#include "Platform/Freedesktop/DesktopApplicationScanner.h"
+#include "ScopedEnvironmentVariable.h"
+
+using namespace Qt::StringLiterals;
+
+using Orv::DesktopApplication;
+using Orv::DesktopApplicationScanner;
+using Orv::DesktopEntryFilter;
+using Orv::DesktopLocale;
+using Orv::Testing::applicationEntry;
+using Orv::Testing::writeTextFile;
+
+class DesktopApplicationScannerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        m_environment = std::make_unique<Orv::Testing::TestEnvironment>();
+        m_user = m_environment->dataHome() + u"/applications"_s;
+        m_system = m_environment->dataDirs() + u"/applications"_s;
+        m_vendor = m_environment->root() + u"/vendor/applications"_s;
+
+        // The user's copy replaces the system's, which replaces the vendor's.
+        write(m_user, u"org.example.Editor.desktop"_s, applicationEntry("My Editor", "editor"));
+        write(m_system, u"org.example.Editor.desktop"_s, applicationEntry("Editor", "editor"));
+        write(m_vendor, u"org.example.Editor.desktop"_s, applicationEntry("Old Editor", "editor"));
+        // Hidden=true in the user's folder hides the system's entry.
+        write(m_user, u"org.example.Chat.desktop"_s,
+              "[Desktop Entry]\nType=Application\nName=Chat\nHidden=true\n");
+        write(m_system, u"org.example.Chat.desktop"_s, applicationEntry("Chat", "chat"));
+        // A malformed file counts as absent: the system's copy stands.
+        write(m_user, u"org.example.Mail.desktop"_s, "[Desktop Entry]\nType=Application\nbroken\n");
+        write(m_system, u"org.example.Mail.desktop"_s, applicationEntry("Mail", "mail"));
+        // Ids of entries in subfolders.
+        write(m_system, u"kde4/konsole.desktop"_s, applicationEntry("Konsole", "konsole"));
+        write(m_system, u"vendor/tools/deep.desktop"_s, applicationEntry("Deep", "deep"));
+        // Not launchable here: their ids are decided against.
+        write(m_system, u"org.example.Daemon.desktop"_s,
+              applicationEntry("Daemon", "daemon", "NoDisplay=true\n"));
+        write(m_system, u"org.example.Plasma.desktop"_s,
+              applicationEntry("Plasma", "plasma", "OnlyShowIn=KDE;\n"));
+        write(m_vendor, u"org.example.Daemon.desktop"_s, applicationEntry("Daemon", "daemon"));
+        // Passed by: hidden names, other extensions, a folder link loop.
+        write(m_system, u".secret.desktop"_s, applicationEntry("Secret", "secret"));
+        write(m_system, u"readme.txt"_s, "not an entry");
+        QVERIFY(QFile::link(m_system, m_system + u"/zloop"_s));
+        // An entry reached through a link keeps the link's path.
+        const QString target = writeTextFile(m_environment->root(), u"elsewhere/real.desktop"_s,
+                                             applicationEntry("Linked", "linked"));
+        QVERIFY(QFile::link(target, m_vendor + u"/org.example.Linked.desktop"_s));
+    }
+
+    void cleanup() { m_environment.reset(); }
+
+    void scanAll_appliesPrecedenceAndFilters() {
+        const DesktopApplicationScanner scanner(DesktopLocale(), DesktopEntryFilter({u"GNOME"_s}));
+        QStringList found;
+        for (const DesktopApplication& application : scanner.scanAll(folders()))
+            found.append(application.id + u" = "_s + application.entry.name + u" @ "_s +
+                         application.path);
+        QCOMPARE(
+            found,
+            (QStringList{
+                u"org.example.Editor.desktop = My Editor @ "_s + m_user +
+                    u"/org.example.Editor.desktop"_s,
+                u"kde4-konsole.desktop = Konsole @ "_s + m_system + u"/kde4/konsole.desktop"_s,
+                u"org.example.Mail.desktop = Mail @ "_s + m_system + u"/org.example.Mail.desktop"_s,
+                u"vendor-tools-deep.desktop = Deep @ "_s + m_system +
+                    u"/vendor/tools/deep.desktop"_s,
+                u"org.example.Linked.desktop = Linked @ "_s + m_vendor +
+                    u"/org.example.Linked.desktop"_s,
+            }));
+    }
+
+    void scan_reportsMaskedIdsAndHonoursGivenOnes() {
+        const DesktopApplicationScanner scanner(DesktopLocale(), DesktopEntryFilter({u"GNOME"_s}));
+        QStringList found;
+        const auto collect = [&found](const DesktopApplication& application) {
+            found.append(application.id);
+            return true;
+        };
+        const QSet<QString> masked = scanner.scan({m_user, m_system}, {}, collect);
+        QCOMPARE(masked,
+                 (QSet<QString>{u"org.example.Chat.desktop"_s, u"org.example.Daemon.desktop"_s,
+                                u"org.example.Plasma.desktop"_s}));
+
+        // A later scan of other folders keeps those ids out.
+        found.clear();
+        QCOMPARE(scanner.scan({m_vendor}, masked, collect), QSet<QString>());
+        QCOMPARE(found,
+                 (QStringList{u"org.example.Editor.desktop"_s, u"org.example.Linked.desktop"_s}));
+    }
+
+    void scan_endsWhenTheVisitorSaysSo() {
+        const DesktopApplicationScanner scanner(DesktopLocale(), DesktopEntryFilter({u"GNOME"_s}));
+        int calls = 0;
+        scanner.scan(folders(), {}, [&calls](const DesktopApplication&) { return ++calls < 2; });
+        QCOMPARE(calls, 2);
+    }
+
+    // The program of Exec is looked up along PATH as the scan starts.
+    void scan_findsTheProgramOfExec_data() {
+        QTest::addColumn<QByteArray>("exec");
+        QTest::addColumn<QString>("executable"); // below the test root; "": none
+        QTest::newRow("in PATH") << QByteArray("tool %U") << u"bin/tool"_s;
+        QTest::newRow("behind env") << QByteArray("env A=1 B=2 tool") << u"bin/tool"_s;
+        QTest::newRow("absolute") << QByteArray("ROOT/opt/app") << u"opt/app"_s;
+        QTest::newRow("not installed") << QByteArray("missing") << u""_s;
+    }
+
+    void scan_findsTheProgramOfExec() {
+        QFETCH(QByteArray, exec);
+        QFETCH(QString, executable);
+        const QString root = m_environment->root();
+        Orv::Testing::writeProgram(root, u"bin/tool"_s);
+        Orv::Testing::writeProgram(root, u"opt/app"_s);
+        const QString folder = root + u"/only/applications"_s;
+        write(folder, u"app.desktop"_s,
+              applicationEntry("App", exec.replace("ROOT", QFile::encodeName(root))));
+        const Orv::Testing::ScopedEnvironmentVariable path("PATH",
+                                                           QFile::encodeName(root + u"/bin"_s));
+        const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
+        const QList<DesktopApplication> found = scanner.scanAll({folder});
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].executable, executable.isEmpty()
+                                          ? std::optional<QString>()
+                                          : std::optional(root + u'/' + executable));
+    }
+
+    void scan_missingFoldersFindNothing() {
+        const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
+        QVERIFY(scanner.scanAll({u"/nonexistent/applications"_s, u""_s}).isEmpty());
+    }
+
+    void desktopFileId_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("top level") << u"/usr/share/applications"_s
+                                   << u"/usr/share/applications/org.gnome.Nautilus.desktop"_s
+                                   << u"org.gnome.Nautilus.desktop"_s;
+        QTest::newRow("subfolder")
+            << u"/usr/share/applications/"_s << u"/usr/share/applications/kde4/foo.desktop"_s
+            << u"kde4-foo.desktop"_s;
+        QTest::newRow("outside the folder")
+            << u"/usr/share/applications"_s << u"/usr/share/applications2/foo.desktop"_s << u""_s;
+        QTest::newRow("not a desktop file") << u"/a"_s << u"/a/foo.txt"_s << u""_s;
+        QTest::newRow("bare suffix") << u"/a"_s << u"/a/.desktop"_s << u""_s;
+    }
+
+    void desktopFileId() {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QFETCH(QString, id);
+        QCOMPARE(DesktopApplicationScanner::desktopFileId(folder, path), id);
+    }
+
+private:
+    QStringList folders() const { return {m_user, m_system, m_vendor}; }
+
+    static void write(const QString& folder, const QString& name, const QByteArray& content) {
+        QVERIFY(!writeTextFile(folder, name, content).isEmpty());
+    }
+
+    std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
+    QString m_user;
+    QString m_system;
+    QString m_vendor;
+};
+
+ORV_TEST_MAIN(DesktopApplicationScannerTest)
+#include "tst_DesktopApplicationScanner.moc"

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Settings mode's provider, rows, commands and install function, and the
+// rows of the Extensions and Permissions panes as their models read them.
+
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "OrvTest.h"
+#include "Platform/fake/FakePermissionProbe.h"
+#include "SearchFakes.h"
+#include "Settings/Extensions/ExtensionSwitches.h"
+#include "Settings/Extensions/ExtensionToggle.h"
+#include "Settings/Mode/SettingsModeEntryResult.h"
+#include "Settings/Mode/SettingsPanelResult.h"
+#include "Settings/Mode/SettingsProvider.h"
+#include "Settings/Panel/SettingsContext.h"
+#include "Settings/Permissions/PermissionRowContent.h"
+#include "Settings/Settings.h"
+#include "Shell/Permissions/PermissionService.h"
+
+#include <QSignalSpy>
+
+Q_DECLARE_METATYPE(Orv::Permission)
+Q_DECLARE_METATYPE(Orv::PermissionStatus)
+
+using namespace Orv;
+using namespace Orv::Testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Installed {
+    StoreTestEnvironment environment;
+    SearchServices services;
+    FakePermissionProbe* probe = new FakePermissionProbe;
+    PermissionService permissions{std::unique_ptr<PermissionProbe>(probe), services.clock};
+    std::shared_ptr<SettingsProvider> provider = installSettings(
+        services.contributions, services.commands,
+        SettingsServices{services.settings, permissions, services.aliases, services.commands, {}});
+
+    SearchResultList search(const QString& text, std::optional<LauncherMode> mode = {}) {
+        return QCoro::waitFor(provider->search(SearchQuery(text, std::move(mode))));
+    }
+};
+
+} // namespace
+
+class SettingsProviderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // At the root only a beginning of "settings" offers the row; inside the
+    // Settings mode every text gives the panel row.
+    void search_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("inMode");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList entry{u"orv.settings.entry"_s};
+        const QStringList panel{u"orv.settings.panel"_s};
+        QTest::newRow("s") << u"s"_s << false << entry;
+        QTest::newRow("Set") << u"Set"_s << false << entry;
+        QTest::newRow("blanks around SETTINGS") << u" SETTINGS "_s << false << entry;
+        QTest::newRow("SeTtInGs") << u"SeTtInGs"_s << false << entry;
+        QTest::newRow("a newline after it") << u"sett\n"_s << false << entry;
+        QTest::newRow("settings x") << u"settings x"_s << false << QStringList{};
+        QTest::newRow("settingsx") << u"settingsx"_s << false << QStringList{};
+        QTest::newRow("settings.") << u"settings."_s << false << QStringList{};
+        QTest::newRow("setup") << u"setup"_s << false << QStringList{};
+        QTest::newRow("config") << u"config"_s << false << QStringList{};
+        QTest::newRow("blank") << u"   "_s << false << QStringList{};
+        QTest::newRow("empty") << QString() << false << QStringList{};
+        QTest::newRow("mode, empty") << QString() << true << panel;
+        QTest::newRow("mode, matching nothing") << u"zzz qq"_s << true << panel;
+        QTest::newRow("mode, settings") << u"settings"_s << true << panel;
+    }
+    void search() {
+        QFETCH(QString, text);
+        QFETCH(bool, inMode);
+        QFETCH(QStringList, expected);
+        Installed installed;
+        const auto mode = inMode ? std::optional(installed.provider->mode()) : std::nullopt;
+        QCOMPARE(idsOf(installed.search(text, mode)), expected);
+    }
+
+    // Another mode is not the Settings mode: the root rule applies there.
+    void anotherModeIsSearchedLikeTheRoot() {
+        Installed installed;
+        const LauncherMode other = modeOwnedBy(u"orv.other"_s, u"orv.other"_s);
+        QCOMPARE(idsOf(installed.search(u"set"_s, other)), QStringList{u"orv.settings.entry"_s});
+        QVERIFY(installed.search(u"zzz"_s, other).isEmpty());
+    }
+
+    void theModeAndTheRows() {
+        Installed installed;
+        const LauncherMode mode = installed.provider->mode();
+        QCOMPARE(installed.provider->id(), u"orv.settings"_s);
+        QCOMPARE(installed.provider->priority(), 40);
+        QCOMPARE(mode.id, u"orv.settings"_s);
+        QCOMPARE(mode.displayName, u"Settings"_s);
+        QCOMPARE(mode.icon, ResultIcon::systemSymbol(u"gearshape.fill"_s));
+        QCOMPARE(mode.placeholder, u"Settings"_s);
+        QCOMPARE(mode.ownerProviderID, u"orv.settings"_s);
+        QVERIFY(mode.keyBindings.isEmpty());
+        QVERIFY(!mode.multilineInput);
+
+        const auto entry = installed.search(u"se"_s).value(0);
+        QCOMPARE(entry->typeName(), u"SettingsModeEntryResult"_s);
+        QCOMPARE(entry->title(), u"Settings"_s);
+        QCOMPARE(entry->subtitle(), u"Configure Orv \u2014 hotkeys, permissions, themes"_s);
+        QCOMPARE(entry->icon(), ResultIcon::systemSymbol(u"gearshape.fill"_s));
+        QCOMPARE(entry->primaryInvocation().id, CommandID("orv.settings.open"));
+        QVERIFY(!entry->primaryInvocation().argument);
+        QCOMPARE(entry->primaryActionTitle(), u"Enter Mode"_s);
+        QCOMPARE(entry->rendererKey(), u"orvSettingsEntry"_s);
+        QCOMPARE(entry->mode(), mode);
+        QVERIFY(!entry->keepsPanelOpen());
+        QCOMPARE(entry->usageKey(), u"orv.settings.entry"_s);
+        QVERIFY(entry->ranksByUsage());
+        QVERIFY(entry->actions().isEmpty());
+        QVERIFY(entry->score(SearchQuery(u"settings"_s)) > entry->score(SearchQuery(u"hot"_s)));
+
+        const auto panel = installed.search(u"x"_s, mode).value(0);
+        QCOMPARE(panel->typeName(), u"SettingsPanelResult"_s);
+        QCOMPARE(panel->title(), u"Settings"_s);
+        QVERIFY(!panel->subtitle());
+        QCOMPARE(panel->icon(), ResultIcon::empty());
+        QCOMPARE(panel->primaryInvocation().id, CommandID("orv.settings.noop"));
+        QCOMPARE(panel->primaryActionTitle(), u"No Action"_s);
+        QCOMPARE(panel->rendererKey(), u"orvSettingsPanel"_s);
+        QVERIFY(!panel->mode());
+        QVERIFY(panel->keepsPanelOpen());
+        QCOMPARE(panel->usageKey(), u"orv.settings.panel"_s);
+        // The panel is handed the one context the install function made.
+        QCOMPARE(panel->details().value(u"context"_s).value<QObject*>(),
+                 &installed.provider->context());
+    }
+
+    // The provider, the two commands (only "Open" listed) and both rows.
+    void installRegistersTheProviderCommandsAndRenderers() {
+        Installed installed;
+        const auto& providers = installed.services.contributions.providers();
+        QCOMPARE(providers.size(), 1);
+        QCOMPARE(providers.first().get(), installed.provider.get());
+        const CommandRegistry& commands = installed.services.commands;
+        const auto open = commands.command(CommandID("orv.settings.open"));
+        const auto noop = commands.command(CommandID("orv.settings.noop"));
+        QVERIFY(open && noop);
+        QCOMPARE(open->title(), u"Open"_s);
+        QCOMPARE(noop->title(), u"Noop"_s);
+        QVERIFY(open->showsInCommandList());
+        QVERIFY(!noop->showsInCommandList());
+        QCOMPARE(commands.listedCommands().size(), 1);
+        const auto& renderers = installed.services.contributions.renderers();
+        QCOMPARE(renderers.value(u"orvSettingsEntry"_s),
+                 QUrl(u"qrc:/qt/qml/Orv/Settings/SettingsModeEntryRow.qml"_s));
+        QCOMPARE(renderers.value(u"orvSettingsPanel"_s),
+                 QUrl(u"qrc:/qt/qml/Orv/Settings/SettingsPanelView.qml"_s));
+    }
+
+    // Both commands ignore what they are handed and change no setting.
+    void theCommandsDoNothing() {
+        Installed installed;
+        const SettingsRecord before = installed.services.settings.record();
+        for (const char* id : {"orv.settings.open", "orv.settings.noop"}) {
+            QCoro::waitFor(installed.services.commands.perform(
+                {CommandID(QString::fromLatin1(id)), AnyCommandArgument(u"text"_s)}));
+            QCoro::waitFor(installed.services.commands.perform(
+                {CommandID(QString::fromLatin1(id)), std::nullopt}));
+        }
+        QCOMPARE(installed.services.settings.record(), before);
+    }
+
+    // The twelve switches in display order; their state is the record's.
+    void extensionSwitchesFollowTheRecord() {
+        Installed installed;
+        ExtensionSwitches& switches = *installed.provider->context().extensionSwitches();
+        QStringList ids;
+        for (int row = 0; row < switches.rowCount(); ++row)
+            ids << switches.data(switches.index(row), ExtensionSwitches::ProviderIDRole).toString();
+        QCOMPARE(ids, (QStringList{u"orv.files"_s, u"orv.clipboard"_s, u"orv.calendar"_s,
+                                   u"orv.contacts"_s, u"orv.reminders"_s, u"orv.windowSwitcher"_s,
+                                   u"orv.windows"_s, u"orv.processes"_s, u"orv.network"_s,
+                                   u"orv.system"_s, u"orv.snippets"_s, u"orv.quicklinks"_s}));
+        QCOMPARE(extensionToggles().at(9).detail, u"Sleep, lock, dark mode\u2026"_s);
+
+        QSignalSpy changed(&switches, &QAbstractItemModel::dataChanged);
+        installed.services.settings.updateRecord(
+            [](SettingsRecord& record) { record.disabledProviderIDs = {u"orv.network"_s}; });
+        QCOMPARE(changed.size(), 1);
+        for (int row = 0; row < switches.rowCount(); ++row) {
+            QCOMPARE(switches.data(switches.index(row), ExtensionSwitches::SwitchedOnRole).toBool(),
+                     row != 8);
+        }
+        // Out of range does nothing.
+        switches.setEnabled(12, false);
+        switches.setEnabled(-1, false);
+        QCOMPARE(installed.services.settings.record().disabledProviderIDs,
+                 QSet<QString>{u"orv.network"_s});
+    }
+
+    // What a row says and offers, by permission group and status.
+    void permissionRowContent_data() {
+        QTest::addColumn<Permission>("permission");
+        QTest::addColumn<PermissionStatus>("status");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("hint");
+        const QString openHint = u"Open Settings, allow Orv, then re-check."_s;
+        const QString deniedHint = u"Denied by macOS. Open Settings, allow Orv, then re-check."_s;
+        const QString retryHint = u"Retry shows the macOS prompt; re-check after responding."_s;
+        for (const Permission permission : allPermissions) {
+            const bool settingsOnly =
+                permission == Permission::Accessibility || permission == Permission::FullDiskAccess;
+            const QByteArray name = permissionId(permission).toUtf8();
+            QTest::addRow("%s granted", name.constData()) << permission << PermissionStatus::Granted
+                                                          << u"Granted"_s << QString() << QString();
+            QTest::addRow("%s denied", name.constData())
+                << permission << PermissionStatus::Denied << u"Denied"_s << u"Open Settings"_s
+                << deniedHint;
+            QTest::addRow("%s not determined", name.constData())
+                << permission << PermissionStatus::NotDetermined << u"Not set"_s
+                << (settingsOnly ? u"Open Settings"_s : u"Retry"_s)
+                << (settingsOnly ? openHint : retryHint);
+        }
+    }
+    void permissionRowContent() {
+        QFETCH(Permission, permission);
+        QFETCH(PermissionStatus, status);
+        QFETCH(QString, badge);
+        QFETCH(QString, button);
+        QFETCH(QString, hint);
+        const PermissionRowContent row = PermissionRowContent::of(permission, status);
+        QCOMPARE(row.badge, badge);
+        QCOMPARE(row.buttonTitle, button);
+        QCOMPARE(row.button == PermissionButton::None, button.isEmpty());
+        QCOMPARE(row.hint, hint);
+    }
+
+    void permissionTitlesSymbolsAndDetails() {
+        QStringList titles;
+        QStringList symbols;
+        for (const Permission permission : allPermissions) {
+            const auto row = PermissionRowContent::of(permission, PermissionStatus::Granted);
+            titles << row.title;
+            symbols << row.systemImage;
+            QVERIFY(!row.detail.isEmpty());
+        }
+        QCOMPARE(titles, (QStringList{u"Accessibility"_s, u"Full Disk Access"_s,
+                                      u"Input Monitoring"_s, u"Screen Recording"_s, u"Calendars"_s,
+                                      u"Reminders"_s, u"Contacts"_s}));
+        QCOMPARE(symbols, (QStringList{u"accessibility"_s, u"internaldrive"_s, u"keyboard"_s,
+                                       u"rectangle.inset.filled.on.rectangle"_s, u"calendar"_s,
+                                       u"checklist"_s, u"person.crop.circle"_s}));
+        QCOMPARE(
+            PermissionRowContent::of(Permission::FullDiskAccess, PermissionStatus::Granted).detail,
+            u"File search also covers protected folders."_s);
+        QCOMPARE(PermissionRowContent::of(Permission::Calendars, PermissionStatus::Granted).detail,
+                 u"Today's events, Join Next Meeting."_s);
+    }
+};
+
+ORV_TEST_MAIN(SettingsProviderTest)
+#include "tst_SettingsProvider.moc"

@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Settings mode in the launcher's root view: the entry row, the panel's
+// tabs and panes, clicks and the keyboard, and pictures of the panes.
+
+#include "../../App/OrvProcessSupport.h"
+#include "OrvTest.h"
+#include "Platform/linux/FreedesktopIcons.h"
+#include "SettingsFixture.h"
+#include "ViewKit/LauncherPalette.h"
+
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using namespace Orv::Testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList tabIDs{u"general"_s,    u"hotkeys"_s,  u"extensions"_s, u"commands"_s,
+                         u"quicklinks"_s, u"snippets"_s, u"permissions"_s};
+
+// The settings feature over a search harness, drawn in the launcher's root
+// view at the panel's size.
+struct Fixture : SettingsFixture {
+    bool load() {
+        if (!view->load("import Orv.LauncherViews\nContentView {}",
+                        {{u"search"_s, QVariant::fromValue(&search)}}, QSize(680, 520)))
+            return false;
+        field()->forceActiveFocus();
+        return true;
+    }
+    // Enters the Settings mode; its row is published at once.
+    void enterSettings() {
+        model.enterMode(provider->mode());
+        drainEventLoop();
+    }
+    QQuickItem* field() const { return view->find(u"orv.searchField"_s); }
+    QQuickItem* panel() const { return view->find(u"orv.settingsPanel"_s); }
+    QQuickItem* tab(const QString& id) const { return view->find(u"orv.settings.tab."_s + id); }
+    QString selection() const { return panel()->property("selection").toString(); }
+    QQuickItem* pane() const {
+        QQuickItem* loader = view->find(u"orv.settings.pane"_s);
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
+    void click(const QQuickItem* item, QPointF at) {
+        QTest::mouseClick(view->window(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+        drainEventLoop();
+    }
+    // A click in the empty part of the tab, right of its title.
+    void clickTab(const QString& id) {
+        QQuickItem* button = tab(id);
+        click(button, {button->width() - 6, button->height() / 2});
+    }
+    void key(Qt::Key key) {
+        view->keyClick(key);
+        drainEventLoop();
+    }
+    // Answers the root search's providers, the later tiers after their delay.
+    void finishRootSearch() {
+        apps->answerAll();
+        clock.advance(std::chrono::milliseconds(150));
+        drainEventLoop();
+    }
+    int panelUses() const { return usage.stats().value(u"orv.settings.panel"_s).count; }
+};
+
+} // namespace
+
+class SettingsPanelTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Before any fixture moves the data folders: the machine's icon themes.
+    void initTestCase() { m_icons = std::make_shared<FreedesktopIcons>(); }
+
+    // The seven tabs from the top, General chosen and its pane shown.
+    void tabsInOrderWithGeneralFirst() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QQuickItem* panel = f.panel();
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->height(), 380.0);
+        qreal previousY = -1;
+        const QStringList titles{u"General"_s,    u"Hotkeys"_s,  u"Extensions"_s, u"Commands"_s,
+                                 u"Quicklinks"_s, u"Snippets"_s, u"Permissions"_s};
+        for (int index = 0; index < tabIDs.size(); ++index) {
+            QQuickItem* tab = f.tab(tabIDs.at(index));
+            QVERIFY2(tab, qPrintable(tabIDs.at(index)));
+            const QPointF topLeft = tab->mapToItem(panel, QPointF());
+            QVERIFY(topLeft.y() > previousY);
+            previousY = topLeft.y();
+            QCOMPARE(topLeft.x(), 8.0);
+            QCOMPARE(tab->width(), 152.0);
+            QCOMPARE(f.view->find(tab->objectName() + u".title"_s)->property("text").toString(),
+                     titles.at(index));
+            QCOMPARE(tab->property("current").toBool(), index == 0);
+        }
+        QCOMPARE(f.selection(), u"general"_s);
+        QCOMPARE(f.pane()->objectName(), u"orv.settings.unbuiltPane"_s);
+        QCOMPARE(f.view->find(u"orv.settings.unbuiltPane.title"_s)->property("text").toString(),
+                 u"General"_s);
+        QCOMPARE(f.search.property("selected").toInt(), 0);
+    }
+
+    // A click right of a tab's title chooses it and shows its pane; it is
+    // the panel's own control, so the row is not run.
+    void aClickRightOfTheTitleSelectsTheTab_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("pane");
+        for (const QString& id : tabIDs) {
+            const QString pane = id == u"extensions"_s    ? u"orv.extensionsPane"_s
+                                 : id == u"permissions"_s ? u"orv.permissionsPane"_s
+                                                          : u"orv.settings.unbuiltPane"_s;
+            QTest::newRow(qPrintable(id)) << id << pane;
+        }
+    }
+    void aClickRightOfTheTitleSelectsTheTab() {
+        QFETCH(QString, id);
+        QFETCH(QString, pane);
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        if (id == u"general"_s)
+            f.clickTab(u"hotkeys"_s);
+        f.clickTab(id);
+        QCOMPARE(f.selection(), id);
+        QVERIFY(f.tab(id)->property("current").toBool());
+        QCOMPARE(f.pane()->objectName(), pane);
+        QCOMPARE(f.panelUses(), 0);
+        // The keyboard stays in the search field while tabs change.
+        QVERIFY(f.field()->hasActiveFocus());
+    }
+
+    // A click on the row beside the panel's controls runs the row: a use is
+    // recorded, nothing changes and the launcher stays.
+    void aClickBesideTheControlsRunsTheRow() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QSignalSpy finished(&f.search, SIGNAL(finished(bool)));
+        const SettingsRecord before = f.settings.record();
+        QQuickItem* title = f.view->find(u"orv.settings.unbuiltPane.title"_s);
+        f.click(title, {title->width() / 2, title->height() / 2});
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(f.panelUses(), 1);
+        QCOMPARE(f.settings.record(), before);
+        QVERIFY(f.model.currentMode());
+    }
+
+    // The pane is made anew on each change of tab: what it showed of its own
+    // (here how far its list was scrolled) starts over.
+    void aPanesStateIsGoneAfterSwitchingAwayAndBack() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.clickTab(u"extensions"_s);
+        QPointer<QQuickItem> first = f.pane();
+        QQuickItem* scroller = f.view->find(u"orv.extensionsPane.scroller"_s);
+        QVERIFY(scroller->property("contentHeight").toReal() >
+                scroller->property("height").toReal());
+        scroller->setProperty("contentY", 60);
+
+        f.clickTab(u"permissions"_s);
+        f.clickTab(u"extensions"_s);
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(f.view->find(u"orv.extensionsPane.scroller"_s)->property("contentY").toReal(),
+                 0.0);
+    }
+
+    // Leaving the mode removes the row; entering again opens on General.
+    void leavingAndEnteringAgainShowsGeneral() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.clickTab(u"permissions"_s);
+        QCOMPARE(f.selection(), u"permissions"_s);
+
+        f.key(Qt::Key_Escape);
+        QVERIFY(!f.model.currentMode());
+        f.finishRootSearch();
+        QTRY_VERIFY(!f.panel());
+        f.enterSettings();
+        QTRY_VERIFY(f.panel());
+        QCOMPARE(f.selection(), u"general"_s);
+        QCOMPARE(f.pane()->objectName(), u"orv.settings.unbuiltPane"_s);
+    }
+
+    // A click gives a pane's switch the keyboard; Escape there gives it back
+    // to the search field, whose Escape then leaves the mode.
+    void escapeInAPaneControlReturnsTheKeyboardToTheSearchField() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.clickTab(u"extensions"_s);
+        QQuickItem* toggle = f.view->find(u"orv.extension.toggle.orv.files"_s);
+        f.click(toggle, {toggle->width() / 2, toggle->height() / 2});
+        QVERIFY(f.settings.record().disabledProviderIDs.contains(u"orv.files"_s));
+        QVERIFY(toggle->hasActiveFocus());
+        QCOMPARE(f.panelUses(), 0);
+
+        f.key(Qt::Key_Escape);
+        QVERIFY(f.field()->hasActiveFocus());
+        QVERIFY(f.model.currentMode());
+        QCOMPARE(f.selection(), u"extensions"_s);
+
+        f.key(Qt::Key_Escape);
+        QVERIFY(!f.model.currentMode());
+        f.finishRootSearch();
+    }
+
+    // At the root "set" lists the entry row; Tab enters the mode from it.
+    void theEntryRowLeadsIntoTheMode() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.model.setQuery(u"set"_s);
+        drainEventLoop();
+        // The settings provider is asked after the later tiers' delay.
+        f.finishRootSearch();
+        QTRY_VERIFY(f.view->find(u"orv.settingsEntryRow"_s));
+        QQuickItem* row = f.view->find(u"orv.settingsEntryRow"_s);
+        QVERIFY(row->isVisible());
+        QCOMPARE(f.view->find(u"orv.settingsEntryRow.title"_s)->property("text").toString(),
+                 u"Settings"_s);
+        QCOMPARE(f.view->find(u"orv.settingsEntryRow.subtitle"_s)->property("text").toString(),
+                 u"Configure Orv \u2014 hotkeys, permissions, themes"_s);
+        QCOMPARE(f.view->find(u"orv.settingsEntryRow.hint.label"_s)->property("text").toString(),
+                 u"Tab"_s);
+        QCOMPARE(f.view->find(u"orv.settingsEntryRow.icon"_s)->property("name").toString(),
+                 u"gearshape.fill"_s);
+
+        f.key(Qt::Key_Tab);
+        QVERIFY(f.model.currentMode());
+        QCOMPARE(f.model.currentMode()->id, u"orv.settings"_s);
+        QTRY_VERIFY(f.panel());
+        QCOMPARE(f.usage.stats().value(u"orv.settings.entry"_s).count, 1);
+    }
+
+    // Handed another result, either renderer takes no room and shows nothing.
+    void bothRenderersDrawNothingForAnotherResult_data() {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("objectName");
+        QTest::newRow("entry") << u"SettingsModeEntryRow"_s << u"orv.settingsEntryRow"_s;
+        QTest::newRow("panel") << u"SettingsPanelView"_s << u"orv.settingsPanel"_s;
+    }
+    void bothRenderersDrawNothingForAnotherResult() {
+        QFETCH(QString, component);
+        QFETCH(QString, objectName);
+        Fixture f;
+        const QVariantMap other{{u"id"_s, u"orv.settings.panel"_s},
+                                {u"title"_s, u"Settings"_s},
+                                {u"kindName"_s, u"FixedResult"_s},
+                                {u"details"_s, QVariantMap{}}};
+        QVERIFY2(f.view->load("import Orv.Settings\n" + component.toUtf8() + " {}",
+                              {{u"result"_s, other}, {u"selected"_s, true}}, QSize(600, 400)),
+                 qPrintable(f.view->errors()));
+        QQuickItem* item = f.view->find(objectName);
+        QCOMPARE(item->implicitHeight(), 0.0);
+        QCOMPARE(item->implicitWidth(), 0.0);
+        QVERIFY(!item->isVisible());
+    }
+
+    // The places the end-to-end test clicks are the Extensions tab and the
+    // Files switch of the panel as drawn.
+    void theEndToEndClickPlacesMatchTheLayout() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        const QRect window(QPoint(0, 0), QSize(680, 520));
+        const QPoint tabPoint =
+            settingsPanelPoint(window, SettingsPanelSpot::sidebarTab(2)) - window.topLeft();
+        QQuickItem* tab = f.tab(u"extensions"_s);
+        QVERIFY(QRectF(tab->mapToScene(QPointF()), tab->size()).contains(tabPoint));
+        QTest::mouseClick(f.view->window(), Qt::LeftButton, {}, tabPoint);
+        drainEventLoop();
+        QCOMPARE(f.selection(), u"extensions"_s);
+
+        QQuickItem* pane = f.pane();
+        QCOMPARE(pane->mapToScene(QPointF()),
+                 QPointF(settingsPanelPoint(window, SettingsPanelSpot::pane({}))));
+        QCOMPARE(pane->width(), 460.0);
+        QQuickItem* toggle = f.view->find(u"orv.extension.toggle.orv.files"_s);
+        const QPointF centre =
+            toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2));
+        const QPoint expected = settingsPanelPoint(window, SettingsPanelSpot::extensionSwitch(0));
+        QVERIFY2((centre - QPointF(expected)).manhattanLength() <= 1.5,
+                 qPrintable(u"%1,%2 against %3,%4"_s.arg(centre.x())
+                                .arg(centre.y())
+                                .arg(expected.x())
+                                .arg(expected.y())));
+        QTest::mouseClick(f.view->window(), Qt::LeftButton, {},
+                          settingsPanelPoint(window, SettingsPanelSpot::extensionSwitch(0)));
+        drainEventLoop();
+        QCOMPARE(f.settings.record().disabledProviderIDs, QSet<QString>{u"orv.files"_s});
+    }
+
+    // Pictures to look at, drawn with the machine's icons: the Extensions and
+    // Permissions panes in light and dark (at 2x under the "_2x" run), with
+    // one provider off and permissions in every status.
+    void screenshots_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("tab");
+        for (const QString& theme : {u"light"_s, u"dark"_s}) {
+            for (const QString& tab : {u"extensions"_s, u"permissions"_s})
+                QTest::newRow(qPrintable(tab + u'-' + theme)) << theme << tab;
+        }
+    }
+    void screenshots() {
+        QFETCH(QString, theme);
+        QFETCH(QString, tab);
+        Fixture f;
+        f.view = std::make_unique<QmlViewFixture>();
+        ViewKitServices::install(f.view->engine(), m_icons);
+        LauncherPalette* palette = LauncherPalette::of(f.view->engine());
+        palette->setThemeID(theme);
+        f.settings.updateRecord(
+            [](SettingsRecord& record) { record.disabledProviderIDs = {u"orv.clipboard"_s}; });
+        f.probe->setStatus(Permission::Accessibility, PermissionStatus::Granted);
+        f.probe->setStatus(Permission::InputMonitoring, PermissionStatus::Denied);
+        f.probe->setStatus(Permission::Calendars, PermissionStatus::Granted);
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        palette->styleWindow(f.view->window());
+        f.clickTab(tab);
+        QVERIFY(!f.view->saveScreenshot(u"settings-"_s + QString::fromUtf8(QTest::currentDataTag()))
+                     .isEmpty());
+    }
+
+private:
+    std::shared_ptr<FreedesktopIcons> m_icons;
+};
+
+ORV_GUI_TEST_MAIN(SettingsPanelTest)
+#include "tst_SettingsPanel.moc"

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Extensions pane over the real settings store in a private folder, and
+// the Permissions pane over the permission service and the fake probe.
+
+#include "LogCapture.h"
+#include "OrvTest.h"
+#include "Settings/Extensions/ExtensionSwitches.h"
+#include "Settings/Permissions/PermissionRowContent.h"
+#include "Settings/Permissions/PermissionRows.h"
+#include "SettingsFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using namespace Orv::Testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The panel's pane width, tall enough that nothing scrolls.
+constexpr QSize paneSize(460, 640);
+
+struct Fixture : SettingsFixture {
+    bool loadExtensions() {
+        return view->load(
+            "import Orv.Settings\nExtensionsPane {}",
+            {{u"switches"_s, QVariant::fromValue(provider->context().extensionSwitches())}},
+            paneSize);
+    }
+    bool loadPermissions() {
+        return view->load("import Orv.Settings\nPermissionsPane {}",
+                          {{u"rows"_s, QVariant::fromValue(provider->context().permissionRows())}},
+                          paneSize);
+    }
+    QQuickItem* item(const QString& name) const { return view->find(name); }
+    QString text(const QString& name) const { return item(name)->property("text").toString(); }
+    bool shown(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found && found->isVisible();
+    }
+    QQuickItem* toggle(const QString& id) const { return item(u"orv.extension.toggle."_s + id); }
+    bool isOn(const QString& id) const { return toggle(id)->property("checked").toBool(); }
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        QVERIFY2(target, qPrintable(name));
+        clickItem(*view, target);
+        drainEventLoop();
+    }
+};
+
+const QStringList extensionIDs{u"orv.files"_s,    u"orv.clipboard"_s, u"orv.calendar"_s,
+                               u"orv.contacts"_s, u"orv.reminders"_s, u"orv.windowSwitcher"_s,
+                               u"orv.windows"_s,  u"orv.processes"_s, u"orv.network"_s,
+                               u"orv.system"_s,   u"orv.snippets"_s,  u"orv.quicklinks"_s};
+
+} // namespace
+
+class SettingsPanesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The twelve rows in order with their texts; with nothing switched off
+    // every switch is on. The last switch is the quicklinks'.
+    void extensionsListsTheTwelveProvidersAllOn() {
+        Fixture f;
+        QVERIFY2(f.loadExtensions(), qPrintable(f.view->errors()));
+        QCOMPARE(f.text(u"orv.extensionsPane.title"_s), u"Extensions"_s);
+        QCOMPARE(f.text(u"orv.extensionsPane.summary"_s),
+                 u"Turn off what you don't use \u2014 disabled extensions are skipped entirely, so "
+                 u"they never slow down search."_s);
+        // One row per provider, top to bottom, and no other.
+        qreal previousY = -1;
+        for (const QString& id : extensionIDs) {
+            QQuickItem* toggle = f.toggle(id);
+            QVERIFY2(toggle, qPrintable(id));
+            const qreal y = toggle->mapToScene(QPointF()).y();
+            QVERIFY(y > previousY);
+            previousY = y;
+        }
+        QCOMPARE(f.provider->context().extensionSwitches()->rowCount(), 12);
+        QCOMPARE(f.toggle(extensionIDs.last())->objectName(),
+                 u"orv.extension.toggle.orv.quicklinks"_s);
+        for (const QString& id : extensionIDs)
+            QVERIFY2(f.isOn(id), qPrintable(id));
+        QCOMPARE(f.text(u"orv.extension.orv.files.label"_s), u"Files"_s);
+        QCOMPARE(f.text(u"orv.extension.orv.files.detail"_s), u"Spotlight file search (mdfind)"_s);
+        QCOMPARE(f.text(u"orv.extension.orv.system.detail"_s), u"Sleep, lock, dark mode\u2026"_s);
+        QCOMPARE(f.item(u"orv.extension.orv.processes.symbol"_s)->property("name").toString(),
+                 u"xmark.octagon"_s);
+    }
+
+    // Files off is in "settings.json" at once, and the next root search does
+    // not ask the file provider; on again removes it.
+    void switchingFilesOffWritesItAndTheNextRootSearchSkipsFiles() {
+        Fixture f;
+        QStringList asked;
+        auto files = f.addProvider(u"orv.files"_s, 30, &asked);
+        QVERIFY2(f.loadExtensions(), qPrintable(f.view->errors()));
+
+        f.click(u"orv.extension.toggle.orv.files"_s);
+        QVERIFY(!f.isOn(u"orv.files"_s));
+        QCOMPARE(f.disabledOnDisk(), QStringList{u"orv.files"_s});
+        f.SearchHarness::search(u"notes"_s);
+        f.apps->answerAll();
+        f.clock.advance(std::chrono::milliseconds(500));
+        drainEventLoop();
+        QVERIFY(asked.isEmpty());
+
+        f.click(u"orv.extension.toggle.orv.files"_s);
+        QVERIFY(f.isOn(u"orv.files"_s));
+        QCOMPARE(f.disabledOnDisk(), QStringList{});
+        f.SearchHarness::search(u"notes again"_s);
+        f.apps->answerAll();
+        f.clock.advance(std::chrono::milliseconds(500));
+        drainEventLoop();
+        QCOMPARE(asked, QStringList{u"orv.files"_s});
+        files->answerAll();
+    }
+
+    // An id written by hand that no switch knows shows no row and stays in
+    // the set while other switches change.
+    void anUnknownIDIsKept() {
+        Fixture f;
+        f.settings.updateRecord(
+            [](SettingsRecord& record) { record.disabledProviderIDs = {u"orv.handWritten"_s}; });
+        QVERIFY2(f.loadExtensions(), qPrintable(f.view->errors()));
+        QVERIFY(!f.item(u"orv.extension.orv.handWritten"_s));
+        f.click(u"orv.extension.toggle.orv.network"_s);
+        QCOMPARE(f.disabledOnDisk(), (QStringList{u"orv.handWritten"_s, u"orv.network"_s}));
+        f.click(u"orv.extension.toggle.orv.network"_s);
+        QCOMPARE(f.disabledOnDisk(), QStringList{u"orv.handWritten"_s});
+    }
+
+    // Setting a switch to the value it has neither notifies nor writes.
+    void theSameValueWritesNothing() {
+        Fixture f;
+        QVERIFY2(f.loadExtensions(), qPrintable(f.view->errors()));
+        ExtensionSwitches* switches = f.provider->context().extensionSwitches();
+        QSignalSpy changed(&f.settings, &SettingsStore::recordChanged);
+        switches->setEnabled(0, true);
+        finishTurnAndWrites();
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(!QFile::exists(f.settings.filePath()));
+    }
+
+    // A change of the record made elsewhere moves the switch, also one the
+    // user clicked before.
+    void aChangeMadeElsewhereMovesTheSwitch() {
+        Fixture f;
+        QVERIFY2(f.loadExtensions(), qPrintable(f.view->errors()));
+        f.click(u"orv.extension.toggle.orv.system"_s);
+        QVERIFY(!f.isOn(u"orv.system"_s));
+        f.settings.updateRecord(
+            [](SettingsRecord& record) { record.disabledProviderIDs = {u"orv.calendar"_s}; });
+        QVERIFY(f.isOn(u"orv.system"_s));
+        QVERIFY(!f.isOn(u"orv.calendar"_s));
+    }
+
+    // What each row shows for each status the fake probe reports (it reports
+    // not determined until told otherwise): badge, button and hint.
+    void permissionRowsFollowTheStatus_data() {
+        // The status every permission reports; -1: none set.
+        QTest::addColumn<int>("reported");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("none") << -1 << u"Not set"_s;
+        QTest::newRow("granted") << int(PermissionStatus::Granted) << u"Granted"_s;
+        QTest::newRow("denied") << int(PermissionStatus::Denied) << u"Denied"_s;
+        QTest::newRow("not determined") << int(PermissionStatus::NotDetermined) << u"Not set"_s;
+    }
+    void permissionRowsFollowTheStatus() {
+        QFETCH(int, reported);
+        QFETCH(QString, badge);
+        const auto status = reported < 0 ? std::nullopt : std::optional(PermissionStatus(reported));
+        Fixture f;
+        if (status) {
+            for (const Permission permission : allPermissions)
+                f.probe->setStatus(permission, *status);
+        }
+        QVERIFY2(f.loadPermissions(), qPrintable(f.view->errors()));
+        for (const Permission permission : allPermissions) {
+            const QString row = u"orv.permission."_s + permissionId(permission);
+            // Accessibility, full disk access and screen recording are never
+            // denied on Linux: without access they are not determined.
+            const bool neverDenied = permission == Permission::Accessibility ||
+                                     permission == Permission::FullDiskAccess ||
+                                     permission == Permission::ScreenRecording;
+            const PermissionStatus shown =
+                status && !(neverDenied && *status == PermissionStatus::Denied)
+                    ? *status
+                    : PermissionStatus::NotDetermined;
+            const PermissionRowContent content = PermissionRowContent::of(permission, shown);
+            QCOMPARE(f.text(row + u".badge.label"_s),
+                     shown == PermissionStatus::NotDetermined ? u"Not set"_s : badge);
+            QCOMPARE(f.shown(row + u".button"_s), !content.buttonTitle.isEmpty());
+            if (!content.buttonTitle.isEmpty())
+                QCOMPARE(f.text(row + u".button"_s), content.buttonTitle);
+            QCOMPARE(f.shown(row + u".hint"_s), shown != PermissionStatus::Granted);
+            QCOMPARE(f.text(row + u".hint"_s), content.hint);
+            QVERIFY(f.shown(row + u".recheck"_s));
+            QCOMPARE(f.text(row + u".title"_s), content.title);
+            QCOMPARE(f.text(row + u".detail"_s), content.detail);
+        }
+    }
+
+    // The header, the six dividers between seven rows, and the note.
+    void permissionsPaneLayout() {
+        Fixture f;
+        QVERIFY2(f.loadPermissions(), qPrintable(f.view->errors()));
+        QCOMPARE(f.text(u"orv.permissionsPane.header"_s), u"PRIVACY"_s);
+        QCOMPARE(f.text(u"orv.permissionsPane.refresh"_s), u"Refresh"_s);
+        int dividers = 0;
+        for (QQuickItem* divider : f.view->findAll(u"orv.permissionsPane.divider"_s))
+            dividers += divider->isVisible() ? 1 : 0;
+        QCOMPARE(dividers, 6);
+        const QList<QQuickItem*> rows = f.view->findAll(u"orv.permission.accessibility"_s);
+        QCOMPARE(rows.size(), 1);
+        QStringList order;
+        qreal previousY = -1;
+        for (const Permission permission : allPermissions) {
+            QQuickItem* row = f.item(u"orv.permission."_s + permissionId(permission));
+            const qreal y = row->mapToScene(QPointF()).y();
+            QVERIFY(y > previousY);
+            previousY = y;
+        }
+        QCOMPARE(f.text(u"orv.permissionsPane.note"_s),
+                 u"Permissions are stored by macOS and persist across launches. Re-check from "
+                 u"this pane if you change them in System Settings."_s);
+    }
+
+    // Coming on screen probes all seven once; the header's Refresh and any
+    // row's re-check icon probe all seven again.
+    void everyRecheckProbesAllSeven_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Refresh") << u"orv.permissionsPane.refresh"_s;
+        QTest::newRow("accessibility's icon") << u"orv.permission.accessibility.recheck"_s;
+        QTest::newRow("contacts' icon") << u"orv.permission.contacts.recheck"_s;
+    }
+    void everyRecheckProbesAllSeven() {
+        QFETCH(QString, button);
+        Fixture f;
+        const int atStart = f.probe->totalProbeCount();
+        QVERIFY2(f.loadPermissions(), qPrintable(f.view->errors()));
+        QCOMPARE(f.probe->totalProbeCount(), atStart + 7);
+        f.click(button);
+        QCOMPARE(f.probe->totalProbeCount(), atStart + 14);
+        for (const Permission permission : allPermissions)
+            QCOMPARE(f.probe->probeCount(permission), 3);
+    }
+
+    // A status changed elsewhere shows without any action in the pane.
+    void aStatusChangedElsewhereShows() {
+        Fixture f;
+        QVERIFY2(f.loadPermissions(), qPrintable(f.view->errors()));
+        f.probe->setStatus(Permission::Contacts, PermissionStatus::Granted);
+        f.permissions.refreshAll();
+        QCOMPARE(f.text(u"orv.permission.contacts.badge.label"_s), u"Granted"_s);
+        QVERIFY(!f.shown(u"orv.permission.contacts.button"_s));
+        QVERIFY(!f.shown(u"orv.permission.contacts.hint"_s));
+    }
+
+    // "Retry" asks for the permission and leaves the answer to the service;
+    // "Open Settings" probes again at once and later.
+    void theStatusButtonsActThroughTheService() {
+        Fixture f;
+        f.probe->setStatusAfterRequest(Permission::InputMonitoring, PermissionStatus::Granted);
+        QVERIFY2(f.loadPermissions(), qPrintable(f.view->errors()));
+        f.click(u"orv.permission.inputMonitoring.button"_s);
+        QTRY_COMPARE(f.probe->requests(), QList<Permission>{Permission::InputMonitoring});
+        QTRY_COMPARE(f.text(u"orv.permission.inputMonitoring.badge.label"_s), u"Granted"_s);
+
+        const int before = f.probe->totalProbeCount();
+        const LogCapture log;
+        f.click(u"orv.permission.accessibility.button"_s);
+        QCOMPARE(f.probe->totalProbeCount(), before + 7);
+        QCOMPARE(f.probe->requests().size(), 1);
+        QCOMPARE(log.lines(), QStringList{u"orv: no settings page to open for the accessibility "
+                                          u"permission; probing it again"_s});
+        f.clock.advance(std::chrono::seconds(1));
+        QTRY_COMPARE(f.probe->totalProbeCount(), before + 14);
+        f.clock.advance(std::chrono::seconds(2));
+        QTRY_COMPARE(f.probe->totalProbeCount(), before + 21);
+    }
+};
+
+ORV_GUI_TEST_MAIN(SettingsPanesTest)
+#include "tst_SettingsPanes.moc"
