@@ -11,6 +11,7 @@
 
 namespace Orv {
 
+class AppWindows;
 class ApplicationLauncher;
 class Clipboard;
 class Clock;
@@ -49,6 +50,8 @@ struct AppPlatform {
     Clipboard& clipboard;
     /// The running applications, listed, activated and quit.
     RunningApps& runningApps;
+    /// The windows on screen and the frontmost application, moved and raised.
+    AppWindows& appWindows;
     /// Starts installed applications.
     ApplicationLauncher& launcher;
     /// The time of the user's last key press.

@@ -40,7 +40,7 @@ struct LinuxAppPlatform::Parts {
     X11UserEventTime eventTime;
     LinuxClipboard clipboard;
     ProcProcessReader processes;
-    X11RunningApps runningApps{processes};
+    X11RunningApps runningApps{processes, &screens, clock};
     XdgApplicationLauncher launcher;
     // The buses are the ones in the environment: a test hands its own.
     PortalColorSchemePreference colorScheme{QDBusConnection::sessionBus()};
@@ -68,6 +68,7 @@ AppPlatform LinuxAppPlatform::services() {
         .hotkeys = parts.hotkeys,
         .clipboard = parts.clipboard,
         .runningApps = parts.runningApps,
+        .appWindows = parts.runningApps,
         .launcher = parts.launcher,
         .eventTime = parts.eventTime,
         .systemControl = parts.systemControl,

@@ -19,6 +19,7 @@
 #include "EventLoop.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeApplicationLauncher.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
@@ -132,6 +133,7 @@ struct Desktop {
             .hotkeys = grabber,
             .clipboard = clipboard,
             .runningApps = runningApps,
+            .appWindows = appWindows,
             .launcher = launcher,
             .eventTime = eventTime,
             .systemControl = systemControl,
@@ -175,6 +177,7 @@ struct Desktop {
     FakeClipboard clipboard;
     FakeProcessReader processes;
     FakeRunningApps runningApps{processes, uint(::getuid())};
+    FakeAppWindows appWindows{processes, uint(::getuid())};
     FakeApplicationLauncher launcher;
     FakeUserEventTime eventTime;
     FakeSystemControl systemControl;

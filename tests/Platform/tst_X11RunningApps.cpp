@@ -6,6 +6,7 @@
 #include "Platform/linux/ProcProcessReader.h"
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/XcbReply.h"
+#include "X11TestWindows.h"
 
 #include <QProcess>
 
@@ -15,6 +16,7 @@
 #include <xcb/xcb.h>
 
 using namespace Orv;
+using namespace Orv::Testing;
 
 namespace {
 
@@ -38,80 +40,6 @@ QList<DesktopEntryFields> fixtureEntries() {
          QStringLiteral(ORV_TEST_WINDOW_PATH)},
     };
 }
-
-// One run of the fixture program; its windows' ids once they are mapped.
-class TestWindows {
-public:
-    explicit TestWindows(QStringList arguments) {
-        m_process.setProgram(QStringLiteral(ORV_TEST_WINDOW_PATH));
-        m_process.setArguments(std::move(arguments));
-        m_process.start();
-    }
-    ~TestWindows() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    // Waits for the line of window ids.
-    bool waitUntilMapped() {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        }
-        for (const QByteArray& id : m_process.readLine().trimmed().split(' '))
-            m_windows.append(id.toUInt());
-        return true;
-    }
-
-    qint32 pid() const { return qint32(m_process.processId()); }
-    const QList<quint32>& windows() const { return m_windows; }
-    QProcess& process() { return m_process; }
-
-private:
-    QProcess m_process;
-    QList<quint32> m_windows;
-};
-
-// The test's own view of the display, to read what the window manager says.
-class X11Session {
-public:
-    X11Session()
-        : m_connection(xcb_connect(nullptr, nullptr)) {}
-    ~X11Session() { xcb_disconnect(m_connection); }
-
-    bool isValid() const { return !xcb_connection_has_error(m_connection); }
-
-    // The window the window manager made active, and the one with the keyboard.
-    quint32 activeWindow() { return windowProperty("_NET_ACTIVE_WINDOW").value(0); }
-    quint32 focusWindow() {
-        const auto reply = xcbReplyOrNone(m_connection, xcb_get_input_focus(m_connection),
-                                          &xcb_get_input_focus_reply);
-        return reply ? reply->focus : 0;
-    }
-    QList<quint32> clientList() { return windowProperty("_NET_CLIENT_LIST"); }
-    QList<quint32> stackingOrder() { return windowProperty("_NET_CLIENT_LIST_STACKING"); }
-
-private:
-    QList<quint32> windowProperty(const char* name) {
-        const auto atom = xcbReplyOrNone(
-            m_connection, xcb_intern_atom(m_connection, true, quint16(qstrlen(name)), name),
-            &xcb_intern_atom_reply);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const auto reply =
-            xcbReplyOrNone(m_connection,
-                           xcb_get_property(m_connection, false, root, atom ? atom->atom : 0,
-                                            XCB_ATOM_WINDOW, 0, 4096),
-                           &xcb_get_property_reply);
-        if (!reply || reply->format != 32)
-            return {};
-        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
-        return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
-    }
-
-    xcb_connection_t* m_connection;
-};
 
 } // namespace
 

@@ -1,14 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/X11RunningApps.h"
 
+#include "Core/Async/Async.h"
+#include "Core/Async/CancellationSource.h"
 #include "Platform/Freedesktop/DesktopEntryMatcher.h"
 #include "Platform/ProcessReader.h"
+#include "Platform/linux/DockStruts.h"
+#include "Platform/linux/X11ClientWindow.h"
+#include "Platform/linux/X11Screens.h"
 #include "Platform/linux/XcbReply.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QScreen>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QSysInfo>
 
+#include <cmath>
 #include <csignal>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -16,134 +27,47 @@
 
 namespace Orv {
 
-struct X11RunningApps::Connection {
-    xcb_connection_t* connection = nullptr;
-    xcb_ewmh_connection_t ewmh{};
-    int screen = 0;
-
-    xcb_window_t root() const { return ewmh.screens[screen]->root; }
-};
-
 namespace {
 
-// What one managed window tells of itself.
-struct ClientWindow {
-    qint32 pid = 0; // 0: unknown, or a pid of another machine
-    bool makesApp = false;
-    QString wmInstance;
-    QString wmClass;
-    QString title;
+Q_LOGGING_CATEGORY(lcWindows, "orv.windows")
+
+using namespace std::chrono_literals;
+
+// How long a frame request waits for the window manager before reading back.
+constexpr auto frameReadBackWait = 150ms;
+// _NET_MOVERESIZE_WINDOW's flags: x, y, width and height given.
+constexpr quint32 moveResizeX = 1 << 8, moveResizeY = 1 << 9, moveResizeWidth = 1 << 10,
+                  moveResizeHeight = 1 << 11;
+
+// Root-window pixels and y-up points: the primary screen's bottom-left
+// corner in Qt's logical coordinates, and the pixels in a point.
+struct PixelSpace {
+    QPointF originInQt;
+    double ratio = 1.0;
+
+    QRectF toPoints(const QRect& pixels) const {
+        return {pixels.x() / ratio - originInQt.x(),
+                originInQt.y() - (pixels.y() + pixels.height()) / ratio, pixels.width() / ratio,
+                pixels.height() / ratio};
+    }
+    // Only a request rounds.
+    QRect toPixels(const QRectF& points) const {
+        return QRect(int(std::lround((points.x() + originInQt.x()) * ratio)),
+                     int(std::lround((originInQt.y() - points.y() - points.height()) * ratio)),
+                     int(std::lround(points.width() * ratio)),
+                     int(std::lround(points.height() * ratio)));
+    }
+    friend bool operator==(const PixelSpace&, const PixelSpace&) = default;
 };
 
-// The window types that make their owner an application; a window without a
-// type is a normal one. The first type this list knows decides.
-enum class TypeVerdict { Counts, DoesNotCount, Unknown };
-
-TypeVerdict verdictOf(const xcb_ewmh_connection_t& ewmh, xcb_atom_t type) {
-    if (type == ewmh._NET_WM_WINDOW_TYPE_NORMAL || type == ewmh._NET_WM_WINDOW_TYPE_DIALOG)
-        return TypeVerdict::Counts;
-    for (const xcb_atom_t other :
-         {ewmh._NET_WM_WINDOW_TYPE_DESKTOP, ewmh._NET_WM_WINDOW_TYPE_DOCK,
-          ewmh._NET_WM_WINDOW_TYPE_TOOLBAR, ewmh._NET_WM_WINDOW_TYPE_MENU,
-          ewmh._NET_WM_WINDOW_TYPE_UTILITY, ewmh._NET_WM_WINDOW_TYPE_SPLASH,
-          ewmh._NET_WM_WINDOW_TYPE_DROPDOWN_MENU, ewmh._NET_WM_WINDOW_TYPE_POPUP_MENU,
-          ewmh._NET_WM_WINDOW_TYPE_TOOLTIP, ewmh._NET_WM_WINDOW_TYPE_NOTIFICATION,
-          ewmh._NET_WM_WINDOW_TYPE_COMBO, ewmh._NET_WM_WINDOW_TYPE_DND}) {
-        if (type == other)
-            return TypeVerdict::DoesNotCount;
-    }
-    return TypeVerdict::Unknown;
+bool within(int a, int b, int tolerance) {
+    return std::abs(a - b) <= tolerance;
 }
-
-QByteArray propertyBytes(const xcb_get_property_reply_t* reply) {
-    if (!reply || reply->format != 8)
-        return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                      xcb_get_property_value_length(reply));
+bool samePosition(const QRect& a, const QRect& b) {
+    return within(a.x(), b.x(), 1) && within(a.y(), b.y(), 1);
 }
-
-xcb_get_property_cookie_t getStringProperty(xcb_connection_t* connection, xcb_window_t window,
-                                            xcb_atom_t property) {
-    return xcb_get_property(connection, false, window, property, XCB_ATOM_STRING, 0, 1024);
-}
-
-// The requests for one window, sent together and answered together, so a
-// batch of new windows costs one round trip.
-struct WindowRequests {
-    xcb_window_t window = 0;
-    xcb_get_property_cookie_t pid, type, state, netName, name, wmClass, machine;
-};
-
-WindowRequests requestWindow(xcb_ewmh_connection_t& ewmh, xcb_window_t window) {
-    xcb_connection_t* c = ewmh.connection;
-    return {window,
-            xcb_ewmh_get_wm_pid(&ewmh, window),
-            xcb_ewmh_get_wm_window_type(&ewmh, window),
-            xcb_ewmh_get_wm_state(&ewmh, window),
-            xcb_ewmh_get_wm_name(&ewmh, window),
-            getStringProperty(c, window, XCB_ATOM_WM_NAME),
-            getStringProperty(c, window, XCB_ATOM_WM_CLASS),
-            getStringProperty(c, window, XCB_ATOM_WM_CLIENT_MACHINE)};
-}
-
-// The atom list of an ewmh reply; an error or a missing property gives none.
-template <typename Read>
-QList<xcb_atom_t> atomsReply(xcb_ewmh_connection_t& ewmh, xcb_get_property_cookie_t cookie,
-                             Read read) {
-    xcb_ewmh_get_atoms_reply_t atoms;
-    xcb_generic_error_t* error = nullptr;
-    QList<xcb_atom_t> list;
-    if (read(&ewmh, cookie, &atoms, &error)) {
-        list = QList<xcb_atom_t>(atoms.atoms, atoms.atoms + atoms.atoms_len);
-        xcb_ewmh_get_atoms_reply_wipe(&atoms);
-    }
-    std::free(error);
-    return list;
-}
-
-ClientWindow readWindow(xcb_ewmh_connection_t& ewmh, const WindowRequests& requests,
-                        const QString& hostName) {
-    xcb_connection_t* c = ewmh.connection;
-    ClientWindow window;
-
-    uint32_t pid = 0;
-    xcb_generic_error_t* error = nullptr;
-    if (xcb_ewmh_get_wm_pid_reply(&ewmh, requests.pid, &pid, &error) && pid <= INT32_MAX)
-        window.pid = qint32(pid);
-    std::free(error);
-
-    const QList<xcb_atom_t> types =
-        atomsReply(ewmh, requests.type, &xcb_ewmh_get_wm_window_type_reply);
-    const QList<xcb_atom_t> states = atomsReply(ewmh, requests.state, &xcb_ewmh_get_wm_state_reply);
-    TypeVerdict verdict = TypeVerdict::Unknown;
-    for (qsizetype i = 0; i < types.size() && verdict == TypeVerdict::Unknown; ++i)
-        verdict = verdictOf(ewmh, types.at(i));
-    window.makesApp =
-        verdict != TypeVerdict::DoesNotCount && !states.contains(ewmh._NET_WM_STATE_SKIP_TASKBAR);
-
-    xcb_ewmh_get_utf8_strings_reply_t netName;
-    error = nullptr;
-    if (xcb_ewmh_get_wm_name_reply(&ewmh, requests.netName, &netName, &error)) {
-        window.title = QString::fromUtf8(netName.strings, netName.strings_len);
-        xcb_ewmh_get_utf8_strings_reply_wipe(&netName);
-    }
-    std::free(error);
-    const auto name = xcbReplyOrNone(c, requests.name, &xcb_get_property_reply);
-    if (window.title.isEmpty())
-        window.title = QString::fromLatin1(propertyBytes(name.get()));
-
-    // Two strings, each ending in a NUL: the instance, then the class.
-    const auto wmClass = xcbReplyOrNone(c, requests.wmClass, &xcb_get_property_reply);
-    const QList<QByteArray> classParts = propertyBytes(wmClass.get()).split('\0');
-    window.wmInstance = QString::fromLatin1(classParts.value(0));
-    window.wmClass = QString::fromLatin1(classParts.value(1));
-
-    const auto machine = xcbReplyOrNone(c, requests.machine, &xcb_get_property_reply);
-    const QString clientMachine =
-        QString::fromLatin1(propertyBytes(machine.get())).section(u'\0', 0, 0);
-    if (!clientMachine.isEmpty() && clientMachine.compare(hostName, Qt::CaseInsensitive) != 0)
-        window.pid = 0;
-    return window;
+bool sameSize(const QRect& a, const QRect& b) {
+    return within(a.width(), b.width(), 1) && within(a.height(), b.height(), 1);
 }
 
 QList<xcb_window_t> windowsReply(xcb_ewmh_connection_t& ewmh, xcb_get_property_cookie_t cookie,
@@ -163,16 +87,61 @@ QList<xcb_window_t> windowsReply(xcb_ewmh_connection_t& ewmh, xcb_get_property_c
 
 } // namespace
 
-// Follows the client list on the connection's own thread and rebuilds the
-// snapshot; every member is used on that thread only.
+struct X11RunningApps::Connection {
+    xcb_connection_t* connection = nullptr;
+    xcb_ewmh_connection_t ewmh{};
+    int screen = 0;
+
+    xcb_window_t root() const { return ewmh.screens[screen]->root; }
+    QSize rootSize() const {
+        return {ewmh.screens[screen]->width_in_pixels, ewmh.screens[screen]->height_in_pixels};
+    }
+};
+
+// Where a listed window is and what a frame request must know of it.
+struct X11RunningApps::Placement {
+    qint32 pid = 0;
+    QRect frame; // root pixels
+    QMargins extents;
+    bool maximized = false;
+    bool fixedSize = false;
+};
+
+// What the watcher publishes; never changed once published.
+struct X11RunningApps::Snapshot {
+    QList<RunningApp> apps;
+    QList<AppWindow> windows; // on screen, front to back
+    QHash<quint32, Placement> placements;
+    std::optional<RunningApp> frontmost;
+    quint32 activeWindow = 0;
+    QList<DockStrut> struts;
+    PixelSpace space;
+
+    std::optional<Placement> placementOf(quint32 window) const {
+        const auto it = placements.constFind(window);
+        return it == placements.cend() ? std::nullopt : std::optional<Placement>(*it);
+    }
+};
+
+// Follows the client list and the clients on the connection's own thread
+// and rebuilds the snapshot; every member is used on that thread only.
 class X11RunningApps::Watcher : public QObject {
 public:
-    Watcher(Connection& connection, const ProcessReader& reader,
-            std::function<void(QList<RunningApp>)> publish)
+    Watcher(Connection& connection, const ProcessReader& reader, qint64 ownPid,
+            std::function<void(Snapshot)> publish)
         : m_connection(connection)
         , m_reader(reader)
+        , m_ownPid(ownPid)
         , m_publish(std::move(publish))
-        , m_hostName(QSysInfo::machineHostName()) {}
+        , m_hostName(QSysInfo::machineHostName()) {
+        const xcb_ewmh_connection_t& ewmh = connection.ewmh;
+        m_clientProperties = {
+            ewmh._NET_WM_NAME,    XCB_ATOM_WM_NAME,           ewmh._NET_WM_STATE,
+            ewmh._NET_WM_DESKTOP, ewmh._NET_FRAME_EXTENTS,    XCB_ATOM_WM_NORMAL_HINTS,
+            ewmh._NET_WM_STRUT,   ewmh._NET_WM_STRUT_PARTIAL, ewmh._NET_WM_WINDOW_TYPE,
+            XCB_ATOM_WM_CLASS,    ewmh._NET_WM_PID,           XCB_ATOM_WM_CLIENT_MACHINE};
+        m_space.originInQt = QPointF(0, connection.rootSize().height());
+    }
 
     void start() {
         xcb_connection_t* c = m_connection.connection;
@@ -183,6 +152,7 @@ public:
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
         // Selecting first means no change can slip between the two.
         readClientList();
+        readRoot();
         rebuild();
         readEvents();
     }
@@ -192,41 +162,106 @@ public:
         rebuild();
     }
 
+    void setPixelSpace(PixelSpace space) {
+        if (space == m_space)
+            return;
+        m_space = space;
+        rebuild();
+    }
+
 private:
+    struct Changes {
+        bool clientList = false;
+        bool root = false;
+        QSet<xcb_window_t> windows;
+        bool any() const { return clientList || root || !windows.isEmpty(); }
+    };
+
     void readEvents() {
-        bool changed = takeEvents(&xcb_poll_for_event);
+        Changes changes = takeEvents(&xcb_poll_for_event);
         // Replies awaited while reading may have pulled events into xcb's
         // queue, where the socket notifier no longer sees them.
-        while (changed) {
-            readClientList();
-            rebuild();
-            changed = takeEvents(&xcb_poll_for_queued_event);
+        while (changes.any()) {
+            apply(changes);
+            changes = takeEvents(&xcb_poll_for_queued_event);
         }
         if (xcb_connection_has_error(m_connection.connection)) {
+            qCWarning(lcWindows).noquote() << "orv: lost the X connection for the window list";
             m_notifier->setEnabled(false);
             m_windows.clear();
             m_clientOrder.clear();
             m_stackingOrder.clear();
+            m_activeWindow = 0;
+            m_frontPid = 0;
             rebuild();
         }
     }
 
-    // Takes every event there is; whether one changed a client list.
-    bool takeEvents(xcb_generic_event_t* (*next)(xcb_connection_t*)) {
+    // Takes every event there is (errors of requests about windows gone
+    // meanwhile among them); what they changed.
+    Changes takeEvents(xcb_generic_event_t* (*next)(xcb_connection_t*)) {
         const xcb_ewmh_connection_t& ewmh = m_connection.ewmh;
-        bool changed = false;
+        Changes changes;
         while (XcbReply<xcb_generic_event_t> event{next(m_connection.connection)}) {
-            if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-                continue;
-            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            changed |= notify->window == m_connection.root() &&
-                       (notify->atom == ewmh._NET_CLIENT_LIST ||
-                        notify->atom == ewmh._NET_CLIENT_LIST_STACKING);
+            switch (event->response_type & ~0x80) {
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* notify =
+                    reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+                if (notify->window == m_connection.root()) {
+                    changes.clientList |= notify->atom == ewmh._NET_CLIENT_LIST ||
+                                          notify->atom == ewmh._NET_CLIENT_LIST_STACKING;
+                    changes.root |= notify->atom == ewmh._NET_ACTIVE_WINDOW ||
+                                    notify->atom == ewmh._NET_CURRENT_DESKTOP;
+                } else if (m_clientProperties.contains(notify->atom) &&
+                           m_windows.contains(notify->window)) {
+                    changes.windows.insert(notify->window);
+                }
+                break;
+            }
+            case XCB_CONFIGURE_NOTIFY:
+                noteClient(
+                    changes,
+                    reinterpret_cast<const xcb_configure_notify_event_t*>(event.get())->window);
+                break;
+            case XCB_MAP_NOTIFY:
+                noteClient(changes,
+                           reinterpret_cast<const xcb_map_notify_event_t*>(event.get())->window);
+                break;
+            case XCB_UNMAP_NOTIFY:
+                noteClient(changes,
+                           reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get())->window);
+                break;
+            default:
+                break;
+            }
         }
-        return changed;
+        return changes;
     }
 
-    void readClientList() {
+    void noteClient(Changes& changes, xcb_window_t window) const {
+        if (m_windows.contains(window))
+            changes.windows.insert(window);
+    }
+
+    void apply(const Changes& changes) {
+        QSet<xcb_window_t> fresh;
+        if (changes.clientList)
+            fresh = readClientList();
+        QList<xcb_window_t> again;
+        for (const xcb_window_t window : changes.windows) {
+            if (m_windows.contains(window) && !fresh.contains(window))
+                again.append(window);
+        }
+        readWindows(again);
+        if (changes.root)
+            readRoot();
+        if (!again.isEmpty())
+            readProcesses();
+        rebuild();
+    }
+
+    // Reads both lists and the windows new to them; the new ones.
+    QSet<xcb_window_t> readClientList() {
         xcb_ewmh_connection_t& ewmh = m_connection.ewmh;
         const int screen = m_connection.screen;
         const auto listCookie = xcb_ewmh_get_client_list(&ewmh, screen);
@@ -237,21 +272,40 @@ private:
         if (m_stackingOrder.isEmpty())
             m_stackingOrder = m_clientOrder;
 
-        QHash<xcb_window_t, ClientWindow> windows;
-        QList<WindowRequests> requests;
+        QHash<xcb_window_t, X11ClientWindow> windows;
+        QList<xcb_window_t> added;
         for (const xcb_window_t window : std::as_const(m_clientOrder)) {
             if (const auto it = m_windows.constFind(window); it != m_windows.cend())
                 windows.insert(window, *it);
-            else if (!windows.contains(window))
-                requests.append(requestWindow(ewmh, window));
+            else if (!windows.contains(window) && !added.contains(window))
+                added.append(window);
         }
-        for (const WindowRequests& request : std::as_const(requests))
-            windows.insert(request.window, readWindow(ewmh, request, m_hostName));
         m_windows = std::move(windows);
-        // A pid is read once while it owns windows; gone with its last window,
-        // so a later process with the same pid is read afresh.
+        // Selected before the reads, so a change after them is heard of.
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        for (const xcb_window_t window : std::as_const(added))
+            xcb_change_window_attributes(m_connection.connection, window, XCB_CW_EVENT_MASK, &mask);
+        readWindows(added);
+        readProcesses();
+        return QSet<xcb_window_t>(added.cbegin(), added.cend());
+    }
+
+    // Reads `windows` afresh, in one round trip.
+    void readWindows(const QList<xcb_window_t>& windows) {
+        QList<X11ClientWindowRequests> requests;
+        requests.reserve(windows.size());
+        for (const xcb_window_t window : windows)
+            requests.append(requestClientWindow(m_connection.ewmh, m_connection.root(), window));
+        for (const X11ClientWindowRequests& request : std::as_const(requests))
+            m_windows.insert(request.window,
+                             readClientWindow(m_connection.ewmh, request, m_hostName));
+    }
+
+    // A pid is read once while it owns windows; gone with its last window,
+    // so a later process with the same pid is read afresh.
+    void readProcesses() {
         QHash<qint32, std::optional<ProcessReader::Reading>> processes;
-        for (const ClientWindow& window : std::as_const(m_windows)) {
+        for (const X11ClientWindow& window : std::as_const(m_windows)) {
             if (window.pid <= 0 || processes.contains(window.pid))
                 continue;
             const auto known = m_processes.constFind(window.pid);
@@ -261,12 +315,31 @@ private:
         m_processes = std::move(processes);
     }
 
+    void readRoot() {
+        xcb_ewmh_connection_t& ewmh = m_connection.ewmh;
+        const auto activeCookie = xcb_ewmh_get_active_window(&ewmh, m_connection.screen);
+        const auto desktopCookie = xcb_ewmh_get_current_desktop(&ewmh, m_connection.screen);
+        xcb_window_t active = XCB_NONE;
+        xcb_generic_error_t* error = nullptr;
+        if (!xcb_ewmh_get_active_window_reply(&ewmh, activeCookie, &active, &error))
+            active = XCB_NONE;
+        std::free(error);
+        error = nullptr;
+        uint32_t desktop = 0;
+        if (xcb_ewmh_get_current_desktop_reply(&ewmh, desktopCookie, &desktop, &error))
+            m_currentDesktop = desktop;
+        std::free(error);
+        m_activeWindow = active;
+    }
+
     void rebuild() {
-        QList<RunningApp> apps;
+        Snapshot snapshot;
+        snapshot.space = m_space;
         QHash<qint32, qsizetype> indexOfPid;
         QList<bool> matched;
+        QList<RunningApp>& apps = snapshot.apps;
         for (const xcb_window_t id : std::as_const(m_clientOrder)) {
-            const ClientWindow window = m_windows.value(id);
+            const X11ClientWindow window = m_windows.value(id);
             const auto reading = m_processes.value(window.pid);
             if (!window.makesApp || !reading)
                 continue;
@@ -305,23 +378,69 @@ private:
             if (window->makesApp && index >= 0)
                 apps[index].windows.append(id);
         }
-        m_publish(std::move(apps));
+
+        for (auto it = m_stackingOrder.crbegin(); it != m_stackingOrder.crend(); ++it) {
+            const auto window = m_windows.constFind(*it);
+            if (window == m_windows.cend())
+                continue;
+            if (window->pid > 0)
+                snapshot.placements.insert(*it, {window->pid, window->frame(), window->extents,
+                                                 window->maximized, window->fixedSize});
+            if (window->isDock && window->mapped && !window->hidden)
+                snapshot.struts += dockStruts(window->strut, m_connection.rootSize());
+            if (window->pid <= 0 || !window->layer || !window->isOnScreen(m_currentDesktop))
+                continue;
+            AppWindow listed;
+            listed.id = *it;
+            listed.pid = window->pid;
+            const auto index = indexOfPid.value(window->pid, -1);
+            listed.desktopID = index >= 0 ? apps.at(index).desktopID : QString();
+            listed.ownerName = index >= 0 ? apps.at(index).name : window->wmClass;
+            listed.title = window->title;
+            listed.frame = m_space.toPoints(window->frame());
+            listed.layer = *window->layer;
+            snapshot.windows.append(listed);
+        }
+
+        // The frontmost application is the owner of the latest active window
+        // that is not Orv's: while Orv's panel has the keyboard, the one
+        // before. (openbox names no window for a moment while the focus
+        // moves; that changes nothing either.) It counts while it runs.
+        if (const auto active = m_windows.constFind(m_activeWindow);
+            active != m_windows.cend() && active->pid != m_ownPid) {
+            m_frontPid = active->pid;
+        }
+        snapshot.activeWindow = m_activeWindow;
+        if (const auto index = indexOfPid.value(m_frontPid, -1); m_frontPid > 0 && index >= 0)
+            snapshot.frontmost = apps.at(index);
+        m_publish(std::move(snapshot));
     }
 
     Connection& m_connection;
     const ProcessReader& m_reader;
-    std::function<void(QList<RunningApp>)> m_publish;
+    qint64 m_ownPid = 0;
+    std::function<void(Snapshot)> m_publish;
     QString m_hostName;
+    QList<xcb_atom_t> m_clientProperties; // the properties of a client that are read
     QSocketNotifier* m_notifier = nullptr;
     DesktopEntryMatcher m_matcher;
+    PixelSpace m_space;
     QList<xcb_window_t> m_clientOrder;   // the order windows were first managed
     QList<xcb_window_t> m_stackingOrder; // bottom-most first
-    QHash<xcb_window_t, ClientWindow> m_windows;
+    QHash<xcb_window_t, X11ClientWindow> m_windows;
     QHash<qint32, std::optional<ProcessReader::Reading>> m_processes;
+    xcb_window_t m_activeWindow = XCB_NONE;
+    quint32 m_currentDesktop = 0;
+    qint32 m_frontPid = 0;
 };
 
-X11RunningApps::X11RunningApps(const ProcessReader& reader)
-    : m_signaller(reader, ::getuid(), [](qint32 pid, int signal) { return ::kill(pid, signal); }) {
+X11RunningApps::X11RunningApps(const ProcessReader& reader, X11Screens* screens, Clock& clock,
+                               qint64 ownPid)
+    : m_signaller(reader, ::getuid(), [](qint32 pid, int signal) { return ::kill(pid, signal); })
+    , m_screens(screens)
+    , m_clock(clock)
+    , m_snapshot(std::make_shared<const Snapshot>())
+    , m_taken(m_snapshot) {
     auto connection = std::make_unique<Connection>();
     connection->connection = xcb_connect(nullptr, &connection->screen);
     if (xcb_connection_has_error(connection->connection)) {
@@ -337,13 +456,23 @@ X11RunningApps::X11RunningApps(const ProcessReader& reader)
     }
     m_connection = std::move(connection);
     m_thread.setObjectName(QStringLiteral("orv-running-apps"));
-    m_watcher = new Watcher(*m_connection, reader, [this](QList<RunningApp> apps) {
-        const QMutexLocker locker(&m_mutex);
-        m_apps = std::move(apps);
+    m_watcher = new Watcher(*m_connection, reader, ownPid, [this](Snapshot snapshot) {
+        {
+            const QMutexLocker locker(&m_mutex);
+            m_snapshot = std::make_shared<const Snapshot>(std::move(snapshot));
+        }
+        // Once per turn of the main thread, whatever the watcher published meanwhile.
+        if (!m_snapshotPending.exchange(true))
+            QMetaObject::invokeMethod(
+                this, [this] { takeSnapshot(); }, Qt::QueuedConnection);
     });
     m_watcher->moveToThread(&m_thread);
     m_thread.start();
     QMetaObject::invokeMethod(m_watcher, [watcher = m_watcher] { watcher->start(); });
+    if (m_screens) {
+        connect(m_screens, &Screens::screensChanged, this, &X11RunningApps::followScreens);
+        followScreens();
+    }
 }
 
 X11RunningApps::~X11RunningApps() {
@@ -357,6 +486,44 @@ X11RunningApps::~X11RunningApps() {
     xcb_disconnect(m_connection->connection);
 }
 
+void X11RunningApps::followScreens() {
+    if (!m_connection)
+        return;
+    const QScreen* primary = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    const PixelSpace space{m_screens->originInQt(), primary ? primary->devicePixelRatio() : 1.0};
+    QMetaObject::invokeMethod(m_watcher,
+                              [watcher = m_watcher, space] { watcher->setPixelSpace(space); });
+}
+
+void X11RunningApps::takeSnapshot() {
+    m_snapshotPending = false;
+    const std::shared_ptr<const Snapshot> now = snapshot();
+    const std::shared_ptr<const Snapshot> before = std::exchange(m_taken, now);
+    if (m_screens && now->struts != before->struts)
+        m_screens->setDockStruts(now->struts);
+    const auto frontPid = [](const Snapshot& s) { return s.frontmost ? s.frontmost->pid : 0; };
+    if (frontPid(*now) != 0 && frontPid(*now) != frontPid(*before))
+        Q_EMIT applicationActivated(frontPid(*now));
+    QSet<qint32> owners;
+    for (const Placement& placement : now->placements)
+        owners.insert(placement.pid);
+    QSet<qint32> gone;
+    for (const Placement& placement : before->placements) {
+        if (!owners.contains(placement.pid))
+            gone.insert(placement.pid);
+    }
+    for (const qint32 pid : std::as_const(gone))
+        Q_EMIT applicationTerminated(pid);
+    if (now->windows != before->windows)
+        Q_EMIT windowsChanged();
+    Q_EMIT snapshotPublished(QPrivateSignal());
+}
+
+std::shared_ptr<const X11RunningApps::Snapshot> X11RunningApps::snapshot() const {
+    const QMutexLocker locker(&m_mutex);
+    return m_snapshot;
+}
+
 void X11RunningApps::setDesktopEntries(QList<DesktopEntryFields> entries) {
     if (!m_connection)
         return;
@@ -366,8 +533,33 @@ void X11RunningApps::setDesktopEntries(QList<DesktopEntryFields> entries) {
 }
 
 QList<RunningApp> X11RunningApps::runningApps() const {
-    const QMutexLocker locker(&m_mutex);
-    return m_apps;
+    return snapshot()->apps;
+}
+
+QList<AppWindow> X11RunningApps::windows() const {
+    return snapshot()->windows;
+}
+
+std::optional<RunningApp> X11RunningApps::frontmostApp() const {
+    return snapshot()->frontmost;
+}
+
+std::optional<AppWindow> X11RunningApps::focusedWindow(const ProcessIdentity& process) const {
+    const std::shared_ptr<const Snapshot> now = snapshot();
+    for (const RunningApp& app : now->apps) {
+        if (app.pid == process.pid && app.startTime != process.startTime)
+            return std::nullopt;
+    }
+    std::optional<AppWindow> topmost;
+    for (const AppWindow& window : now->windows) {
+        if (window.pid != process.pid)
+            continue;
+        if (window.id == now->activeWindow)
+            return window;
+        if (!topmost)
+            topmost = window;
+    }
+    return topmost;
 }
 
 bool X11RunningApps::activate(const ProcessIdentity& process, quint32 timestamp) {
@@ -384,6 +576,95 @@ bool X11RunningApps::activate(const ProcessIdentity& process, quint32 timestamp)
                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
     xcb_flush(m_connection->connection);
     return true;
+}
+
+bool X11RunningApps::raise(quint32 window, const ProcessIdentity& process, quint32 timestamp) {
+    if (!m_connection || !m_signaller.isSameOwnProcess(process))
+        return false;
+    const auto placement = snapshot()->placementOf(window);
+    if (!placement || placement->pid != process.pid)
+        return false;
+    xcb_ewmh_connection_t& ewmh = m_connection->ewmh;
+    xcb_ewmh_request_restack_window(&ewmh, m_connection->screen, window, XCB_NONE,
+                                    XCB_STACK_MODE_ABOVE);
+    xcb_ewmh_request_change_active_window(&ewmh, m_connection->screen, window,
+                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
+    xcb_flush(m_connection->connection);
+    return true;
+}
+
+QCoro::Task<FrameOutcome> X11RunningApps::setFrame(quint32 window, ProcessIdentity process,
+                                                   QRectF frame, bool withSize) {
+    if (!m_connection || !m_signaller.isSameOwnProcess(process))
+        co_return FrameOutcome{};
+    const std::shared_ptr<const Snapshot> before = snapshot();
+    auto placement = before->placementOf(window);
+    if (!placement || placement->pid != process.pid)
+        co_return FrameOutcome{};
+    const QRect target = before->space.toPixels(frame);
+    // A window of fixed size keeps it: only its position is asked for.
+    const bool askSize = withSize && !(placement->fixedSize && !sameSize(placement->frame, target));
+    const auto reached = [target, askSize](const Placement& now) {
+        return samePosition(now.frame, target) && (!askSize || sameSize(now.frame, target));
+    };
+    const QPointer<X11RunningApps> self(this);
+    xcb_ewmh_connection_t& ewmh = m_connection->ewmh;
+    const int screen = m_connection->screen;
+    if (!reached(*placement) && placement->maximized) {
+        // The window manager would keep a maximised window where it is; and
+        // restored, it may wear other decorations.
+        xcb_ewmh_request_change_wm_state(
+            &ewmh, screen, window, XCB_EWMH_WM_STATE_REMOVE, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
+            ewmh._NET_WM_STATE_MAXIMIZED_HORZ, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+        xcb_ewmh_request_change_wm_state(&ewmh, screen, window, XCB_EWMH_WM_STATE_REMOVE,
+                                         ewmh._NET_WM_STATE_FULLSCREEN, XCB_NONE,
+                                         XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+        xcb_flush(m_connection->connection);
+        placement = co_await readBack(window, [](const Placement& now) { return !now.maximized; });
+        if (!self || !placement)
+            co_return FrameOutcome{};
+    }
+    // The decorations may change under the request (a restored window gets
+    // its borders back a moment later): then the size is asked for again.
+    QMargins extents;
+    for (int attempt = 0; attempt < 2 && !reached(*placement); ++attempt) {
+        if (attempt > 0 && (!askSize || placement->extents == extents))
+            break;
+        extents = placement->extents;
+        // x and y place the frame; width and height size the client.
+        const quint32 flags =
+            moveResizeX | moveResizeY | (askSize ? moveResizeWidth | moveResizeHeight : 0);
+        xcb_ewmh_request_moveresize_window(
+            &ewmh, screen, window, XCB_GRAVITY_NORTH_WEST, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+            xcb_ewmh_moveresize_window_opt_flags_t(flags), quint32(target.x()), quint32(target.y()),
+            quint32(std::max(target.width() - extents.left() - extents.right(), 1)),
+            quint32(std::max(target.height() - extents.top() - extents.bottom(), 1)));
+        xcb_flush(m_connection->connection);
+        placement = co_await readBack(window, reached);
+        if (!self || !placement)
+            co_return FrameOutcome{};
+    }
+    co_return FrameOutcome{samePosition(placement->frame, target),
+                           !withSize || sameSize(placement->frame, target)};
+}
+
+QCoro::Task<std::optional<X11RunningApps::Placement>>
+X11RunningApps::readBack(quint32 window, std::function<bool(const Placement&)> done) {
+    // X reports no refusal: wait for the window to get there, or give the
+    // window manager a moment and read back what it did.
+    const QPointer<X11RunningApps> self(this);
+    CancellationSource arrived;
+    const QMetaObject::Connection watch =
+        connect(this, &X11RunningApps::snapshotPublished, this, [this, window, &done, &arrived] {
+            const auto now = snapshot()->placementOf(window);
+            if (!now || done(*now))
+                arrived.cancel();
+        });
+    co_await sleep(m_clock, frameReadBackWait, arrived.token());
+    if (!self)
+        co_return std::nullopt;
+    disconnect(watch);
+    co_return snapshot()->placementOf(window);
 }
 
 bool X11RunningApps::closeWindows(const ProcessIdentity& process) {

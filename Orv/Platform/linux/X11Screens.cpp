@@ -110,10 +110,8 @@ QList<X11Screens::Monitor> X11Screens::readMonitors() const {
     if (!m_x->x11)
         return result;
     xcb_connection_t* c = m_x->x11.connection;
-    const double ratio = scale();
-    const auto logical = [ratio](double x, double y, double w, double h) {
-        return QRectF(x / ratio, y / ratio, w / ratio, h / ratio);
-    };
+    // Read in X pixels, kept in logical ones.
+    QList<QRect> pixels;
     if (m_x->hasMonitors) {
         const auto reply = xcbReplyOrNone(c, xcb_randr_get_monitors(c, m_x->x11.root, true),
                                           &xcb_randr_get_monitors_reply);
@@ -121,18 +119,17 @@ QList<X11Screens::Monitor> X11Screens::readMonitors() const {
             for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
                  xcb_randr_monitor_info_next(&it)) {
                 const xcb_randr_monitor_info_t* info = it.data;
+                const QRect frame(info->x, info->y, info->width, info->height);
                 Monitor monitor;
-                monitor.frame = logical(info->x, info->y, info->width, info->height);
                 const xcb_randr_output_t* outputs = xcb_randr_monitor_info_outputs(info);
                 for (int i = 0; i < xcb_randr_monitor_info_outputs_length(info); ++i) {
                     monitor.displayNumber = readDisplayNumber(outputs[i]);
                     if (monitor.displayNumber)
                         break;
                 }
-                if (info->primary)
-                    result.prepend(monitor);
-                else
-                    result.append(monitor);
+                const qsizetype index = info->primary ? 0 : result.size();
+                result.insert(index, monitor);
+                pixels.insert(index, frame);
             }
         }
     }
@@ -142,21 +139,34 @@ QList<X11Screens::Monitor> X11Screens::readMonitors() const {
         for (int screen = m_x->x11.screenNumber; roots.rem && screen > 0; --screen)
             xcb_screen_next(&roots);
         if (roots.rem) {
-            Monitor monitor;
-            monitor.frame =
-                logical(0, 0, roots.data->width_in_pixels, roots.data->height_in_pixels);
-            result.append(monitor);
+            result.append(Monitor{});
+            pixels.append(QRect(0, 0, roots.data->width_in_pixels, roots.data->height_in_pixels));
         }
     }
-    const std::optional<QRectF> workArea = readWorkArea();
-    for (Monitor& monitor : result) {
-        const QRectF visible =
-            workArea ? monitor.frame.intersected(logical(workArea->x(), workArea->y(),
-                                                         workArea->width(), workArea->height()))
-                     : monitor.frame;
+    const double ratio = scale();
+    const auto logical = [ratio](const QRectF& rect) {
+        return QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio,
+                      rect.height() / ratio);
+    };
+    const std::optional<QRectF> workArea = m_struts.isEmpty() ? readWorkArea() : std::nullopt;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        Monitor& monitor = result[i];
+        monitor.frame = logical(pixels.at(i));
+        QRectF visible = monitor.frame;
+        if (!m_struts.isEmpty())
+            visible = logical(withoutStruts(pixels.at(i), m_struts));
+        else if (workArea)
+            visible = monitor.frame.intersected(logical(*workArea));
         monitor.visibleFrame = visible.isEmpty() ? monitor.frame : visible;
     }
     return result;
+}
+
+void X11Screens::setDockStruts(QList<DockStrut> struts) {
+    if (struts == m_struts)
+        return;
+    m_struts = std::move(struts);
+    noteChange();
 }
 
 std::optional<QRectF> X11Screens::readWorkArea() const {

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/AppWindows.h"
+#include "Platform/Processes/ProcessSignaller.h"
+
+#include <QMutex>
+
+namespace Orv {
+
+class ProcessReader;
+
+/// On-screen windows held in memory, for tests. The operations go through
+/// the same re-check as the real ones, over the readings of the given
+/// reader; a frame request answers as scripted and is recorded, a raise is
+/// recorded. The reads may be called from any thread; the rest is main
+/// thread only.
+class FakeAppWindows final : public AppWindows {
+    Q_OBJECT
+public:
+    /// How a window answers a frame request.
+    enum class FrameResponse {
+        Succeeds,    ///< takes the frame
+        RefusesSize, ///< moves, keeps its size
+        Fails,       ///< stays as it is
+    };
+    /// One frame request that passed the re-check.
+    struct FrameRequest {
+        quint32 window = 0;
+        QRectF frame;
+        bool withSize = false;
+        friend bool operator==(const FrameRequest&, const FrameRequest&) = default;
+    };
+    /// One raise that passed the re-check.
+    struct Raise {
+        quint32 window = 0;
+        quint32 timestamp = 0;
+        friend bool operator==(const Raise&, const Raise&) = default;
+    };
+
+    /// Re-checks processes with `reader` (which must outlive this object)
+    /// against the user `ownUid`.
+    FakeAppWindows(const ProcessReader& reader, uint ownUid);
+
+    QList<AppWindow> windows() const override;
+    std::optional<RunningApp> frontmostApp() const override;
+    std::optional<AppWindow> focusedWindow(const ProcessIdentity& process) const override;
+    QCoro::Task<FrameOutcome> setFrame(quint32 window, ProcessIdentity process, QRectF frame,
+                                       bool withSize) override;
+    bool raise(quint32 window, const ProcessIdentity& process, quint32 timestamp) override;
+
+    /// Replaces the windows, front to back, and emits `windowsChanged`.
+    void setWindows(QList<AppWindow> windows);
+    /// Sets the frontmost application; emits `applicationActivated` for one.
+    void setFrontmostApp(std::optional<RunningApp> app);
+    /// Sets the window the window manager made active (0 for none).
+    void setActiveWindow(quint32 window);
+    /// How every later frame request answers.
+    void setFrameResponse(FrameResponse response) { m_response = response; }
+
+    /// The frame requests made, oldest first.
+    const QList<FrameRequest>& frameRequests() const { return m_frameRequests; }
+    /// The raises made, oldest first.
+    const QList<Raise>& raises() const { return m_raises; }
+
+private:
+    // The listed window `window` of `process`, when the process passes the re-check.
+    std::optional<AppWindow> checkedWindow(quint32 window, const ProcessIdentity& process) const;
+
+    mutable QMutex m_mutex;
+    QList<AppWindow> m_windows;
+    std::optional<RunningApp> m_frontmost;
+    quint32 m_activeWindow = 0;
+    ProcessSignaller m_signaller;
+    FrameResponse m_response = FrameResponse::Succeeds;
+    QList<FrameRequest> m_frameRequests;
+    QList<Raise> m_raises;
+};
+
+} // namespace Orv
