@@ -20,7 +20,7 @@ PACKAGES=(
   libxcb-ewmh-dev libxcb-record0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   libxcb-randr0-dev
   # feature libraries
-  libmd4c-dev
+  libmd4c-dev libical-dev
   # test and benchmark tools (clang builds the libFuzzer targets only)
   clang-14 libclang-rt-14-dev libbenchmark-dev libsimdjson-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils
   x11-xserver-utils desktop-file-utils

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/LinuxPermissionProbe.h"
 
+#include "Platform/linux/VdirFolders.h"
 #include "Platform/linux/XcbReply.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 
-#include <unistd.h>
 #include <xcb/record.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -65,19 +62,6 @@ PermissionStatus screenCaptureStatus(xcb_connection_t* connection) {
     return grantedWhen(image != nullptr);
 }
 
-PermissionStatus folderStatus(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return PermissionStatus::NotDetermined;
-    const bool listable =
-        info.isDir() && ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0;
-    return listable ? PermissionStatus::Granted : PermissionStatus::Denied;
-}
-
-QString homeFolder(const char* name) {
-    return QDir::homePath() + QLatin1Char('/') + QLatin1String(name);
-}
-
 } // namespace
 
 LinuxPermissionProbe::LinuxPermissionProbe(xcb_connection_t* connection)
@@ -105,9 +89,9 @@ PermissionStatus LinuxPermissionProbe::status(Permission permission) {
     case Permission::Calendars:
     case Permission::Reminders:
         // Reminders are VTODO entries in the calendar collections.
-        return folderStatus(homeFolder(".calendars"));
+        return vdirFolderStatus(vdirCalendarsFolder());
     case Permission::Contacts:
-        return folderStatus(homeFolder(".contacts"));
+        return vdirFolderStatus(vdirContactsFolder());
     }
     Q_UNREACHABLE();
 }

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PersonalInfo/Calendar/CalendarService.h"
+
+#include "Core/Async/Clock.h"
+#include "PersonalInfo/Calendar/MeetingLinks.h"
+#include "Platform/CalendarStore.h"
+
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+namespace {
+
+constexpr qint64 nextMeetingWindowSeconds = 86'400;
+
+QString titleOf(const CalendarStoreEvent& event) {
+    return event.title.value_or(u"(Untitled)"_s);
+}
+
+void sortByStart(QList<CalendarStoreEvent>& events) {
+    std::stable_sort(
+        events.begin(), events.end(),
+        [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) { return a.start < b.start; });
+}
+
+} // namespace
+
+CalendarService::CalendarService(CalendarStore& store, Clock& clock)
+    : m_store(store)
+    , m_clock(clock) {}
+
+bool CalendarService::hasAccess() const {
+    return m_store.accessStatus() == PermissionStatus::Granted;
+}
+
+QCoro::Task<std::optional<NextMeetingSnapshot>> CalendarService::nextMeeting() {
+    if (!hasAccess())
+        co_return std::nullopt;
+    const QDateTime now = m_clock.now();
+    QCoro::Task<QList<CalendarStoreEvent>> fetching =
+        m_store.eventsOverlapping(now, now.addSecs(nextMeetingWindowSeconds));
+    QList<CalendarStoreEvent> events = co_await std::move(fetching);
+    events.removeIf([](const CalendarStoreEvent& event) { return event.isAllDay; });
+    sortByStart(events);
+    for (const CalendarStoreEvent& event : std::as_const(events)) {
+        if (std::optional<QUrl> url = meetingURLForEvent(event))
+            co_return NextMeetingSnapshot{titleOf(event), *url, event.start};
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<CalendarEventSnapshot>> CalendarService::eventsForward(int days) {
+    if (!hasAccess())
+        co_return {};
+    const QDateTime now = m_clock.now();
+    // The same time of day on the local date `days` ahead, across a change
+    // of daylight-saving time too; handed on as an instant.
+    const QDateTime end = now.toLocalTime().addDays(days).toUTC();
+    QCoro::Task<QList<CalendarStoreEvent>> fetching = m_store.eventsOverlapping(now, end);
+    QList<CalendarStoreEvent> events = co_await std::move(fetching);
+    events.removeIf([&now](const CalendarStoreEvent& event) { return event.end <= now; });
+    sortByStart(events);
+    QSet<QString> seen;
+    QList<CalendarEventSnapshot> snapshots;
+    for (const CalendarStoreEvent& event : std::as_const(events)) {
+        const QString key =
+            event.identifier + u'|' + QString::number(event.start.toMSecsSinceEpoch() / 1000.0);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        snapshots.append(eventSnapshot(event));
+    }
+    co_return snapshots;
+}
+
+void CalendarService::resetStore() {
+    m_store.resetStore();
+}
+
+std::optional<QUrl> CalendarService::meetingURLForEvent(const CalendarStoreEvent& event) {
+    if (event.url) {
+        if (std::optional<QUrl> link = MeetingLinks::detect(event.url->toString()))
+            return link;
+    }
+    for (const std::optional<QString>& text : {event.location, event.notes}) {
+        if (!text)
+            continue;
+        if (std::optional<QUrl> link = MeetingLinks::detect(*text))
+            return link;
+    }
+    return std::nullopt;
+}
+
+CalendarEventSnapshot CalendarService::eventSnapshot(const CalendarStoreEvent& event) {
+    return CalendarEventSnapshot{
+        event.identifier.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                                   : event.identifier,
+        titleOf(event),
+        event.start,
+        event.end,
+        event.location,
+        event.calendarTitle,
+        CalendarColor::fromColor(event.calendarColor),
+        event.isAllDay,
+        meetingURLForEvent(event),
+    };
+}
+
+} // namespace Orv

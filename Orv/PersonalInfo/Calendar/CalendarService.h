@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
+#include "PersonalInfo/Calendar/NextMeetingSnapshot.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+#include <optional>
+
+namespace Orv {
+
+class CalendarStore;
+class Clock;
+struct CalendarStoreEvent;
+
+/// The launcher's reader of the user's calendars: the next meeting to join
+/// and the agenda of the coming days, as plain snapshots. Without granted
+/// access both answer nothing at once and the store is not asked. The store
+/// reads off the main thread; this class only waits for it. Every "now" comes
+/// from the clock. Main thread only.
+class CalendarService {
+public:
+    /// `store` and `clock` outlive the service.
+    CalendarService(CalendarStore& store, Clock& clock);
+
+    /// The first event with a meeting link among those of the next 24 hours
+    /// (a running one included), all-day events left out, earliest start
+    /// first; none without one.
+    QCoro::Task<std::optional<NextMeetingSnapshot>> nextMeeting();
+
+    /// The events from now until the same time of day `days` days ahead (in
+    /// local dates) that end after now, earliest start first (equal starts in
+    /// the store's order), each occurrence once.
+    QCoro::Task<QList<CalendarEventSnapshot>> eventsForward(int days);
+
+    /// Makes the store look at its calendars afresh before the next query:
+    /// after an access request, and when the launcher comes back.
+    void resetStore();
+
+    /// The meeting link of `event`: the first found in its URL, then its
+    /// location, then its notes.
+    static std::optional<QUrl> meetingURLForEvent(const CalendarStoreEvent& event);
+
+    /// `event` as the agenda hands it out.
+    static CalendarEventSnapshot eventSnapshot(const CalendarStoreEvent& event);
+
+private:
+    bool hasAccess() const;
+
+    CalendarStore& m_store;
+    Clock& m_clock;
+};
+
+} // namespace Orv

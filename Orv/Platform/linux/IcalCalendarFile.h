@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <libical/ical.h>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Orv {
+
+class IcalTimeZones;
+
+/// An extra occurrence an event names (RDATE): a start, and an end when the
+/// date is a period.
+struct IcalExtraDate {
+    icaltimetype start;
+    std::optional<icaltimetype> end;
+};
+
+/// One VEVENT as read from a file. Times keep the wall-clock form the file
+/// gives, their `zone` set to the zone they are in: a zone the file defines, a
+/// zone of libical's, UTC, or null for floating times and dates (read in the
+/// local time zone when they are placed).
+struct IcalEvent {
+    QString uid;
+    std::optional<QString> title;
+    std::optional<QString> location;
+    std::optional<QString> notes;
+    std::optional<QUrl> url;
+    icaltimetype start;
+    /// A date without a time: the event fills whole days.
+    bool isAllDay = false;
+    /// The length of each occurrence: whole days when all-day, else seconds.
+    qint64 length = 0;
+    /// RRULE values as written.
+    QList<QByteArray> rules;
+    QList<IcalExtraDate> extraDates;
+    QList<icaltimetype> excludedDates;
+    /// Set on an occurrence that replaces one of its event's (RECURRENCE-ID).
+    std::optional<icaltimetype> recurrenceId;
+    bool isCancelled = false;
+};
+
+/// The events of one iCalendar file, with the zones they need. Read once on
+/// the calendar worker; its zones are libical's and stay on that thread.
+class IcalCalendarFile {
+public:
+    /// Reads `bytes`; none when they are not iCalendar. `fileName` only names
+    /// the file in log lines. Events without a start are left out.
+    static std::shared_ptr<const IcalCalendarFile>
+    parse(const QByteArray& bytes, const QString& fileName, IcalTimeZones& zones);
+
+    const QList<IcalEvent>& events() const { return m_events; }
+    const QString& fileName() const { return m_fileName; }
+
+    /// Whether a line already said that a rule of this file was cut short, so
+    /// it is said once per version of the file, not on every query.
+    bool takeRunawayReport() const { return !std::exchange(m_reportedRunaway, true); }
+
+private:
+    QString m_fileName;
+    QList<IcalEvent> m_events;
+    std::vector<std::shared_ptr<icaltimezone>> m_zones;
+    mutable bool m_reportedRunaway = false;
+};
+
+/// The point in time of `time`: in its zone, or in the local time zone when
+/// it has none (a floating time, or a date at its local midnight).
+QDateTime icalTimeToDateTime(const icaltimetype& time);
+
+} // namespace Orv

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/linux/VcardContactStore.h"
+
+#include "Platform/ContactNameMatcher.h"
+#include "Platform/linux/ContactsLogging.h"
+#include "Platform/linux/VcardReader.h"
+#include "Platform/linux/VdirCollections.h"
+#include "Platform/linux/VdirFileCache.h"
+#include "Platform/linux/VdirFolders.h"
+
+#include <QFileInfo>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+namespace {
+
+// Identifiers of cards without a UID are made from this namespace and the
+// card's place, so they stay the same from one search to the next.
+const QUuid cardPlaceNamespace(u"6f4b3c1e-5a3d-4e8f-9c2b-7d1a0e9f3b52"_s);
+
+struct ParsedContact {
+    ContactRecord contact;
+    QStringList nameWords;
+};
+
+using ParsedFile = QList<ParsedContact>;
+
+} // namespace
+
+class VcardContactStore::Index {
+public:
+    explicit Index(QString root)
+        : m_root(std::move(root)) {}
+
+    QList<ContactRecord> matching(const QString& name) {
+        const ContactNameMatcher matcher(name);
+        QList<ContactRecord> found;
+        if (foldersChanged()) {
+            m_collections = listVdirCollections(m_root, u"vcf"_s);
+            m_files.keepOnly(m_collections);
+            m_stamps = folderStamps();
+        }
+        for (const VdirCollection& collection : std::as_const(m_collections)) {
+            for (const VdirItemFile& item : collection.items) {
+                const std::shared_ptr<const ParsedFile> file =
+                    m_files.get(item, [&](const VdirItemFile& f) { return read(collection, f); });
+                if (!file)
+                    continue;
+                for (const ParsedContact& parsed : *file) {
+                    if (matcher.matchesWords(parsed.nameWords))
+                        found.append(parsed.contact);
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    // The times of change of the root and of each collection folder.
+    QList<qint64> folderStamps() const {
+        QList<qint64> stamps{vdirModifiedTime(m_root)};
+        for (const VdirCollection& collection : m_collections)
+            stamps << vdirModifiedTime(m_root + u'/' + collection.name);
+        return stamps;
+    }
+
+    // vdir tools write each card to a new file and rename it into place, so
+    // a folder whose time of change stands still holds the same files: a
+    // keystroke then checks twenty-odd folders, not thousands of files.
+    bool foldersChanged() const { return m_stamps.isEmpty() || folderStamps() != m_stamps; }
+
+    static std::shared_ptr<const ParsedFile> read(const VdirCollection& collection,
+                                                  const VdirItemFile& item) {
+        if (item.size > vdirItemSizeLimit) {
+            qCWarning(lcContacts).noquote()
+                << u"orv: skipped contacts file %1: larger than 16 MiB"_s.arg(item.path);
+            return nullptr;
+        }
+        const std::optional<QByteArray> bytes = readVdirItem(item);
+        if (!bytes) {
+            qCWarning(lcContacts).noquote()
+                << u"orv: skipped contacts file %1: it cannot be read"_s.arg(item.path);
+            return nullptr;
+        }
+        const VcardReader::Result result = VcardReader::read(*bytes);
+        if (!result.isVcard) {
+            qCWarning(lcContacts).noquote()
+                << u"orv: skipped contacts file %1: it is not vCard"_s.arg(item.path);
+            return nullptr;
+        }
+        auto file = std::make_shared<ParsedFile>();
+        const QString fileName = QFileInfo(item.path).fileName();
+        for (const VcardReader::Card& card : result.cards) {
+            ParsedContact parsed{card.contact, ContactNameMatcher::nameWords(card.contact)};
+            parsed.contact.identifier = card.uid.value_or(
+                QUuid::createUuidV5(cardPlaceNamespace, collection.name + u'/' + fileName + u'#' +
+                                                            QString::number(card.position))
+                    .toString(QUuid::WithoutBraces)
+                    .toUpper());
+            file->append(std::move(parsed));
+        }
+        return file;
+    }
+
+    const QString m_root;
+    QList<VdirCollection> m_collections;
+    QList<qint64> m_stamps;
+    VdirFileCache<ParsedFile> m_files;
+};
+
+VcardContactStore::VcardContactStore(QString root)
+    : m_root(std::move(root))
+    , m_index(std::make_unique<Index>(m_root)) {}
+
+VcardContactStore::~VcardContactStore() = default;
+
+PermissionStatus VcardContactStore::accessStatus() const {
+    return vdirFolderStatus(m_root);
+}
+
+QList<ContactRecord> VcardContactStore::contactsMatchingName(const QString& name) {
+    const QMutexLocker lock(&m_mutex);
+    return m_index->matching(name);
+}
+
+} // namespace Orv

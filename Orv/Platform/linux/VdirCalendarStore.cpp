@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/linux/VdirCalendarStore.h"
+
+#include "Platform/linux/CalendarLogging.h"
+#include "Platform/linux/IcalCalendarFile.h"
+#include "Platform/linux/IcalOccurrences.h"
+#include "Platform/linux/IcalTimeZones.h"
+#include "Platform/linux/VdirCollections.h"
+#include "Platform/linux/VdirFileCache.h"
+#include "Platform/linux/VdirFolders.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+/// What the store knows of its folders. Lives on the worker thread.
+class VdirCalendarStore::Index {
+public:
+    explicit Index(QString root)
+        : m_root(std::move(root)) {}
+
+    void list() {
+        m_collections = listVdirCollections(m_root, u"ics"_s);
+        m_files.keepOnly(m_collections);
+        m_zones.dropUnused();
+        m_listed = true;
+    }
+
+    QList<CalendarStoreEvent> eventsOverlapping(const QDateTime& from, const QDateTime& to) {
+        if (!m_listed)
+            list();
+        QList<CalendarStoreEvent> events;
+        for (const VdirCollection& collection : std::as_const(m_collections)) {
+            for (const VdirItemFile& item : collection.items) {
+                const std::shared_ptr<const IcalCalendarFile> file =
+                    m_files.get(item, [this](const VdirItemFile& f) { return read(f); });
+                if (file)
+                    addOccurrences(*file, collection, from, to, events);
+            }
+        }
+        return events;
+    }
+
+private:
+    std::shared_ptr<const IcalCalendarFile> read(const VdirItemFile& item) {
+        if (item.size > vdirItemSizeLimit) {
+            qCWarning(lcCalendar).noquote()
+                << u"orv: skipped calendar file %1: larger than 16 MiB"_s.arg(item.path);
+            return nullptr;
+        }
+        const std::optional<QByteArray> bytes = readVdirItem(item);
+        if (!bytes) {
+            qCWarning(lcCalendar).noquote()
+                << u"orv: skipped calendar file %1: it cannot be read"_s.arg(item.path);
+            return nullptr;
+        }
+        std::shared_ptr<const IcalCalendarFile> file =
+            IcalCalendarFile::parse(*bytes, item.path, m_zones);
+        if (!file) {
+            qCWarning(lcCalendar).noquote()
+                << u"orv: skipped calendar file %1: it is not iCalendar"_s.arg(item.path);
+        }
+        return file;
+    }
+
+    static void addOccurrences(const IcalCalendarFile& file, const VdirCollection& collection,
+                               const QDateTime& from, const QDateTime& to,
+                               QList<CalendarStoreEvent>& events) {
+        const bool whole = IcalOccurrences::forEach(
+            file, from, to,
+            [&](const IcalEvent& event, const QDateTime& start, const QDateTime& end) {
+                events.append(CalendarStoreEvent{event.uid, event.title, start, end, event.location,
+                                                 event.notes, event.url, event.isAllDay,
+                                                 collection.displayName, collection.color});
+            });
+        if (!whole && file.takeRunawayReport()) {
+            qCWarning(lcCalendar).noquote()
+                << u"orv: calendar file %1 repeats an event more than %2 times; "
+                   u"stopped following its rule there"_s.arg(file.fileName())
+                       .arg(IcalOccurrences::ruleLimit);
+        }
+    }
+
+    const QString m_root;
+    bool m_listed = false;
+    QList<VdirCollection> m_collections;
+    IcalTimeZones m_zones;
+    VdirFileCache<IcalCalendarFile> m_files;
+};
+
+VdirCalendarStore::VdirCalendarStore(QString root)
+    : m_root(std::move(root))
+    , m_index(std::make_shared<Index>(m_root)) {}
+
+VdirCalendarStore::~VdirCalendarStore() = default;
+
+PermissionStatus VdirCalendarStore::accessStatus() const {
+    return vdirFolderStatus(m_root);
+}
+
+QCoro::Task<QList<CalendarStoreEvent>> VdirCalendarStore::eventsOverlapping(QDateTime from,
+                                                                            QDateTime to) {
+    // Nothing of `this` is touched after the wait: the store may be gone by then.
+    QCoro::Task<QList<CalendarStoreEvent>> reading =
+        m_worker.run([index = m_index, from, to] { return index->eventsOverlapping(from, to); });
+    co_return co_await std::move(reading);
+}
+
+void VdirCalendarStore::resetStore() {
+    m_worker.post([index = m_index] { index->list(); });
+}
+
+} // namespace Orv

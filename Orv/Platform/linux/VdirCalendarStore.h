@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Async/SerialWorker.h"
+#include "Platform/CalendarStore.h"
+
+#include <memory>
+
+namespace Orv {
+
+/// The calendars of a vdir root (`~/.calendars` for the user, see
+/// `vdirCalendarsFolder`): each sub-folder a calendar, titled by its
+/// `displayname` file and coloured by its `color` file, each `.ics` file in it
+/// one event with its repeats and their replacements.
+///
+/// Every file is read on one worker thread of the store's own, in the order
+/// the queries come; a file is parsed again only when its size or time of
+/// change differs. The folders are listed on the first query and again after
+/// `resetStore`. The main thread only waits. Main thread only.
+class VdirCalendarStore final : public CalendarStore {
+public:
+    explicit VdirCalendarStore(QString root);
+    ~VdirCalendarStore() override;
+
+    PermissionStatus accessStatus() const override;
+    QCoro::Task<QList<CalendarStoreEvent>> eventsOverlapping(QDateTime from, QDateTime to) override;
+    void resetStore() override;
+
+private:
+    class Index;
+
+    QString m_root;
+    std::shared_ptr<Index> m_index;
+    // Last, so it is the first to go: it waits for the work it holds.
+    SerialWorker m_worker;
+};
+
+} // namespace Orv

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/linux/VdirCollections.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Orv {
+
+namespace {
+
+// Metadata files hold one short line; more is never read.
+constexpr qint64 metadataLimit = 4096;
+
+QByteArray readMetadata(const QString& folder, QLatin1String name) {
+    QFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(metadataLimit);
+}
+
+// Sorted by code point, so the order is the same in every locale.
+QStringList sortedEntries(const QString& path, QDir::Filters filters) {
+    QStringList names = QDir(path).entryList(filters | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+qint64 nanoseconds(const timespec& time) {
+    return static_cast<qint64>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+std::optional<VdirItemFile> itemFile(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return VdirItemFile{path, static_cast<qint64>(info.st_size), nanoseconds(info.st_mtim)};
+}
+
+} // namespace
+
+QList<VdirCollection> listVdirCollections(const QString& root, const QString& extension) {
+    QList<VdirCollection> collections;
+    const QString suffix = QLatin1Char('.') + extension;
+    for (const QString& name : sortedEntries(root, QDir::Dirs)) {
+        VdirCollection collection;
+        collection.name = name;
+        const QString folder = root + QLatin1Char('/') + name;
+        collection.displayName =
+            vdirDisplayNameFromText(readMetadata(folder, QLatin1String("displayname")))
+                .value_or(name);
+        collection.color = vdirColorFromText(readMetadata(folder, QLatin1String("color")));
+        for (const QString& file : sortedEntries(folder, QDir::Files)) {
+            if (!file.endsWith(suffix, Qt::CaseInsensitive))
+                continue;
+            if (std::optional<VdirItemFile> item = itemFile(folder + QLatin1Char('/') + file))
+                collection.items.append(std::move(*item));
+        }
+        collections.append(std::move(collection));
+    }
+    return collections;
+}
+
+qint64 vdirModifiedTime(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return nanoseconds(info.st_mtim);
+}
+
+std::optional<QByteArray> readVdirItem(const VdirItemFile& file) {
+    if (file.size > vdirItemSizeLimit)
+        return std::nullopt;
+    // Plain system calls: a cold scan reads thousands of small files, where
+    // QFile's buffering and engine cost as much as the reading.
+    const int descriptor = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    // What the listing saw, and on to the end in case the file grew, never
+    // past the limit.
+    QByteArray bytes(file.size + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (true) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > vdirItemSizeLimit)
+                break;
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, vdirItemSizeLimit + 1));
+        }
+        const ssize_t got =
+            ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ::close(descriptor);
+            if (got < 0)
+                return std::nullopt;
+            bytes.truncate(filled);
+            return bytes;
+        }
+        filled += got;
+    }
+    ::close(descriptor);
+    return std::nullopt;
+}
+
+std::optional<QColor> vdirColorFromText(QByteArrayView text) {
+    const QByteArrayView value = text.trimmed();
+    if (value.size() != 7 && value.size() != 9)
+        return std::nullopt;
+    if (value.front() != '#')
+        return std::nullopt;
+    const bool allHex = std::all_of(value.begin() + 1, value.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+    if (!allHex)
+        return std::nullopt;
+    const auto component = [&](qsizetype at) {
+        return QByteArrayView(value.data() + at, 2).toInt(nullptr, 16);
+    };
+    return QColor(component(1), component(3), component(5));
+}
+
+std::optional<QString> vdirDisplayNameFromText(QByteArrayView text) {
+    const qsizetype end = text.indexOf('\n');
+    const QString line = QString::fromUtf8(end < 0 ? text : text.first(end)).trimmed();
+    if (line.isEmpty())
+        return std::nullopt;
+    return line;
+}
+
+} // namespace Orv

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Orv {
+
+/// The largest item file a reader takes: anything bigger is not a calendar
+/// entry or a contact card but a mistake, or an attack.
+inline constexpr qint64 vdirItemSizeLimit = 16 * 1024 * 1024;
+
+/// One item file of a vdir collection, with what tells a changed file apart.
+struct VdirItemFile {
+    QString path;
+    qint64 size = 0;
+    /// Modification time in nanoseconds since the epoch.
+    qint64 modified = 0;
+};
+
+/// One collection (sub-folder) of a vdir root.
+struct VdirCollection {
+    /// The folder's name.
+    QString name;
+    /// The first line of its `displayname` file, else the folder's name.
+    QString displayName;
+    /// Its `color` file, when that holds a colour.
+    std::optional<QColor> color;
+    /// Its item files, in name order.
+    QList<VdirItemFile> items;
+};
+
+/// The collections under `root` in name order, each with its files whose
+/// names end in "." and `extension` (any case), in name order. Hidden files
+/// and folders are left out; a missing or unreadable root lists nothing.
+/// Any thread; touches only the file system.
+QList<VdirCollection> listVdirCollections(const QString& root, const QString& extension);
+
+/// The modification time of `path` in nanoseconds since the epoch; -1 when
+/// it cannot be read. A folder's changes when an entry is added, removed or
+/// renamed in it, which is how vdir tools write every item.
+qint64 vdirModifiedTime(const QString& path);
+
+/// The bytes of `file`, or none when it is larger than `vdirItemSizeLimit`
+/// (without reading it) or cannot be read.
+std::optional<QByteArray> readVdirItem(const VdirItemFile& file);
+
+/// A collection's colour from its `color` file: "#RRGGBB", or "#RRGGBBAA"
+/// with the alpha pair ignored, around white space. None for anything else.
+std::optional<QColor> vdirColorFromText(QByteArrayView text);
+
+/// A collection's title from its `displayname` file: the first line, trimmed;
+/// none when that is empty.
+std::optional<QString> vdirDisplayNameFromText(QByteArrayView text);
+
+} // namespace Orv

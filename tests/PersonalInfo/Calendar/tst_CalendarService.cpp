@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calendar service's rules over an in-memory store: which meeting is
+// next, which events the agenda lists and in which order, what the snapshots
+// carry, and that nothing is asked without access.
+
+#include "OrvTest.h"
+#include "PersonalInfo/Calendar/CalendarService.h"
+#include "Platform/fake/FakeCalendarStore.h"
+#include "Platform/fake/FakeClock.h"
+#include "ScopedEnvironmentVariable.h"
+
+#include <QCoro/QCoroTask>
+#include <QUuid>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+using namespace Orv;
+using namespace Orv::Testing;
+
+namespace {
+
+// The tests' now: Thursday 2026-01-01 09:00 UTC.
+const QDateTime now(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+
+CalendarStoreEvent timed(const QString& id, qint64 startMinutes, qint64 endMinutes,
+                         std::optional<QString> location = std::nullopt) {
+    CalendarStoreEvent made;
+    made.identifier = id;
+    made.title = u"Event "_s + id;
+    made.start = now.addSecs(startMinutes * 60);
+    made.end = now.addSecs(endMinutes * 60);
+    made.location = std::move(location);
+    return made;
+}
+
+CalendarStoreEvent allDay(const QString& id, QDate day, std::optional<QString> notes) {
+    CalendarStoreEvent made;
+    made.identifier = id;
+    made.title = u"Event "_s + id;
+    made.start = QDateTime(day, QTime(0, 0));
+    made.end = made.start.addDays(1);
+    made.isAllDay = true;
+    made.notes = std::move(notes);
+    return made;
+}
+
+QStringList idsOf(const QList<CalendarEventSnapshot>& snapshots) {
+    QStringList ids;
+    for (const CalendarEventSnapshot& snapshot : snapshots)
+        ids << snapshot.id + u'@' + snapshot.startDate.toUTC().toString(Qt::ISODate);
+    return ids;
+}
+
+const QString zoom = u"https://acme.zoom.us/j/123"_s;
+const QString meet = u"https://meet.google.com/abc-defg-hij"_s;
+
+} // namespace
+
+class CalendarServiceTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        m_service.reset();
+        m_store.emplace();
+        m_clock.emplace(now);
+        m_service.emplace(*m_store, *m_clock);
+    }
+
+    void nextMeeting_data() {
+        QTest::addColumn<QList<CalendarStoreEvent>>("events");
+        QTest::addColumn<QString>("expectedTitle"); // empty: none
+        QTest::addColumn<QString>("expectedUrl");
+
+        QTest::newRow("a running meeting before a later one")
+            << QList{timed(u"later"_s, 5, 30, meet), timed(u"running"_s, -10, 20, zoom)}
+            << u"Event running"_s << zoom;
+        QTest::newRow("events without links are passed over")
+            << QList{timed(u"plain"_s, 1, 10, u"Room 4"_s), timed(u"call"_s, 60, 90, meet)}
+            << u"Event call"_s << meet;
+        QTest::newRow("all-day is never next")
+            << QList{allDay(u"offsite"_s, QDate(2026, 1, 1), meet)} << QString() << QString();
+        QTest::newRow("a meeting that ended is not next")
+            << QList{timed(u"over"_s, -60, 0, zoom)} << QString() << QString();
+        QTest::newRow("a meeting a day away is not next")
+            << QList{timed(u"tomorrow"_s, 24 * 60, 24 * 60 + 30, zoom)} << QString() << QString();
+        QTest::newRow("equal starts keep the store's order")
+            << QList{timed(u"first"_s, 5, 30, meet), timed(u"second"_s, 5, 30, zoom)}
+            << u"Event first"_s << meet;
+    }
+
+    void nextMeeting() {
+        QFETCH(QList<CalendarStoreEvent>, events);
+        QFETCH(QString, expectedTitle);
+        QFETCH(QString, expectedUrl);
+        m_store->setEvents(events);
+        const std::optional<NextMeetingSnapshot> next = QCoro::waitFor(m_service->nextMeeting());
+        QCOMPARE(next.has_value(), !expectedTitle.isEmpty());
+        if (next) {
+            QCOMPARE(next->eventTitle, expectedTitle);
+            QCOMPARE(next->url, QUrl(expectedUrl));
+        }
+        QCOMPARE(m_store->queries(),
+                 (QList<FakeCalendarStore::Window>{{now, now.addSecs(86'400)}}));
+    }
+
+    void nextMeeting_carriesTitleLinkAndStart() {
+        CalendarStoreEvent untitled = timed(u"x"_s, 15, 45, u"Join: "_s + zoom + u'.');
+        untitled.title.reset();
+        m_store->setEvents({untitled});
+        const std::optional<NextMeetingSnapshot> next = QCoro::waitFor(m_service->nextMeeting());
+        QVERIFY(next);
+        QCOMPARE(*next, (NextMeetingSnapshot{u"(Untitled)"_s, QUrl(zoom), now.addSecs(15 * 60)}));
+    }
+
+    void eventsForward_data() {
+        QTest::addColumn<QList<CalendarStoreEvent>>("events");
+        QTest::addColumn<QStringList>("expected");
+
+        const CalendarStoreEvent weekly = timed(u"weekly"_s, 60, 90);
+        CalendarStoreEvent nextWeek = weekly;
+        nextWeek.start = nextWeek.start.addDays(6);
+        nextWeek.end = nextWeek.end.addDays(6);
+        QTest::newRow("ended exactly now left out, one second later kept")
+            << QList{timed(u"ended"_s, -30, 0),
+                     [] {
+                         CalendarStoreEvent e = timed(u"ending"_s, -30, 0);
+                         e.end = e.end.addSecs(1);
+                         return e;
+                     }()}
+            << QStringList{u"ending@2026-01-01T08:30:00Z"_s};
+        QTest::newRow("one occurrence reported twice is listed once")
+            << QList{weekly, timed(u"other"_s, 70, 80), weekly}
+            << QStringList{u"weekly@2026-01-01T10:00:00Z"_s, u"other@2026-01-01T10:10:00Z"_s};
+        QTest::newRow("two occurrences of one event both stay")
+            << QList{nextWeek, weekly}
+            << QStringList{u"weekly@2026-01-01T10:00:00Z"_s, u"weekly@2026-01-07T10:00:00Z"_s};
+        QTest::newRow("equal starts keep the store's order")
+            << QList{timed(u"b"_s, 30, 40), timed(u"a"_s, 30, 35), timed(u"c"_s, 10, 20)}
+            << QStringList{u"c@2026-01-01T09:10:00Z"_s, u"b@2026-01-01T09:30:00Z"_s,
+                           u"a@2026-01-01T09:30:00Z"_s};
+        QTest::newRow("a running event is listed")
+            << QList{timed(u"running"_s, -30, 30)}
+            << QStringList{u"running@2026-01-01T08:30:00Z"_s};
+        QTest::newRow("past the window is not")
+            << QList{timed(u"soon"_s, 60, 90), timed(u"far"_s, 8 * 24 * 60, 8 * 24 * 60 + 30)}
+            << QStringList{u"soon@2026-01-01T10:00:00Z"_s};
+    }
+
+    void eventsForward() {
+        QFETCH(QList<CalendarStoreEvent>, events);
+        QFETCH(QStringList, expected);
+        m_store->setEvents(events);
+        QCOMPARE(idsOf(QCoro::waitFor(m_service->eventsForward(7))), expected);
+    }
+
+    void eventsForward_listsAllDayWithItsLink() {
+        m_store->setEvents({allDay(u"offsite"_s, QDate(2026, 1, 2), u"Call in: "_s + meet)});
+        QVERIFY(!QCoro::waitFor(m_service->nextMeeting()));
+        const QList<CalendarEventSnapshot> listed = QCoro::waitFor(m_service->eventsForward(7));
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(listed.first().isAllDay);
+        QCOMPARE(listed.first().meetingURL, QUrl(meet));
+    }
+
+    // The window ends at the same local time `days` dates ahead, however
+    // long those days are.
+    void eventsForward_windowEndsOnTheLocalDate_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QDateTime>("expectedEnd");
+        const QDateTime beforeSpringForward(QDate(2026, 3, 28), QTime(12, 0), Qt::UTC);
+        QTest::newRow("UTC") << QByteArray("UTC") << beforeSpringForward << 1
+                             << beforeSpringForward.addSecs(86'400);
+        QTest::newRow("Madrid, a 23-hour day") << QByteArray("Europe/Madrid") << beforeSpringForward
+                                               << 1 << beforeSpringForward.addSecs(23 * 3600);
+        QTest::newRow("Madrid, a week")
+            << QByteArray("Europe/Madrid") << now << 7 << now.addDays(7);
+    }
+
+    void eventsForward_windowEndsOnTheLocalDate() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, at);
+        QFETCH(int, days);
+        QFETCH(QDateTime, expectedEnd);
+        {
+            const ScopedEnvironmentVariable timeZone("TZ", zone);
+            ::tzset();
+            FakeClock clock(at);
+            CalendarService service(*m_store, clock);
+            QCoro::waitFor(service.eventsForward(days));
+        }
+        ::tzset();
+        QCOMPARE(m_store->queries().size(), 1);
+        QCOMPARE(m_store->queries().first().from, at);
+        // An instant, whatever the time zone is later.
+        QCOMPARE(m_store->queries().first().to.timeSpec(), Qt::UTC);
+        QCOMPARE(m_store->queries().first().to, expectedEnd);
+    }
+
+    void snapshotCarriesTheEvent() {
+        CalendarStoreEvent stored = timed(u"abc"_s, 30, 60, u"Room 4"_s);
+        stored.url = QUrl(u"https://intranet.example.org/page"_s);
+        stored.notes = u"Dial in at https://acme.webex.com/meet/team"_s;
+        stored.calendarTitle = u"Work"_s;
+        stored.calendarColor = QColor(255, 128, 0);
+        const CalendarEventSnapshot snapshot = CalendarService::eventSnapshot(stored);
+        QCOMPARE(snapshot.id, u"abc"_s);
+        QCOMPARE(snapshot.title, u"Event abc"_s);
+        QCOMPARE(snapshot.startDate, stored.start);
+        QCOMPARE(snapshot.endDate, stored.end);
+        QCOMPARE(snapshot.location, u"Room 4"_s);
+        QCOMPARE(snapshot.calendarTitle, u"Work"_s);
+        QVERIFY(snapshot.calendarColor);
+        QCOMPARE(snapshot.calendarColor->red, 1.0);
+        QCOMPARE(snapshot.calendarColor->green, 128 / 255.0);
+        QCOMPARE(snapshot.calendarColor->blue, 0.0);
+        QVERIFY(!snapshot.isAllDay);
+        // The URL field is a plain web page: the notes' Webex link wins.
+        QCOMPARE(snapshot.meetingURL, QUrl(u"https://acme.webex.com/meet/team"_s));
+    }
+
+    void snapshotFillsWhatIsMissing() {
+        CalendarStoreEvent stored = timed(QString(), 30, 60);
+        stored.title.reset();
+        CalendarStoreEvent emptyTitle = timed(u"e"_s, 30, 60);
+        emptyTitle.title = QString();
+        const CalendarEventSnapshot first = CalendarService::eventSnapshot(stored);
+        const CalendarEventSnapshot second = CalendarService::eventSnapshot(stored);
+        QCOMPARE(first.title, u"(Untitled)"_s);
+        QVERIFY(!QUuid::fromString(first.id).isNull());
+        QCOMPARE(first.id, first.id.toUpper());
+        QVERIFY(first.id != second.id); // fresh each time
+        QVERIFY(!first.calendarColor && !first.calendarTitle && !first.meetingURL);
+        QCOMPARE(CalendarService::eventSnapshot(emptyTitle).title, QString());
+    }
+
+    void withoutAccessNothingIsAsked_data() {
+        QTest::addColumn<PermissionStatus>("status");
+        QTest::newRow("not determined") << PermissionStatus::NotDetermined;
+        QTest::newRow("denied") << PermissionStatus::Denied;
+    }
+
+    void withoutAccessNothingIsAsked() {
+        QFETCH(PermissionStatus, status);
+        m_store->setAccessStatus(status);
+        m_store->setEvents({timed(u"call"_s, 5, 30, zoom)});
+        m_store->hold(); // an answer now cannot come from the store
+        auto next = m_service->nextMeeting();
+        auto listed = m_service->eventsForward(7);
+        QVERIFY(next.isReady());
+        QVERIFY(listed.isReady());
+        QVERIFY(!QCoro::waitFor(std::move(next)));
+        QVERIFY(QCoro::waitFor(std::move(listed)).isEmpty());
+        QVERIFY(m_store->queries().isEmpty());
+    }
+
+    // The store answers late: the query waits without blocking, and answers
+    // with what the store has then.
+    void aLateStoreIsAwaited() {
+        m_store->hold();
+        auto listed = m_service->eventsForward(1);
+        QCoreApplication::processEvents();
+        QVERIFY(!listed.isReady());
+        m_store->setEvents({timed(u"late"_s, 5, 10)});
+        m_store->release();
+        QCOMPARE(idsOf(QCoro::waitFor(std::move(listed))),
+                 QStringList{u"late@2026-01-01T09:05:00Z"_s});
+    }
+
+    void resetReachesTheStore() {
+        m_service->resetStore();
+        QCOMPARE(m_store->resetCount(), 1);
+    }
+
+    void colourCoding() {
+        const CalendarColor color{0.25, 0.5, 1.0};
+        QCOMPARE(CalendarColor::fromJson(color.toJson()), color);
+        QJsonObject missingBlue = color.toJson();
+        missingBlue.remove(u"blue"_s);
+        QVERIFY(!CalendarColor::fromJson(missingBlue));
+        QVERIFY(!CalendarColor::fromColor(QColor()));
+        QVERIFY(!CalendarColor::fromColor(std::nullopt));
+        QCOMPARE(CalendarColor::fromColor(QColor::fromHsvF(0, 1, 1)),
+                 (CalendarColor{1.0, 0.0, 0.0}));
+        QCOMPARE(qHash(color), qHash(CalendarColor{0.25, 0.5, 1.0}));
+    }
+
+private:
+    std::optional<FakeCalendarStore> m_store;
+    std::optional<FakeClock> m_clock;
+    std::optional<CalendarService> m_service;
+};
+
+ORV_TEST_MAIN(CalendarServiceTest)
+#include "tst_CalendarService.moc"

@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calendar service over vdir folders of small .ics files
+// (tests/fixtures/calendars, one collection per case): repeats with their
+// exceptions and replacements, all-day events, time zones defined in the
+// file, known to libical or unknown, floating times, lengths, and the files
+// and rules that are skipped or cut short with one line. Under UTC and
+// Europe/Madrid, with a fake clock. Then the collections' titles and colours,
+// the cache of parsed files and re-listing on reset.
+
+#include "LogCapture.h"
+#include "OrvTest.h"
+#include "PersonalInfo/Calendar/CalendarService.h"
+#include "Platform/fake/FakeClock.h"
+#include "Platform/linux/VdirCalendarStore.h"
+#include "Platform/linux/VdirCollections.h"
+#include "ScopedEnvironmentVariable.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace Orv;
+using namespace Orv::Testing;
+
+namespace {
+
+const QDateTime newYear(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+
+QString fixtureFolder(const QString& name) {
+    return qEnvironmentVariable("ORV_SOURCE_DIR") + u"/tests/fixtures/calendars/"_s + name;
+}
+
+bool copyFolder(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to))
+        return false;
+    const QStringList files = QDir(from).entryList(QDir::Files | QDir::Hidden);
+    return std::all_of(files.begin(), files.end(), [&](const QString& file) {
+        return QFile::copy(from + u'/' + file, to + u'/' + file);
+    });
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QString iso(const QDateTime& at) {
+    return at.toUTC().toString(Qt::ISODate);
+}
+
+QStringList describe(const QList<CalendarEventSnapshot>& events) {
+    QStringList lines;
+    for (const CalendarEventSnapshot& event : events) {
+        lines << event.title + u' ' + iso(event.startDate) + u' ' + iso(event.endDate) +
+                     (event.isAllDay ? u" all-day"_s : QString());
+    }
+    return lines;
+}
+
+// A one-event calendar at `start` (UTC) for an hour.
+QByteArray oneEvent(const QByteArray& uid, const QByteArray& title, const QByteArray& start) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\nBEGIN:VEVENT\r\nUID:" +
+           uid + "\r\nSUMMARY:" + title + "\r\nDTSTART:" + start +
+           "\r\nDURATION:PT1H\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+} // namespace
+
+class VdirCalendarStoreTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        m_root.emplace();
+        QVERIFY(m_root->isValid());
+    }
+
+    void fixtures_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("at");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("expectedLog"); // ROOT stands for the vdir root
+
+        for (const QByteArray& zone : {QByteArray("UTC"), QByteArray("Europe/Madrid")}) {
+            const bool utc = zone == "UTC";
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", name, zone.constData());
+            };
+            // Weekly on Monday at 10:00 Madrid time: 12 January left out, 19
+            // January moved to the 20th at 15:00. Zoned: alike under both.
+            row("weekly rule with an exception and a moved occurrence")
+                << u"weekly-exceptions"_s << zone << newYear << 28
+                << QStringList{u"Standup 2026-01-05T09:00:00Z 2026-01-05T09:15:00Z"_s,
+                               u"Standup (moved) 2026-01-20T14:00:00Z 2026-01-20T14:15:00Z"_s,
+                               u"Standup 2026-01-26T09:00:00Z 2026-01-26T09:15:00Z"_s}
+                << QStringList();
+            row("weekly rule keeps its local time across daylight saving")
+                << u"weekly-exceptions"_s << zone
+                << QDateTime(QDate(2026, 3, 20), QTime(9, 0), Qt::UTC) << 14
+                << QStringList{u"Standup 2026-03-23T09:00:00Z 2026-03-23T09:15:00Z"_s,
+                               u"Standup 2026-03-30T08:00:00Z 2026-03-30T08:15:00Z"_s}
+                << QStringList();
+            row("a running occurrence of a rule is listed")
+                << u"weekly-exceptions"_s << zone
+                << QDateTime(QDate(2026, 1, 5), QTime(9, 10), Qt::UTC) << 1
+                << QStringList{u"Standup 2026-01-05T09:00:00Z 2026-01-05T09:15:00Z"_s}
+                << QStringList();
+            row("count, extra date and a cancelled occurrence")
+                << u"extra-dates"_s << zone << newYear << 14
+                << QStringList{u"Retro 2026-01-01T15:00:00Z 2026-01-01T16:00:00Z"_s,
+                               u"Retro 2026-01-10T15:00:00Z 2026-01-10T16:00:00Z"_s}
+                << QStringList();
+            // 2 and 3 January, local days: DTEND is the first day after.
+            row("all-day with its exclusive end")
+                << u"all-day"_s << zone << newYear << 7
+                << QStringList{utc ? u"Holiday 2026-01-02T00:00:00Z 2026-01-04T00:00:00Z all-day"_s
+                                   : u"Holiday 2026-01-01T23:00:00Z 2026-01-03T23:00:00Z all-day"_s}
+                << QStringList();
+            row("all-day is over at its end")
+                << u"all-day"_s << zone
+                << (utc ? QDateTime(QDate(2026, 1, 4), QTime(0, 0), Qt::UTC)
+                        : QDateTime(QDate(2026, 1, 3), QTime(23, 0), Qt::UTC))
+                << 7 << QStringList() << QStringList();
+            row("zone defined in the file")
+                << u"zone-defined"_s << zone << newYear << 7
+                << QStringList{u"Review 2026-01-05T09:00:00Z 2026-01-05T10:00:00Z"_s}
+                << QStringList();
+            row("zone not defined but known")
+                << u"zone-builtin"_s << zone << newYear << 7
+                << QStringList{u"Call 2026-01-05T14:00:00Z 2026-01-05T14:30:00Z"_s}
+                << QStringList();
+            row("unknown zone read as floating")
+                << u"zone-unknown"_s << zone << newYear << 7
+                << QStringList{utc ? u"Sync 2026-01-05T09:00:00Z 2026-01-05T10:00:00Z"_s
+                                   : u"Sync 2026-01-05T08:00:00Z 2026-01-05T09:00:00Z"_s}
+                << QStringList{u"orv: calendar file ROOT/zone-unknown/sync.ics names a time zone "
+                               u"it does not define and that is not known; its times are read "
+                               u"as local times"_s};
+            row("floating time is local")
+                << u"floating"_s << zone << newYear << 7
+                << QStringList{utc ? u"Lunch 2026-01-05T13:00:00Z 2026-01-05T14:00:00Z"_s
+                                   : u"Lunch 2026-01-05T12:00:00Z 2026-01-05T13:00:00Z"_s}
+                << QStringList();
+        }
+        const QByteArray utc("UTC");
+        QTest::newRow("duration")
+            << u"duration"_s << utc << newYear << 7
+            << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
+            << QStringList();
+        QTest::newRow("missing end: no length, a day when all-day")
+            << u"no-end"_s << utc << newYear << 7
+            << QStringList{u"Deadline 2026-01-05T12:00:00Z 2026-01-05T12:00:00Z"_s,
+                           u"Trip 2026-01-06T00:00:00Z 2026-01-07T00:00:00Z all-day"_s}
+            << QStringList();
+        QTest::newRow("runaway rule cut short with one line")
+            << u"runaway"_s << utc << newYear << 7
+            << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
+            << QStringList{u"orv: calendar file ROOT/runaway/ticker.ics repeats an event more "
+                           u"than 10000 times; stopped following its rule there"_s};
+        QTest::newRow("not iCalendar beside a good file")
+            << u"not-icalendar"_s << utc << newYear << 7
+            << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
+            << QStringList{u"orv: skipped calendar file ROOT/not-icalendar/a-notes.ics: it is "
+                           u"not iCalendar"_s};
+    }
+
+    void fixtures() {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, at);
+        QFETCH(int, days);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, expectedLog);
+        QVERIFY(copyFolder(fixtureFolder(fixture), root() + u'/' + fixture));
+        QStringList listed;
+        LogCapture log;
+        {
+            const ScopedEnvironmentVariable timeZone("TZ", zone);
+            ::tzset();
+            FakeClock clock(at);
+            VdirCalendarStore store(root());
+            CalendarService service(store, clock);
+            listed = describe(QCoro::waitFor(service.eventsForward(days)));
+            // Asked again, a bad file or rule is not reported again.
+            QCOMPARE(describe(QCoro::waitFor(service.eventsForward(days))), listed);
+        }
+        ::tzset();
+        QCOMPARE(listed, expected);
+        QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s), expectedLog);
+    }
+
+    void collectionTitleAndColour_data() {
+        QTest::addColumn<QByteArray>("displayName"); // the file is left out when null
+        QTest::addColumn<QByteArray>("color");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::addColumn<QColor>("expectedColor"); // invalid: none
+
+        QTest::newRow("neither file") << QByteArray() << QByteArray() << u"work"_s << QColor();
+        QTest::newRow("name and colour")
+            << QByteArray("Work\n") << QByteArray("#FF8000\n") << u"Work"_s << QColor(255, 128, 0);
+        QTest::newRow("alpha pair ignored") << QByteArray("Work") << QByteArray("#1a2B3cff")
+                                            << u"Work"_s << QColor(0x1a, 0x2b, 0x3c);
+        QTest::newRow("first line of the name") << QByteArray("  Team calendar \nsecond line\n")
+                                                << QByteArray() << u"Team calendar"_s << QColor();
+        QTest::newRow("blank name falls back to the folder")
+            << QByteArray("\n") << QByteArray() << u"work"_s << QColor();
+        for (const char* bad : {"red", "#12345", "#1234567", "#GG0000", "#FF8000AA00", "FF8000"})
+            QTest::addRow("not a colour: %s", bad)
+                << QByteArray("Work") << QByteArray(bad) << u"Work"_s << QColor();
+    }
+
+    void collectionTitleAndColour() {
+        QFETCH(QByteArray, displayName);
+        QFETCH(QByteArray, color);
+        QFETCH(QString, expectedTitle);
+        QFETCH(QColor, expectedColor);
+        const QString folder = root() + u"/work"_s;
+        QVERIFY(writeFile(folder + u"/a.ics"_s, oneEvent("a", "A", "20260102T100000Z")));
+        if (!displayName.isNull())
+            QVERIFY(writeFile(folder + u"/displayname"_s, displayName));
+        if (!color.isNull())
+            QVERIFY(writeFile(folder + u"/color"_s, color));
+        VdirCalendarStore store(root());
+        const QList<CalendarStoreEvent> events =
+            QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7)));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().calendarTitle, expectedTitle);
+        QCOMPARE(events.first().calendarColor.value_or(QColor()), expectedColor);
+    }
+
+    // Collections in name order, files in name order, the store's order.
+    void storeOrder() {
+        QVERIFY(writeFile(root() + u"/b/1.ics"_s, oneEvent("b1", "B1", "20260102T100000Z")));
+        QVERIFY(writeFile(root() + u"/a/2.ics"_s, oneEvent("a2", "A2", "20260102T100000Z")));
+        QVERIFY(writeFile(root() + u"/a/1.ics"_s, oneEvent("a1", "A1", "20260102T100000Z")));
+        QVERIFY(writeFile(root() + u"/a/.hidden.ics"_s, oneEvent("h", "H", "20260102T100000Z")));
+        QVERIFY(writeFile(root() + u"/a/notes.txt"_s, oneEvent("t", "T", "20260102T100000Z")));
+        VdirCalendarStore store(root());
+        QStringList titles;
+        for (const CalendarStoreEvent& event :
+             QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))))
+            titles << event.title.value_or(QString());
+        QCOMPARE(titles, (QStringList{u"A1"_s, u"A2"_s, u"B1"_s}));
+    }
+
+    void oversizedFileIsSkipped() {
+        QVERIFY(writeFile(root() + u"/work/a.ics"_s, oneEvent("a", "A", "20260102T100000Z")));
+        QFile big(root() + u"/work/big.ics"_s);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.write(oneEvent("b", "B", "20260102T100000Z")) > 0);
+        QVERIFY(big.resize(vdirItemSizeLimit + 1)); // sparse: costs no disk
+        big.close();
+        LogCapture log;
+        VdirCalendarStore store(root());
+        QCOMPARE(QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))).size(), 1);
+        QCOMPARE(
+            log.lines().replaceInStrings(root(), u"ROOT"_s),
+            QStringList{u"orv: skipped calendar file ROOT/work/big.ics: larger than 16 MiB"_s});
+    }
+
+    // Files are parsed again only when their size or time of change differs,
+    // and the folders are listed again on reset.
+    void parsedFilesAreKeptUntilTheyChange() {
+        const QString path = root() + u"/work/a.ics"_s;
+        QVERIFY(writeFile(path, oneEvent("a", "Alpha", "20260102T100000Z")));
+        VdirCalendarStore store(root());
+        const auto titles = [&store] {
+            QStringList found;
+            for (const CalendarStoreEvent& event :
+                 QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))))
+                found << event.title.value_or(QString());
+            return found;
+        };
+        QCOMPARE(titles(), QStringList{u"Alpha"_s});
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        const auto setModified = [&path](timespec modified) {
+            const timespec times[2] = {{0, UTIME_OMIT}, modified};
+            return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+        };
+
+        // Same size, same time: the file is not read again.
+        QVERIFY(writeFile(path, oneEvent("a", "Omega", "20260102T100000Z")));
+        QVERIFY(setModified(before.st_mtim));
+        store.resetStore();
+        QCOMPARE(titles(), QStringList{u"Alpha"_s});
+
+        // A new time of change: read again, but only once the store is reset.
+        QVERIFY(setModified({before.st_mtim.tv_sec + 5, before.st_mtim.tv_nsec}));
+        QVERIFY(writeFile(root() + u"/work/b.ics"_s, oneEvent("b", "Beta", "20260103T100000Z")));
+        QCOMPARE(titles(), QStringList{u"Alpha"_s});
+        store.resetStore();
+        QCOMPARE(titles(), (QStringList{u"Omega"_s, u"Beta"_s}));
+
+        QVERIFY(QFile::remove(path));
+        store.resetStore();
+        QCOMPARE(titles(), QStringList{u"Beta"_s});
+    }
+
+    void accessFollowsTheFolder() {
+        VdirCalendarStore missing(root() + u"/none"_s);
+        QCOMPARE(missing.accessStatus(), PermissionStatus::NotDetermined);
+        QVERIFY(QCoro::waitFor(missing.eventsOverlapping(newYear, newYear.addDays(1))).isEmpty());
+        VdirCalendarStore present(root());
+        QCOMPARE(present.accessStatus(), PermissionStatus::Granted);
+        QVERIFY(writeFile(root() + u"/file"_s, "x"));
+        QCOMPARE(VdirCalendarStore(root() + u"/file"_s).accessStatus(), PermissionStatus::Denied);
+    }
+
+    // An event with no start is skipped; one with no UID is listed with a
+    // UUID of its own.
+    void eventsWithoutStartOrUid() {
+        QVERIFY(writeFile(root() + u"/work/a.ics"_s,
+                          "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:nostart\r\n"
+                          "SUMMARY:No start\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:No uid\r\n"
+                          "DTSTART:20260102T100000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        VdirCalendarStore store(root());
+        FakeClock clock(newYear);
+        CalendarService service(store, clock);
+        const QList<CalendarEventSnapshot> events = QCoro::waitFor(service.eventsForward(7));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().title, u"No uid"_s);
+        QVERIFY(!QUuid::fromString(events.first().id).isNull());
+    }
+
+private:
+    QString root() const { return m_root->path(); }
+
+    std::optional<QTemporaryDir> m_root;
+};
+
+ORV_TEST_MAIN(VdirCalendarStoreTest)
+#include "tst_VdirCalendarStore.moc"
