@@ -63,12 +63,28 @@ bool installRecorder(const QString& applications, const QString& launched,
                 .isEmpty();
 }
 
+// `orv` as each case runs it: its output passed on, its standard error read
+// as it comes, and killed when a case fails before ending it.
+struct RunningOrv {
+    QProcess process;
+    Orv::Testing::ErrorOutput errors{process};
+    const Orv::Testing::ProcessReaper reaper{process};
+
+    bool start(const QProcessEnvironment& environment) {
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ORV_EXECUTABLE), {});
+        return process.waitForStarted();
+    }
+};
+
 // Shows the launcher of `orv` with its hot key, pressed by `user` once `orv`
 // says it holds it, and waits until typing reaches it.
-bool showPanel(Orv::Testing::X11TestClient& user, QProcess& orv,
-               Orv::Testing::ErrorOutput& errors) {
-    return Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv, errors) &&
-           QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); }, 30000);
+bool showPanel(Orv::Testing::X11TestClient& user, RunningOrv& orv) {
+    return Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv.process,
+                                       orv.errors) &&
+           QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.process.processId()); },
+                           30000);
 }
 
 // The height of the panel `pid` draws: its window is shaped to it.
@@ -107,19 +123,15 @@ private Q_SLOTS:
 
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), applications);
-        QProcess orv;
-        orv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        orv.setProcessEnvironment(environment);
-        orv.start(QStringLiteral(ORV_EXECUTABLE), {});
-        QVERIFY(orv.waitForStarted());
-        const Orv::Testing::ProcessReaper reaper{orv};
-        Orv::Testing::ErrorOutput errors(orv);
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        QProcess& orv = running.process;
         const qint64 pid = orv.processId();
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
 
-        QVERIFY(showPanel(user, orv, errors));
+        QVERIFY(showPanel(user, running));
         const int searchBarHeight = panelHeight(pid);
         QVERIFY2(searchBarHeight > 0, "the shown panel has no shape");
         typeText(QStringLiteral("2+3"));
@@ -133,7 +145,7 @@ private Q_SLOTS:
         pressKey(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
 
-        QVERIFY(showPanel(user, orv, errors));
+        QVERIFY(showPanel(user, running));
         QCOMPARE(panelHeight(pid), searchBarHeight);
         typeText(QStringLiteral("Zeppelin"));
         QVERIFY(waitForRows(pid, searchBarHeight));
@@ -169,18 +181,14 @@ private Q_SLOTS:
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
         // No application of the machine answers "settings" before the row.
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
-        QProcess orv;
-        orv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        orv.setProcessEnvironment(environment);
-        orv.start(QStringLiteral(ORV_EXECUTABLE), {});
-        QVERIFY(orv.waitForStarted());
-        const Orv::Testing::ProcessReaper reaper{orv};
-        Orv::Testing::ErrorOutput errors(orv);
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        QProcess& orv = running.process;
         const qint64 pid = orv.processId();
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
-        QVERIFY(showPanel(user, orv, errors));
+        QVERIFY(showPanel(user, running));
         quint32 window = 0;
         QVERIFY(
             QTest::qWaitFor([&] { return (window = Orv::Testing::launcherWindow(pid)); }, 30000));
@@ -259,13 +267,9 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("ORV_SOURCE_DIR") +
                                                        QStringLiteral("/tests/fixtures:") +
                                                        qEnvironmentVariable("PATH"));
-        QProcess orv;
-        orv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        orv.setProcessEnvironment(environment);
-        orv.start(QStringLiteral(ORV_EXECUTABLE), {});
-        QVERIFY(orv.waitForStarted());
-        const Orv::Testing::ProcessReaper reaper{orv};
-        Orv::Testing::ErrorOutput errors(orv);
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        QProcess& orv = running.process;
         const qint64 pid = orv.processId();
 
         X11KeyboardLayout layout;
@@ -273,14 +277,14 @@ private Q_SLOTS:
 
         for (const bool hidesBetween : {false, true}) {
             QFile::remove(launched);
-            QVERIFY(showPanel(user, orv, errors));
+            QVERIFY(showPanel(user, running));
             const int searchBarHeight = panelHeight(pid);
             typeText(QStringLiteral("quokka"));
             QVERIFY(waitForRows(pid, searchBarHeight)); // the file row and its rail
             if (hidesBetween) {
                 pressKey(QStringLiteral("Escape"));
                 QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
-                QVERIFY(showPanel(user, orv, errors));
+                QVERIFY(showPanel(user, running));
             }
             // The query emptied (the bar alone again), then the application's name.
             pressKey(QStringLiteral("ctrl+a"));
