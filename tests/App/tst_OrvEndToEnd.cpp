@@ -96,6 +96,11 @@ int panelHeight(qint64 pid) {
 // one status row, "Searching…" or "No results", 42 high; only rows make the
 // panel taller than the bar and that row. Waits for them, so Return finds
 // the row it is meant for.
+// Waits until the panel of `pid` draws `height` points.
+bool waitForHeight(qint64 pid, int height) {
+    return QTest::qWaitFor([&] { return panelHeight(pid) == height; }, 30000);
+}
+
 bool waitForRows(qint64 pid, int searchBarHeight) {
     constexpr int statusRowHeight = 42;
     return QTest::qWaitFor([&] { return panelHeight(pid) > searchBarHeight + statusRowHeight; },
@@ -146,7 +151,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(orv.processId()), 30000);
 
         QVERIFY(showPanel(user, running));
-        QCOMPARE(panelHeight(pid), searchBarHeight);
+        // A panel hidden with rows may show them for a moment more; the fresh
+        // query's bar alone follows.
+        QVERIFY(waitForHeight(pid, searchBarHeight));
         typeText(QStringLiteral("Zeppelin"));
         QVERIFY(waitForRows(pid, searchBarHeight));
         pressKey(QStringLiteral("Return"));
@@ -275,10 +282,14 @@ private Q_SLOTS:
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
 
+        int searchBarHeight = 0;
         for (const bool hidesBetween : {false, true}) {
             QFile::remove(launched);
             QVERIFY(showPanel(user, running));
-            const int searchBarHeight = panelHeight(pid);
+            // Measured on the first panel, which has shown nothing yet.
+            if (searchBarHeight == 0)
+                searchBarHeight = panelHeight(pid);
+            QVERIFY(waitForHeight(pid, searchBarHeight));
             typeText(QStringLiteral("quokka"));
             QVERIFY(waitForRows(pid, searchBarHeight)); // the file row and its rail
             if (hidesBetween) {
@@ -289,7 +300,7 @@ private Q_SLOTS:
             // The query emptied (the bar alone again), then the application's name.
             pressKey(QStringLiteral("ctrl+a"));
             pressKey(QStringLiteral("BackSpace"));
-            QVERIFY(QTest::qWaitFor([&] { return panelHeight(pid) == searchBarHeight; }, 30000));
+            QVERIFY(waitForHeight(pid, searchBarHeight));
             typeText(QStringLiteral("Zeppelin"));
             QVERIFY(waitForRows(pid, searchBarHeight));
             pressKey(QStringLiteral("Return"));
