@@ -128,18 +128,6 @@ inline bool pressWhenHeld(const std::function<void()>& press, QProcess& orv, Err
     return QTest::qWaitFor([&] { return hasVisibleWindow(orv.processId()); }, 60000);
 }
 
-/// The visible window of process `pid` as wide as the launcher panel (680),
-/// as xdotool names it; 0 when there is none.
-inline quint32 launcherWindow(qint64 pid) {
-    for (const quint32 window : windowsOf(pid, true)) {
-        QProcess info;
-        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-        if (info.waitForFinished() && info.readAllStandardOutput().contains("  Width: 680\n"))
-            return window;
-    }
-    return 0;
-}
-
 /// `window`'s frame on the screen, in root coordinates; empty when unknown.
 inline QRect windowFrame(quint32 window) {
     QProcess info;
@@ -154,6 +142,16 @@ inline QRect windowFrame(quint32 window) {
     };
     return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
                  number("Height"));
+}
+
+/// The visible window of process `pid` as wide as the launcher panel (680),
+/// as xdotool names it; 0 when there is none.
+inline quint32 launcherWindow(qint64 pid) {
+    for (const quint32 window : windowsOf(pid, true)) {
+        if (windowFrame(window).width() == 680)
+            return window;
+    }
+    return 0;
 }
 
 /// How much of `window`'s height its shape keeps, from the top: the height
