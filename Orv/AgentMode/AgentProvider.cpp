@@ -19,12 +19,13 @@
 namespace Orv {
 
 AgentProvider::AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIndex, Clock& clock,
-                             QObject* parent)
+                             ProcessReaper& reaper, QObject* parent)
     : QObject(parent)
     , m_agentsListMode(agentsListLauncherMode())
     , m_agentsHistoryMode(agentsHistoryLauncherMode())
     , m_sessionIndex(sessionIndex)
     , m_clock(clock)
+    , m_reaper(reaper)
     , m_summaryCache(std::make_shared<SessionSummaryCache>()) {
     for (const Agent& agent : agents) {
         OfferedAgent offered{agent, agentLauncherMode(agent)};
@@ -146,6 +147,7 @@ void AgentProvider::setViewState(ViewState state) {
 void AgentProvider::setRunner(std::unique_ptr<AgentRunner> runner) {
     // Moved out first: the old runner's destruction may reach back here.
     const std::unique_ptr<AgentRunner> previous = std::exchange(m_runner, std::move(runner));
+    m_runnerSession = nullptr;
     Q_EMIT runnerChanged();
 }
 
@@ -164,6 +166,10 @@ void AgentProvider::syncListNavigation() {
 
 void AgentProvider::loadMoreHistory() {
     setHistoryVisibleCount(m_historyVisibleCount + historyPageSize);
+    scheduleSearch();
+}
+
+void AgentProvider::scheduleSearch() {
     if (m_searchModel)
         m_searchModel->scheduleSearch();
 }

@@ -11,6 +11,7 @@
 #include "Agents/SessionIndex.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/SystemClock.h"
+#include "Core/Process/ProcessReaper.h"
 #include "FixedSeedRandom.h"
 
 #include <QCoreApplication>
@@ -150,6 +151,7 @@ struct History {
     QList<QUuid> ids;
     qint64 totalBytes = 0;
     Orv::SystemClock clock;
+    Orv::ProcessReaper reaper;
 };
 
 History& history() {
@@ -160,7 +162,7 @@ History& history() {
 std::shared_ptr<Orv::AgentProvider> makeProvider() {
     return std::make_shared<Orv::AgentProvider>(
         QList<Orv::Agent>{Orv::Agent::codex(), Orv::Agent::grok()}, *history().index,
-        history().clock);
+        history().clock, history().reaper);
 }
 
 void typeFilter(Orv::AgentProvider& provider, benchmark::State& state) {
