@@ -37,6 +37,18 @@ AgentProvider::AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIn
             m_agents.append(std::move(offered));
         }
     }
+    warmSummaryCache();
+}
+
+QFuture<void> AgentProvider::warmSummaryCache() {
+    QList<QUuid> ids;
+    for (const SessionIndex::Session& session : m_sessionIndex.allSessions())
+        ids.append(session.id);
+    const std::optional<WorkspaceCWD> cwd = WorkspaceCWD::launcherDefault();
+    if (ids.isEmpty() || !cwd)
+        return QtFuture::makeReadyFuture();
+    return QtConcurrent::run(
+        [cache = m_summaryCache, ids, cwd = *cwd] { cache->summaries(ids, cwd); });
 }
 
 AgentProvider::~AgentProvider() = default;

@@ -9,6 +9,7 @@
 #include "Core/Search/SearchModel.h"
 #include "Core/Search/SearchProvider.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -179,6 +180,12 @@ public:
 
     /// Shows one more page of history and searches again.
     void loadMoreHistory();
+
+    /// Summarises every indexed conversation on a worker, so that the first
+    /// mode entry (which looks for the latest one on the main thread) and the
+    /// first history list find the summaries known. Started by the
+    /// constructor; the future ends when the summaries are read.
+    QFuture<void> warmSummaryCache();
 
     /// Tabs and sessions. Each operation that ends with a search schedules
     /// it on the search model.
