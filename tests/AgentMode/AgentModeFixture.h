@@ -179,6 +179,13 @@ struct AgentModeHarness {
     }
 };
 
+/// An agent tool's argument after `option` in `arguments`; "" when there is
+/// none.
+inline QString argumentAfter(const QStringList& arguments, const QString& option) {
+    const qsizetype at = arguments.indexOf(option);
+    return at < 0 || at + 1 >= arguments.size() ? QString() : arguments.at(at + 1);
+}
+
 /// The titles of `results`, in order.
 inline QStringList titlesOf(const SearchResultList& results) {
     QStringList titles;

@@ -1,30 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentMode/Tabs/ConversationTab.h"
 
+#include "Core/Formatting/LineBreaks.h"
 #include "Core/Observable/AssignIfChanged.h"
 
 namespace Orv {
 
 namespace {
 
-// Line feed, carriage return, vertical tab, form feed, next line, line
-// separator and paragraph separator. A CR LF pair leaves an empty piece
-// between them, which is dropped.
-bool isLineBreak(QChar character) {
-    switch (character.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
+// The first line of `text` that is not empty; a CR LF pair leaves an empty
+// piece between its two breaks, which is passed over.
 QStringView firstLine(QStringView text) {
     qsizetype start = 0;
     while (start < text.size()) {

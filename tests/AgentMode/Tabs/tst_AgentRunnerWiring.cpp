@@ -19,6 +19,7 @@ using Orv::AgentSession;
 using Orv::ConversationTab;
 using Orv::SessionIndex;
 using Orv::Testing::AgentModeHarness;
+using Orv::Testing::argumentAfter;
 using Orv::Testing::claudeAgent;
 using Orv::Testing::FakeAgentTool;
 using Orv::Testing::waitUntil;
@@ -39,11 +40,6 @@ QStringList promptsOf(const FakeAgentTool& tool, int run) {
     for (const QByteArray& line : tool.inputLines(run))
         prompts << QJsonDocument::fromJson(line)[u"message"_s][u"content"_s].toString();
     return prompts;
-}
-
-QString argumentAfter(const QStringList& arguments, const QString& option) {
-    const qsizetype at = arguments.indexOf(option);
-    return at < 0 || at + 1 >= arguments.size() ? QString() : arguments.at(at + 1);
 }
 
 // The stream errors of `run`, in order.

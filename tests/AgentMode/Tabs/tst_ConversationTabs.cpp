@@ -13,6 +13,7 @@ using Orv::AgentSession;
 using Orv::ConversationTab;
 using Orv::SessionIndex;
 using Orv::Testing::AgentModeHarness;
+using Orv::Testing::argumentAfter;
 using Orv::Testing::claudeAgent;
 using Orv::Testing::FakeAgentTool;
 using Orv::Testing::sessionID;
@@ -27,12 +28,6 @@ QList<QUuid> tabIDs(const AgentProvider& provider) {
     for (const ConversationTab* tab : provider.tabs())
         ids.append(tab->id());
     return ids;
-}
-
-// The tool's argument after `option`; "" when it has none.
-QString argumentAfter(const QStringList& arguments, const QString& option) {
-    const qsizetype at = arguments.indexOf(option);
-    return at < 0 || at + 1 >= arguments.size() ? QString() : arguments.at(at + 1);
 }
 
 QString key(int number) {
