@@ -19,12 +19,13 @@
 namespace Orv {
 
 AgentProvider::AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIndex, Clock& clock,
-                             QObject* parent)
+                             ProcessReaper& reaper, QObject* parent)
     : QObject(parent)
     , m_agentsListMode(agentsListLauncherMode())
     , m_agentsHistoryMode(agentsHistoryLauncherMode())
     , m_sessionIndex(sessionIndex)
     , m_clock(clock)
+    , m_reaper(reaper)
     , m_summaryCache(std::make_shared<SessionSummaryCache>()) {
     for (const Agent& agent : agents) {
         OfferedAgent offered{agent, agentLauncherMode(agent)};
@@ -36,6 +37,18 @@ AgentProvider::AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIn
             m_agents.append(std::move(offered));
         }
     }
+    warmSummaryCache();
+}
+
+QFuture<void> AgentProvider::warmSummaryCache() {
+    QList<QUuid> ids;
+    for (const SessionIndex::Session& session : m_sessionIndex.allSessions())
+        ids.append(session.id);
+    const std::optional<WorkspaceCWD> cwd = WorkspaceCWD::launcherDefault();
+    if (ids.isEmpty() || !cwd)
+        return QtFuture::makeReadyFuture();
+    return QtConcurrent::run(
+        [cache = m_summaryCache, ids, cwd = *cwd] { cache->summaries(ids, cwd); });
 }
 
 AgentProvider::~AgentProvider() = default;
@@ -146,6 +159,7 @@ void AgentProvider::setViewState(ViewState state) {
 void AgentProvider::setRunner(std::unique_ptr<AgentRunner> runner) {
     // Moved out first: the old runner's destruction may reach back here.
     const std::unique_ptr<AgentRunner> previous = std::exchange(m_runner, std::move(runner));
+    m_runnerSession = nullptr;
     Q_EMIT runnerChanged();
 }
 
@@ -164,6 +178,10 @@ void AgentProvider::syncListNavigation() {
 
 void AgentProvider::loadMoreHistory() {
     setHistoryVisibleCount(m_historyVisibleCount + historyPageSize);
+    scheduleSearch();
+}
+
+void AgentProvider::scheduleSearch() {
     if (m_searchModel)
         m_searchModel->scheduleSearch();
 }

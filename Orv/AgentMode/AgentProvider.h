@@ -9,6 +9,7 @@
 #include "Core/Search/SearchModel.h"
 #include "Core/Search/SearchProvider.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -22,6 +23,7 @@
 namespace Orv {
 
 class Clock;
+class ProcessReaper;
 class SessionIndex;
 class SessionSummaryCache;
 
@@ -42,9 +44,20 @@ class SessionSummaryCache;
 /// model's list navigation.
 ///
 /// The search model is held weakly and handed over once the panel exists;
-/// until then nothing here re-runs a search or sets list navigation.
-/// Registered as a shared provider; the session index and the clock must
-/// outlive it. Main thread only.
+/// until then nothing here re-runs a search, saves or restores a draft, or
+/// sets list navigation.
+///
+/// Entering an agent's mode opens one tab (a conversation asked for from
+/// elsewhere, else the agent's latest stored one, else a new one) and starts
+/// its runner; leaving it drops the tabs and the runner. The one runner
+/// always serves the active tab's conversation, in the launcher's folder
+/// (`WorkspaceCWD::launcherDefault()`). A runner is stopped, then destroyed;
+/// a turn it leaves unanswered fails with "Stopped before the agent
+/// answered". Stored transcripts are read on the main thread at mode entry
+/// and when a conversation is opened.
+///
+/// Registered as a shared provider; the session index, the clock and the
+/// process reaper must outlive it. Main thread only.
 class AgentProvider final : public QObject, public SearchProvider {
     Q_OBJECT
     /// See `viewState()`.
@@ -70,9 +83,10 @@ public:
 
     /// Offers `agents` (in this order) over the application's one
     /// `sessionIndex`: two stores on one file would overwrite each other.
-    /// `clock` dates the history rows and the conversations.
+    /// `clock` dates the history rows and the conversations. `reaper` takes
+    /// the tools of the runners dropped while they run.
     AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIndex, Clock& clock,
-                  QObject* parent = nullptr);
+                  ProcessReaper& reaper, QObject* parent = nullptr);
     ~AgentProvider() override;
 
     /// "orv.agents".
@@ -83,6 +97,11 @@ public:
     /// its history); in the Agents and History modes their lists; in any
     /// other mode the root's rows. Reads transcripts off the main thread.
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
+    /// `enterAgentMode`; never suspends, so the mode's first search already
+    /// sees the new tab.
+    QCoro::Task<> didEnterMode(LauncherMode mode) override;
+    /// `leaveAgentMode`; never suspends.
+    QCoro::Task<> didExitMode(LauncherMode mode) override;
 
     /// The agents, in the order given (repeated ids merged).
     QList<Agent> agents() const;
@@ -162,6 +181,86 @@ public:
     /// Shows one more page of history and searches again.
     void loadMoreHistory();
 
+    /// Summarises every indexed conversation on a worker, so that the first
+    /// mode entry (which looks for the latest one on the main thread) and the
+    /// first history list find the summaries known. Started by the
+    /// constructor; the future ends when the summaries are read.
+    QFuture<void> warmSummaryCache();
+
+    /// Tabs and sessions. Each operation that ends with a search schedules
+    /// it on the search model.
+
+    /// Entering `mode`: for an agent's mode, one tab on the pending
+    /// conversation of that agent, else its latest stored one, else a new
+    /// one; the runner started for it and its draft restored. Other modes
+    /// change nothing. Starts no search.
+    void enterAgentMode(const LauncherMode& mode);
+    /// Leaving `mode`: for an agent's mode, the runner stopped and dropped,
+    /// no tabs, the timeline view. Starts no search.
+    void leaveAgentMode(const LauncherMode& mode);
+    /// A tab on the stored conversation `uuid`: its index entry's agent (by
+    /// tool name), its transcript as one completed run (none when it holds
+    /// no event). Null when the index or the agents lack it.
+    std::unique_ptr<ConversationTab> loadSessionTab(const QUuid& uuid) const;
+    /// The stored conversation of `agent` whose last event is the latest
+    /// (the first of equal ones, in the index's order); none for none.
+    std::optional<QUuid> latestSessionUUID(const Agent& agent) const;
+    /// A new conversation with `agent`; for the `claude` runtime, indexed
+    /// (and the index saved) at once.
+    std::unique_ptr<AgentSession> makeNewSession(const Agent& agent);
+    /// Keeps the search model's query and caret in `tab` (null: nothing).
+    void saveDraft(ConversationTab* tab);
+    /// Puts `tab`'s draft and caret back into the search model (null:
+    /// nothing).
+    void restoreDraft(ConversationTab* tab);
+    /// Makes `tab` (one of `tabs()`) active: the outgoing draft saved, the
+    /// timeline shown, the runner restarted for it, its draft restored, a
+    /// search.
+    void activateTab(ConversationTab* tab);
+    /// A new conversation with the active (else the first) tab's agent, in a
+    /// new tab at the end, activated. Nothing without tabs.
+    Q_INVOKABLE void newSession();
+    /// Activates the tab `step` (+1 or -1) away from the active one,
+    /// wrapping; nothing with fewer than two tabs.
+    void cycleTab(int step);
+    /// Activates the tab `id`; nothing for the active or an unknown one.
+    Q_INVOKABLE void selectTab(const QUuid& id);
+    /// Closes the tab `id`. Closing the active tab activates its right
+    /// neighbour (else the new last tab); closing the only one opens a new
+    /// conversation of the same agent in its place.
+    Q_INVOKABLE void closeTab(const QUuid& id);
+    /// Opens the stored conversation `uuid` in its agent's mode: at once
+    /// when that mode is current, else at the entry into that mode.
+    void openSession(const QUuid& uuid);
+    /// Opens the stored conversation `uuid` in the current mode: in place of
+    /// a blank active tab, else in a new tab at the end.
+    void openSessionInTab(const QUuid& uuid);
+    /// Deletes the stored conversation `uuid`: closes the first tab holding
+    /// it, deletes its transcript and its index entry; the history view stays
+    /// when it was showing.
+    void deleteSession(const QUuid& uuid);
+    /// Switches between the conversation and its history (a fresh first
+    /// page).
+    Q_INVOKABLE void toggleHistory();
+
+    /// The runner.
+
+    /// Stops the runner and starts one for `tab`'s conversation. A failed
+    /// start is shown on the conversation as a failed turn.
+    void startRunner(ConversationTab* tab);
+    /// Sends `prompt` in the active tab, starting a runner first when there
+    /// is none; the prompt is recorded as a turn either way.
+    void sendPrompt(const QString& prompt);
+    /// Switches the active tab's conversation to the model `modelID` of its
+    /// runtime's catalogue and restarts the runner; an unknown id does
+    /// nothing.
+    void setModel(const QString& modelID);
+
+    /// The text of the first user message of `events`; "" for none.
+    static QString firstUserMessageText(const QList<AgentEvent>& events);
+    /// What a turn left unanswered by a stopped runner fails with.
+    static QString stoppedBeforeAnswerText();
+
     /// The root rows for `query` (`rootAgentResults`).
     SearchResultList rootResults(const SearchQuery& query) const;
     /// The Agents list for `query` (`agentListResults`), counting every
@@ -198,6 +297,19 @@ private:
 
     /// A new filter text shows the first page again.
     void resetPageFor(const QString& needle);
+    /// Starts a search when the search model is there.
+    void scheduleSearch();
+    /// The index of `id` in `tabs()`; -1 for none.
+    qsizetype tabIndex(const QUuid& id) const;
+    /// Stops and drops the runner; the turn it leaves unanswered fails.
+    void stopRunner();
+    /// A started runner for `tab`'s conversation, or the error of its start.
+    std::unique_ptr<AgentRunner> launchRunner(ConversationTab& tab,
+                                              std::optional<RunnerError>& error);
+    /// Holds `runner` (started) for `tab`.
+    void keepRunner(std::unique_ptr<AgentRunner> runner, ConversationTab& tab);
+    /// Shows a failed start on `session`: an error event and a failed turn.
+    void reportStartFailure(AgentSession& session, const RunnerError& error);
     /// Reads the summaries of the conversations `ids` (held with `agents`,
     /// one each) off the main thread and builds the history rows; none when
     /// the launcher's folder is refused.
@@ -210,6 +322,7 @@ private:
     const LauncherMode m_agentsHistoryMode;
     SessionIndex& m_sessionIndex;
     Clock& m_clock;
+    ProcessReaper& m_reaper;
     // Shared with the reads still running when the provider goes.
     const std::shared_ptr<SessionSummaryCache> m_summaryCache;
 
@@ -219,6 +332,8 @@ private:
     std::optional<QUuid> m_activeTabID;
     ViewState m_viewState = ViewState::Timeline;
     std::unique_ptr<AgentRunner> m_runner;
+    /// The conversation `m_runner` serves.
+    QPointer<AgentSession> m_runnerSession;
     qsizetype m_historyVisibleCount = historyPageSize;
     std::optional<QString> m_historyNeedle;
 };

@@ -94,6 +94,25 @@ std::optional<RunnerError> ClaudeStreamRunner::start() {
     m_bytesQueued = m_bytesWritten = 0;
     m_promptsWritten = m_completions = 0;
 
+    // A dropped tool of this conversation may still be writing its
+    // transcript: a second one on the same session would interleave with it.
+    // The launch waits until the reaper has collected it.
+    if (m_setup.cwd && m_reaper.isAlive(sessionKey())) {
+        m_executable = *executable;
+        m_waitForReaper = connect(&m_reaper, &ProcessReaper::reaped, this,
+                                  &ClaudeStreamRunner::launchOnceReaped, Qt::QueuedConnection);
+        m_running = true;
+        m_inputOpen = true;
+        return std::nullopt;
+    }
+    if (const std::optional<QString> failure = launch(*executable))
+        return RunnerError::launchFailed(errorTexts(), *failure);
+    m_running = true;
+    m_inputOpen = true;
+    return std::nullopt;
+}
+
+std::optional<QString> ClaudeStreamRunner::launch(const QString& executable) {
     auto process = std::make_unique<QProcess>();
     QProcess* raw = process.get();
     connect(raw, &QProcess::readyReadStandardOutput, this, &ClaudeStreamRunner::readOutput);
@@ -104,20 +123,53 @@ std::optional<RunnerError> ClaudeStreamRunner::start() {
         if (error == QProcess::WriteError)
             failSend(raw->errorString());
     });
-    if (const auto failure =
-            launchAgentProcess(*raw, *executable, arguments(m_setup), m_setup.cwd)) {
+    if (auto failure = launchAgentProcess(*raw, executable, arguments(m_setup), m_setup.cwd)) {
         raw->disconnect(this);
-        return RunnerError::launchFailed(errorTexts(), *failure);
+        return failure;
     }
     m_process = std::move(process);
-    m_running = true;
-    m_inputOpen = true;
     return std::nullopt;
+}
+
+bool ClaudeStreamRunner::isWaitingForReaper() const {
+    return static_cast<bool>(m_waitForReaper);
+}
+
+void ClaudeStreamRunner::dropReaperWait() {
+    disconnect(m_waitForReaper);
+    m_waitForReaper = {};
+    m_queuedPrompts.clear();
+}
+
+void ClaudeStreamRunner::launchOnceReaped(const QString& key) {
+    // Another tool of the same conversation may still be finishing.
+    if (!isWaitingForReaper() || key != sessionKey() || m_reaper.isAlive(key))
+        return;
+    const QStringList prompts = std::exchange(m_queuedPrompts, {});
+    dropReaperWait();
+    if (const std::optional<QString> failure = launch(m_executable)) {
+        m_running = false;
+        m_inputOpen = false;
+        const QPointer<ClaudeStreamRunner> self(this);
+        if (m_callbacks.onEvent)
+            m_callbacks.onEvent(AgentEvent::make(AgentEvent::StreamError{
+                RunnerError::launchFailed(errorTexts(), *failure).localizedDescription(),
+                m_clock.now()}));
+        if (self && m_callbacks.onClose)
+            m_callbacks.onClose();
+        return;
+    }
+    for (const QString& prompt : prompts)
+        send(prompt);
 }
 
 void ClaudeStreamRunner::send(const QString& prompt) {
     if (!m_inputOpen)
         return;
+    if (isWaitingForReaper()) {
+        m_queuedPrompts << prompt;
+        return;
+    }
     const QByteArray line = inputLine(prompt);
     // The tool has ended: its input is a pipe without a reader.
     if (!m_process || m_process->state() != QProcess::Running) {
@@ -134,6 +186,9 @@ void ClaudeStreamRunner::send(const QString& prompt) {
 
 void ClaudeStreamRunner::stop() {
     const bool wasRunning = m_running;
+    // A launch still waiting for the reaper never happens: no tool was
+    // started, so none ends with an `onClose`.
+    dropReaperWait();
     if (m_inputOpen && m_process) {
         // Prompts already queued are still written before the input ends.
         m_process->closeWriteChannel();

@@ -20,7 +20,8 @@ class Clock;
 class ProcessReaper;
 
 /// Drives one long-lived `claude` process for one conversation: starts the
-/// tool in its streaming JSON mode, writes each prompt to its input as one
+/// tool in its streaming JSON mode (never while the reaper still holds a
+/// dropped tool of the same conversation, see `start()`), writes each prompt to its input as one
 /// JSON line and turns every line it prints into streamed fragments or
 /// agent events. The tool keeps the conversation under `sessionUUID`, so a
 /// later runner can resume it.
@@ -78,6 +79,13 @@ public:
     /// Launches the tool (found by `resolveClaudeExecutable`) and waits until
     /// it has started: `alreadyRunning` while a tool runs, `cliNotFound`, or
     /// `launchFailed` when it could not be started.
+    ///
+    /// While the reaper still holds a dropped tool of this conversation
+    /// (`ProcessReaper::isAlive(sessionKey())`), that tool is still writing
+    /// the transcript: the launch then waits until the reaper has collected
+    /// it, on a later turn, and `send()` queues the prompts meanwhile. A
+    /// launch that fails then arrives as a `streamError` with the
+    /// `launchFailed` text, followed by `onClose`.
     std::optional<RunnerError> start() override;
 
     /// Writes the prompt's input line in one write; does nothing before
@@ -87,17 +95,27 @@ public:
 
     /// Closes the tool's input and sends no signal: the tool finishes by
     /// itself in the reaper, which reads its output away. `onClose` follows
-    /// on a later turn; nothing else of that tool reaches the owner.
+    /// on a later turn; nothing else of that tool reaches the owner. A launch
+    /// still waiting for the reaper is dropped with its queued prompts.
     void stop() override;
 
-    /// Whether a tool was started and neither stopped nor ended.
+    /// Whether a tool was started (or waits to be launched) and neither
+    /// stopped nor ended.
     bool isRunning() const { return m_running; }
+
+    /// Whether the launch waits for the reaper to collect a dropped tool of
+    /// this conversation.
+    bool isWaitingForReaper() const;
 
     /// The conversation's key: `sessionUUID` in lower-case canonical text;
     /// the reaper knows a dropped runner's tool by it.
     QString sessionKey() const;
 
 private:
+    /// Starts the tool; the cause when it could not be started.
+    std::optional<QString> launch(const QString& executable);
+    void launchOnceReaped(const QString& key);
+    void dropReaperWait();
     void readOutput();
     void readErrors();
     void deliverLines();
@@ -137,6 +155,13 @@ private:
     int m_completions = 0;
     /// Errors of prompts that could not be written, not yet delivered.
     QStringList m_sendFailures;
+
+    /// Set while the launch waits for the reaper (`start()`).
+    QMetaObject::Connection m_waitForReaper;
+    /// The executable the waiting launch starts.
+    QString m_executable;
+    /// Prompts sent while the launch waits, in order.
+    QStringList m_queuedPrompts;
 };
 
 } // namespace Orv

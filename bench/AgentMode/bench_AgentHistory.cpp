@@ -11,6 +11,7 @@
 #include "Agents/SessionIndex.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/SystemClock.h"
+#include "Core/Process/ProcessReaper.h"
 #include "FixedSeedRandom.h"
 
 #include <QCoreApplication>
@@ -18,9 +19,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,8 +45,10 @@ const char* const words[] = {
 // calls with their input, tool results, a result line per turn.
 class TranscriptWriter {
 public:
-    QByteArray write(const QUuid& id, std::uint32_t lineCount) {
+    /// `lineCount` lines of session `id`, dated on day `day` of February.
+    QByteArray write(const QUuid& id, std::uint32_t lineCount, QByteArray day = "01") {
         m_out.clear();
+        m_day = std::move(day);
         m_id = id.toString(QUuid::WithoutBraces).toUtf8();
         for (std::uint32_t line = 0; line < lineCount; ++line) {
             switch (line == 0 ? 0 : m_random.below(8)) {
@@ -99,7 +104,7 @@ private:
     void head(const char* type) {
         ++m_second;
         m_out += R"({"parentUuid":"0b7c1d2e-3f40-4152-8364-758697a8b9ca","sessionId":")" + m_id +
-                 R"(","type":")" + type + R"(","timestamp":"2026-02-01T)" +
+                 R"(","type":")" + type + R"(","timestamp":"2026-02-)" + m_day + 'T' +
                  QByteArray::number(10 + m_second / 3600 % 10).rightJustified(2, '0') + ':' +
                  QByteArray::number(m_second / 60 % 60).rightJustified(2, '0') + ':' +
                  QByteArray::number(m_second % 60).rightJustified(2, '0') + '.' +
@@ -108,6 +113,7 @@ private:
 
     QByteArray m_out;
     QByteArray m_id;
+    QByteArray m_day;
     Orv::Bench::FixedSeedRandom m_random;
     std::uint32_t m_second = 0;
 };
@@ -131,8 +137,12 @@ struct History {
             const QUuid id = QUuid::createUuid();
             const QString path = JSONLSessionReader::transcriptPath(id, cwd);
             QDir().mkpath(QFileInfo(path).absolutePath());
+            // The last one written is the latest (a day later) and the
+            // longest: mode entry opens it.
+            const bool last = number == sessionCount - 1;
             const QByteArray bytes =
-                writer.write(id, fewestLines + random.below(mostLines - fewestLines + 1));
+                last ? writer.write(id, mostLines, "02")
+                     : writer.write(id, fewestLines + random.below(mostLines - fewestLines + 1));
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
                 qFatal("cannot write a transcript");
@@ -150,6 +160,7 @@ struct History {
     QList<QUuid> ids;
     qint64 totalBytes = 0;
     Orv::SystemClock clock;
+    Orv::ProcessReaper reaper;
 };
 
 History& history() {
@@ -160,7 +171,7 @@ History& history() {
 std::shared_ptr<Orv::AgentProvider> makeProvider() {
     return std::make_shared<Orv::AgentProvider>(
         QList<Orv::Agent>{Orv::Agent::codex(), Orv::Agent::grok()}, *history().index,
-        history().clock);
+        history().clock, history().reaper);
 }
 
 void typeFilter(Orv::AgentProvider& provider, benchmark::State& state) {
@@ -214,12 +225,76 @@ void BM_FirstKeystrokeCold(benchmark::State& state) {
     }
 }
 
+// Mode entry, on the hot key's path: the latest of the agent's conversations
+// found and its transcript loaded into the tab, the runner's start included
+// (the tool is not installed here, so it fails at once).
+void enterMode(Orv::AgentProvider& provider, benchmark::State& state) {
+    const Orv::LauncherMode mode = *provider.modeForAgent(Orv::Agent::codex().id);
+    provider.enterAgentMode(mode);
+    state.PauseTiming();
+    if (provider.tabs().size() != 1 ||
+        provider.tabs().first()->session()->claudeSessionUUID() != history().ids.last())
+        state.SkipWithError("the latest conversation was not opened");
+    provider.leaveAgentMode(mode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+}
+
+// Entry into a provider that has summarised the transcripts before (a history
+// list was shown, or the mode was entered once).
+void BM_ModeEntryWarm(benchmark::State& state) {
+    const std::shared_ptr<Orv::AgentProvider> provider = makeProvider();
+    provider->enterAgentMode(*provider->modeForAgent(Orv::Agent::codex().id));
+    for (auto _ : state)
+        enterMode(*provider, state);
+}
+
+// The first entry of a provider whose start-up read of the summaries has
+// ended (it runs on a worker from the provider's creation).
+void BM_ModeEntryAfterStartup(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::shared_ptr<Orv::AgentProvider> provider = makeProvider();
+        provider->warmSummaryCache().waitForFinished();
+        state.ResumeTiming();
+        enterMode(*provider, state);
+    }
+}
+
+// The worst case: the hot key right after the provider's creation, before
+// its start-up read has got far, so the entry reads every summary itself.
+void BM_ModeEntryCold(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QThreadPool::globalInstance()->waitForDone();
+        state.ResumeTiming();
+        const std::shared_ptr<Orv::AgentProvider> provider = makeProvider();
+        enterMode(*provider, state);
+    }
+}
+
+// The floor of an entry: the latest transcript's events loaded alone.
+void BM_LoadLatestTranscriptAlone(benchmark::State& state) {
+    History& shared = history();
+    for (auto _ : state) {
+        const QList<Orv::AgentEvent> events = JSONLSessionReader::loadSessionEvents(
+            shared.ids.last(), shared.cwd, QDateTime::currentDateTimeUtc());
+        if (events.isEmpty())
+            state.SkipWithError("no events");
+        benchmark::DoNotOptimize(events.data());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SummariesAlone)->Unit(benchmark::kMillisecond);
 // Wall time: the summaries are read on a worker thread.
 BENCHMARK(BM_TypeFilterWarm)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstKeystrokeCold)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadLatestTranscriptAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeEntryWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeEntryAfterStartup)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ModeEntryCold)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

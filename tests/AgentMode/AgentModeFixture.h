@@ -9,10 +9,13 @@
 #include "Agents/JSONLSessionReader.h"
 #include "Agents/SessionIndex.h"
 #include "Agents/WorkspaceCWD.h"
+#include "Core/Process/ProcessReaper.h"
 #include "Platform/fake/FakeClock.h"
+#include "SearchServices.h"
 #include "StoreFiles.h"
 
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -96,8 +99,10 @@ struct AgentProviderFixture {
     StoreTestEnvironment environment;
     FakeClock clock{QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC)};
     SessionIndex index;
+    ProcessReaper reaper;
     QList<Agent> agents;
-    std::shared_ptr<AgentProvider> provider = std::make_shared<AgentProvider>(agents, index, clock);
+    std::shared_ptr<AgentProvider> provider =
+        std::make_shared<AgentProvider>(agents, index, clock, reaper);
 
     /// A stored conversation of `agent`, indexed and written, its last event
     /// `minutesAgo` before the clock's now.
@@ -112,6 +117,74 @@ struct AgentProviderFixture {
         return QCoro::waitFor(provider->search(SearchQuery(raw, std::move(mode))));
     }
 };
+
+/// A provider over a private home, registered with a search model of its own,
+/// as the shell wires them: for the operations that read and write the
+/// model's query and enter modes.
+struct AgentModeHarness {
+    explicit AgentModeHarness(QList<Agent> offered = standardAgents())
+        : agents(std::move(offered)) {
+        services.contributions.registerProvider(provider);
+        provider->setSearchModel(model.get());
+    }
+
+    ~AgentModeHarness() {
+        // The runner goes before the model; the tools it leaves finish in the
+        // reaper, which waits for them so no child outlives the test.
+        provider->setRunner(nullptr);
+        model.reset();
+        QDeadlineTimer deadline(20000);
+        while (reaper.count() > 0 && !deadline.hasExpired())
+            QTest::qWait(5);
+    }
+
+    StoreTestEnvironment environment;
+    SearchServices services;
+    FakeClock& clock = services.clock;
+    SessionIndex index;
+    ProcessReaper reaper;
+    QList<Agent> agents;
+    std::shared_ptr<AgentProvider> provider =
+        std::make_shared<AgentProvider>(agents, index, clock, reaper);
+    std::unique_ptr<SearchModel> model =
+        std::make_unique<SearchModel>(services.contributions, services.commands, services.usage,
+                                      services.aliases, services.settings, services.clock);
+
+    /// A stored conversation of `agent`, indexed and written, its last event
+    /// `minutesAgo` before the clock's now.
+    void store(int number, const Agent& agent, const QString& prompt, int minutesAgo = 1) {
+        indexSession(index, sessionID(number), agent);
+        writeTranscript(sessionID(number), prompt, clock.now().addSecs(-60 * minutesAgo));
+    }
+
+    /// The mode of `agent`.
+    LauncherMode modeOf(const Agent& agent) const { return *provider->modeForAgent(agent.id); }
+
+    /// Enters the mode of `agent` as the provider is told of it.
+    void enter(const Agent& agent) { provider->enterAgentMode(modeOf(agent)); }
+
+    /// Runs what the search model posted (the owner's mode entry, the
+    /// searches).
+    static void settle() {
+        for (int pass = 0; pass < 10; ++pass)
+            QCoreApplication::sendPostedEvents();
+    }
+
+    /// The active tab; fails the test when there is none.
+    ConversationTab& active() const {
+        ConversationTab* tab = provider->activeTab();
+        if (!tab)
+            qFatal("no active tab");
+        return *tab;
+    }
+};
+
+/// An agent tool's argument after `option` in `arguments`; "" when there is
+/// none.
+inline QString argumentAfter(const QStringList& arguments, const QString& option) {
+    const qsizetype at = arguments.indexOf(option);
+    return at < 0 || at + 1 >= arguments.size() ? QString() : arguments.at(at + 1);
+}
 
 /// The titles of `results`, in order.
 inline QStringList titlesOf(const SearchResultList& results) {

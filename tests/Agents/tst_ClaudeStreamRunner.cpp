@@ -67,7 +67,11 @@ struct Owner {
     bool dropOnEvent = false;
     std::unique_ptr<ClaudeStreamRunner> runner;
 
-    explicit Owner(ClaudeStreamRunner::Setup setup) {
+    explicit Owner(ClaudeStreamRunner::Setup setup) { makeRunner(std::move(setup)); }
+
+    // Replaces the runner (without stopping it) by a new one with the same
+    // callbacks and reaper.
+    void makeRunner(ClaudeStreamRunner::Setup setup) {
         Orv::AgentRunnerCallbacks callbacks;
         callbacks.onEvent = [this](const AgentEvent& event) {
             seen << Orv::Testing::describeEvent(event, session);
@@ -512,6 +516,78 @@ private Q_SLOTS:
         QVERIFY(tool.signalsCaught().isEmpty());
         QVERIFY(!FakeAgentTool::processExists(tool.pid()));
         QVERIFY(!owner.reaper.isAlive(key));
+    }
+
+    // A dropped tool of the conversation still finishes its transcript in
+    // the reaper: the next runner of that conversation launches only once the
+    // reaper has collected it, with the prompts sent meanwhile. A stop drops
+    // the wait; a launch that fails then arrives as an error and a close.
+    void launchWaitsForTheReaper_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("launched after the first tool exited") << u"launched"_s;
+        QTest::newRow("stopped while waiting") << u"stopped"_s;
+        QTest::newRow("folder gone while waiting") << u"failed"_s;
+    }
+
+    void launchWaitsForTheReaper() {
+        QFETCH(QString, ending);
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript("wait-eof\nsleep 500\nexit 0\n", 1);
+        tool.setScript("wait-lines 1\nwait-eof\nexit 0\n", 2);
+        QTemporaryDir home;
+        const QString folder = home.filePath(u"work"_s);
+        QVERIFY(QDir().mkpath(folder));
+        Owner owner(setupIn(folder));
+        QSignalSpy reaped(&owner.reaper, &ProcessReaper::reaped);
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        owner.runner->send(u"one"_s);
+        QVERIFY(waitUntil([&] { return tool.inputLines(1).size() == 1; }));
+        owner.runner->stop();
+        const QString key = owner.runner->sessionKey();
+        owner.makeRunner(setupIn(folder, true));
+        QVERIFY(owner.reaper.isAlive(key));
+
+        QCOMPARE(owner.runner->start(), std::nullopt);
+        QVERIFY(owner.runner->isRunning());
+        QVERIFY(owner.runner->isWaitingForReaper());
+        owner.runner->send(u"two"_s);
+        if (ending == u"stopped"_s) {
+            owner.runner->stop();
+            QVERIFY(!owner.runner->isWaitingForReaper());
+        } else if (ending == u"failed"_s) {
+            QVERIFY(QDir(folder).removeRecursively());
+        }
+        QVERIFY(waitUntil([&] { return reaped.size() == 1; }));
+
+        if (ending == u"launched"_s) {
+            QVERIFY(waitUntil([&] { return tool.inputLines(2).size() == 1; }));
+            // Run 2 started only after run 1 had written its exit mark.
+            QCOMPARE(tool.exitMark(1), std::optional(0));
+            QVERIFY(QFileInfo(tool.folder() + u"/run-1/exit"_s).lastModified() <=
+                    QFileInfo(tool.folder() + u"/run-2/pid"_s).lastModified());
+            QVERIFY(!owner.runner->isWaitingForReaper());
+            QCOMPARE(QJsonDocument::fromJson(tool.inputLines(2).at(0))[u"message"_s][u"content"_s]
+                         .toString(),
+                     u"two"_s);
+            QVERIFY(tool.arguments(2).contains(u"--resume"_s));
+            owner.runner->stop();
+            QVERIFY(owner.waitForClose());
+            return;
+        }
+        // Nothing is launched once the reaper's turn has passed.
+        for (int pass = 0; pass < 10; ++pass)
+            QCoreApplication::sendPostedEvents();
+        QVERIFY(!tool.hasRun(2));
+        QVERIFY(!owner.runner->isRunning());
+        if (ending == u"stopped"_s) {
+            QVERIFY(owner.seen.isEmpty());
+        } else {
+            QVERIFY(owner.waitForClose());
+            QCOMPARE(
+                owner.seen,
+                (QStringList{u"error(failed to launch claude: chdir: No such file or directory)"_s,
+                             u"close"_s}));
+        }
     }
 };
 

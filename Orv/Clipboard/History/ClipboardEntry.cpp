@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Clipboard/History/ClipboardEntry.h"
 
+#include "Core/Formatting/LineBreaks.h"
 #include "Core/Matching/GraphemeBoundaries.h"
 
 #include <QHashFunctions>
@@ -15,21 +16,6 @@ constexpr qsizetype titleCharacterLimit = 120;
 // A title's characters are looked for in a prefix of this many units first,
 // so a long line is not measured whole.
 constexpr qsizetype titleSearchWindow = 4096;
-
-bool isLineBreak(QChar c) {
-    switch (c.unicode()) {
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The first `titleCharacterLimit` user-perceived characters of `line`.
 QStringView cutToTitleLength(QStringView line) {
