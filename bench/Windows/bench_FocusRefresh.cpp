@@ -76,8 +76,8 @@ struct Desktop {
     FakeUserEventTime eventTime;
     NoFocusPanels panels;
     SettingsStore settings{folder.filePath(QStringLiteral("settings.json"))};
-    FocusController controller{FocusController::Services{
-        settings, runningApps, appWindows, screens, eventTime, clock, panels, 1}};
+    FocusController controller{FocusController::Services{settings, runningApps, appWindows, screens,
+                                                         eventTime, clock, panels, 1}};
 };
 
 void BM_FocusRefresh(benchmark::State& state) {

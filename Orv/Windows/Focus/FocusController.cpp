@@ -175,8 +175,7 @@ QList<QRectF> FocusController::onScreenWindowFrames(const FocusSettings& setting
     QList<QRectF> frames;
     if (windows.isEmpty())
         return frames;
-    const QHash<qint32, QString> desktopIDs =
-        desktopIDsByPid(m_services.runningApps.runningApps());
+    const QHash<qint32, QString> desktopIDs = desktopIDsByPid(m_services.runningApps.runningApps());
     for (const AppWindow& window : windows) {
         if (const auto frame = focusWindowFrame(window, settings, desktopIDs, m_services.ownPid))
             frames.append(*frame);

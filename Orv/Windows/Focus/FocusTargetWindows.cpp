@@ -92,8 +92,8 @@ std::optional<QRectF> centeredFrame(const QRectF& frame, const QList<ScreenDescr
     const std::optional<ScreenDescription> screen = screenForFrame(frame, screens);
     if (!screen)
         return std::nullopt;
-    const QRectF area = screen->visibleFrame.adjusted(centringInset, centringInset,
-                                                      -centringInset, -centringInset);
+    const QRectF area =
+        screen->visibleFrame.adjusted(centringInset, centringInset, -centringInset, -centringInset);
     if (area.width() < frame.width() || area.height() < frame.height())
         return std::nullopt;
     QRectF target(QPointF(), frame.size());

@@ -5,13 +5,13 @@
 #include "Core/Settings/SettingsStore.h"
 #include "EventLoop.h"
 #include "OrvTest.h"
-#include "StoreFiles.h"
 #include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeProcessReader.h"
 #include "Platform/fake/FakeRunningApps.h"
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeUserEventTime.h"
+#include "StoreFiles.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusPanels.h"
 
@@ -129,9 +129,8 @@ struct Desktop {
     RecordingFocusPanels panels;
     SettingsStore settings;
     int writes = 0;
-    FocusController controller{FocusController::Services{settings, runningApps, appWindows,
-                                                         screens, eventTime, clock, panels,
-                                                         ownPid}};
+    FocusController controller{FocusController::Services{settings, runningApps, appWindows, screens,
+                                                         eventTime, clock, panels, ownPid}};
 };
 
 FocusTarget targetOf(const RunningApp& app) {
@@ -174,10 +173,9 @@ private Q_SLOTS:
         QTest::newRow("blur 2") << blur << 2.0 << 1.0;
         QTest::newRow("wash 0.7") << wash << 0.7 << 0.5;
         QTest::newRow("wash 0") << wash << 0.0 << 0.0;
-        QTest::newRow("blur: not a number") << blur << std::numeric_limits<double>::quiet_NaN()
-                                            << 0.0;
-        QTest::newRow("grain: infinite") << grain << std::numeric_limits<double>::infinity()
-                                         << 0.4;
+        QTest::newRow("blur: not a number")
+            << blur << std::numeric_limits<double>::quiet_NaN() << 0.0;
+        QTest::newRow("grain: infinite") << grain << std::numeric_limits<double>::infinity() << 0.4;
     }
     void settersStoreTheLimitedValueAndRefresh() {
         QFETCH(int, strength);
@@ -465,8 +463,8 @@ private Q_SLOTS:
         const QRectF corner(0, 70, 400, 300);
         const QRectF middle(520, 322.5, 400, 300);
         QTest::newRow("within 80 points and inside: not moved")
-            << QRectF(560, 360, 400, 300) << Response::Succeeds << false << QPointF() << true << false
-            << OptionalRect() << QRectF(560, 360, 400, 300);
+            << QRectF(560, 360, 400, 300) << Response::Succeeds << false << QPointF() << true
+            << false << OptionalRect() << QRectF(560, 360, 400, 300);
         QTest::newRow("near the centre but under the dock")
             << QRectF(520, 60, 400, 700) << Response::Succeeds << false << QPointF() << true << true
             << OptionalRect(QRectF(520, 122.5, 400, 700)) << QRectF(520, 60, 400, 700);
@@ -482,9 +480,8 @@ private Q_SLOTS:
         QTest::newRow("dragged 4 points: stays")
             << corner << Response::Succeeds << false << QPointF(4, 0) << true << true
             << OptionalRect(middle) << middle.translated(4, 0);
-        QTest::newRow("restore off: stays")
-            << corner << Response::Succeeds << false << QPointF() << false << true
-            << OptionalRect(middle) << middle;
+        QTest::newRow("restore off: stays") << corner << Response::Succeeds << false << QPointF()
+                                            << false << true << OptionalRect(middle) << middle;
         QTest::newRow("the move refused: nothing remembered")
             << corner << Response::Fails << false << QPointF() << true << true << OptionalRect()
             << corner;

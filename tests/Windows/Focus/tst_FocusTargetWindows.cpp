@@ -64,8 +64,7 @@ private Q_SLOTS:
         QTest::newRow("24 points wide") << editor << 501 << 0 << QSizeF(24, 600) << false;
         QTest::newRow("25 points wide") << editor << 501 << 0 << QSizeF(25, 600) << true;
         QTest::newRow("24 points high") << editor << 501 << 0 << QSizeF(800, 24) << false;
-        QTest::newRow("another application's")
-            << editor << 502 << 0 << normal << false;
+        QTest::newRow("another application's") << editor << 502 << 0 << normal << false;
         QTest::newRow("Orv's own, even as the stored pid")
             << target(std::nullopt, 600) << 600 << 0 << normal << false;
         QTest::newRow("a relaunched target, found by its desktop id")
@@ -78,8 +77,8 @@ private Q_SLOTS:
             << target(editorID, 503) << 503 << 0 << normal << false;
         QTest::newRow("the stored pid, held by no application")
             << target(std::nullopt, 777) << 777 << 0 << normal << false;
-        QTest::newRow("no target stored") << target(std::nullopt, std::nullopt) << 501 << 0
-                                          << normal << false;
+        QTest::newRow("no target stored")
+            << target(std::nullopt, std::nullopt) << 501 << 0 << normal << false;
     }
     void countsOnlyTheTargetsRealWindows() {
         QFETCH(FocusSettings, settings);
@@ -149,8 +148,8 @@ private Q_SLOTS:
         QTest::newRow("its centre on no screen: the main screen")
             << QList{monitor, laptop} << QRectF(-3000, 100, 400, 300)
             << OptionalRect(QRectF(2200, 390, 400, 300));
-        QTest::newRow("no screens") << QList<ScreenDescription>{} << QRectF(0, 70, 400, 300)
-                                    << OptionalRect();
+        QTest::newRow("no screens")
+            << QList<ScreenDescription>{} << QRectF(0, 70, 400, 300) << OptionalRect();
     }
     void centresOnlyAWindowThatIsOffCentreAndFits() {
         QFETCH(QList<ScreenDescription>, screens);
