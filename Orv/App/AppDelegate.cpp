@@ -31,6 +31,8 @@
 #include "Utilities/Network/Network.h"
 #include "Utilities/Processes/Processes.h"
 #include "Utilities/System/SystemCommands.h"
+#include "Windows/Focus/FocusController.h"
+#include "Windows/Focus/FocusPanels.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -107,6 +109,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_cache->followUsage(*m_usage);
     m_cache->refreshInstalledApps(true);
 
+    // Focus mode's commands and rows act on the one controller.
+    m_focusPanels = std::make_unique<NoFocusPanels>();
+    m_focus = std::make_unique<FocusController>(FocusController::Services{
+        *m_settings, m_platform.runningApps, m_platform.appWindows, m_platform.screens,
+        m_platform.eventTime, m_platform.clock, *m_focusPanels, m_platform.ownPid});
+
     m_contributions = std::make_unique<ContributionRegistry>();
     m_commands = std::make_unique<CommandRegistry>();
     installFeatures();
@@ -136,7 +144,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     // test) can tell "running" from "ready" by this line.
     qCInfo(lcHotkeys).noquote() << QLatin1String(hotkeysReadyLine.data());
 
-    // Focus mode starts observing here once it is part of Orv.
+    // A mode left on comes back for its stored target, without activating
+    // it, centring a window or writing the settings.
+    m_focus->startObserving();
+    if (m_settings->record().focus.enabled) {
+        m_focus->refresh();
+        m_focus->startRefreshTimer();
+    }
 
     if (!m_settings->record().onboardingCompleted) {
         showOnboardingWindow();
@@ -207,7 +221,17 @@ void AppDelegate::toggleLauncher(quint32 eventTime) {
         m_panelController->togglePanel(eventTime);
 }
 
-void AppDelegate::toggleFocusFromHotkey(quint32) {}
+void AppDelegate::toggleFocusFromHotkey(quint32) {
+    if (!m_focus)
+        return;
+    if (m_settings->record().focus.enabled) {
+        m_focus->disableFocus();
+        return;
+    }
+    // With no application to focus, the launcher's Focus mode opens here
+    // once it is part of Orv.
+    m_focus->focusFrontmostApp();
+}
 
 void AppDelegate::openClaudeMode(quint32) {}
 

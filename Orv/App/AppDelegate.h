@@ -26,6 +26,8 @@ class ClipboardStore;
 class CommandAliasStore;
 class CommandRegistry;
 class ContributionRegistry;
+class FocusController;
+class FocusPanels;
 class MainMenuShortcuts;
 class PanelController;
 class PermissionService;
@@ -92,8 +94,8 @@ public:
     /// The launcher hot key's action: toggles the panel for the press at
     /// `eventTime`.
     void toggleLauncher(quint32 eventTime);
-    /// The focus hot key's action. Focus mode is not part of Orv yet, so it
-    /// does nothing.
+    /// The focus hot key's action: turns focus mode off when it is on, else
+    /// enters it for the frontmost application.
     void toggleFocusFromHotkey(quint32 eventTime);
     /// The Claude hot key's action. The agent mode is not part of Orv yet, so
     /// it does nothing.
@@ -155,6 +157,8 @@ public:
     /// The Settings mode Ctrl+, opens (the settings provider's); none before
     /// the launch.
     const std::optional<LauncherMode>& settingsMode() const { return m_settingsMode; }
+    /// The focus mode's engine; null before the launch.
+    FocusController* focusController() const { return m_focus.get(); }
     /// The agents and the session index; empty before the launch.
     const AgentServices& agents() const { return m_agents; }
 
@@ -180,6 +184,8 @@ private:
     std::unique_ptr<CommandAliasStore> m_aliases;
     std::unique_ptr<UsageRecorder> m_usage;
     std::unique_ptr<AppCacheService> m_cache;
+    std::unique_ptr<FocusPanels> m_focusPanels;
+    std::unique_ptr<FocusController> m_focus;
     std::unique_ptr<ContributionRegistry> m_contributions;
     std::unique_ptr<CommandRegistry> m_commands;
     AgentServices m_agents;

@@ -45,6 +45,7 @@
 #include "StoreFiles.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "ViewKit/LauncherPalette.h"
+#include "Windows/Focus/FocusController.h"
 
 #include <QDir>
 #include <QFile>
@@ -440,7 +441,8 @@ private Q_SLOTS:
 
     void hotkeysRunTheirActions() {
         Launched app;
-        // The focus and Claude keys have nothing to open yet.
+        // No application is worked in, so the focus key has nothing to
+        // focus; the Claude key has nothing to open yet.
         QVERIFY(app.desktop.grabber.press(focusDefault, 5));
         QVERIFY(app.desktop.grabber.press(claudeDefault, 6));
         QVERIFY(!app.desktop.surface->isVisible());
@@ -450,6 +452,59 @@ private Q_SLOTS:
         QCOMPARE(app.desktop.surface->activations, QList<quint32>{42});
         QVERIFY(app.desktop.grabber.press(launcherDefault, 43));
         QVERIFY(!app.desktop.surface->isVisible());
+    }
+
+    // The focus key enters focus mode for the application worked in, which
+    // is activated, and leaves it on the next press.
+    void theFocusHotkeyTurnsFocusModeOnAndOff() {
+        Launched app;
+        RunningApp editor;
+        editor.pid = 4242;
+        editor.startTime = 7;
+        editor.uid = uint(::getuid());
+        editor.name = QStringLiteral("Editor");
+        editor.desktopID = QStringLiteral("org.example.Editor");
+        editor.windows = {71};
+        app.desktop.processes.set(editor.pid, {editor.startTime, editor.uid, {}});
+        app.desktop.runningApps.setRunningApps({editor});
+        AppWindow window;
+        window.id = 71;
+        window.pid = editor.pid;
+        window.frame = QRectF(100, 100, 600, 400);
+        app.desktop.appWindows.setWindows({window});
+        app.desktop.appWindows.setFrontmostApp(editor);
+
+        QVERIFY(app.desktop.grabber.press(focusDefault, 5));
+        const SettingsStore& settings = app.delegate->settingsStore();
+        QVERIFY(settings.record().focus.enabled);
+        QCOMPARE(settings.record().focus.targetProcessIdentifier, std::optional<qint32>(4242));
+        QCOMPARE(settings.record().focus.targetBundleIdentifier, std::optional(editor.desktopID));
+        QCOMPARE(app.desktop.runningApps.activations(), QList<QList<quint32>>{{71}});
+        QVERIFY(app.delegate->focusController()->isRefreshTimerRunning());
+
+        QVERIFY(app.desktop.grabber.press(focusDefault, 6));
+        QVERIFY(!settings.record().focus.enabled);
+        QCOMPARE(settings.record().focus.targetProcessIdentifier, std::nullopt);
+        QVERIFY(!app.delegate->focusController()->isRefreshTimerRunning());
+    }
+
+    // A mode left on comes back at launch for its stored target: the timer
+    // runs, and nothing is written, activated or moved.
+    void aFocusModeLeftOnResumesAtLaunch() {
+        const QJsonObject focus{
+            {QStringLiteral("enabled"), true},
+            {QStringLiteral("centerFocusedWindow"), true},
+            {QStringLiteral("targetBundleIdentifier"), QStringLiteral("org.example.Editor")},
+            {QStringLiteral("targetProcessIdentifier"), 4242}};
+        QVERIFY(writeSettingsFile(
+            {{QStringLiteral("onboardingCompleted"), true}, {QStringLiteral("focus"), focus}}));
+        const QByteArray before = Orv::Testing::readFileBytes(settingsPath());
+        Launched app;
+        QVERIFY(app.delegate->focusController()->isRefreshTimerRunning());
+        Orv::Testing::finishTurnAndWrites();
+        QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), before);
+        QVERIFY(app.desktop.runningApps.activations().isEmpty());
+        QVERIFY(app.desktop.appWindows.frameRequests().isEmpty());
     }
 
     void comboHooksRebindWithoutFallback_data() {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
-// started, and SIGTERM with every store written.
+// started, the focus hot key centring the window worked in, and SIGTERM with
+// every store written.
 
+#include "Core/Settings/SettingsRecord.h"
 #include "DesktopFiles.h"
 #include "OrvProcessSupport.h"
 #include "OrvTest.h"
@@ -11,11 +13,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -99,6 +103,11 @@ int panelHeight(qint64 pid) {
 // Waits until the panel of `pid` draws `height` points.
 bool waitForHeight(qint64 pid, int height) {
     return QTest::qWaitFor([&] { return panelHeight(pid) == height; }, 30000);
+}
+
+// The focus settings `orv` has written to `settingsFile`.
+QJsonObject storedFocus(const QString& settingsFile) {
+    return Orv::Testing::readJsonObject(settingsFile).value(QStringLiteral("focus")).toObject();
 }
 
 bool waitForRows(qint64 pid, int searchBarHeight) {
@@ -314,6 +323,83 @@ private Q_SLOTS:
         }
 
         ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(orv.waitForFinished(90000));
+        QCOMPARE(orv.exitCode(), 0);
+    }
+
+    // Focus mode from its hot key, with centring on: the window the user
+    // works in moves to the middle of the screen and the mode is stored;
+    // pressed again, the mode is off and the window is back where it was.
+    void focusHotkeyCentresTheWindowAndPutsItBack() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString settingsFile = home + QStringLiteral("/.local/share/orv/settings.json");
+        QVERIFY(!Orv::Testing::writeTextFile(
+                     home, QStringLiteral(".local/share/orv/settings.json"),
+                     R"({"onboardingCompleted": true, "focus": {"centerFocusedWindow": true}})")
+                     .isEmpty());
+
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        QProcess& orv = running.process;
+        QVERIFY(running.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
+
+        // The window the user works in, off-centre.
+        QProcess target;
+        const Orv::Testing::ProcessReaper targetReaper{target};
+        target.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
+                     {QStringLiteral("focus-target"), QStringLiteral("FocusTarget"),
+                      QStringLiteral("--title"), QStringLiteral("Focus target"),
+                      QStringLiteral("--geometry"), QStringLiteral("300x200+40+60")});
+        QVERIFY(QTest::qWaitFor([&] { return target.canReadLine(); }, 30000));
+        const quint32 window = target.readLine().trimmed().split(' ').first().toUInt();
+        QVERIFY(window != 0);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+        const QRect before = Orv::Testing::windowFrame(window);
+        QVERIFY(!before.isEmpty());
+
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        // The frame, title bar included, is centred: the window within that of it.
+        const auto centred = [&] {
+            const QRect now = Orv::Testing::windowFrame(window);
+            return !now.isEmpty() && (now.center() - screenCentre).manhattanLength() <= 40;
+        };
+        QVERIFY(!centred());
+        const auto focusedOnTarget = [&] {
+            const QJsonObject focus = storedFocus(settingsFile);
+            return focus.value(QStringLiteral("enabled")).toBool() &&
+                   focus.value(QStringLiteral("targetProcessIdentifier")).toInteger() ==
+                       target.processId();
+        };
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        const KeyCombo focusHotkey = SettingsRecord::defaults().focusHotkey; // Super+Alt+F
+        // Orv learns which window is active from the window manager's
+        // report; a press that came first finds no application and changes
+        // nothing, so it is pressed again until the mode is on.
+        bool entered = false;
+        for (int attempt = 0; attempt < 5 && !entered; ++attempt) {
+            user.press(focusHotkey);
+            entered = QTest::qWaitFor(focusedOnTarget, 10000);
+        }
+        QVERIFY(entered);
+        QVERIFY(QTest::qWaitFor(centred, 30000));
+
+        user.press(focusHotkey);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !storedFocus(settingsFile).value(QStringLiteral("enabled")).toBool(true);
+            },
+            30000));
+        QVERIFY(!storedFocus(settingsFile).contains(QStringLiteral("targetProcessIdentifier")));
+        QTRY_COMPARE_WITH_TIMEOUT(Orv::Testing::windowFrame(window), before, 30000);
+
+        ::kill(pid_t(orv.processId()), SIGTERM);
         QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitCode(), 0);
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/fake/FakeAppWindows.h"
 
+#include "Core/Async/Async.h"
+
 namespace Orv {
 
 FakeAppWindows::FakeAppWindows(const ProcessReader& reader, uint ownUid)
@@ -35,6 +37,8 @@ QCoro::Task<FrameOutcome> FakeAppWindows::setFrame(quint32 window, ProcessIdenti
     if (!checkedWindow(window, process))
         co_return FrameOutcome{};
     m_frameRequests.append({window, frame, withSize});
+    if (m_delayClock)
+        co_await sleep(*m_delayClock, m_frameDelay);
     if (m_response == FrameResponse::Fails)
         co_return FrameOutcome{false, !withSize};
     {

@@ -6,8 +6,11 @@
 
 #include <QMutex>
 
+#include <chrono>
+
 namespace Orv {
 
+class Clock;
 class ProcessReader;
 
 /// On-screen windows held in memory, for tests. The operations go through
@@ -57,6 +60,13 @@ public:
     void setActiveWindow(quint32 window);
     /// How every later frame request answers.
     void setFrameResponse(FrameResponse response) { m_response = response; }
+    /// Makes every later frame request take `delay` on `clock` (which must
+    /// outlive this object) between being recorded and being carried out and
+    /// answered, as a window manager takes its time; none: at once.
+    void setFrameDelay(Clock* clock, std::chrono::milliseconds delay) {
+        m_delayClock = clock;
+        m_frameDelay = delay;
+    }
 
     /// The frame requests made, oldest first.
     const QList<FrameRequest>& frameRequests() const { return m_frameRequests; }
@@ -73,6 +83,8 @@ private:
     quint32 m_activeWindow = 0;
     ProcessSignaller m_signaller;
     FrameResponse m_response = FrameResponse::Succeeds;
+    Clock* m_delayClock = nullptr;
+    std::chrono::milliseconds m_frameDelay{0};
     QList<FrameRequest> m_frameRequests;
     QList<Raise> m_raises;
 };
