@@ -19,6 +19,8 @@
 #include "Platform/UserEventTime.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Settings.h"
+#include "Shell/Hotkeys/HotkeySuspender.h"
+#include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Permissions/PermissionService.h"
@@ -47,7 +49,6 @@ struct AppDelegate::HotkeyBinding {
     QLatin1String ownerID;
     KeyCombo SettingsRecord::*field;
     void (AppDelegate::*action)(quint32);
-    QLatin1String failureLogPrefix;
 };
 
 AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
@@ -70,6 +71,14 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     m_permissions =
         std::make_unique<PermissionService>(m_platform.makePermissionProbe(), m_platform.clock);
     m_hotkeys = std::make_unique<HotkeyManager>(m_hotkeyHandler);
+    // A key taken again after a recording is refused as one at launch is.
+    m_hotkeys->setRegrabFailureHandler([](const QString& owner, const KeyCombo& combo,
+                                          const HotkeyManager::HotkeyManagerError& error) {
+        qCWarning(lcHotkeys).noquote()
+            << hotkeyFailureLogPrefix(owner) + HotkeyManager::reasonText(error, combo);
+    });
+    m_hotkeySuspender = std::make_unique<HotkeySuspender>(*m_hotkeys);
+    m_keyCombos = std::make_unique<KeyComboTranslator>(m_platform.keyboardLayout);
     // Made here so that onboarding and the settings read a real state.
     m_claudeLogin = std::make_unique<ClaudeLoginService>(m_platform.makeCredentialProbe(),
                                                          m_platform.claudeLocation);
@@ -182,7 +191,8 @@ void AppDelegate::installFeatures() {
     // Calendar, reminders and contacts install here.
     m_settingsMode = installSettings(contributions, commands,
                                      SettingsServices{*m_settings, *m_permissions, *m_aliases,
-                                                      commands, settingsCallbacks()})
+                                                      commands, *m_keyCombos, settingsCallbacks(),
+                                                      m_hotkeySuspender.get()})
                          ->mode();
     m_agents = installAgents();
 }
@@ -250,7 +260,7 @@ void AppDelegate::registerAtLaunch(const HotkeyBinding& binding) {
     if (!error)
         return;
     qCWarning(lcHotkeys).noquote()
-        << binding.failureLogPrefix + HotkeyManager::reasonText(*error, configured);
+        << hotkeyFailureLogPrefix(binding.ownerID) + HotkeyManager::reasonText(*error, configured);
     // Only the live binding falls back; the settings keep the user's choice.
     const KeyCombo fallback = SettingsRecord::defaults().*binding.field;
     if (configured == fallback)
@@ -259,22 +269,26 @@ void AppDelegate::registerAtLaunch(const HotkeyBinding& binding) {
     (void)m_hotkeys->registerHotkey(binding.ownerID, fallback, action);
 }
 
+QString AppDelegate::hotkeyFailureLogPrefix(const QString& ownerID) {
+    const QLatin1String name = ownerID == launcherHotkeyOwner ? QLatin1String("launcher")
+                               : ownerID == focusHotkeyOwner  ? QLatin1String("focus")
+                                                              : QLatin1String("claude");
+    return u"orv: " + name + u" hotkey registration failed: ";
+}
+
 void AppDelegate::registerLauncherHotkey() {
-    registerAtLaunch({launcherHotkeyOwner, &SettingsRecord::launcherHotkey,
-                      &AppDelegate::toggleLauncher,
-                      QLatin1String("orv: launcher hotkey registration failed: ")});
+    registerAtLaunch(
+        {launcherHotkeyOwner, &SettingsRecord::launcherHotkey, &AppDelegate::toggleLauncher});
 }
 
 void AppDelegate::registerFocusHotkey() {
-    registerAtLaunch({focusHotkeyOwner, &SettingsRecord::focusHotkey,
-                      &AppDelegate::toggleFocusFromHotkey,
-                      QLatin1String("orv: focus hotkey registration failed: ")});
+    registerAtLaunch(
+        {focusHotkeyOwner, &SettingsRecord::focusHotkey, &AppDelegate::toggleFocusFromHotkey});
 }
 
 void AppDelegate::registerClaudeHotkey() {
-    registerAtLaunch({claudeHotkeyOwner, &SettingsRecord::claudeHotkey,
-                      &AppDelegate::openClaudeMode,
-                      QLatin1String("orv: claude hotkey registration failed: ")});
+    registerAtLaunch(
+        {claudeHotkeyOwner, &SettingsRecord::claudeHotkey, &AppDelegate::openClaudeMode});
 }
 
 std::optional<HotkeyManager::HotkeyManagerError>

@@ -28,6 +28,8 @@ class CommandRegistry;
 class ContributionRegistry;
 class FocusController;
 class FocusPanels;
+class HotkeySuspender;
+class KeyComboTranslator;
 class MainMenuShortcuts;
 class PanelController;
 class PermissionService;
@@ -140,6 +142,8 @@ public:
     PermissionService& permissions() const { return *m_permissions; }
     /// The hot-key manager.
     HotkeyManager& hotkeyManager() const { return *m_hotkeys; }
+    /// Names combinations and reads key presses for the views.
+    KeyComboTranslator& keyCombos() const { return *m_keyCombos; }
     /// The `claude` login service.
     ClaudeLoginService& claudeLogin() const { return *m_claudeLogin; }
     /// The clipboard history, kept for the whole run.
@@ -169,6 +173,7 @@ private:
     void registerFocusHotkey();
     void registerClaudeHotkey();
     void registerAtLaunch(const HotkeyBinding& binding);
+    static QString hotkeyFailureLogPrefix(const QString& ownerID);
     HotkeyEventHandler::Action actionFor(void (AppDelegate::*member)(quint32));
 
     AppPlatform m_platform;
@@ -179,6 +184,8 @@ private:
     std::unique_ptr<PermissionService> m_permissions;
     HotkeyEventHandler m_hotkeyHandler;
     std::unique_ptr<HotkeyManager> m_hotkeys;
+    std::unique_ptr<HotkeySuspender> m_hotkeySuspender;
+    std::unique_ptr<KeyComboTranslator> m_keyCombos;
     std::unique_ptr<ClaudeLoginService> m_claudeLogin;
     std::unique_ptr<ClipboardStore> m_clipboard;
     std::unique_ptr<CommandAliasStore> m_aliases;

@@ -21,6 +21,7 @@ class DesktopIcons;
 class FileIndex;
 class FileManager;
 class HotkeyGrabber;
+class KeyboardLayout;
 class PermissionProbe;
 class RunningApps;
 class Screens;
@@ -46,6 +47,8 @@ struct AppPlatform {
     WindowSystem& windows;
     /// The desktop's system-wide hot keys.
     HotkeyGrabber& hotkeys;
+    /// The keyboard's layout, which names the keys of combinations.
+    const KeyboardLayout& keyboardLayout;
     /// The clipboard the calculator copies to.
     Clipboard& clipboard;
     /// The running applications, listed, activated and quit.

@@ -69,6 +69,7 @@ AppPlatform LinuxAppPlatform::services() {
         .screens = parts.screens,
         .windows = parts.windows,
         .hotkeys = parts.hotkeys,
+        .keyboardLayout = parts.layout,
         .clipboard = parts.clipboard,
         .runningApps = parts.runningApps,
         .appWindows = parts.runningApps,

@@ -11,6 +11,8 @@ namespace Orv {
 
 class CommandAliasStore;
 class CommandRegistry;
+class HotkeySuspender;
+class KeyComboTranslator;
 class PermissionService;
 class SettingsStore;
 
@@ -45,7 +47,12 @@ struct SettingsServices {
     PermissionService& permissions;
     CommandAliasStore& aliases;
     CommandRegistry& commands;
+    /// Names the keys of combinations and reads recorded key presses.
+    KeyComboTranslator& keyCombos;
     SettingsCallbacks callbacks;
+    /// Releases the application's hot keys while a combination is recorded;
+    /// none: they stay held.
+    HotkeySuspender* hotkeySuspender = nullptr;
 };
 
 } // namespace Orv

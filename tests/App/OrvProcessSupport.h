@@ -187,6 +187,16 @@ struct SettingsPanelSpot {
         const qreal listTop = 18 + 12 + 2 * 14 + 12;
         return pane({paneWidth - 12 - 4 - 16, listTop + row * (41 + 2) + 41.0 / 2});
     }
+    /// The recorder of the Hotkeys pane's row `row` (0 Open Launcher, 1 Toggle
+    /// Focus, 2 Open Claude), near its trailing edge, in a pane `paneWidth`
+    /// wide while no row shows a note. The rows are 56 high in a box 4 below
+    /// the section's 12-point header and 6 apart from it, 1-point dividers
+    /// between them; the recorder ends 16 before a 20-wide reset button, and
+    /// the box's 12-point padding and the scroll bar's 12 are at the right.
+    static SettingsPanelSpot hotkeyRecorder(int row, qreal paneWidth = 460) {
+        const qreal rowTop = 12 + 6 + 4 + row * (56 + 1);
+        return pane({paneWidth - 12 - 12 - 20 - 16 - 12, rowTop + 56.0 / 2});
+    }
 };
 
 /// Where `spot` of the settings panel lies on the screen, for a launcher

@@ -29,6 +29,7 @@
 #include "Platform/fake/FakeFileIndex.h"
 #include "Platform/fake/FakeFileManager.h"
 #include "Platform/fake/FakeHotkeyGrabber.h"
+#include "Platform/fake/FakeKeyboardLayout.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeProcessReader.h"
 #include "Platform/fake/FakeRunningApps.h"
@@ -132,6 +133,7 @@ struct Desktop {
             .screens = screens,
             .windows = windows,
             .hotkeys = grabber,
+            .keyboardLayout = keyboardLayout,
             .clipboard = clipboard,
             .runningApps = runningApps,
             .appWindows = appWindows,
@@ -175,6 +177,7 @@ struct Desktop {
     FakeScreens screens;
     FakeWindowSystem windows;
     FakeHotkeyGrabber grabber;
+    FakeKeyboardLayout keyboardLayout = FakeKeyboardLayout::usEnglish();
     FakeClipboard clipboard;
     FakeProcessReader processes;
     FakeRunningApps runningApps{processes, uint(::getuid())};
@@ -925,6 +928,22 @@ private Q_SLOTS:
         callbacks.onResetLauncherPosition();
         callbacks.onToggleSnippetExpansion(true);
         QVERIFY(app.desktop.grabber.registeredCombos().isEmpty());
+    }
+
+    // A recorder suspends the hot keys; one another program took meanwhile is
+    // logged as at launch, and the others work again.
+    void aKeyTakenDuringASuspensionIsLoggedAsAtLaunch() {
+        Launched app;
+        LogCapture log;
+        {
+            const HotkeyManager::Suspension suspension = app.delegate->hotkeyManager().suspend();
+            QVERIFY(!app.desktop.grabber.press(launcherDefault));
+            app.desktop.grabber.holdElsewhere(claudeDefault);
+        }
+        QCOMPARE(log.lines(), QStringList{u"orv: claude hotkey registration failed: another "
+                                          u"program holds Alt+Shift+Space"_qs});
+        QVERIFY(app.desktop.grabber.press(launcherDefault));
+        QVERIFY(app.desktop.surface->isVisible());
     }
 
 private:

@@ -121,6 +121,57 @@ bool waitForRows(qint64 pid, int searchBarHeight) {
     return false;
 }
 
+// `orv` in a fresh home without applications (none answers "settings"
+// before its row), its launcher shown by the hot key: how the settings cases
+// start. Places on the settings panel are found from the launcher window's
+// frame.
+struct SettingsSession {
+    QTemporaryDir root;
+    QString home = root.filePath(QStringLiteral("home"));
+    QString settingsFile = home + QStringLiteral("/.local/share/orv/settings.json");
+    RunningOrv running;
+    X11KeyboardLayout layout;
+    Orv::Testing::X11TestClient user{layout};
+    quint32 window = 0;
+    QRect frame;
+
+    bool start() {
+        if (!root.isValid() || !QDir().mkpath(home))
+            return false;
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        if (!running.start(environment) || !showPanel(user, running))
+            return false;
+        if (!QTest::qWaitFor([&] { return (window = Orv::Testing::launcherWindow(pid())); }, 30000))
+            return false;
+        frame = Orv::Testing::windowFrame(window);
+        return !frame.isEmpty();
+    }
+    qint64 pid() const { return running.process.processId(); }
+    // Whether the panel draws 380 points of settings under the search bar.
+    bool showsSettings() const { return Orv::Testing::shapedHeight(window) >= 62 + 380; }
+    QPoint point(const Orv::Testing::SettingsPanelSpot& spot) const {
+        return Orv::Testing::settingsPanelPoint(frame, spot);
+    }
+    // Clicks sidebar tab `index` and waits until the pane is drawn anew.
+    bool openTab(int index) {
+        const QRect paneArea(point(Orv::Testing::SettingsPanelSpot::pane({})), QSize(460, 352));
+        const QByteArray before = user.pixels(paneArea);
+        if (before.isEmpty())
+            return false;
+        user.click(point(Orv::Testing::SettingsPanelSpot::sidebarTab(index)));
+        return QTest::qWaitFor([&] { return user.pixels(paneArea) != before; }, 30000);
+    }
+    // SIGTERM, and whether `orv` then ended well (what it said last shown).
+    bool quit() {
+        ::kill(pid_t(pid()), SIGTERM);
+        const bool finished = running.process.waitForFinished(90000);
+        running.errors.read();
+        return finished && running.process.exitStatus() == QProcess::NormalExit &&
+               running.process.exitCode() == 0;
+    }
+};
+
 } // namespace
 
 class OrvEndToEndTest : public QObject {
@@ -193,31 +244,9 @@ private Q_SLOTS:
     // the keyboard back to the search field and the next Escape leaves the
     // mode; Ctrl+, at the root enters it again.
     void settingsModeSwitchesAnExtensionOff() {
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QString home = root.filePath(QStringLiteral("home"));
-        QVERIFY(QDir().mkpath(home));
-        const QString settingsFile = home + QStringLiteral("/.local/share/orv/settings.json");
-
-        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
-        // No application of the machine answers "settings" before the row.
-        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
-        RunningOrv running;
-        QVERIFY(running.start(environment));
-        QProcess& orv = running.process;
-        const qint64 pid = orv.processId();
-
-        X11KeyboardLayout layout;
-        Orv::Testing::X11TestClient user(layout);
-        QVERIFY(showPanel(user, running));
-        quint32 window = 0;
-        QVERIFY(
-            QTest::qWaitFor([&] { return (window = Orv::Testing::launcherWindow(pid)); }, 30000));
-        const QRect frame = Orv::Testing::windowFrame(window);
-        QVERIFY(!frame.isEmpty());
-
-        // The panel draws 380 points of settings under the search bar.
-        const auto showsSettings = [&] { return Orv::Testing::shapedHeight(window) >= 62 + 380; };
+        SettingsSession session;
+        QVERIFY(session.start());
+        const auto showsSettings = [&] { return session.showsSettings(); };
         typeText(QStringLiteral("settings"));
         // Tab enters the mode once the row is listed; until then it finds no mode.
         bool entered = false;
@@ -228,38 +257,95 @@ private Q_SLOTS:
         QVERIFY(entered);
 
         // The pane changes from General's to the Extensions pane.
-        const QPoint paneCorner =
-            Orv::Testing::settingsPanelPoint(frame, Orv::Testing::SettingsPanelSpot::pane({}));
-        const QRect paneArea(paneCorner, QSize(460, 352));
-        const QByteArray generalPane = user.pixels(paneArea);
-        QVERIFY(!generalPane.isEmpty());
-        user.click(Orv::Testing::settingsPanelPoint(
-            frame, Orv::Testing::SettingsPanelSpot::sidebarTab(2)));
-        QVERIFY(QTest::qWaitFor([&] { return user.pixels(paneArea) != generalPane; }, 30000));
-
-        user.click(Orv::Testing::settingsPanelPoint(
-            frame, Orv::Testing::SettingsPanelSpot::extensionSwitch(0)));
+        QVERIFY(session.openTab(2));
+        session.user.click(session.point(Orv::Testing::SettingsPanelSpot::extensionSwitch(0)));
         const auto filesOff = [&] {
-            return Orv::Testing::readJsonObject(settingsFile)
+            return Orv::Testing::readJsonObject(session.settingsFile)
                 .value(QStringLiteral("disabledProviderIDs"))
                 .toArray()
                 .contains(QStringLiteral("orv.files"));
         };
         QVERIFY(QTest::qWaitFor(filesOff, 30000));
-        QVERIFY(Orv::Testing::hasVisibleWindow(pid));
+        QVERIFY(Orv::Testing::hasVisibleWindow(session.pid()));
 
         // The switch has the keyboard: Escape hands it back, then leaves.
         pressKey(QStringLiteral("Escape"));
         pressKey(QStringLiteral("Escape"));
         QVERIFY(QTest::qWaitFor([&] { return !showsSettings(); }, 30000));
-        QVERIFY(Orv::Testing::hasVisibleWindow(pid));
+        QVERIFY(Orv::Testing::hasVisibleWindow(session.pid()));
         pressKey(QStringLiteral("ctrl+comma"));
         QVERIFY(QTest::qWaitFor(showsSettings, 30000));
 
-        ::kill(pid_t(pid), SIGTERM);
-        QVERIFY(orv.waitForFinished(90000));
-        QCOMPARE(orv.exitCode(), 0);
+        QVERIFY(session.quit());
         QVERIFY(filesOff());
+    }
+
+    // The Hotkeys pane as a person uses it: Ctrl+, in the shown panel, the
+    // Hotkeys tab, then the launcher's own Ctrl+Shift+Space recorded for Open
+    // Claude: Orv lets go of its keys while recording, so the press reaches
+    // the recorder and the panel stays; the combination is saved (and shown
+    // as in use). Then Ctrl+Alt+K for Open Launcher works at once, and
+    // Ctrl+Shift+Space is nobody's any more.
+    void hotkeysPaneRecordsOrvsOwnCombination() {
+        SettingsSession session;
+        QVERIFY(session.start());
+        Orv::Testing::X11TestClient& user = session.user;
+        const qint64 pid = session.pid();
+        pressKey(QStringLiteral("ctrl+comma"));
+        QVERIFY(QTest::qWaitFor([&] { return session.showsSettings(); }, 30000));
+        QVERIFY(session.openTab(1));
+
+        // Recording has begun once Orv let go of its keys: the server then
+        // lets another client take Ctrl+Shift+Space (given back at once).
+        constexpr quint16 ctrlShift = 0x4 | 0x1;
+        const auto launcherKeyIsFree = [&] {
+            if (!user.grab("SPCE", ctrlShift))
+                return false;
+            user.ungrab("SPCE", ctrlShift);
+            return true;
+        };
+        const auto storedCombo = [&](const char* key) {
+            const QJsonObject combo = Orv::Testing::readJsonObject(session.settingsFile)
+                                          .value(QLatin1String(key))
+                                          .toObject();
+            return KeyCombo{quint32(combo.value(QStringLiteral("keyCode")).toInteger()),
+                            quint64(combo.value(QStringLiteral("modifierMask")).toInteger())};
+        };
+        using Spot = Orv::Testing::SettingsPanelSpot;
+
+        user.click(session.point(Spot::hotkeyRecorder(2)));
+        QVERIFY(QTest::qWaitFor(launcherKeyIsFree, 30000));
+        user.press(launcherDefault);
+        QVERIFY(
+            QTest::qWaitFor([&] { return storedCombo("claudeHotkey") == launcherDefault; }, 30000));
+        QVERIFY(Orv::Testing::hasVisibleWindow(pid));
+        // The recording over, the launcher holds its key again.
+        QVERIFY(QTest::qWaitFor([&] { return !launcherKeyIsFree(); }, 30000));
+
+        constexpr KeyCombo ctrlAltK{40, 0x180000};
+        user.click(session.point(Spot::hotkeyRecorder(0)));
+        QVERIFY(QTest::qWaitFor(launcherKeyIsFree, 30000));
+        user.press(ctrlAltK);
+        QVERIFY(QTest::qWaitFor([&] { return storedCombo("launcherHotkey") == ctrlAltK; }, 30000));
+
+        // Escape leaves the mode, the next hides the panel.
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !session.showsSettings(); }, 30000));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+
+        user.press(ctrlAltK);
+        QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::hasVisibleWindow(pid); }, 30000));
+        // Nobody holds Ctrl+Shift+Space: the Claude key kept its old one.
+        QVERIFY(launcherKeyIsFree());
+        // Hidden again before the end: the empty search field's placeholder
+        // animation leaves a sleeping task behind at exit.
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+
+        QVERIFY(session.quit());
+        QCOMPARE(storedCombo("launcherHotkey"), ctrlAltK);
+        QCOMPARE(storedCombo("claudeHotkey"), launcherDefault);
     }
 
     // A file row lends Return to its Open action while it is selected; once

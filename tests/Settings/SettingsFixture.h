@@ -2,27 +2,54 @@
 #pragma once
 
 // The settings feature installed over a search harness: the real settings
-// store in the harness's private folder and a permission service over the
-// fake probe; the application's hooks are left out.
+// store in the harness's private folder, a permission service over the fake
+// probe and keys named on a US layout; the application's hooks are the
+// test's own (none by default).
 
 #include "LauncherSearchFixture.h"
+#include "Platform/fake/FakeKeyboardLayout.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
 #include "Settings/Settings.h"
+#include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "Shell/Permissions/PermissionService.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
+
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace Orv::Testing {
 
 struct SettingsFixture : LauncherSearchFixture {
     FakePermissionProbe* probe = new FakePermissionProbe;
     PermissionService permissions{std::unique_ptr<PermissionProbe>(probe), clock};
+    FakeKeyboardLayout layout = FakeKeyboardLayout::usEnglish();
+    KeyComboTranslator keyCombos{layout};
     std::shared_ptr<SettingsProvider> provider = installSettings(
-        contributions, commands, SettingsServices{settings, permissions, aliases, commands, {}});
+        contributions, commands,
+        SettingsServices{settings, permissions, aliases, commands, keyCombos, hooks()});
+
+    /// What the combination hooks answer, by hot key (0 launcher, 1 focus,
+    /// 2 Claude), and the changes they were asked for, in order.
+    std::array<std::optional<HotkeyManager::HotkeyManagerError>, 3> comboAnswers{};
+    QList<std::pair<int, KeyCombo>> comboChanges;
+
+    /// The application's hooks as the fixture records them.
+    SettingsCallbacks hooks() {
+        const auto comboHook = [this](int hotkey) {
+            return [this, hotkey](const KeyCombo& combo) {
+                comboChanges.append({hotkey, combo});
+                return comboAnswers[size_t(hotkey)];
+            };
+        };
+        return SettingsCallbacks{comboHook(0), comboHook(1), comboHook(2), {}, {}, {}};
+    }
 
     /// The ids "settings.json" holds as switched off, as written on disk.
     QStringList disabledOnDisk() const {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "Settings/Extensions/ExtensionSwitches.h"
+#include "Settings/Hotkeys/HotkeyRows.h"
 #include "Settings/Permissions/PermissionRows.h"
 #include "Settings/SettingsServices.h"
+#include "Shell/Hotkeys/HotkeySuspender.h"
+#include "Shell/Hotkeys/KeyComboTranslator.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -26,6 +29,12 @@ class SettingsContext final : public QObject {
     Q_PROPERTY(Orv::ExtensionSwitches* extensionSwitches READ extensionSwitches CONSTANT)
     /// The Permissions pane's rows, over the permission service.
     Q_PROPERTY(Orv::PermissionRows* permissionRows READ permissionRows CONSTANT)
+    /// The Hotkeys pane's rows, over the settings store and the hooks.
+    Q_PROPERTY(Orv::HotkeyRows* hotkeyRows READ hotkeyRows CONSTANT)
+    /// Names combinations and reads recorded key presses.
+    Q_PROPERTY(Orv::KeyComboTranslator* keyCombos READ keyCombos CONSTANT)
+    /// Releases the hot keys while a combination is recorded; may be null.
+    Q_PROPERTY(Orv::HotkeySuspender* hotkeySuspender READ hotkeySuspender CONSTANT)
 
 public:
     /// A context over `services`, whose references must outlive it.
@@ -39,11 +48,18 @@ public:
     ExtensionSwitches* extensionSwitches() const { return m_extensionSwitches; }
     /// See the property.
     PermissionRows* permissionRows() const { return m_permissionRows; }
+    /// See the property.
+    HotkeyRows* hotkeyRows() const { return m_hotkeyRows; }
+    /// See the property.
+    KeyComboTranslator* keyCombos() const { return &m_services.keyCombos; }
+    /// See the property.
+    HotkeySuspender* hotkeySuspender() const { return m_services.hotkeySuspender; }
 
 private:
     SettingsServices m_services;
     ExtensionSwitches* m_extensionSwitches;
     PermissionRows* m_permissionRows;
+    HotkeyRows* m_hotkeyRows;
 };
 
 } // namespace Orv

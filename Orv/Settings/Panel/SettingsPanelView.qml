@@ -57,6 +57,12 @@ Item {
             return
         }
         switch (panel.selection) {
+        case "hotkeys":
+            pane.setSource(Qt.resolvedUrl("HotkeysPane.qml"),
+                           { rows: panel.context.hotkeyRows,
+                             translator: panel.context.keyCombos,
+                             suspender: panel.context.hotkeySuspender })
+            break
         case "extensions":
             pane.setSource(Qt.resolvedUrl("ExtensionsPane.qml"),
                            { switches: panel.context.extensionSwitches })

@@ -4,6 +4,8 @@
 #include "Platform/HotkeyGrabber.h"
 #include "Shell/Hotkeys/KeyComboDisplay.h"
 
+#include <utility>
+
 namespace Orv {
 
 HotkeyManager::HotkeyManager(HotkeyEventHandler& handler)
@@ -27,12 +29,62 @@ HotkeyManager::registerHotkey(const QString& ownerID, const KeyCombo& combo,
         current->second.combo.withoutIgnoredModifiers() == combo.withoutIgnoredModifiers())
         m_bindings.erase(current);
 
-    auto hotkey = std::make_unique<GlobalHotkey>(m_handler, combo, std::move(onPress));
+    auto hotkey = std::make_unique<GlobalHotkey>(m_handler, combo, onPress);
     if (const auto error = hotkey->registerHotkey())
         return RegistrationFailed{*error};
+    // The desktop took it, so it is free; while suspended it stays released.
+    if (isSuspended())
+        hotkey.reset();
     // Replacing the entry destroys the old hot key, which releases its key.
-    m_bindings[ownerID] = Entry{combo, std::move(hotkey)};
+    m_bindings[ownerID] = Entry{combo, std::move(onPress), std::move(hotkey)};
     return std::nullopt;
+}
+
+HotkeyManager::Suspension HotkeyManager::suspend() {
+    if (m_suspensions++ == 0) {
+        for (auto& [owner, entry] : m_bindings)
+            entry.hotkey.reset();
+    }
+    return Suspension(m_self);
+}
+
+void HotkeyManager::resume() {
+    if (--m_suspensions > 0)
+        return;
+    for (auto& [owner, entry] : m_bindings) {
+        if (entry.hotkey)
+            continue;
+        auto hotkey = std::make_unique<GlobalHotkey>(m_handler, entry.combo, entry.onPress);
+        if (const auto error = hotkey->registerHotkey()) {
+            if (m_regrabFailure)
+                m_regrabFailure(owner, entry.combo, RegistrationFailed{*error});
+            continue;
+        }
+        entry.hotkey = std::move(hotkey);
+    }
+}
+
+HotkeyManager::Suspension::Suspension(std::weak_ptr<HotkeyManager*> manager)
+    : m_manager(std::move(manager)) {}
+
+HotkeyManager::Suspension::Suspension(Suspension&& other) noexcept
+    : m_manager(std::exchange(other.m_manager, {})) {}
+
+HotkeyManager::Suspension& HotkeyManager::Suspension::operator=(Suspension&& other) noexcept {
+    if (this != &other) {
+        end();
+        m_manager = std::exchange(other.m_manager, {});
+    }
+    return *this;
+}
+
+HotkeyManager::Suspension::~Suspension() {
+    end();
+}
+
+void HotkeyManager::Suspension::end() {
+    if (const auto manager = std::exchange(m_manager, {}).lock())
+        (*manager)->resume();
 }
 
 void HotkeyManager::unregister(const QString& ownerID) {

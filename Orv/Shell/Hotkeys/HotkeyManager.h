@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <variant>
@@ -17,6 +18,10 @@ namespace Orv {
 /// binding; a combination the desktop refuses leaves the owner's binding as it
 /// was, so the launcher never loses its only way in.
 ///
+/// While a `Suspension` lives, the bindings stay but none is held by the
+/// desktop, so their presses reach the window with the keyboard (a hot-key
+/// recorder); when the last one goes every binding is taken again.
+///
 /// Main thread only; actions run on the main thread. Releases every binding
 /// when destroyed.
 class HotkeyManager {
@@ -24,6 +29,10 @@ public:
     /// One owner's binding.
     struct Entry {
         KeyCombo combo;
+        /// What a press runs.
+        HotkeyEventHandler::Action onPress;
+        /// The desktop's registration; null while suspended, or when taking
+        /// the key again after a suspension was refused.
         std::unique_ptr<GlobalHotkey> hotkey;
     };
 
@@ -40,6 +49,28 @@ public:
     };
     /// Why a binding failed; carries no message text of its own.
     using HotkeyManagerError = std::variant<AlreadyBound, RegistrationFailed>;
+
+    /// Keeps every binding released while it lives; move-only. Outliving
+    /// the manager is harmless.
+    class Suspension {
+    public:
+        Suspension(Suspension&& other) noexcept;
+        Suspension& operator=(Suspension&& other) noexcept;
+        Suspension(const Suspension&) = delete;
+        Suspension& operator=(const Suspension&) = delete;
+        ~Suspension();
+
+    private:
+        friend class HotkeyManager;
+        explicit Suspension(std::weak_ptr<HotkeyManager*> manager);
+        void end();
+        std::weak_ptr<HotkeyManager*> m_manager;
+    };
+
+    /// Told of an owner whose binding could not be taken again when a
+    /// suspension ended; its combination stays bound but does nothing.
+    using RegrabFailure = std::function<void(const QString& ownerID, const KeyCombo& combo,
+                                             const HotkeyManagerError& error)>;
 
     /// `handler` must outlive this object.
     explicit HotkeyManager(HotkeyEventHandler& handler);
@@ -61,6 +92,17 @@ public:
     /// Removes every binding (at quit).
     void unregisterAll();
 
+    /// Releases every binding until the returned suspension and every other
+    /// one are gone. Bindings made meanwhile are checked with the desktop,
+    /// then released too.
+    [[nodiscard]] Suspension suspend();
+
+    /// Whether a suspension lives.
+    bool isSuspended() const { return m_suspensions > 0; }
+
+    /// Called for each binding refused when a suspension ends.
+    void setRegrabFailureHandler(RegrabFailure handler) { m_regrabFailure = std::move(handler); }
+
     /// The bindings by owner id.
     const std::map<QString, Entry>& bindings() const { return m_bindings; }
 
@@ -75,8 +117,14 @@ public:
     static QString reasonText(const HotkeyManagerError& error, const KeyCombo& combo);
 
 private:
+    void resume();
+
     HotkeyEventHandler& m_handler;
     std::map<QString, Entry> m_bindings;
+    int m_suspensions = 0;
+    RegrabFailure m_regrabFailure;
+    // What suspensions hold, so one outliving the manager finds it gone.
+    std::shared_ptr<HotkeyManager*> m_self = std::make_shared<HotkeyManager*>(this);
 };
 
 } // namespace Orv

@@ -6,9 +6,15 @@ import Orv.Shell
 
 // Records a new global hot key. Shows the current combination as a capsule;
 // a click starts recording, and the next key press that carries a modifier
-// becomes the new combination (written to `combo`). Escape or a second click
-// stops recording without a change. The field checks nothing else: the
-// parent re-registers the hot key and sets `trailingNote` from the outcome.
+// becomes the new combination (written to `combo`, then announced by
+// `comboRecorded`). Escape, a second click, the field leaving the screen or
+// its window losing the keyboard stop recording without a change. The field
+// checks nothing else: the parent re-registers the hot key and sets
+// `trailingNote` from the outcome.
+//
+// Given a `suspender`, the application's own hot keys are released while the
+// field records (their presses would go to them, not to the field), and
+// taken again as recording stops, before the new combination is written.
 ColumnLayout {
     id: root
 
@@ -23,9 +29,16 @@ ColumnLayout {
     property string trailingNote
     // Whether the field waits for a key press.
     property bool recording: false
+    // Suspends the application's hot keys while recording; null: none.
+    property HotkeySuspender suspender: null
 
-    // The field stops recording when it leaves the screen.
+    // A recording completed with `combo`, after `combo` was set.
+    signal comboRecorded(keyCombo combo)
+
+    // The field stops recording when it leaves the screen, or when its
+    // window loses the keyboard (the keys go elsewhere from then on).
     readonly property bool showing: visible && Window.visibility !== Window.Hidden
+    readonly property bool windowActive: Window.active
 
     function startRecording() {
         recording = true;
@@ -38,14 +51,23 @@ ColumnLayout {
         if (!showing)
             stopRecording();
     }
+    onWindowActiveChanged: {
+        if (!windowActive)
+            stopRecording();
+    }
 
     HotkeyRecorderMonitor {
+        objectName: "orv.hotkeyRecorder.monitor"
         translator: root.translator
+        suspender: root.suspender
         active: root.recording
         onEscapePressed: root.stopRecording()
         onComboPressed: combo => {
-            root.combo = combo;
+            // Stopping takes the hot keys again first, so whoever reacts to
+            // the new combination registers it against the live ones.
             root.stopRecording();
+            root.combo = combo;
+            root.comboRecorded(combo);
         }
     }
 
@@ -92,7 +114,8 @@ ColumnLayout {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             textFormat: Text.PlainText
-            text: root.recording ? qsTr("Recording…") : root.translator.displayString(root.combo)
+            text: root.recording ? qsTr("Recording…")
+                                 : root.translator ? root.translator.displayString(root.combo) : ""
             font.pixelSize: root.recording ? 11 : 12
             font.weight: Font.Medium
             color: root.recording ? button.palette.placeholderText : button.palette.windowText

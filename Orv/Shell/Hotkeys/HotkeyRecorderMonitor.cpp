@@ -25,10 +25,27 @@ void HotkeyRecorderMonitor::setTranslator(KeyComboTranslator* translator) {
     Q_EMIT translatorChanged();
 }
 
+void HotkeyRecorderMonitor::setSuspender(HotkeySuspender* suspender) {
+    if (m_suspender == suspender)
+        return;
+    m_suspender = suspender;
+    m_suspension.reset();
+    updateSuspension();
+    Q_EMIT suspenderChanged();
+}
+
+void HotkeyRecorderMonitor::updateSuspension() {
+    if (!m_active)
+        m_suspension.reset();
+    else if (!m_suspension && m_suspender)
+        m_suspension.emplace(m_suspender->suspend());
+}
+
 void HotkeyRecorderMonitor::setActive(bool active) {
     if (m_active == active)
         return;
     m_active = active;
+    updateSuspension();
     // Filtering on the application sees each key before the window and its
     // items, as a local key monitor does.
     if (active)

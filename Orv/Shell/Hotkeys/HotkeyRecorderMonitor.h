@@ -2,11 +2,14 @@
 #pragma once
 
 #include "Core/Keyboard/KeyCombo.h"
+#include "Shell/Hotkeys/HotkeySuspender.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqml.h>
+
+#include <optional>
 
 namespace Orv {
 
@@ -16,6 +19,12 @@ namespace Orv {
 /// Command is swallowed and reported as `comboPressed`; any other key (no
 /// modifier, or a modifier key on its own) goes on as usual.
 ///
+/// While active it also holds a suspension of the application's hot keys,
+/// when given a `suspender`: the X server hands a press of a grabbed
+/// combination to the grab, never to the window with the keyboard, so Orv's
+/// own combinations could not be recorded otherwise. Stopping releases it
+/// before anything is reported to the caller afterwards.
+///
 /// Main thread only.
 class HotkeyRecorderMonitor : public QObject {
     Q_OBJECT
@@ -23,6 +32,10 @@ class HotkeyRecorderMonitor : public QObject {
     /// Translates key presses; nothing is watched without one.
     Q_PROPERTY(Orv::KeyComboTranslator* translator READ translator WRITE setTranslator NOTIFY
                    translatorChanged)
+    /// Suspends the application's hot keys while active; none: nothing is
+    /// suspended.
+    Q_PROPERTY(
+        Orv::HotkeySuspender* suspender READ suspender WRITE setSuspender NOTIFY suspenderChanged)
     /// Whether key presses are being watched.
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
 
@@ -35,6 +48,13 @@ public:
     KeyComboTranslator* translator() const { return m_translator; }
     /// Sets the `translator` property.
     void setTranslator(KeyComboTranslator* translator);
+    /// See the `suspender` property.
+    HotkeySuspender* suspender() const { return m_suspender; }
+    /// Sets the `suspender` property; an active monitor suspends through
+    /// the new one from now on.
+    void setSuspender(HotkeySuspender* suspender);
+    /// Whether this monitor holds a suspension of the hot keys now.
+    bool suspendsHotkeys() const { return m_suspension.has_value(); }
     /// See the `active` property.
     bool isActive() const { return m_active; }
     /// Starts or stops watching key presses.
@@ -43,6 +63,8 @@ public:
 Q_SIGNALS:
     /// The `translator` property changed.
     void translatorChanged();
+    /// The `suspender` property changed.
+    void suspenderChanged();
     /// The `active` property changed.
     void activeChanged();
     /// Escape was pressed, with or without modifiers.
@@ -58,7 +80,11 @@ private:
     enum class Outcome { passOn, escape, combo };
     Outcome classify(const QKeyEvent& event, KeyCombo* combo) const;
 
+    void updateSuspension();
+
     QPointer<KeyComboTranslator> m_translator;
+    QPointer<HotkeySuspender> m_suspender;
+    std::optional<HotkeyManager::Suspension> m_suspension;
     bool m_active = false;
 };
 

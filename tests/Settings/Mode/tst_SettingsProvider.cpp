@@ -5,6 +5,7 @@
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeKeyboardLayout.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "SearchFakes.h"
 #include "Settings/Extensions/ExtensionSwitches.h"
@@ -15,6 +16,7 @@
 #include "Settings/Panel/SettingsContext.h"
 #include "Settings/Permissions/PermissionRowContent.h"
 #include "Settings/Settings.h"
+#include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "Shell/Permissions/PermissionService.h"
 
 #include <QSignalSpy>
@@ -33,9 +35,12 @@ struct Installed {
     SearchServices services;
     FakePermissionProbe* probe = new FakePermissionProbe;
     PermissionService permissions{std::unique_ptr<PermissionProbe>(probe), services.clock};
+    FakeKeyboardLayout layout = FakeKeyboardLayout::usEnglish();
+    KeyComboTranslator keyCombos{layout};
     std::shared_ptr<SettingsProvider> provider = installSettings(
         services.contributions, services.commands,
-        SettingsServices{services.settings, permissions, services.aliases, services.commands, {}});
+        SettingsServices{
+            services.settings, permissions, services.aliases, services.commands, keyCombos, {}});
 
     SearchResultList search(const QString& text, std::optional<LauncherMode> mode = {}) {
         return QCoro::waitFor(provider->search(SearchQuery(text, std::move(mode))));

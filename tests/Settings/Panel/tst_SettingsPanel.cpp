@@ -116,6 +116,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pane");
         for (const QString& id : tabIDs) {
             const QString pane = id == u"extensions"_s    ? u"orv.extensionsPane"_s
+                                 : id == u"hotkeys"_s     ? u"orv.hotkeysPane"_s
                                  : id == u"permissions"_s ? u"orv.permissionsPane"_s
                                                           : u"orv.settings.unbuiltPane"_s;
             QTest::newRow(qPrintable(id)) << id << pane;
@@ -301,14 +302,68 @@ private Q_SLOTS:
         QCOMPARE(f.settings.record().disabledProviderIDs, QSet<QString>{u"orv.files"_s});
     }
 
-    // Pictures to look at, drawn with the machine's icons: the Extensions and
-    // Permissions panes in light and dark (at 2x under the "_2x" run), with
-    // one provider off and permissions in every status.
+    // The places the end-to-end test clicks on the Hotkeys pane: each
+    // row's recorder.
+    void theHotkeyRecorderClickPlacesMatchTheLayout() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.clickTab(u"hotkeys"_s);
+        const QRect window(QPoint(0, 0), QSize(680, 520));
+        for (int row = 0; row < 3; ++row) {
+            QQuickItem* rowItem = f.view->find(u"orv.hotkeyRow.%1"_s.arg(row));
+            QVERIFY(rowItem);
+            auto* button = rowItem->findChild<QQuickItem*>(u"orv.hotkeyRecorder.button"_s);
+            QVERIFY(button);
+            const QRectF area(button->mapToScene(QPointF()), button->size());
+            const QPoint spot = settingsPanelPoint(window, SettingsPanelSpot::hotkeyRecorder(row));
+            QVERIFY2(area.adjusted(0, 4, -4, -4).contains(spot),
+                     qPrintable(u"row %1: %2,%3 outside %4,%5 %6x%7"_s.arg(row)
+                                    .arg(spot.x())
+                                    .arg(spot.y())
+                                    .arg(area.x())
+                                    .arg(area.y())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+        }
+        QTest::mouseClick(f.view->window(), Qt::LeftButton, {},
+                          settingsPanelPoint(window, SettingsPanelSpot::hotkeyRecorder(2)));
+        drainEventLoop();
+        QVERIFY(f.view->find(u"orv.hotkeyRow.2.recorder"_s)->property("recording").toBool());
+    }
+
+    // The notes are the pane's: gone when the tab is shown again, while the
+    // stored combination stays.
+    void aTabSwitchClearsTheHotkeyNotes() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.clickTab(u"hotkeys"_s);
+        f.comboAnswers[2] = HotkeyManager::AlreadyBound{{49, 0x120000}, u"orv.launcher.toggle"_s};
+        f.provider->context().hotkeyRows()->record(2, KeyCombo{49, 0x120000});
+        drainEventLoop();
+        QQuickItem* note = f.view->find(u"orv.hotkeyRow.2.recorder"_s)
+                               ->findChild<QQuickItem*>(u"orv.hotkeyRecorder.note"_s);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->property("text").toString(), u"Already in use"_s);
+
+        f.clickTab(u"extensions"_s);
+        f.clickTab(u"hotkeys"_s);
+        QQuickItem* field = f.view->find(u"orv.hotkeyRow.2.recorder"_s);
+        QCOMPARE(field->property("trailingNote").toString(), QString());
+        QCOMPARE(field->property("combo").value<KeyCombo>(), (KeyCombo{49, 0x120000}));
+        QCOMPARE(f.settings.record().claudeHotkey, (KeyCombo{49, 0x120000}));
+    }
+
+    // Pictures to look at, drawn with the machine's icons: the Extensions,
+    // Hotkeys and Permissions panes in light and dark (at 2x under the "_2x"
+    // run), with one provider off, the Claude hot key refused as in use, and
+    // permissions in every status.
     void screenshots_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("tab");
         for (const QString& theme : {u"light"_s, u"dark"_s}) {
-            for (const QString& tab : {u"extensions"_s, u"permissions"_s})
+            for (const QString& tab : {u"extensions"_s, u"hotkeys"_s, u"permissions"_s})
                 QTest::newRow(qPrintable(tab + u'-' + theme)) << theme << tab;
         }
     }
@@ -329,6 +384,12 @@ private Q_SLOTS:
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         palette->styleWindow(f.view->window());
         f.clickTab(tab);
+        f.comboAnswers[2] = HotkeyManager::AlreadyBound{{49, 0x120000}, u"orv.launcher.toggle"_s};
+        f.provider->context().hotkeyRows()->record(2, KeyCombo{49, 0x120000});
+        f.settings.updateRecord([](SettingsRecord& record) {
+            record.launcherHotkey = KeyCombo{40, 0x180000};
+        });
+        drainEventLoop();
         QVERIFY(!f.view->saveScreenshot(u"settings-"_s + QString::fromUtf8(QTest::currentDataTag()))
                      .isEmpty());
     }

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Extensions pane over the real settings store in a private folder, and
-// the Permissions pane over the permission service and the fake probe.
+// The Extensions and Hotkeys panes over the real settings store in a private
+// folder (the hot keys bound through the fixture's recording hooks), and the
+// Permissions pane over the permission service and the fake probe.
 
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "Settings/Extensions/ExtensionSwitches.h"
+#include "Settings/Hotkeys/HotkeyRows.h"
 #include "Settings/Permissions/PermissionRowContent.h"
 #include "Settings/Permissions/PermissionRows.h"
 #include "SettingsFixture.h"
+#include "ViewKit/LauncherPalette.h"
 
 #include <QFile>
 #include <QSignalSpy>
 
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 
 using namespace Orv;
@@ -36,7 +40,38 @@ struct Fixture : SettingsFixture {
                           {{u"rows"_s, QVariant::fromValue(provider->context().permissionRows())}},
                           paneSize);
     }
+    bool loadHotkeys() {
+        return view->load("import Orv.Settings\nHotkeysPane {}",
+                          {{u"rows"_s, QVariant::fromValue(provider->context().hotkeyRows())},
+                           {u"translator"_s, QVariant::fromValue(&keyCombos)}},
+                          paneSize);
+    }
     QQuickItem* item(const QString& name) const { return view->find(name); }
+    // Hot-key row `row` of the Hotkeys pane (0 launcher, 1 focus, 2 Claude).
+    QQuickItem* hotkeyRow(int row) const { return item(u"orv.hotkeyRow.%1"_s.arg(row)); }
+    QQuickItem* inRow(int row, const QString& name) const {
+        QQuickItem* found = hotkeyRow(row)->findChild<QQuickItem*>(name);
+        Q_ASSERT(found);
+        return found;
+    }
+    QQuickItem* resetButton(int row) const {
+        return inRow(row, u"orv.hotkeyRow.%1.reset"_s.arg(row));
+    }
+    QString comboLabel(int row) const {
+        return inRow(row, u"orv.hotkeyRecorder.label"_s)->property("text").toString();
+    }
+    QString note(int row) const {
+        QQuickItem* line = inRow(row, u"orv.hotkeyRecorder.note"_s);
+        return line->isVisible() ? line->property("text").toString() : QString();
+    }
+    void clickRecorder(int row) {
+        clickItem(*view, inRow(row, u"orv.hotkeyRecorder.button"_s));
+        drainEventLoop();
+    }
+    void clickReset(int row) {
+        clickItem(*view, resetButton(row));
+        drainEventLoop();
+    }
     QString text(const QString& name) const { return item(name)->property("text").toString(); }
     bool shown(const QString& name) const {
         QQuickItem* found = item(name);
@@ -282,6 +317,119 @@ private Q_SLOTS:
         QTRY_COMPARE(f.probe->totalProbeCount(), before + 14);
         f.clock.advance(std::chrono::seconds(2));
         QTRY_COMPARE(f.probe->totalProbeCount(), before + 21);
+    }
+
+    // The section, its three rows in order with the stored combinations, and
+    // the footnote; at the defaults no reset button can be pressed.
+    void hotkeysPaneListsTheThreeHotkeys() {
+        Fixture f;
+        QVERIFY2(f.loadHotkeys(), qPrintable(f.view->errors()));
+        QCOMPARE(f.text(u"orv.hotkeysPane.header"_s), u"GLOBAL"_s);
+        const QStringList titles{u"Open Launcher"_s, u"Toggle Focus"_s, u"Open Claude"_s};
+        const QStringList subtitles{u"System-wide search panel"_s,
+                                    u"Focus current app, press again to turn off"_s,
+                                    u"Search panel in Claude mode"_s};
+        const QStringList combos{u"Ctrl+Shift+Space"_s, u"Alt+Super+F"_s, u"Alt+Shift+Space"_s};
+        for (int row = 0; row < 3; ++row) {
+            const QString name = u"orv.hotkeyRow.%1"_s.arg(row);
+            QCOMPARE(f.inRow(row, name + u".title"_s)->property("text").toString(), titles[row]);
+            QCOMPARE(f.inRow(row, name + u".subtitle"_s)->property("text").toString(),
+                     subtitles[row]);
+            QCOMPARE(f.comboLabel(row), combos[row]);
+            QCOMPARE(f.note(row), QString());
+            QVERIFY(!f.resetButton(row)->isEnabled());
+            QCOMPARE(f.inRow(row, name + u".resetSymbol"_s)->property("color").value<QColor>(),
+                     LauncherPalette::of(f.view->engine())->secondaryText());
+        }
+        const QList<QQuickItem*> dividers = f.view->findAll(u"orv.hotkeysPane.divider"_s);
+        QCOMPARE(std::count_if(dividers.cbegin(), dividers.cend(),
+                               [](const QQuickItem* divider) { return divider->isVisible(); }),
+                 2);
+        QCOMPARE(f.text(u"orv.hotkeysPane.footnote"_s),
+                 u"Per-command hotkeys land in a later phase."_s);
+
+        // A disabled reset runs nothing.
+        f.clickReset(0);
+        QVERIFY(f.comboChanges.isEmpty());
+    }
+
+    // Ctrl+Space is Command-Space: not the launcher's default, so reset
+    // comes on, and one press of it stores and binds the default again.
+    void recordingAnotherComboEnablesReset() {
+        Fixture f;
+        QVERIFY2(f.loadHotkeys(), qPrintable(f.view->errors()));
+        f.clickRecorder(0);
+        f.view->keyClick(Qt::Key_Space, Qt::ControlModifier);
+        drainEventLoop();
+        const KeyCombo commandSpace{49, 0x100000};
+        QCOMPARE(f.comboChanges, (QList<std::pair<int, KeyCombo>>{{0, commandSpace}}));
+        QCOMPARE(f.settings.record().launcherHotkey, commandSpace);
+        QCOMPARE(f.comboLabel(0), u"Ctrl+Space"_s);
+        QVERIFY(f.resetButton(0)->isEnabled());
+        QCOMPARE(f.inRow(0, u"orv.hotkeyRow.0.resetSymbol"_s)->property("color").value<QColor>(),
+                 LauncherPalette::of(f.view->engine())->primaryText());
+
+        f.clickReset(0);
+        QCOMPARE(f.comboChanges.size(), 2);
+        QCOMPARE(f.comboChanges.last(), (std::pair<int, KeyCombo>{0, KeyCombo{49, 0x120000}}));
+        QCOMPARE(f.comboLabel(0), u"Ctrl+Shift+Space"_s);
+        QVERIFY(!f.resetButton(0)->isEnabled());
+        // The field shows the settings again: a change made elsewhere shows.
+        f.settings.updateRecord(
+            [&](SettingsRecord& record) { record.launcherHotkey = commandSpace; });
+        QCOMPARE(f.comboLabel(0), u"Ctrl+Space"_s);
+    }
+
+    void escapeWhileRecordingNeverReachesTheSetter() {
+        Fixture f;
+        QVERIFY2(f.loadHotkeys(), qPrintable(f.view->errors()));
+        f.clickRecorder(2);
+        QCOMPARE(f.comboLabel(2), u"Recording…"_s);
+        f.view->keyClick(Qt::Key_Escape);
+        drainEventLoop();
+        QCOMPARE(f.comboLabel(2), u"Alt+Shift+Space"_s);
+        QVERIFY(f.comboChanges.isEmpty());
+        QCOMPARE(f.settings.record().claudeHotkey, (KeyCombo{49, 0x0A0000}));
+    }
+
+    // A refusal shows under its own row only; the next success clears it.
+    void notesShowUnderTheirRow() {
+        Fixture f;
+        QVERIFY2(f.loadHotkeys(), qPrintable(f.view->errors()));
+        f.comboAnswers[2] = HotkeyManager::AlreadyBound{{49, 0x120000}, u"orv.launcher.toggle"_s};
+        f.clickRecorder(2);
+        f.view->keyClick(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+        drainEventLoop();
+        QCOMPARE(f.note(2), u"Already in use"_s);
+        QCOMPARE(f.note(0), QString());
+        QCOMPARE(f.note(1), QString());
+        QCOMPARE(f.settings.record().claudeHotkey, (KeyCombo{49, 0x120000}));
+
+        f.comboAnswers[1] = HotkeyManager::RegistrationFailed{
+            {GlobalHotkey::HotkeyError::Kind::registerFailed, 10}};
+        f.clickRecorder(1);
+        f.view->keyClick(Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        drainEventLoop();
+        QCOMPARE(f.note(1), u"Couldn't register"_s);
+        QCOMPARE(f.note(2), u"Already in use"_s);
+
+        f.comboAnswers[2] = {};
+        f.clickReset(2);
+        QCOMPARE(f.note(2), QString());
+        QCOMPARE(f.note(1), u"Couldn't register"_s);
+    }
+
+    // A hand-edited key code no key has is named by its number; reset works.
+    void aKeyCodeNoKeyHasIsNamedByNumber() {
+        Fixture f;
+        f.settings.updateRecord([](SettingsRecord& record) {
+            record.focusHotkey = KeyCombo{200, 0x100000};
+        });
+        QVERIFY2(f.loadHotkeys(), qPrintable(f.view->errors()));
+        QCOMPARE(f.comboLabel(1), u"Ctrl+Key 200"_s);
+        f.clickReset(1);
+        QCOMPARE(f.comboLabel(1), u"Alt+Super+F"_s);
+        QCOMPARE(f.settings.record().focusHotkey, (KeyCombo{3, 0x0C0000}));
     }
 };
 

@@ -5,6 +5,10 @@
 #include "Shell/Hotkeys/HotkeyManager.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <optional>
+#include <utility>
 
 using namespace Orv;
 
@@ -47,7 +51,19 @@ struct Fixture {
     quint32 idOf(const QString& owner) const {
         return manager.bindings().at(owner).hotkey->hotkeyID();
     }
+    // The combinations the desktop holds for us now, in no order.
+    QSet<KeyCombo> held() const {
+        const QList<KeyCombo> combos = desktop.registeredCombos();
+        return {combos.cbegin(), combos.cend()};
+    }
+    void bindAllThree() {
+        QCOMPARE(bind(launcher, launcherCombo), std::nullopt);
+        QCOMPARE(bind(focus, focusCombo), std::nullopt);
+        QCOMPARE(bind(claude, claudeCombo), std::nullopt);
+    }
 };
+
+const QSet<KeyCombo> allThree{launcherCombo, focusCombo, claudeCombo};
 
 } // namespace
 
@@ -221,6 +237,103 @@ private Q_SLOTS:
         }
         QVERIFY(f.desktop.registeredCombos().isEmpty());
         QCOMPARE(runs, 1);
+    }
+
+    // While a hot-key recorder records, the desktop holds none of Orv's keys,
+    // so their presses reach the recorder; the bindings themselves stay.
+    void aSuspensionReleasesEveryGrabUntilItEnds() {
+        Fixture f;
+        f.bindAllThree();
+        {
+            const HotkeyManager::Suspension suspension = f.manager.suspend();
+            QVERIFY(f.manager.isSuspended());
+            QVERIFY(f.held().isEmpty());
+            QVERIFY(!f.desktop.press(launcherCombo));
+            QCOMPARE(f.comboOf(launcher), std::optional(launcherCombo));
+            // Another owner's combination is still taken while suspended.
+            QCOMPARE(f.bind(claude, launcherCombo),
+                     Error(HotkeyManager::AlreadyBound{launcherCombo, launcher}));
+        }
+        QVERIFY(!f.manager.isSuspended());
+        QCOMPARE(f.held(), allThree);
+        QVERIFY(f.desktop.press(launcherCombo));
+        QVERIFY(f.desktop.press(claudeCombo));
+        QCOMPARE(f.presses, (QHash<QString, int>{{launcher, 1}, {claude, 1}}));
+    }
+
+    void nestedSuspensionsEndWithTheLast() {
+        Fixture f;
+        f.bindAllThree();
+        auto outer = std::make_optional(f.manager.suspend());
+        auto inner = std::make_optional(f.manager.suspend());
+        outer.reset();
+        QVERIFY(f.held().isEmpty());
+        // Moving a suspension hands it over; the moved-from one ends nothing.
+        HotkeyManager::Suspension moved = std::move(*inner);
+        inner.reset();
+        QVERIFY(f.held().isEmpty());
+        moved = f.manager.suspend(); // the old one ends as the new one takes its place
+        QVERIFY(f.manager.isSuspended());
+        QVERIFY(f.held().isEmpty());
+        { const HotkeyManager::Suspension gone = std::move(moved); }
+        QCOMPARE(f.held(), allThree);
+    }
+
+    // A combination bound while suspended is checked with the desktop, then
+    // released with the others and taken when they are.
+    void bindingWhileSuspended() {
+        Fixture f;
+        f.desktop.holdElsewhere(otherCombo);
+        f.bindAllThree();
+        std::optional<HotkeyManager::Suspension> suspension = f.manager.suspend();
+        QCOMPARE(f.bind(launcher, otherCombo), refused(HotkeyGrabber::badAccess));
+        const KeyCombo commandJ{38, 0x100000};
+        QCOMPARE(f.bind(launcher, commandJ), std::nullopt);
+        QVERIFY(f.held().isEmpty());
+        suspension.reset();
+        QCOMPARE(f.held(), (QSet<KeyCombo>{commandJ, focusCombo, claudeCombo}));
+        QVERIFY(f.desktop.press(commandJ));
+        QCOMPARE(f.presses[launcher], 1);
+    }
+
+    // Another program may take a key while Orv let it go: that binding is
+    // reported once and does nothing; the others are held again.
+    void aRefusedRegrabIsReportedOnceAndTheOthersComeBack() {
+        Fixture f;
+        f.bindAllThree();
+        QList<std::pair<QString, Error>> refusals;
+        f.manager.setRegrabFailureHandler(
+            [&](const QString& owner, const KeyCombo& combo, const Error& error) {
+                QCOMPARE(combo, focusCombo);
+                refusals.append({owner, error});
+            });
+        {
+            const HotkeyManager::Suspension suspension = f.manager.suspend();
+            f.desktop.holdElsewhere(focusCombo);
+        }
+        QCOMPARE(refusals.size(), 1);
+        QCOMPARE(refusals.first().first, focus);
+        QCOMPARE(refusals.first().second, refused(HotkeyGrabber::badAccess));
+        QCOMPARE(f.held(), (QSet<KeyCombo>{launcherCombo, claudeCombo}));
+        QVERIFY(!f.desktop.press(focusCombo));
+        QVERIFY(f.manager.bindings().at(focus).hotkey == nullptr);
+        // A later suspension tries it again, and reports it again.
+        { const HotkeyManager::Suspension again = f.manager.suspend(); }
+        QCOMPARE(refusals.size(), 2);
+        QCOMPARE(f.held(), (QSet<KeyCombo>{launcherCombo, claudeCombo}));
+    }
+
+    void aSuspensionMayOutliveTheManager() {
+        FakeHotkeyGrabber desktop;
+        HotkeyEventHandler handler{desktop};
+        std::optional<HotkeyManager::Suspension> suspension;
+        {
+            HotkeyManager manager(handler);
+            QCOMPARE(manager.registerHotkey(launcher, launcherCombo, [](quint32) {}), std::nullopt);
+            suspension = manager.suspend();
+        }
+        suspension.reset();
+        QVERIFY(desktop.registeredCombos().isEmpty());
     }
 
     void errorsAsText() {

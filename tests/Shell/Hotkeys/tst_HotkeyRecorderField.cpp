@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OrvTest.h"
+#include "Platform/fake/FakeHotkeyGrabber.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
+#include "Shell/Hotkeys/HotkeyEventHandler.h"
+#include "Shell/Hotkeys/HotkeyManager.h"
+#include "Shell/Hotkeys/HotkeySuspender.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
@@ -24,10 +30,25 @@ void sendKeyPress(QWindow* window, int key, Qt::KeyboardModifiers modifiers, qui
     QCoreApplication::sendEvent(window, &event);
 }
 
+// The signal `name` of `object`, declared in QML (its C++ signature is QML's).
+QMetaMethod signalNamed(const QObject& object, QByteArrayView name) {
+    const QMetaObject* type = object.metaObject();
+    for (int i = 0; i < type->methodCount(); ++i) {
+        const QMetaMethod method = type->method(i);
+        if (method.methodType() == QMetaMethod::Signal && method.name() == name)
+            return method;
+    }
+    return {};
+}
+
 } // namespace
 
 class HotkeyRecorderFieldTest : public QObject {
     Q_OBJECT
+public Q_SLOTS:
+    // Called as the field's `combo` changes: what the desktop holds then.
+    void noteHeldCombos() { m_heldAtComboChange = m_desktop.registeredCombos(); }
+
 private Q_SLOTS:
     void init() {
         m_layout = FakeKeyboardLayout::usEnglish();
@@ -121,6 +142,66 @@ private Q_SLOTS:
         QVERIFY(!recording());
     }
 
+    // Recording releases Orv's own hot keys, so a press of one reaches the
+    // field; they are held again before the new combination is written, so
+    // whoever binds it finds them in place.
+    void recordingSuspendsTheHotkeys() {
+        HotkeyEventHandler handler(m_desktop);
+        HotkeyManager manager(handler);
+        QCOMPARE(manager.registerHotkey(QStringLiteral("orv.launcher.toggle"), launcherCombo,
+                                        [](quint32) {}),
+                 std::nullopt);
+        HotkeySuspender suspender(manager);
+        m_field->setProperty("suspender", QVariant::fromValue(&suspender));
+        QVERIFY(connect(m_field, SIGNAL(comboChanged()), this, SLOT(noteHeldCombos())));
+        QSignalSpy recorded(m_field, signalNamed(*m_field, "comboRecorded"));
+        QVERIFY(recorded.isValid());
+
+        clickCapsule();
+        QVERIFY(manager.isSuspended());
+        QVERIFY(m_desktop.registeredCombos().isEmpty());
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QVERIFY(!manager.isSuspended());
+        QCOMPARE(m_desktop.registeredCombos(), QList<KeyCombo>{launcherCombo});
+
+        clickCapsule();
+        clickCapsule(); // a second click
+        QVERIFY(!manager.isSuspended());
+        clickCapsule();
+        m_field->setVisible(false); // leaving the screen
+        QVERIFY(!manager.isSuspended());
+        m_field->setVisible(true);
+
+        clickCapsule();
+        QTest::keyClick(m_view.get(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(!manager.isSuspended());
+        QCOMPARE(m_heldAtComboChange, QList<KeyCombo>{launcherCombo});
+        QCOMPARE(combo(), (KeyCombo{49, KeyCombo::Command}));
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded.first().first().value<KeyCombo>(), (KeyCombo{49, KeyCombo::Command}));
+
+        // Gone while recording: the suspension goes with it.
+        clickCapsule();
+        QVERIFY(manager.isSuspended());
+        m_view.reset();
+        QVERIFY(!manager.isSuspended());
+    }
+
+    // Keys go to another window from then on: recording ends.
+    void losingTheKeyboardStopsRecording() {
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        clickCapsule();
+        QVERIFY(recording());
+        QWindow other;
+        other.resize(50, 50);
+        other.show();
+        other.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!recording());
+        QCOMPARE(combo(), launcherCombo);
+    }
+
     void noteShowsUnderTheCapsule() {
         auto* note = m_field->findChild<QQuickItem*>(QStringLiteral("orv.hotkeyRecorder.note"));
         QVERIFY(note);
@@ -209,6 +290,8 @@ private:
         return lines.join(QLatin1Char('\n'));
     }
 
+    FakeHotkeyGrabber m_desktop;
+    QList<KeyCombo> m_heldAtComboChange;
     FakeKeyboardLayout m_layout;
     std::unique_ptr<KeyComboTranslator> m_translator;
     std::unique_ptr<QQuickView> m_view;
