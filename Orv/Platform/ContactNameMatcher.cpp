@@ -2,6 +2,8 @@
 #include "Platform/ContactNameMatcher.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace Orv {
 
@@ -50,15 +52,22 @@ QStringList ContactNameMatcher::nameWords(const ContactRecord& contact) {
 }
 
 bool ContactNameMatcher::matches(const ContactRecord& contact) const {
-    return matchesWords(nameWords(contact));
+    const QStringList words = nameWords(contact);
+    const std::vector<QStringView> views(words.begin(), words.end());
+    return matchesWords(views);
 }
 
-bool ContactNameMatcher::matchesWords(const QStringList& names) const {
+bool ContactNameMatcher::matchesWords(std::span<const QStringView> names) const {
     if (m_words.isEmpty())
         return false;
-    return std::all_of(m_words.begin(), m_words.end(), [&names](const QString& word) {
-        return std::any_of(names.begin(), names.end(),
-                           [&word](const QString& name) { return name.startsWith(word); });
+    // Both sides are folded already, so a prefix is the same code units; a
+    // store runs this over every card on each keystroke.
+    return std::all_of(m_words.begin(), m_words.end(), [names](const QString& word) {
+        return std::any_of(names.begin(), names.end(), [&word](QStringView name) {
+            return name.size() >= word.size() &&
+                   std::memcmp(name.data(), word.constData(),
+                               size_t(word.size()) * sizeof(QChar)) == 0;
+        });
     });
 }
 

@@ -4,6 +4,9 @@
 #include "Platform/ContactRecord.h"
 
 #include <QStringList>
+#include <QStringView>
+
+#include <span>
 
 namespace Orv {
 
@@ -20,7 +23,7 @@ public:
 
     /// The same, over `nameWords` worked out beforehand (a store keeps them
     /// with its parsed cards).
-    bool matchesWords(const QStringList& nameWords) const;
+    bool matchesWords(std::span<const QStringView> nameWords) const;
 
     /// The folded words of a contact's names, nickname and organisation.
     static QStringList nameWords(const ContactRecord& contact);

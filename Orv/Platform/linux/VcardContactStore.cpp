@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <span>
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace Orv {
@@ -28,6 +32,66 @@ struct ParsedContact {
 
 using ParsedFile = QList<ParsedContact>;
 
+// The cards of every listed file in the store's order, with their name words
+// side by side in one buffer: a keystroke runs through contiguous memory
+// rather than a hash look-up per file and a small string per word.
+class CardsInOrder {
+public:
+    void clear() {
+        m_files.clear();
+        m_text.clear();
+        m_wordRanges.clear();
+        m_words.clear();
+        m_cards.clear();
+    }
+
+    void append(std::shared_ptr<const ParsedFile> file) {
+        for (const ParsedContact& parsed : *file) {
+            m_cards.push_back(
+                Card{&parsed.contact, m_wordRanges.size(), size_t(parsed.nameWords.size())});
+            for (const QString& word : parsed.nameWords) {
+                m_wordRanges.push_back({m_text.size(), word.size()});
+                m_text += word;
+            }
+        }
+        m_files.push_back(std::move(file));
+    }
+
+    // Called once every file is appended: the words are views into the text,
+    // which no longer moves.
+    void seal() {
+        m_words.clear();
+        m_words.reserve(m_wordRanges.size());
+        for (const auto& [offset, size] : m_wordRanges)
+            m_words.emplace_back(m_text.constData() + offset, size);
+        m_wordRanges.clear();
+    }
+
+    QList<ContactRecord> matching(const ContactNameMatcher& matcher) const {
+        QList<ContactRecord> found;
+        const std::span<const QStringView> words(m_words);
+        for (const Card& card : m_cards) {
+            if (matcher.matchesWords(words.subspan(card.firstWord, card.wordCount)))
+                found.append(*card.contact);
+        }
+        return found;
+    }
+
+private:
+    struct Card {
+        const ContactRecord* contact;
+        size_t firstWord;
+        size_t wordCount;
+    };
+
+    // Hold the cards the entries point into.
+    std::vector<std::shared_ptr<const ParsedFile>> m_files;
+    QString m_text;
+    std::vector<std::pair<qsizetype, qsizetype>> m_wordRanges;
+    std::vector<QStringView> m_words;
+    std::vector<Card> m_cards;
+};
+
 } // namespace
 
 class VcardContactStore::Index {
@@ -36,26 +100,13 @@ public:
         : m_root(std::move(root)) {}
 
     QList<ContactRecord> matching(const QString& name) {
-        const ContactNameMatcher matcher(name);
-        QList<ContactRecord> found;
         if (foldersChanged()) {
             m_collections = listVdirCollections(m_root, u"vcf"_s);
             m_files.keepOnly(m_collections);
             m_stamps = folderStamps();
+            gatherCards();
         }
-        for (const VdirCollection& collection : std::as_const(m_collections)) {
-            for (const VdirItemFile& item : collection.items) {
-                const std::shared_ptr<const ParsedFile> file =
-                    m_files.get(item, [&](const VdirItemFile& f) { return read(collection, f); });
-                if (!file)
-                    continue;
-                for (const ParsedContact& parsed : *file) {
-                    if (matcher.matchesWords(parsed.nameWords))
-                        found.append(parsed.contact);
-                }
-            }
-        }
-        return found;
+        return m_cards.matching(ContactNameMatcher(name));
     }
 
 private:
@@ -71,6 +122,21 @@ private:
     // a folder whose time of change stands still holds the same files: a
     // keystroke then checks twenty-odd folders, not thousands of files.
     bool foldersChanged() const { return m_stamps.isEmpty() || folderStamps() != m_stamps; }
+
+    // The listing is all that tells a file changed, so the cards stand until
+    // the next one: files are read here, on a listing, and only then.
+    void gatherCards() {
+        m_cards.clear();
+        for (const VdirCollection& collection : std::as_const(m_collections)) {
+            for (const VdirItemFile& item : collection.items) {
+                std::shared_ptr<const ParsedFile> file =
+                    m_files.get(item, [&](const VdirItemFile& f) { return read(collection, f); });
+                if (file)
+                    m_cards.append(std::move(file));
+            }
+        }
+        m_cards.seal();
+    }
 
     static std::shared_ptr<const ParsedFile> read(const VdirCollection& collection,
                                                   const VdirItemFile& item) {
@@ -109,6 +175,7 @@ private:
     QList<VdirCollection> m_collections;
     QList<qint64> m_stamps;
     VdirFileCache<ParsedFile> m_files;
+    CardsInOrder m_cards;
 };
 
 VcardContactStore::VcardContactStore(QString root)
