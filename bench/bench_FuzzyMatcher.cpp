@@ -286,39 +286,39 @@ void labelSizeRow(benchmark::State& state, double cpuSeconds) {
     state.SetLabel(sizeQueries.at(size_t(state.range(1))).toStdString());
 }
 
-// One search: the query prepared, every title scored, the best 50 in order
-// (what the panel can show).
-void BM_IndexSearchBest50(benchmark::State& state) {
+// Times `search(corpus, query)` for the row's size and query, the query
+// prepared in every search.
+template <typename Search>
+void timeSearches(benchmark::State& state, const Search& search) {
     const Corpus& corpus = corpusOf(state.range(0));
     const QString& text = sizeQueries.at(size_t(state.range(1)));
     const double start = threadCpuSeconds();
     for (auto _ : state) {
         const Orv::MatchQuery query(text);
-        benchmark::DoNotOptimize(corpus.index.ranked(query, 50));
+        benchmark::DoNotOptimize(search(corpus, query));
     }
     labelSizeRow(state, threadCpuSeconds() - start);
 }
 
+// One search: every title scored, the best 50 in order (what the panel can
+// show).
+void BM_IndexSearchBest50(benchmark::State& state) {
+    timeSearches(state, [](const Corpus& corpus, const Orv::MatchQuery& query) {
+        return corpus.index.ranked(query, 50);
+    });
+}
+
 // One search that orders every match, as `fzf --filter` prints them.
 void BM_IndexSearchAllInOrder(benchmark::State& state) {
-    const Corpus& corpus = corpusOf(state.range(0));
-    const QString& text = sizeQueries.at(size_t(state.range(1)));
-    const double start = threadCpuSeconds();
-    for (auto _ : state) {
-        const Orv::MatchQuery query(text);
-        benchmark::DoNotOptimize(corpus.index.ranked(query));
-    }
-    labelSizeRow(state, threadCpuSeconds() - start);
+    timeSearches(state, [](const Corpus& corpus, const Orv::MatchQuery& query) {
+        return corpus.index.ranked(query);
+    });
 }
 
 // The path without an index: every title through the thread's text cache,
 // then the matches stably sorted by score.
 void BM_CachedTextSearchAllInOrder(benchmark::State& state) {
-    const Corpus& corpus = corpusOf(state.range(0));
-    const QString& text = sizeQueries.at(size_t(state.range(1)));
-    const double start = threadCpuSeconds();
-    for (auto _ : state) {
-        const Orv::MatchQuery query(text);
+    timeSearches(state, [](const Corpus& corpus, const Orv::MatchQuery& query) {
         Orv::MatchTextCache& cache = Orv::MatchTextCache::forThisThread();
         std::vector<Orv::IndexMatch> found;
         for (qsizetype row = 0; row < corpus.titles.size(); ++row) {
@@ -328,9 +328,8 @@ void BM_CachedTextSearchAllInOrder(benchmark::State& state) {
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const auto& a, const auto& b) { return a.score > b.score; });
-        benchmark::DoNotOptimize(found);
-    }
-    labelSizeRow(state, threadCpuSeconds() - start);
+        return found;
+    });
 }
 
 // `fzf --filter QUERY` over the titles, one line each, its output dropped;

@@ -86,18 +86,19 @@ const QList<Row> corpus = {
     {u"Mail"_s, {u"E-mail"_s, u""_s}},
 };
 
-QStringList titlesOf(const QList<Row>& rows) {
+// The corpus as a MatchIndex takes it.
+struct Columns {
     QStringList titles;
-    for (const Row& row : rows)
-        titles.append(row.title);
-    return titles;
-}
-
-QList<QStringList> keywordsOf(const QList<Row>& rows) {
     QList<QStringList> keywords;
-    for (const Row& row : rows)
-        keywords.append(row.keywords);
-    return keywords;
+};
+
+Columns columnsOf(const QList<Row>& rows) {
+    Columns columns;
+    for (const Row& row : rows) {
+        columns.titles.append(row.title);
+        columns.keywords.append(row.keywords);
+    }
+    return columns;
 }
 
 } // namespace
@@ -117,8 +118,9 @@ private Q_SLOTS:
     void scores_areTheMatchersScores() {
         QFETCH(QString, query);
         const Orv::MatchQuery prepared(query);
-        const Orv::MatchIndex index(titlesOf(corpus), keywordsOf(corpus));
-        const Orv::MatchIndex titlesOnly(titlesOf(corpus));
+        const Columns columns = columnsOf(corpus);
+        const Orv::MatchIndex index(columns.titles, columns.keywords);
+        const Orv::MatchIndex titlesOnly(columns.titles);
         QCOMPARE(index.size(), corpus.size());
 
         std::vector<Orv::IndexMatch> expected;
