@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keystroke to first published results: the search model over the built-in
-// providers that exist (applications with 1,000 installed and 20 running,
-// processes, Wi-Fi), 200 queries typed one character at a time, each timed
-// from the query change to the model's first publish. Reports the 50th and
-// 95th percentiles in milliseconds.
+// providers that exist (applications with 1,000, 5,000 or 10,000 installed
+// and 20 running, processes, Wi-Fi), 200 queries typed one character at a
+// time, each timed from the query change to the model's first publish.
+// Reports the 50th and 95th percentiles in milliseconds.
 
 #include "Core/Async/SystemClock.h"
 #include "Core/Commands/CommandAliasStore.h"
@@ -74,7 +74,7 @@ void BM_KeystrokeToFirstResults(benchmark::State& state) {
     QTemporaryDir stores;
     Orv::SystemClock clock;
     Orv::AppIndexSources sources;
-    const QList<Orv::AppEntry> installed = installedApps(1000);
+    const QList<Orv::AppEntry> installed = installedApps(int(state.range(0)));
     sources.scanFolders = [installed] { return Orv::AppFolderScan{installed, {}}; };
     sources.scanExports = [](const QSet<QString>&, Orv::AppScanCollector&) {};
     Orv::AppCacheService cache(clock, sources);
@@ -142,7 +142,12 @@ void BM_KeystrokeToFirstResults(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_KeystrokeToFirstResults)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KeystrokeToFirstResults)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Matching/FuzzyMatcher.h"
 
+#include "Core/Matching/MatchTiers.h"
+
 #include <algorithm>
 
 namespace Orv {
@@ -11,49 +13,6 @@ namespace {
 
 bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-// The values of the tiers of one side of a match; keywords have no acronym
-// tier (0).
-struct TierValues {
-    double exact;
-    double prefix;
-    double wordPrefix;
-    double acronym;
-    double substring;
-};
-
-constexpr TierValues titleTiers{MatchTier::TitleExact, MatchTier::TitlePrefix,
-                                MatchTier::TitleWordPrefix, MatchTier::TitleAcronym,
-                                MatchTier::TitleSubstring};
-constexpr TierValues keywordTiers{MatchTier::KeywordExact, MatchTier::KeywordPrefix,
-                                  MatchTier::KeywordWordPrefix, MatchTier::None,
-                                  MatchTier::KeywordSubstring};
-
-// The first tier that holds, tried in order.
-double tierOf(const MatchText& text, const MatchText& variant, const TierValues& tiers) {
-    if (text == variant)
-        return tiers.exact;
-    if (text.hasPrefix(variant))
-        return tiers.prefix;
-    if (text.hasWordWithPrefix(variant))
-        return tiers.wordPrefix;
-    if (tiers.acronym > MatchTier::None && variant.characterCount() >= 2 &&
-        text.acronymHasPrefix(variant))
-        return tiers.acronym;
-    if (variant.characterCount() >= 3 && text.contains(variant))
-        return tiers.substring;
-    return MatchTier::None;
-}
-
-double bestOverVariants(const MatchQuery& query, const MatchText& text, const TierValues& tiers) {
-    double best = MatchTier::None;
-    for (const MatchText& variant : query.variants()) {
-        best = std::max(best, tierOf(text, variant, tiers));
-        if (best == tiers.exact)
-            break;
-    }
-    return best;
 }
 
 const MatchText& prepared(const MatchText& text) {
@@ -67,25 +26,21 @@ MatchText prepared(const QString& text) {
 // Keywords are prepared one at a time, only once the title has not matched.
 template <typename Keywords>
 double scoreAgainst(const MatchQuery& query, const MatchText& title, const Keywords& keywords) {
-    if (query.isEmpty())
-        return MatchTier::None;
-    const double titleScore = bestOverVariants(query, title, titleTiers);
-    if (titleScore > MatchTier::None)
-        return titleScore;
-    double best = MatchTier::None;
-    for (const auto& keyword : keywords)
-        best = std::max(best, bestOverVariants(query, prepared(keyword), keywordTiers));
-    return best;
+    return MatchTiers::rowScore(
+        query.variants(), title, keywords,
+        [](const auto& keyword) -> decltype(auto) { return prepared(keyword); });
 }
 
 template <typename Keywords>
 bool isStrongAgainst(const MatchQuery& query, const MatchText& title, const Keywords& keywords) {
     if (query.isEmpty())
         return false;
-    if (bestOverVariants(query, title, titleTiers) >= MatchTier::TitleWordPrefix)
+    if (MatchTiers::bestOverVariants(query.variants(), title, MatchTiers::titleTiers) >=
+        MatchTier::TitleWordPrefix)
         return true;
     return std::any_of(keywords.begin(), keywords.end(), [&](const auto& keyword) {
-        return bestOverVariants(query, prepared(keyword), keywordTiers) > MatchTier::None;
+        return MatchTiers::bestOverVariants(query.variants(), prepared(keyword),
+                                            MatchTiers::keywordTiers) > MatchTier::None;
     });
 }
 

@@ -38,6 +38,12 @@ public:
     /// The number of user-perceived characters.
     qsizetype characterCount() const { return m_characters.count(); }
 
+    /// Where the characters of `text()` begin.
+    const GraphemeBoundaries& characters() const { return m_characters; }
+
+    /// Where the characters of `acronym()` begin.
+    const GraphemeBoundaries& acronymCharacters() const { return m_acronymCharacters; }
+
     /// The words: maximal runs of letters and numbers, as views into `text()`.
     QList<QStringView> words() const;
 

@@ -51,8 +51,13 @@ SearchResultList rankResults(const std::vector<RankedEntry>& entries, const Scor
     keys.reserve(entries.size());
     for (qsizetype index = 0; index < qsizetype(entries.size()); ++index) {
         const SearchResult& result = *entries[index].result;
-        const auto cached = scoreCache.constFind(result.id());
-        const double score = cached != scoreCache.cend() ? *cached : result.score(query);
+        double score = 0;
+        if (entries[index].score) {
+            score = *entries[index].score;
+        } else {
+            const auto cached = scoreCache.constFind(result.id());
+            score = cached != scoreCache.cend() ? *cached : result.score(query);
+        }
         keys.push_back({score, usageBoost(result, stats, now), entries[index].providerPriority,
                         entries[index].position, index});
     }

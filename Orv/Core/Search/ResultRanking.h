@@ -27,8 +27,8 @@ using ScoreCache = QHash<QString, double>;
 double usageBoost(const SearchResult& result, const QHash<QString, UsageRecord>& stats,
                   const QDateTime& now);
 
-/// `entries` ordered for display: higher score first (from `scoreCache`, or
-/// the result's own score for `query` when the cache has none for its id),
+/// `entries` ordered for display: higher score first (the entry's own, else
+/// from `scoreCache`, else the result's score for `query`),
 /// then higher usage boost, higher provider priority, lower position; entries
 /// equal in all four keep their order.
 SearchResultList rankResults(const std::vector<RankedEntry>& entries, const ScoreCache& scoreCache,

@@ -246,7 +246,7 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
             const double score = cachedScore(*result, query, scoreCache);
             if (dropsUnmatched && score <= 0 && !result->mode() && !result->submitsQuery())
                 continue;
-            entries.push_back({priority, position, result});
+            entries.push_back({priority, position, result, score});
         }
         const qint64 nowMs = m_clock.now().toMSecsSinceEpoch();
         if (!lastPublishMs || nowMs - *lastPublishMs >= publishInterval.count()) {

@@ -18,23 +18,6 @@ QString mergeKey(const AppEntry& entry) {
     return entry.bundleIdentifier ? *entry.bundleIdentifier : entry.name.toLower();
 }
 
-double boost(const AppEntry& entry, double score) {
-    if (score <= 0)
-        return 0;
-    if (isRunningEntry(entry)) {
-        if (score >= MatchTier::TitleExact)
-            return score + 220;
-        if (score >= MatchTier::TitlePrefix)
-            return score + 170;
-        return score + 40;
-    }
-    if (score >= MatchTier::TitleExact)
-        return score + 120;
-    if (score >= MatchTier::TitlePrefix)
-        return score + 80;
-    return score;
-}
-
 } // namespace
 
 bool isRunningEntry(const AppEntry& entry) {
@@ -69,32 +52,25 @@ QList<AppEntry> mergeRunningAndInstalledApps(const QList<AppEntry>& running,
 
 double boostedAppScore(const AppEntry& entry, QStringView query) {
     const MatchQuery prepared(query);
-    return boost(entry, fuzzyScore(prepared, MatchTextCache::forThisThread().get(entry.name)));
+    return boostAppScore(entry,
+                         fuzzyScore(prepared, MatchTextCache::forThisThread().get(entry.name)));
 }
 
-QList<AppEntry> rankAppEntries(const QList<AppEntry>& merged, const QString& lowerQuery) {
-    const MatchQuery query(lowerQuery);
-    MatchTextCache& names = MatchTextCache::forThisThread();
-    struct Scored {
-        double score;
-        qsizetype index;
-    };
-    QList<Scored> kept;
-    for (qsizetype i = 0; i < merged.size(); ++i) {
-        const double score = fuzzyScore(query, names.get(merged[i].name));
-        if (score > 0)
-            kept.append({score, i});
+double boostAppScore(const AppEntry& entry, double score) {
+    if (score <= 0)
+        return 0;
+    if (isRunningEntry(entry)) {
+        if (score >= MatchTier::TitleExact)
+            return score + 220;
+        if (score >= MatchTier::TitlePrefix)
+            return score + 170;
+        return score + 40;
     }
-    std::stable_sort(kept.begin(), kept.end(), [&](const Scored& a, const Scored& b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return isRunningEntry(merged[a.index]) && !isRunningEntry(merged[b.index]);
-    });
-    QList<AppEntry> ranked;
-    ranked.reserve(kept.size());
-    for (const Scored& scored : std::as_const(kept))
-        ranked.append(merged[scored.index]);
-    return ranked;
+    if (score >= MatchTier::TitleExact)
+        return score + 120;
+    if (score >= MatchTier::TitlePrefix)
+        return score + 80;
+    return score;
 }
 
 } // namespace Orv

@@ -20,17 +20,15 @@ bool isRunningEntry(const AppEntry& entry);
 QList<AppEntry> mergeRunningAndInstalledApps(const QList<AppEntry>& running,
                                              const QList<AppEntry>& installed);
 
-/// The applications of `merged` whose names match `lowerQuery` (trimmed and
-/// in lower case), best first: higher fuzzy score of the name first, a running
-/// entry before an installed one at equal scores, else the merged order.
-/// Pure; any thread.
-QList<AppEntry> rankAppEntries(const QList<AppEntry>& merged, const QString& lowerQuery);
-
 /// The score of `entry` for `query`: the fuzzy score of its name, raised for
 /// a running application by 220 (exact), 170 (prefix) or 40 (weaker match),
 /// for an installed one by 120 (exact) or 80 (prefix); 0 when the name does
 /// not match. So a running application outranks an installed one at every
 /// level of match. Pure; any thread.
 double boostedAppScore(const AppEntry& entry, QStringView query);
+
+/// `nameScore`, the fuzzy score of `entry`'s name, raised as
+/// `boostedAppScore` raises it. Pure; any thread.
+double boostAppScore(const AppEntry& entry, double nameScore);
 
 } // namespace Orv

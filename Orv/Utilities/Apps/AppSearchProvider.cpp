@@ -3,6 +3,7 @@
 
 #include "Platform/RunningApps.h"
 #include "Utilities/Apps/AppCacheService.h"
+#include "Utilities/Apps/AppCatalog.h"
 #include "Utilities/Apps/AppSearchMerge.h"
 #include "Utilities/Apps/AppSearchResult.h"
 #include "Utilities/Apps/RunningAppEntry.h"
@@ -14,14 +15,28 @@ namespace Orv {
 
 namespace {
 
-// Runs on a worker thread over values only; `apps` may be read from any thread.
-QList<AppEntry> findApps(const RunningApps* apps, QList<AppEntry> installed, QString lowerQuery) {
+QList<AppEntry> runningEntries(const RunningApps& apps) {
     QList<AppEntry> running;
-    for (const RunningApp& app : apps->runningApps()) {
+    for (const RunningApp& app : apps.runningApps()) {
         if (std::optional<AppEntry> entry = appEntryFromRunningApp(app))
             running.append(std::move(*entry));
     }
-    return rankAppEntries(mergeRunningAndInstalledApps(running, installed), lowerQuery);
+    return running;
+}
+
+struct Found {
+    std::shared_ptr<const AppCatalog> catalog;
+    std::vector<FoundApp> apps;
+};
+
+// Runs on a worker thread over values only: merges and indexes the lists
+// again only when `catalog` was built from others.
+Found findApps(std::shared_ptr<const AppCatalog> catalog, QList<AppEntry> running,
+               QList<AppEntry> installed, QString lowerQuery) {
+    if (!catalog || !catalog->isFor(running, installed))
+        catalog = std::make_shared<const AppCatalog>(std::move(running), std::move(installed));
+    std::vector<FoundApp> apps = catalog->find(lowerQuery);
+    return {std::move(catalog), std::move(apps)};
 }
 
 } // namespace
@@ -30,7 +45,8 @@ AppSearchProvider::AppSearchProvider(AppCacheService& cache, const RunningApps& 
                                      const Clock& clock)
     : m_cache(cache)
     , m_apps(apps)
-    , m_clock(clock) {}
+    , m_clock(clock)
+    , m_catalog(std::make_shared<std::shared_ptr<const AppCatalog>>()) {}
 
 QString AppSearchProvider::id() const {
     return QStringLiteral("orv.apps.search");
@@ -46,17 +62,22 @@ QCoro::Task<SearchResultList> AppSearchProvider::search(SearchQuery query) {
         co_return {};
     m_cache.refreshInstalledApps(false);
     // The services are the application's and outlive the search; only
-    // values cross to the worker.
+    // values cross to the worker, and the catalog comes back through a slot
+    // the search shares with the provider.
     const Clock& clock = m_clock;
+    const std::shared_ptr<std::shared_ptr<const AppCatalog>> catalog = m_catalog;
     // The future is made before the await: g++ 12 mishandles temporaries
     // made inside a co_await expression.
-    QFuture<QList<AppEntry>> future =
-        QtConcurrent::run(findApps, &m_apps, m_cache.installedApps(), trimmed.toLower());
-    const QList<AppEntry> found = co_await future;
+    QFuture<Found> future = QtConcurrent::run(findApps, *catalog, runningEntries(m_apps),
+                                              m_cache.installedApps(), trimmed.toLower());
+    Found found = co_await future;
+    *catalog = std::move(found.catalog);
     SearchResultList results;
-    results.reserve(found.size());
-    for (const AppEntry& entry : found)
-        results.append(std::make_shared<AppSearchResult>(entry, clock));
+    results.reserve(qsizetype(found.apps.size()));
+    for (FoundApp& app : found.apps) {
+        results.append(std::make_shared<AppSearchResult>(
+            std::move(app.entry), clock, AppSearchResult::KnownScore{query.raw(), app.score}));
+    }
     co_return results;
 }
 

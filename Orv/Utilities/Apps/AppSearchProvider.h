@@ -3,16 +3,21 @@
 
 #include "Core/Search/SearchProvider.h"
 
+#include <memory>
+
 namespace Orv {
 
 class AppCacheService;
+class AppCatalog;
 class Clock;
 class RunningApps;
 
 /// Finds applications by name: the running ones and the installed ones of
 /// the index, merged so a running application hides its installed entry.
 /// A blank query asks nothing; any other asks the index for an unforced
-/// refresh and ranks the applications on a worker thread. Main thread only.
+/// refresh and ranks the applications on a worker thread, over an
+/// `AppCatalog` kept from search to search and built again only when the
+/// running or the installed applications changed. Main thread only.
 class AppSearchProvider final : public SearchProvider {
 public:
     /// Reads `cache` and `apps`; `clock` dates the rows. All must outlive
@@ -29,6 +34,9 @@ private:
     AppCacheService& m_cache;
     const RunningApps& m_apps;
     const Clock& m_clock;
+    // The catalog of the last search; shared with the searches, which may
+    // end after the provider.
+    std::shared_ptr<std::shared_ptr<const AppCatalog>> m_catalog;
 };
 
 } // namespace Orv

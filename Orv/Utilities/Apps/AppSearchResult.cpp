@@ -9,9 +9,11 @@
 
 namespace Orv {
 
-AppSearchResult::AppSearchResult(AppEntry entry, const Clock& clock)
+AppSearchResult::AppSearchResult(AppEntry entry, const Clock& clock,
+                                 std::optional<KnownScore> known)
     : m_entry(std::move(entry))
-    , m_clock(clock) {}
+    , m_clock(clock)
+    , m_known(std::move(known)) {}
 
 QString AppSearchResult::typeName() const {
     return QStringLiteral("AppSearchResult");
@@ -51,6 +53,8 @@ QString AppSearchResult::primaryActionTitle() const {
 }
 
 double AppSearchResult::score(const SearchQuery& query) const {
+    if (m_known && m_known->query == query.raw())
+        return m_known->score;
     return boostedAppScore(m_entry, query.raw().trimmed().toLower());
 }
 

@@ -4,6 +4,8 @@
 #include "Core/Search/SearchResult.h"
 #include "Utilities/Apps/AppEntry.h"
 
+#include <optional>
+
 namespace Orv {
 
 class Clock;
@@ -14,9 +16,17 @@ class Clock;
 /// Immutable; main thread.
 class AppSearchResult final : public SearchResult {
 public:
+    /// A score already worked out: `score` for the query typed as `query`.
+    struct KnownScore {
+        QString query;
+        double score = 0;
+    };
+
     /// The row of `entry`; `clock` (which must outlive it) dates the
-    /// "Used …" text.
-    AppSearchResult(AppEntry entry, const Clock& clock);
+    /// "Used …" text. A search that scored the entry passes that score, so
+    /// that ranking the row for the same query works nothing out again.
+    AppSearchResult(AppEntry entry, const Clock& clock,
+                    std::optional<KnownScore> known = std::nullopt);
 
     /// The entry as the search found it.
     const AppEntry& entry() const { return m_entry; }
@@ -37,12 +47,14 @@ public:
     CommandInvocation primaryInvocation() const override;
     /// "Switch" or "Open".
     QString primaryActionTitle() const override;
-    /// `boostedAppScore` of the trimmed, lower-case query.
+    /// `boostedAppScore` of the trimmed, lower-case query (the known score
+    /// when the query is the one it was worked out for).
     double score(const SearchQuery& query) const override;
 
 private:
     AppEntry m_entry;
     const Clock& m_clock;
+    std::optional<KnownScore> m_known;
 };
 
 } // namespace Orv

@@ -351,6 +351,32 @@ private Q_SLOTS:
         QCOMPARE(subtitle(), u"Applications · Used 14 min. ago"_qs);
     }
 
+    // Searches keep the merged, indexed applications between keystrokes;
+    // a change of either list shows in the very next search.
+    void theNextSearchSeesAChangeOfEitherList() {
+        const auto idsFor = [this](const QString& typed) {
+            QStringList found;
+            for (const auto& result : QCoro::waitFor(provider().search(SearchQuery(typed))))
+                found.append(result->id());
+            return found;
+        };
+        m_installed = {installed(u"Safari"_qs, u"org.vendor.Safari"_qs)};
+        m_cache->refreshInstalledApps(true);
+        QTRY_VERIFY(!m_cache->refreshTask().isValid());
+        QCOMPARE(idsFor(u"sa"_qs), QStringList{u"installed:org.vendor.Safari"_qs});
+
+        m_apps->setRunningApps({runningApp(300, u"Safari"_qs, u"org.vendor.Safari"_qs)});
+        QCOMPARE(idsFor(u"saf"_qs), QStringList{u"running:org.vendor.Safari"_qs});
+        m_apps->setRunningApps({});
+        QCOMPARE(idsFor(u"safa"_qs), QStringList{u"installed:org.vendor.Safari"_qs});
+
+        m_installed.append(installed(u"Sanity"_qs, u"org.sanity"_qs));
+        m_cache->refreshInstalledApps(true);
+        QTRY_VERIFY(!m_cache->refreshTask().isValid());
+        QCOMPARE(idsFor(u"sa"_qs),
+                 (QStringList{u"installed:org.vendor.Safari"_qs, u"installed:org.sanity"_qs}));
+    }
+
     void searchWithoutMatchReturnsNothing() {
         m_apps->setRunningApps({runningApp(300, u"Safari"_qs, u"s"_qs)});
         QVERIFY(QCoro::waitFor(provider().search(SearchQuery(u"zzz"_qs))).isEmpty());
