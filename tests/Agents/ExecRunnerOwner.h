@@ -97,9 +97,10 @@ struct ExecRunnerOwner {
         runner = makeExecRunner(tool, {session, cwd, modelID}, std::move(callbacks), reaper, clock);
     }
 
-    /// Runs the event loop until `onClose` has come `count` times.
-    bool waitForCloses(int count = 1) {
-        return waitUntil([this, count] { return closes >= count; });
+    /// Runs the event loop until `onClose` has come `count` times, at most
+    /// `timeoutMs`.
+    bool waitForCloses(int count = 1, int timeoutMs = 20000) {
+        return waitUntil([this, count] { return closes >= count; }, timeoutMs);
     }
 };
 

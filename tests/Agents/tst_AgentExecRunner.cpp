@@ -214,7 +214,9 @@ private Q_SLOTS:
                        scriptOut(Orv::Testing::answerLine(tool, "late")) + "exit 0\n");
         ExecRunnerOwner owner(tool);
         owner.runner->send(u"hi"_s);
-        QVERIFY(owner.waitForCloses());
+        // 64 MiB through a pipe takes a sanitized build on a busy machine
+        // well past the usual wait.
+        QVERIFY(owner.waitForCloses(1, 120000));
         QCOMPARE(
             owner.seen,
             (QStringList{u"error("_s + toolName(tool) + u" output line too long)"_s, u"close"_s}));

@@ -91,16 +91,16 @@ struct Owner {
                                                       reaper, clock);
     }
 
-    bool waitForClose() {
-        return Orv::Testing::waitUntil([this] { return closes > 0; });
+    bool waitForClose(int timeoutMs = 20000) {
+        return Orv::Testing::waitUntil([this] { return closes > 0; }, timeoutMs);
     }
 
     // Starts the tool, sends `prompt` and runs until the close.
-    bool answer(const QString& prompt) {
+    bool answer(const QString& prompt, int timeoutMs = 20000) {
         if (runner->start())
             return false;
         runner->send(prompt);
-        return waitForClose();
+        return waitForClose(timeoutMs);
     }
 };
 
@@ -406,7 +406,9 @@ private Q_SLOTS:
                        "\n" + out(resultLine) + "wait-eof\nexit 0\n");
         QTemporaryDir folder;
         Owner owner(setupIn(folder.path()));
-        QVERIFY(owner.answer(u"hi"_s));
+        // 64 MiB through a pipe takes a sanitized build on a busy machine
+        // well past the usual wait.
+        QVERIFY(owner.answer(u"hi"_s, 120000));
         QCOMPARE(owner.seen,
                  (QStringList{u"init(0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0, haiku, [Read])"_s,
                               u"error(claude output line too long)"_s, u"close"_s}));

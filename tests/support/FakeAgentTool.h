@@ -24,11 +24,11 @@
 namespace Orv::Testing {
 
 /// Runs the event loop (deferred deletes too) until `done()` holds, at most
-/// 20 s: whether it holds. For waits on child processes, whose pace a test
-/// does not set.
+/// `timeoutMs` (20 s unless a wait moves far more data): whether it holds.
+/// For waits on child processes, whose pace a test does not set.
 template <typename Done>
-bool waitUntil(Done done) {
-    QDeadlineTimer deadline(20000);
+bool waitUntil(Done done, int timeoutMs = 20000) {
+    QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired())
         QTest::qWait(5);
     return done();
