@@ -5,7 +5,10 @@
 #include "Platform/linux/IcalTimeZones.h"
 
 #include <QDateTime>
-#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -40,30 +43,70 @@ bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix) {
            line.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
 }
 
+// The properties the events are read from (`readEvent`); libical is given
+// no others.
+constexpr std::array readProperties{
+    QByteArrayView("UID"),           QByteArrayView("SUMMARY"), QByteArrayView("LOCATION"),
+    QByteArrayView("DESCRIPTION"),   QByteArrayView("URL"),     QByteArrayView("STATUS"),
+    QByteArrayView("DTSTART"),       QByteArrayView("DTEND"),   QByteArrayView("DURATION"),
+    QByteArrayView("RRULE"),         QByteArrayView("RDATE"),   QByteArrayView("EXDATE"),
+    QByteArrayView("RECURRENCE-ID"),
+};
+
+bool isReadProperty(QByteArrayView line) {
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != ':' && line[end] != ';')
+        ++end;
+    const QByteArrayView name = line.first(end);
+    return std::any_of(readProperties.begin(), readProperties.end(), [name](QByteArrayView read) {
+        return read.size() == name.size() && read.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
 // A VTIMEZONE block directly inside a file's calendar.
 struct TimeZoneBlock {
     /// From its BEGIN line up to its END line: what names the definition.
     QByteArrayView text;
-    /// Where its BEGIN line starts and where the line after its END starts.
-    qsizetype begin = 0;
-    qsizetype end = 0;
+    /// The whole block, END line included.
+    QByteArrayView whole;
 };
 
-// The VTIMEZONE blocks of the file's one calendar, in file order. None when
-// the file is not one well-nested calendar: then only libical's reading
-// says where its definitions are.
-std::optional<QList<TimeZoneBlock>> timeZoneBlocks(QByteArrayView bytes) {
+// What libical is given of a file: its calendar without the VTIMEZONE blocks,
+// which are kept aside in file order, and without the properties no event is
+// read from. Files synced from one server each repeat the same zones, often
+// more lines than their events, and carry attendees, stamps and vendor
+// properties nothing here reads.
+struct TrimmedCalendar {
+    QList<TimeZoneBlock> zones;
+    QByteArray rest;
+};
+
+// None when the file is not one well-nested calendar: then it is read whole,
+// as libical sees it. Lines are split where libical splits them; a folded
+// line goes with the line it continues.
+std::optional<TrimmedCalendar> trimmedCalendar(QByteArrayView bytes) {
+    TrimmedCalendar trimmed;
+    trimmed.rest.reserve(bytes.size());
     QList<QByteArrayView> open;
-    QList<TimeZoneBlock> blocks;
     int calendars = 0;
     qsizetype zoneBegin = -1;
-    for (qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0; at < bytes.size();) {
-        const qsizetype newline = bytes.indexOf('\n', at);
-        const qsizetype lineEnd = newline < 0 ? bytes.size() : newline;
-        const qsizetype next = newline < 0 ? bytes.size() : newline + 1;
-        QByteArrayView line = bytes.sliced(at, lineEnd - at);
+    qsizetype at = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        trimmed.rest += bytes.first(3);
+        at = 3;
+    }
+    while (at < bytes.size()) {
+        qsizetype newline = bytes.indexOf('\n', at);
+        QByteArrayView line = bytes.sliced(at, (newline < 0 ? bytes.size() : newline) - at);
         if (line.endsWith('\r'))
             line.chop(1);
+        qsizetype next = newline < 0 ? bytes.size() : newline + 1;
+        while (next < bytes.size() && (bytes[next] == ' ' || bytes[next] == '\t')) {
+            newline = bytes.indexOf('\n', next);
+            next = newline < 0 ? bytes.size() : newline + 1;
+        }
+        const QByteArrayView logicalLine = bytes.sliced(at, next - at);
+        bool keep = open.isEmpty() || (zoneBegin < 0 && isReadProperty(line));
         if (startsWithNoCase(line, "BEGIN:")) {
             const QByteArrayView name = line.sliced(6);
             if (open.isEmpty() &&
@@ -71,21 +114,26 @@ std::optional<QList<TimeZoneBlock>> timeZoneBlocks(QByteArrayView bytes) {
                 return std::nullopt;
             if (open.size() == 1 && name.compare("VTIMEZONE", Qt::CaseInsensitive) == 0)
                 zoneBegin = at;
+            keep = zoneBegin < 0;
             open.append(name);
         } else if (startsWithNoCase(line, "END:")) {
             if (open.isEmpty() || open.last().compare(line.sliced(4), Qt::CaseInsensitive) != 0)
                 return std::nullopt;
             open.removeLast();
+            keep = zoneBegin < 0;
             if (open.size() == 1 && zoneBegin >= 0) {
-                blocks.append({bytes.sliced(zoneBegin, at - zoneBegin), zoneBegin, next});
+                trimmed.zones.append({bytes.sliced(zoneBegin, at - zoneBegin),
+                                      bytes.sliced(zoneBegin, next - zoneBegin)});
                 zoneBegin = -1;
             }
         }
+        if (keep)
+            trimmed.rest += logicalLine;
         at = next;
     }
     if (!open.isEmpty() || calendars != 1)
         return std::nullopt;
-    return blocks;
+    return trimmed;
 }
 
 QList<icalcomponent*> timeZoneDefinitions(icalcomponent* calendar) {
@@ -104,11 +152,8 @@ public:
     // when a file defines one twice, the first definition holds.
     ZoneResolver(const std::vector<std::shared_ptr<icaltimezone>>& zones, const QString& fileName)
         : m_fileName(fileName) {
-        for (const std::shared_ptr<icaltimezone>& zone : zones) {
-            const QByteArray name(icaltimezone_get_tzid(zone.get()));
-            if (!m_defined.contains(name))
-                m_defined.insert(name, zone.get());
-        }
+        for (const std::shared_ptr<icaltimezone>& zone : zones)
+            m_defined.push_back(zone.get());
     }
 
     // The time of `property` with its zone set: the file's own definition of
@@ -129,9 +174,14 @@ public:
 
 private:
     icaltimezone* zoneNamed(const char* tzid) {
-        const QByteArray name(tzid);
-        if (icaltimezone* defined = m_defined.value(name))
-            return defined;
+        // A file defines a zone or two: a look along the list is quickest.
+        const auto defined =
+            std::find_if(m_defined.begin(), m_defined.end(), [tzid](icaltimezone* zone) {
+                const char* name = icaltimezone_get_tzid(zone);
+                return name && std::strcmp(name, tzid) == 0;
+            });
+        if (defined != m_defined.end())
+            return *defined;
         if (icaltimezone* builtin = icaltimezone_get_builtin_timezone(tzid))
             return builtin;
         if (icaltimezone* builtin = icaltimezone_get_builtin_timezone_from_tzid(tzid))
@@ -146,7 +196,7 @@ private:
     }
 
     const QString& m_fileName;
-    QHash<QByteArray, icaltimezone*> m_defined;
+    std::vector<icaltimezone*> m_defined;
     bool m_reportedUnknown = false;
 };
 
@@ -291,34 +341,25 @@ IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTi
         return nullptr;
     auto file = std::make_shared<IcalCalendarFile>();
     file->m_fileName = fileName;
-    // Files synced from one server each carry the same VTIMEZONE blocks, often
-    // more lines than their events. Every block is cut out before libical
-    // reads the calendar: a block seen before takes the zone made then, a new
-    // one is read on its own. Either way each zone is known with its block,
-    // in file order (libical lists a calendar's definitions in an order of
-    // its own).
+    // A zone block seen before takes the zone made then, a new one is read on
+    // its own: either way each zone is known with its block, in file order
+    // (libical lists a calendar's definitions in an order of its own).
     ParsedComponent root;
-    if (const std::optional<QList<TimeZoneBlock>> blocks = timeZoneBlocks(bytes)) {
+    if (const std::optional<TrimmedCalendar> trimmed = trimmedCalendar(bytes)) {
         std::vector<std::shared_ptr<icaltimezone>> defined;
-        QByteArray rest;
-        qsizetype copied = 0;
         bool whole = true;
-        for (const TimeZoneBlock& block : *blocks) {
+        for (const TimeZoneBlock& block : trimmed->zones) {
             const std::optional<std::shared_ptr<icaltimezone>> zone =
-                zoneOfBlock(QByteArrayView(bytes).sliced(block.begin, block.end - block.begin),
-                            block.text, zones);
+                zoneOfBlock(block.whole, block.text, zones);
             if (!zone) {
                 whole = false;
                 break;
             }
             if (*zone)
                 defined.push_back(*zone);
-            rest += QByteArrayView(bytes).sliced(copied, block.begin - copied);
-            copied = block.end;
         }
         if (whole) {
-            rest += QByteArrayView(bytes).sliced(copied);
-            root = parsed(rest.constData());
+            root = parsed(trimmed->rest.constData());
             if (root && icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT &&
                 timeZoneDefinitions(root.get()).isEmpty()) {
                 file->m_zones = std::move(defined);
