@@ -370,6 +370,36 @@ private Q_SLOTS:
                                       u"H1 2026-01-05T10:00:00Z"_s, u"H2 2026-01-05T06:00:00Z"_s}));
     }
 
+    // What libical is given leaves out the properties nothing reads; folded
+    // lines, names in any case, parameters and nested alarms come through
+    // as before.
+    void eventsReadThroughOtherProperties() {
+        QVERIFY(writeFile(
+            root() + u"/work/a.ics"_s,
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\nX-WR-CALNAME:Work\r\n"
+            "BEGIN:VEVENT\r\nuid:planning@example.org\r\nDTSTAMP:20251201T000000Z\r\n"
+            "ATTENDEE;CN=\"Ada, L\";ROLE=REQ-PARTICIPANT:mailto:ada@example.\r\n org\r\n"
+            "Summary;LANGUAGE=en:Plan\r\n ning\r\nX-MICROSOFT-CDO-BUSYSTATUS:BUSY\r\n"
+            "DESCRIPTION:Agenda\\nJoin at https://example.org/\r\n\tmeet\r\n"
+            "LOCATION;ALTREP=\"cid:room\":Room 4\r\nURL:https://example.org/event\r\n"
+            "ORGANIZER:mailto:grace@example.org\r\nDTSTART:20260105T100000Z\r\n"
+            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nTRIGGER:-PT15M\r\n"
+            "END:VALARM\r\nDTEND:20260105T110000Z\r\nSEQUENCE:3\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n"));
+        VdirCalendarStore store(root());
+        const QList<CalendarStoreEvent> events =
+            QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7)));
+        QCOMPARE(events.size(), 1);
+        const CalendarStoreEvent& event = events.first();
+        QCOMPARE(event.identifier, u"planning@example.org"_s);
+        QCOMPARE(event.title, u"Planning"_s);
+        QCOMPARE(event.notes, u"Agenda\nJoin at https://example.org/meet"_s);
+        QCOMPARE(event.location, u"Room 4"_s);
+        QCOMPARE(event.url, QUrl(u"https://example.org/event"_s));
+        QCOMPARE(iso(event.start), u"2026-01-05T10:00:00Z"_s);
+        QCOMPARE(iso(event.end), u"2026-01-05T11:00:00Z"_s);
+    }
+
     void accessFollowsTheFolder() {
         VdirCalendarStore missing(root() + u"/none"_s);
         QCOMPARE(missing.accessStatus(), PermissionStatus::NotDetermined);
