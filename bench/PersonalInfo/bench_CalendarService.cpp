@@ -11,8 +11,9 @@
 // - Warm: the same store asked again, as each keystroke does;
 // - AfterReset: warm, after the reset the launcher makes when it comes back
 //   (the folders are listed and every file's size and time checked again).
-// Cold also reports `main_gap_ms`, the longest the main thread's event loop
-// went without turning while the query ran: the main thread only waits.
+// Cold's CPU time is the whole process's, the worker's included. Cold also
+// reports `main_gap_ms`, the longest the main thread's event loop went
+// without turning while the query ran: the main thread only waits.
 
 #include "../FixedSeedRandom.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
@@ -172,7 +173,12 @@ void BM_EventsForwardAfterReset(benchmark::State& state) {
 
 BENCHMARK(BM_LibicalParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EventsForwardCold)->Unit(benchmark::kMillisecond);
+// The CPU column counts every thread (the worker's too), which a loaded
+// machine disturbs less than the wall time.
+BENCHMARK(BM_EventsForwardCold)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_EventsForwardWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventsForwardAfterReset)->Unit(benchmark::kMillisecond);
 

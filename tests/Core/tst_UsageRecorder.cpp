@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/UsageCodec.h"
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Storage/Json.h"
 #include "Core/Storage/StoreFolder.h"
@@ -74,6 +75,30 @@ private Q_SLOTS:
         }
         Orv::UsageRecorder reread(clock);
         QCOMPARE(reread.stats().value(key), (Orv::UsageRecord{2, clock.now()}));
+    }
+
+    // The file is written record by record without building JSON objects;
+    // the bytes are those of the records' JSON form written whole.
+    void write_matchesTheRecordsJsonForm() {
+        const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        Orv::UsageCodec::Stats stats{
+            {QStringLiteral("orv.apps.firefox"), {1, reference.addSecs(788950800)}},
+            {QStringLiteral("orv.files./home/ana/Música/\"quoted\"\\\n"),
+             {40, reference.addMSecs(788950800250)}},
+            {QStringLiteral("orv.alias.\U0001F680"), {9007199254740993, reference.addMSecs(-1500)}},
+            {QStringLiteral("B"), {0, reference.addMSecs(-4499999999999900)}},
+            {QString(QChar(0xD800)), {3, reference.addMSecs(1)}},
+        };
+        for (const Orv::Json::Format format :
+             {Orv::Json::Format::Compact, Orv::Json::Format::Pretty}) {
+            const std::optional<QByteArray> written = Orv::UsageCodec::write(stats, format);
+            QVERIFY(written);
+            QCOMPARE(*written, *Orv::Json::encode(
+                                   Orv::Json::fromMap(
+                                       stats, [](const Orv::UsageRecord& r) { return r.toJson(); }),
+                                   format));
+            QCOMPARE(Orv::UsageCodec::decode(*Orv::Json::parse(*written)), stats);
+        }
     }
 
     void decode_data() {

@@ -8,8 +8,12 @@ std::optional<UsageCodec::Stats> UsageCodec::decode(const QJsonValue& json) {
 }
 
 std::optional<QByteArray> UsageCodec::write(const Stats& stats, Json::Format format) {
-    return Json::encodeMap(
-        stats, [](const UsageRecord& record) { return record.toJson(); }, format);
+    return Json::encodeMapWith(
+        stats,
+        [](std::string& out, const UsageRecord& record, Json::Format f, int depth) {
+            return record.appendJson(out, f, depth);
+        },
+        format);
 }
 
 } // namespace Orv

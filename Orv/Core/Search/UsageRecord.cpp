@@ -15,6 +15,17 @@ QJsonValue UsageRecord::toJson() const {
     };
 }
 
+bool UsageRecord::appendJson(std::string& out, Json::Format format, int depth) const {
+    // `toJson`'s members in key order.
+    out += '{';
+    Json::appendMember(out, true, u"count", QJsonValue(count), format, depth);
+    if (!Json::appendMember(out, false, u"lastUsed", Json::toReferenceSeconds(lastUsed), format,
+                            depth))
+        return false;
+    Json::closeObject(out, false, format, depth);
+    return true;
+}
+
 std::optional<UsageRecord> UsageRecord::fromJson(const QJsonValue& json) {
     if (!json.isObject())
         return std::nullopt;

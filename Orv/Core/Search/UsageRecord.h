@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Storage/Json.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 
 #include <optional>
+#include <string>
 
 namespace Orv {
 
@@ -17,6 +20,11 @@ struct UsageRecord {
 
     /// {"count": integer, "lastUsed": seconds since 2001-01-01T00:00:00Z}.
     QJsonValue toJson() const;
+
+    /// Appends what `Json::encode` writes for `toJson()` as a value at
+    /// `depth`, without building the object: a usage file holds a record for
+    /// every result ever run. False when the date is no finite number.
+    bool appendJson(std::string& out, Json::Format format, int depth) const;
 
     /// Reads `toJson`'s form; both keys are required and extra keys ignored.
     static std::optional<UsageRecord> fromJson(const QJsonValue& json);

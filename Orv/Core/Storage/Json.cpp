@@ -57,13 +57,24 @@ void appendUtf8(std::string& out, char32_t codePoint) {
 void appendString(std::string& out, QStringView text) {
     out += '"';
     const qsizetype size = text.size();
+    const char16_t* units = text.utf16();
+    const auto isPlain = [](char16_t u) {
+        return u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\';
+    };
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = text[i].unicode();
-        // Most text is printable ASCII that needs no escape: copied as is.
-        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
-            out += char(u);
+        // Most text is printable ASCII that needs no escape: copied as is, a
+        // run at a time.
+        if (isPlain(units[i])) {
+            qsizetype end = i + 1;
+            while (end < size && isPlain(units[end]))
+                ++end;
+            const size_t at = out.size();
+            out.resize(at + size_t(end - i));
+            std::copy(units + i, units + end, out.begin() + qsizetype(at));
+            i = end - 1;
             continue;
         }
+        const char16_t u = units[i];
         switch (u) {
         case u'"':
             out += "\\\"";
@@ -90,8 +101,8 @@ void appendString(std::string& out, QStringView text) {
             if (u < 0x20) {
                 appendEscape(out, u);
             } else if (QChar::isHighSurrogate(u) && i + 1 < size &&
-                       QChar::isLowSurrogate(text[i + 1].unicode())) {
-                appendUtf8(out, QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+                       QChar::isLowSurrogate(units[i + 1])) {
+                appendUtf8(out, QChar::surrogateToUcs4(u, units[i + 1]));
                 ++i;
             } else if (QChar::isSurrogate(u)) {
                 appendEscape(out, u);
@@ -127,6 +138,8 @@ void appendIndent(std::string& out, int depth) {
     out += '\n';
     out.append(size_t(depth) * 2, ' ');
 }
+
+} // namespace
 
 bool appendValue(std::string& out, const QJsonValue& value, Format format, int depth) {
     const bool pretty = format == Format::Pretty;
@@ -182,10 +195,7 @@ bool appendValue(std::string& out, const QJsonValue& value, Format format, int d
     return false;
 }
 
-} // namespace
-
-bool appendMember(std::string& out, bool first, QStringView key, const QJsonValue& value,
-                  Format format, int depth) {
+void appendKey(std::string& out, bool first, QStringView key, Format format, int depth) {
     if (!first)
         out += ',';
     const bool pretty = format == Format::Pretty;
@@ -193,6 +203,11 @@ bool appendMember(std::string& out, bool first, QStringView key, const QJsonValu
         appendIndent(out, depth + 1);
     appendString(out, key);
     out += pretty ? " : " : ":";
+}
+
+bool appendMember(std::string& out, bool first, QStringView key, const QJsonValue& value,
+                  Format format, int depth) {
+    appendKey(out, first, key, format, depth);
     return appendValue(out, value, format, depth + 1);
 }
 

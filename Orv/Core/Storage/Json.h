@@ -34,46 +34,83 @@ std::optional<QJsonValue> parse(const QByteArray& bytes);
 /// hold (NaN, infinity).
 std::optional<QByteArray> encode(const QJsonValue& value, Format format);
 
-/// Appends one member of an object whose opening brace is at `depth`: the
-/// separator (unless `first`), the key and `value`, as `encode` writes them.
-/// False when `value` holds a number JSON cannot hold.
+/// Appends `value` as `encode` writes it inside containers opened up to
+/// `depth`. False when it holds a number JSON cannot hold.
+bool appendValue(std::string& out, const QJsonValue& value, Format format, int depth);
+
+/// Appends the start of one member of an object whose opening brace is at
+/// `depth`: the separator (unless `first`) and the key, as `encode` writes
+/// them; the member's value follows at `depth + 1`.
+void appendKey(std::string& out, bool first, QStringView key, Format format, int depth);
+
+/// Appends one member of an object whose opening brace is at `depth`: its key
+/// and `value`, as `encode` writes them. False when `value` holds a number
+/// JSON cannot hold.
 bool appendMember(std::string& out, bool first, QStringView key, const QJsonValue& value,
                   Format format, int depth);
 
 /// Appends the closing brace of an object opened at `depth`.
 void closeObject(std::string& out, bool empty, Format format, int depth);
 
-/// The entries of a Qt map or hash in key order (by code unit).
+/// One entry of a Qt map or hash: its key and its value, both in the map.
 template <typename Map>
-std::vector<typename Map::const_iterator> sortedEntries(const Map& map) {
-    std::vector<typename Map::const_iterator> entries;
+struct MapEntry {
+    QStringView key;
+    const typename Map::mapped_type* value;
+};
+
+/// The entries of a Qt map or hash in key order (by code unit), side by side
+/// in one array: sorting compares the keys straight, not through the map's
+/// iterators.
+template <typename Map>
+std::vector<MapEntry<Map>> sortedEntries(const Map& map) {
+    std::vector<MapEntry<Map>> entries;
     entries.reserve(size_t(map.size()));
     for (auto it = map.cbegin(); it != map.cend(); ++it)
-        entries.push_back(it);
+        entries.push_back({it.key(), &it.value()});
     std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.key() < b.key(); });
+              [](const MapEntry<Map>& a, const MapEntry<Map>& b) { return a.key < b.key; });
     return entries;
 }
 
-/// The bytes `encode(fromMap(map, encodeValue), format)` gives, written
-/// directly: the keys are sorted once and each member written in turn, so a
-/// map of n keys costs O(n log n) (building a large QJsonObject first does
-/// not). Fails as `encode` does.
-template <typename Map, typename Encode>
-std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format format) {
+/// The bytes `encode(fromMap(map, …), format)` gives, written directly:
+/// `appendValue(out, value, format, depth)` writes each value as `encode`
+/// would write it at that depth, false when it cannot. The keys are sorted
+/// once and each member written in turn, so a map of n keys costs
+/// O(n log n) (building a large QJsonObject first does not).
+template <typename Map, typename AppendValue>
+std::optional<QByteArray> encodeMapWith(const Map& map, AppendValue appendValue, Format format) {
     const auto entries = sortedEntries(map);
-    // std::string: it grows geometrically wherever it is appended to.
+    // std::string: it grows geometrically wherever it is appended to. Room
+    // for the keys and about 56 bytes around each (a usage record takes 45),
+    // so a large file is not copied as it grows.
+    size_t room = 2;
+    for (const auto& entry : entries)
+        room += size_t(entry.key.size()) + 56;
     std::string out;
-    out.reserve(entries.size() * 64); // a usage record takes about 70 bytes
+    out.reserve(room);
     out += '{';
     bool first = true;
     for (const auto& entry : entries) {
-        if (!appendMember(out, first, entry.key(), encodeValue(entry.value()), format, 0))
+        appendKey(out, first, entry.key, format, 0);
+        if (!appendValue(out, *entry.value, format, 1))
             return std::nullopt;
         first = false;
     }
     closeObject(out, first, format, 0);
     return QByteArray(out.data(), qsizetype(out.size()));
+}
+
+/// `encodeMapWith` for values that `encodeValue` turns into JSON values.
+/// Fails as `encode` does.
+template <typename Map, typename Encode>
+std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format format) {
+    return encodeMapWith(
+        map,
+        [&encodeValue](std::string& out, const auto& value, Format f, int depth) {
+            return appendValue(out, encodeValue(value), f, depth);
+        },
+        format);
 }
 
 /// A JSON Boolean; any other type (including 0 and 1) is rejected.
@@ -128,7 +165,7 @@ QJsonObject fromMap(const Map& map, Encode encode) {
     const auto entries = sortedEntries(map);
     QJsonObject object;
     for (const auto& entry : entries)
-        object.insert(entry.key(), encode(entry.value()));
+        object.insert(entry.key, encode(*entry.value));
     return object;
 }
 

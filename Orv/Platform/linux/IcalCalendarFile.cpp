@@ -5,7 +5,10 @@
 #include "Platform/linux/IcalTimeZones.h"
 
 #include <QDateTime>
-#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -35,45 +38,122 @@ std::optional<QString> textOf(icalcomponent* event, icalproperty_kind kind) {
     return value ? QString::fromUtf8(value) : QString();
 }
 
-// The VTIMEZONE blocks as the file writes them, in file order.
-QList<QByteArrayView> timeZoneBlocks(QByteArrayView bytes) {
-    QList<QByteArrayView> blocks;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype begin = bytes.indexOf("BEGIN:VTIMEZONE", from);
-        if (begin < 0)
-            return blocks;
-        const qsizetype end = bytes.indexOf("END:VTIMEZONE", begin);
-        if (end < 0)
-            return blocks;
-        blocks.append(bytes.sliced(begin, end - begin));
-        from = end;
+bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix) {
+    return line.size() >= prefix.size() &&
+           line.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+}
+
+// The properties the events are read from (`readEvent`); libical is given
+// no others.
+constexpr std::array readProperties{
+    QByteArrayView("UID"),           QByteArrayView("SUMMARY"), QByteArrayView("LOCATION"),
+    QByteArrayView("DESCRIPTION"),   QByteArrayView("URL"),     QByteArrayView("STATUS"),
+    QByteArrayView("DTSTART"),       QByteArrayView("DTEND"),   QByteArrayView("DURATION"),
+    QByteArrayView("RRULE"),         QByteArrayView("RDATE"),   QByteArrayView("EXDATE"),
+    QByteArrayView("RECURRENCE-ID"),
+};
+
+bool isReadProperty(QByteArrayView line) {
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != ':' && line[end] != ';')
+        ++end;
+    const QByteArrayView name = line.first(end);
+    return std::any_of(readProperties.begin(), readProperties.end(), [name](QByteArrayView read) {
+        return read.size() == name.size() && read.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// A VTIMEZONE block directly inside a file's calendar.
+struct TimeZoneBlock {
+    /// From its BEGIN line up to its END line: what names the definition.
+    QByteArrayView text;
+    /// The whole block, END line included.
+    QByteArrayView whole;
+};
+
+// What libical is given of a file: its calendar without the VTIMEZONE blocks,
+// which are kept aside in file order, and without the properties no event is
+// read from. Files synced from one server each repeat the same zones, often
+// more lines than their events, and carry attendees, stamps and vendor
+// properties nothing here reads.
+struct TrimmedCalendar {
+    QList<TimeZoneBlock> zones;
+    QByteArray rest;
+};
+
+// None when the file is not one well-nested calendar: then it is read whole,
+// as libical sees it. Lines are split where libical splits them; a folded
+// line goes with the line it continues.
+std::optional<TrimmedCalendar> trimmedCalendar(QByteArrayView bytes) {
+    TrimmedCalendar trimmed;
+    trimmed.rest.reserve(bytes.size());
+    QList<QByteArrayView> open;
+    int calendars = 0;
+    qsizetype zoneBegin = -1;
+    qsizetype at = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        trimmed.rest += bytes.first(3);
+        at = 3;
     }
+    while (at < bytes.size()) {
+        qsizetype newline = bytes.indexOf('\n', at);
+        QByteArrayView line = bytes.sliced(at, (newline < 0 ? bytes.size() : newline) - at);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        qsizetype next = newline < 0 ? bytes.size() : newline + 1;
+        while (next < bytes.size() && (bytes[next] == ' ' || bytes[next] == '\t')) {
+            newline = bytes.indexOf('\n', next);
+            next = newline < 0 ? bytes.size() : newline + 1;
+        }
+        const QByteArrayView logicalLine = bytes.sliced(at, next - at);
+        bool keep = open.isEmpty() || (zoneBegin < 0 && isReadProperty(line));
+        if (startsWithNoCase(line, "BEGIN:")) {
+            const QByteArrayView name = line.sliced(6);
+            if (open.isEmpty() &&
+                (name.compare("VCALENDAR", Qt::CaseInsensitive) != 0 || ++calendars > 1))
+                return std::nullopt;
+            if (open.size() == 1 && name.compare("VTIMEZONE", Qt::CaseInsensitive) == 0)
+                zoneBegin = at;
+            keep = zoneBegin < 0;
+            open.append(name);
+        } else if (startsWithNoCase(line, "END:")) {
+            if (open.isEmpty() || open.last().compare(line.sliced(4), Qt::CaseInsensitive) != 0)
+                return std::nullopt;
+            open.removeLast();
+            keep = zoneBegin < 0;
+            if (open.size() == 1 && zoneBegin >= 0) {
+                trimmed.zones.append({bytes.sliced(zoneBegin, at - zoneBegin),
+                                      bytes.sliced(zoneBegin, next - zoneBegin)});
+                zoneBegin = -1;
+            }
+        }
+        if (keep)
+            trimmed.rest += logicalLine;
+        at = next;
+    }
+    if (!open.isEmpty() || calendars != 1)
+        return std::nullopt;
+    return trimmed;
+}
+
+QList<icalcomponent*> timeZoneDefinitions(icalcomponent* calendar) {
+    QList<icalcomponent*> definitions;
+    for (icalcomponent* definition =
+             icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         definition;
+         definition = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
+        definitions.append(definition);
+    return definitions;
 }
 
 class ZoneResolver {
 public:
-    ZoneResolver(icalcomponent* calendar, QList<QByteArrayView> blocks, const QString& fileName,
-                 IcalTimeZones& zones, std::vector<std::shared_ptr<icaltimezone>>& held)
+    // `zones`: the zones the calendar defines. A TZID is to be defined once;
+    // when a file defines one twice, the first definition holds.
+    ZoneResolver(const std::vector<std::shared_ptr<icaltimezone>>& zones, const QString& fileName)
         : m_fileName(fileName) {
-        QList<icalcomponent*> definitions;
-        for (icalcomponent* definition =
-                 icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
-             definition;
-             definition = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
-            definitions.append(definition);
-        // The file's own text names each definition when the blocks line up
-        // with what libical read; otherwise the definitions are written out.
-        if (blocks.size() != definitions.size())
-            blocks.clear();
-        for (qsizetype at = 0; at < definitions.size(); ++at) {
-            std::shared_ptr<icaltimezone> zone =
-                zones.zoneFor(definitions[at], blocks.isEmpty() ? QByteArrayView() : blocks[at]);
-            if (!zone)
-                continue;
-            m_defined.insert(QByteArray(icaltimezone_get_tzid(zone.get())), zone.get());
-            held.push_back(std::move(zone));
-        }
+        for (const std::shared_ptr<icaltimezone>& zone : zones)
+            m_defined.push_back(zone.get());
     }
 
     // The time of `property` with its zone set: the file's own definition of
@@ -94,9 +174,14 @@ public:
 
 private:
     icaltimezone* zoneNamed(const char* tzid) {
-        const QByteArray name(tzid);
-        if (icaltimezone* defined = m_defined.value(name))
-            return defined;
+        // A file defines a zone or two: a look along the list is quickest.
+        const auto defined =
+            std::find_if(m_defined.begin(), m_defined.end(), [tzid](icaltimezone* zone) {
+                const char* name = icaltimezone_get_tzid(zone);
+                return name && std::strcmp(name, tzid) == 0;
+            });
+        if (defined != m_defined.end())
+            return *defined;
         if (icaltimezone* builtin = icaltimezone_get_builtin_timezone(tzid))
             return builtin;
         if (icaltimezone* builtin = icaltimezone_get_builtin_timezone_from_tzid(tzid))
@@ -111,7 +196,7 @@ private:
     }
 
     const QString& m_fileName;
-    QHash<QByteArray, icaltimezone*> m_defined;
+    std::vector<icaltimezone*> m_defined;
     bool m_reportedUnknown = false;
 };
 
@@ -202,10 +287,9 @@ std::optional<IcalEvent> readEvent(icalcomponent* component, ZoneResolver& resol
     return event;
 }
 
-void readCalendar(icalcomponent* calendar, QList<QByteArrayView> blocks, const QString& fileName,
-                  IcalTimeZones& zones, QList<IcalEvent>& events,
-                  std::vector<std::shared_ptr<icaltimezone>>& held) {
-    ZoneResolver resolver(calendar, std::move(blocks), fileName, zones, held);
+void readCalendar(icalcomponent* calendar, const std::vector<std::shared_ptr<icaltimezone>>& zones,
+                  const QString& fileName, QList<IcalEvent>& events) {
+    ZoneResolver resolver(zones, fileName);
     for (icalcomponent* component =
              icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          component; component = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
@@ -214,9 +298,40 @@ void readCalendar(icalcomponent* calendar, QList<QByteArrayView> blocks, const Q
     }
 }
 
+// Adds the zones `definitions` make to `defined`, named by `texts` when
+// given (one per definition), else by writing each one out.
+void addZones(const QList<icalcomponent*>& definitions, const QList<QByteArrayView>& texts,
+              IcalTimeZones& zones, std::vector<std::shared_ptr<icaltimezone>>& defined) {
+    for (qsizetype at = 0; at < definitions.size(); ++at) {
+        if (std::shared_ptr<icaltimezone> zone =
+                zones.zoneFor(definitions[at], texts.isEmpty() ? QByteArrayView() : texts[at]))
+            defined.push_back(std::move(zone));
+    }
+}
+
 struct ComponentDeleter {
     void operator()(icalcomponent* component) const { icalcomponent_free(component); }
 };
+
+using ParsedComponent = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+ParsedComponent parsed(const char* text) {
+    return ParsedComponent(icalparser_parse_string(text));
+}
+
+// The zone of the VTIMEZONE block `whole` (`text` being the part that names
+// it): the zone made before from the same text, else one made from the block
+// read on its own, null when it defines none. Nothing when libical reads the
+// block as something other than one time zone.
+std::optional<std::shared_ptr<icaltimezone>> zoneOfBlock(QByteArrayView whole, QByteArrayView text,
+                                                         IcalTimeZones& zones) {
+    if (std::shared_ptr<icaltimezone> known = zones.known(text))
+        return known;
+    const ParsedComponent definition = parsed(whole.toByteArray().constData());
+    if (!definition || icalcomponent_isa(definition.get()) != ICAL_VTIMEZONE_COMPONENT)
+        return std::nullopt;
+    return zones.zoneFor(definition.get(), text);
+}
 
 } // namespace
 
@@ -224,24 +339,57 @@ std::shared_ptr<const IcalCalendarFile>
 IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTimeZones& zones) {
     if (!looksLikeICalendar(bytes))
         return nullptr;
-    const std::unique_ptr<icalcomponent, ComponentDeleter> root(
-        icalparser_parse_string(bytes.constData()));
-    if (!root)
-        return nullptr;
     auto file = std::make_shared<IcalCalendarFile>();
     file->m_fileName = fileName;
+    // A zone block seen before takes the zone made then, a new one is read on
+    // its own: either way each zone is known with its block, in file order
+    // (libical lists a calendar's definitions in an order of its own).
+    ParsedComponent root;
+    if (const std::optional<TrimmedCalendar> trimmed = trimmedCalendar(bytes)) {
+        std::vector<std::shared_ptr<icaltimezone>> defined;
+        bool whole = true;
+        for (const TimeZoneBlock& block : trimmed->zones) {
+            const std::optional<std::shared_ptr<icaltimezone>> zone =
+                zoneOfBlock(block.whole, block.text, zones);
+            if (!zone) {
+                whole = false;
+                break;
+            }
+            if (*zone)
+                defined.push_back(*zone);
+        }
+        if (whole) {
+            root = parsed(trimmed->rest.constData());
+            if (root && icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT &&
+                timeZoneDefinitions(root.get()).isEmpty()) {
+                file->m_zones = std::move(defined);
+                readCalendar(root.get(), file->m_zones, fileName, file->m_events);
+                return file;
+            }
+        }
+        // Otherwise the whole file is read as libical sees it.
+        root.reset();
+    }
+    if (!root)
+        root = parsed(bytes.constData());
+    if (!root)
+        return nullptr;
     switch (icalcomponent_isa(root.get())) {
     case ICAL_VCALENDAR_COMPONENT:
-        readCalendar(root.get(), timeZoneBlocks(bytes), fileName, zones, file->m_events,
-                     file->m_zones);
+        addZones(timeZoneDefinitions(root.get()), {}, zones, file->m_zones);
+        readCalendar(root.get(), file->m_zones, fileName, file->m_events);
         break;
     case ICAL_XROOT_COMPONENT:
         // Several calendars in one file.
         for (icalcomponent* calendar =
                  icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
              calendar;
-             calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
-            readCalendar(calendar, {}, fileName, zones, file->m_events, file->m_zones);
+             calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
+            std::vector<std::shared_ptr<icaltimezone>> defined;
+            addZones(timeZoneDefinitions(calendar), {}, zones, defined);
+            readCalendar(calendar, defined, fileName, file->m_events);
+            file->m_zones.insert(file->m_zones.end(), defined.begin(), defined.end());
+        }
         break;
     default:
         return nullptr;

@@ -30,6 +30,12 @@ std::shared_ptr<icaltimezone> IcalTimeZones::zoneFor(icalcomponent* vtimezone,
     return shared;
 }
 
+std::shared_ptr<icaltimezone> IcalTimeZones::known(QByteArrayView text) const {
+    if (text.isEmpty())
+        return nullptr;
+    return m_zones.value(text.toByteArray());
+}
+
 void IcalTimeZones::dropUnused() {
     m_zones.removeIf([](auto entry) { return entry.value().use_count() == 1; });
 }

@@ -23,6 +23,9 @@ public:
     /// definition without writing the component out again.
     std::shared_ptr<icaltimezone> zoneFor(icalcomponent* vtimezone, QByteArrayView text = {});
 
+    /// The zone already made from the block `text`, if any.
+    std::shared_ptr<icaltimezone> known(QByteArrayView text) const;
+
     /// Forgets the zones no parsed file holds any more.
     void dropUnused();
 

@@ -128,9 +128,10 @@ private:
     void gatherCards() {
         m_cards.clear();
         for (const VdirCollection& collection : std::as_const(m_collections)) {
+            VdirItemReader reader(m_root + u'/' + collection.name);
             for (const VdirItemFile& item : collection.items) {
-                std::shared_ptr<const ParsedFile> file =
-                    m_files.get(item, [&](const VdirItemFile& f) { return read(collection, f); });
+                std::shared_ptr<const ParsedFile> file = m_files.get(
+                    item, [&](const VdirItemFile& f) { return read(reader, collection, f); });
                 if (file)
                     m_cards.append(std::move(file));
             }
@@ -138,14 +139,14 @@ private:
         m_cards.seal();
     }
 
-    static std::shared_ptr<const ParsedFile> read(const VdirCollection& collection,
-                                                  const VdirItemFile& item) {
+    static std::shared_ptr<const ParsedFile>
+    read(VdirItemReader& reader, const VdirCollection& collection, const VdirItemFile& item) {
         if (item.size > vdirItemSizeLimit) {
             qCWarning(lcContacts).noquote()
                 << u"orv: skipped contacts file %1: larger than 16 MiB"_s.arg(item.path);
             return nullptr;
         }
-        const std::optional<QByteArray> bytes = readVdirItem(item);
+        const std::optional<QByteArray> bytes = reader.read(item);
         if (!bytes) {
             qCWarning(lcContacts).noquote()
                 << u"orv: skipped contacts file %1: it cannot be read"_s.arg(item.path);

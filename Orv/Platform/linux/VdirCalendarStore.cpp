@@ -31,9 +31,10 @@ public:
             list();
         QList<CalendarStoreEvent> events;
         for (const VdirCollection& collection : std::as_const(m_collections)) {
+            VdirItemReader reader(m_root + u'/' + collection.name);
             for (const VdirItemFile& item : collection.items) {
                 const std::shared_ptr<const IcalCalendarFile> file =
-                    m_files.get(item, [this](const VdirItemFile& f) { return read(f); });
+                    m_files.get(item, [&](const VdirItemFile& f) { return read(reader, f); });
                 if (file)
                     addOccurrences(*file, collection, from, to, events);
             }
@@ -42,13 +43,13 @@ public:
     }
 
 private:
-    std::shared_ptr<const IcalCalendarFile> read(const VdirItemFile& item) {
+    std::shared_ptr<const IcalCalendarFile> read(VdirItemReader& reader, const VdirItemFile& item) {
         if (item.size > vdirItemSizeLimit) {
             qCWarning(lcCalendar).noquote()
                 << u"orv: skipped calendar file %1: larger than 16 MiB"_s.arg(item.path);
             return nullptr;
         }
-        const std::optional<QByteArray> bytes = readVdirItem(item);
+        const std::optional<QByteArray> bytes = reader.read(item);
         if (!bytes) {
             qCWarning(lcCalendar).noquote()
                 << u"orv: skipped calendar file %1: it cannot be read"_s.arg(item.path);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,11 +36,34 @@ qint64 nanoseconds(const timespec& time) {
     return static_cast<qint64>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-std::optional<VdirItemFile> itemFile(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return VdirItemFile{path, static_cast<qint64>(info.st_size), nanoseconds(info.st_mtim)};
+// The regular files (or links to one) in `folder` whose names end in
+// `suffix` in any case, hidden ones left out, in name order. Each is looked at
+// relative to the open folder: a cold listing stats thousands of files, and a
+// path walked from the root for each costs as much as the stat.
+QList<VdirItemFile> itemFiles(const QString& folder, const QString& suffix) {
+    QList<VdirItemFile> items;
+    DIR* directory = ::opendir(QFile::encodeName(folder).constData());
+    if (!directory)
+        return items;
+    const int descriptor = ::dirfd(directory);
+    while (const dirent* entry = ::readdir(directory)) {
+        // Hidden files, "." and "..".
+        if (entry->d_name[0] == '.')
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!name.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
+        struct stat info {};
+        if (::fstatat(descriptor, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        items.append(VdirItemFile{folder + QLatin1Char('/') + name,
+                                  static_cast<qint64>(info.st_size), nanoseconds(info.st_mtim)});
+    }
+    ::closedir(directory);
+    // One folder: the paths differ only in their names.
+    std::sort(items.begin(), items.end(),
+              [](const VdirItemFile& a, const VdirItemFile& b) { return a.path < b.path; });
+    return items;
 }
 
 } // namespace
@@ -55,12 +79,7 @@ QList<VdirCollection> listVdirCollections(const QString& root, const QString& ex
             vdirDisplayNameFromText(readMetadata(folder, QLatin1String("displayname")))
                 .value_or(name);
         collection.color = vdirColorFromText(readMetadata(folder, QLatin1String("color")));
-        for (const QString& file : sortedEntries(folder, QDir::Files)) {
-            if (!file.endsWith(suffix, Qt::CaseInsensitive))
-                continue;
-            if (std::optional<VdirItemFile> item = itemFile(folder + QLatin1Char('/') + file))
-                collection.items.append(std::move(*item));
-        }
+        collection.items = itemFiles(folder, suffix);
         collections.append(std::move(collection));
     }
     return collections;
@@ -73,12 +92,15 @@ qint64 vdirModifiedTime(const QString& path) {
     return nanoseconds(info.st_mtim);
 }
 
-std::optional<QByteArray> readVdirItem(const VdirItemFile& file) {
+namespace {
+
+// Plain system calls: a cold scan reads thousands of small files, where
+// QFile's buffering and engine cost as much as the reading.
+std::optional<QByteArray> readItemAt(int folder, const QString& path, const VdirItemFile& file) {
     if (file.size > vdirItemSizeLimit)
         return std::nullopt;
-    // Plain system calls: a cold scan reads thousands of small files, where
-    // QFile's buffering and engine cost as much as the reading.
-    const int descriptor = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor =
+        ::openat(folder, QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
     // What the listing saw, and on to the end in case the file grew, never
@@ -95,17 +117,42 @@ std::optional<QByteArray> readVdirItem(const VdirItemFile& file) {
             ::read(descriptor, bytes.data() + filled, size_t(bytes.size() - filled));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0) {
+        if (got < 0) {
             ::close(descriptor);
-            if (got < 0)
-                return std::nullopt;
+            return std::nullopt;
+        }
+        filled += got;
+        // A regular file reads short only at its end: no second read to see it.
+        if (got == 0 || filled < bytes.size()) {
+            ::close(descriptor);
             bytes.truncate(filled);
             return bytes;
         }
-        filled += got;
     }
     ::close(descriptor);
     return std::nullopt;
+}
+
+} // namespace
+
+VdirItemReader::VdirItemReader(QString folder)
+    : m_folder(std::move(folder)) {}
+
+VdirItemReader::~VdirItemReader() {
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+std::optional<QByteArray> VdirItemReader::read(const VdirItemFile& file) {
+    if (!m_opened) {
+        m_opened = true;
+        m_descriptor =
+            ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    const qsizetype slash = file.path.lastIndexOf(QLatin1Char('/'));
+    if (m_descriptor < 0 || slash < 0 || QStringView(file.path).first(slash) != m_folder)
+        return readItemAt(AT_FDCWD, file.path, file);
+    return readItemAt(m_descriptor, file.path.sliced(slash + 1), file);
 }
 
 std::optional<QColor> vdirColorFromText(QByteArrayView text) {

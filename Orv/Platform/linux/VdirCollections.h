@@ -45,9 +45,26 @@ QList<VdirCollection> listVdirCollections(const QString& root, const QString& ex
 /// renamed in it, which is how vdir tools write every item.
 qint64 vdirModifiedTime(const QString& path);
 
-/// The bytes of `file`, or none when it is larger than `vdirItemSizeLimit`
-/// (without reading it) or cannot be read.
-std::optional<QByteArray> readVdirItem(const VdirItemFile& file);
+/// Reads the item files of one collection folder, each opened by its name in
+/// the open folder: a cold scan opens thousands of files, and walking each
+/// one's whole path costs as much again. The folder is opened on the first
+/// read. One thread.
+class VdirItemReader {
+public:
+    explicit VdirItemReader(QString folder);
+    ~VdirItemReader();
+    VdirItemReader(const VdirItemReader&) = delete;
+    VdirItemReader& operator=(const VdirItemReader&) = delete;
+
+    /// The bytes of `file`, an item of this folder, or none when it is larger
+    /// than `vdirItemSizeLimit` (without reading it) or cannot be read.
+    std::optional<QByteArray> read(const VdirItemFile& file);
+
+private:
+    QString m_folder;
+    int m_descriptor = -1;
+    bool m_opened = false;
+};
 
 /// A collection's colour from its `color` file: "#RRGGBB", or "#RRGGBBAA"
 /// with the alpha pair ignored, around white space. None for anything else.

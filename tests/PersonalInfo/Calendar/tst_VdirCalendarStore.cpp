@@ -73,6 +73,27 @@ QByteArray oneEvent(const QByteArray& uid, const QByteArray& title, const QByteA
            "\r\nDURATION:PT1H\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
+// A VTIMEZONE block for `tzid`, a fixed `offset` ("+0300") all year; `begin`
+// and `end` spell its own BEGIN and END lines.
+QByteArray fixedZone(const QByteArray& tzid, const QByteArray& offset,
+                     const QByteArray& begin = "BEGIN:VTIMEZONE",
+                     const QByteArray& end = "END:VTIMEZONE") {
+    return begin + "\r\nTZID:" + tzid + "\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:" + offset +
+           "\r\nTZOFFSETTO:" + offset + "\r\nDTSTART:19700101T000000\r\nEND:STANDARD\r\n" + end +
+           "\r\n";
+}
+
+// An event at noon on 5 January 2026 in `tzid`, for an hour.
+QByteArray noonIn(const QByteArray& title, const QByteArray& tzid) {
+    return "BEGIN:VEVENT\r\nUID:" + title + "\r\nSUMMARY:" + title + "\r\nDTSTART;TZID=" + tzid +
+           ":20260105T120000\r\nDURATION:PT1H\r\nEND:VEVENT\r\n";
+}
+
+QByteArray calendarOf(const QByteArray& body) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\n" + body +
+           "END:VCALENDAR\r\n";
+}
+
 } // namespace
 
 class VdirCalendarStoreTest : public QObject {
@@ -306,6 +327,77 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(path));
         store.resetStore();
         QCOMPARE(titles(), QStringList{u"Beta"_s});
+    }
+
+    // Files synced from one server repeat their VTIMEZONE blocks; a block
+    // seen before is not read again but its zone still places the file's
+    // times, in the file's order among its other definitions. A zone that
+    // only shares the name, or a block the quick look cannot vouch for, is
+    // the file's own.
+    void repeatedZoneBlocksKeepTheirZones() {
+        const QByteArray plus3 = fixedZone("Orv/Test", "+0300");
+        const QString folder = root() + u"/work/"_s;
+        QVERIFY(writeFile(folder + u"a.ics"_s, calendarOf(plus3 + noonIn("A", "Orv/Test"))));
+        QVERIFY(writeFile(folder + u"b.ics"_s, calendarOf(plus3 + noonIn("B", "Orv/Test"))));
+        QVERIFY(writeFile(folder + u"c.ics"_s,
+                          calendarOf(fixedZone("Orv/Test", "+0500") + noonIn("C", "Orv/Test"))));
+        QVERIFY(writeFile(folder + u"d.ics"_s,
+                          calendarOf(fixedZone("Orv/Other", "+0100") + plus3 +
+                                     noonIn("D3", "Orv/Test") + noonIn("D1", "Orv/Other"))));
+        // The same TZID twice (which a calendar must not do): the first holds.
+        QVERIFY(writeFile(folder + u"e.ics"_s, calendarOf(plus3 + fixedZone("Orv/Test", "-0100") +
+                                                          noonIn("E", "Orv/Test"))));
+        QVERIFY(writeFile(
+            folder + u"f.ics"_s,
+            calendarOf(fixedZone("Orv/Test", "+0400", "begin:vtimezone", "end:vtimezone") +
+                       noonIn("F", "Orv/Test"))));
+        QVERIFY(writeFile(folder + u"g.ics"_s,
+                          calendarOf(fixedZone("Orv/Test", "+0400") + noonIn("G", "Orv/Test"))));
+        // Two calendars in one file, each with its own definition.
+        QVERIFY(
+            writeFile(folder + u"h.ics"_s,
+                      calendarOf(fixedZone("Orv/Test", "+0200") + noonIn("H1", "Orv/Test")) +
+                          calendarOf(fixedZone("Orv/Test", "+0600") + noonIn("H2", "Orv/Test"))));
+        VdirCalendarStore store(root());
+        QStringList placed;
+        for (const CalendarStoreEvent& event :
+             QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))))
+            placed << event.title.value_or(QString()) + u' ' + iso(event.start);
+        QCOMPARE(placed, (QStringList{u"A 2026-01-05T09:00:00Z"_s, u"B 2026-01-05T09:00:00Z"_s,
+                                      u"C 2026-01-05T07:00:00Z"_s, u"D3 2026-01-05T09:00:00Z"_s,
+                                      u"D1 2026-01-05T11:00:00Z"_s, u"E 2026-01-05T09:00:00Z"_s,
+                                      u"F 2026-01-05T08:00:00Z"_s, u"G 2026-01-05T08:00:00Z"_s,
+                                      u"H1 2026-01-05T10:00:00Z"_s, u"H2 2026-01-05T06:00:00Z"_s}));
+    }
+
+    // What libical is given leaves out the properties nothing reads; folded
+    // lines, names in any case, parameters and nested alarms come through
+    // as before.
+    void eventsReadThroughOtherProperties() {
+        QVERIFY(writeFile(
+            root() + u"/work/a.ics"_s,
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\nX-WR-CALNAME:Work\r\n"
+            "BEGIN:VEVENT\r\nuid:planning@example.org\r\nDTSTAMP:20251201T000000Z\r\n"
+            "ATTENDEE;CN=\"Ada, L\";ROLE=REQ-PARTICIPANT:mailto:ada@example.\r\n org\r\n"
+            "Summary;LANGUAGE=en:Plan\r\n ning\r\nX-MICROSOFT-CDO-BUSYSTATUS:BUSY\r\n"
+            "DESCRIPTION:Agenda\\nJoin at https://example.org/\r\n\tmeet\r\n"
+            "LOCATION;ALTREP=\"cid:room\":Room 4\r\nURL:https://example.org/event\r\n"
+            "ORGANIZER:mailto:grace@example.org\r\nDTSTART:20260105T100000Z\r\n"
+            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nTRIGGER:-PT15M\r\n"
+            "END:VALARM\r\nDTEND:20260105T110000Z\r\nSEQUENCE:3\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n"));
+        VdirCalendarStore store(root());
+        const QList<CalendarStoreEvent> events =
+            QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7)));
+        QCOMPARE(events.size(), 1);
+        const CalendarStoreEvent& event = events.first();
+        QCOMPARE(event.identifier, u"planning@example.org"_s);
+        QCOMPARE(event.title, u"Planning"_s);
+        QCOMPARE(event.notes, u"Agenda\nJoin at https://example.org/meet"_s);
+        QCOMPARE(event.location, u"Room 4"_s);
+        QCOMPARE(event.url, QUrl(u"https://example.org/event"_s));
+        QCOMPARE(iso(event.start), u"2026-01-05T10:00:00Z"_s);
+        QCOMPARE(iso(event.end), u"2026-01-05T11:00:00Z"_s);
     }
 
     void accessFollowsTheFolder() {
