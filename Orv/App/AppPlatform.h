@@ -23,6 +23,7 @@ class FileManager;
 class HotkeyGrabber;
 class PermissionProbe;
 class RunningApps;
+class ScreenGrab;
 class Screens;
 class SystemControl;
 class UpdateFramework;
@@ -44,6 +45,8 @@ struct AppPlatform {
     Screens& screens;
     /// Keeps Orv's windows above, on every desktop, and hands them the keyboard.
     WindowSystem& windows;
+    /// Pictures of the display, behind focus mode's overlays without a compositor.
+    const ScreenGrab& screenGrab;
     /// The desktop's system-wide hot keys.
     HotkeyGrabber& hotkeys;
     /// The clipboard the calculator copies to.

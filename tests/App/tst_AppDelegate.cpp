@@ -32,6 +32,7 @@
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeProcessReader.h"
 #include "Platform/fake/FakeRunningApps.h"
+#include "Platform/fake/FakeScreenGrab.h"
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeSystemControl.h"
 #include "Platform/fake/FakeUpdateFramework.h"
@@ -131,6 +132,7 @@ struct Desktop {
             .clock = clock,
             .screens = screens,
             .windows = windows,
+            .screenGrab = screenGrab,
             .hotkeys = grabber,
             .clipboard = clipboard,
             .runningApps = runningApps,
@@ -174,6 +176,7 @@ struct Desktop {
     FakeClock clock;
     FakeScreens screens;
     FakeWindowSystem windows;
+    FakeScreenGrab screenGrab;
     FakeHotkeyGrabber grabber;
     FakeClipboard clipboard;
     FakeProcessReader processes;
