@@ -392,6 +392,11 @@ private Q_SLOTS:
         };
         const QPoint aside = screenCentre + QPoint(520, 330);
         QVERIFY(QTest::qWaitFor([&] { return shown(aside) == QColor(Qt::white); }, 30000));
+        // A window of the user's beside the target, which counts its clicks.
+        const QRect besideTarget(80, screenCentre.y() + 120, 240, 160);
+        user.openWindow(besideTarget);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
         // Orv learns which window is active from the window manager's
         // report; a press that came first finds no application and changes
         // nothing, so it is pressed again until the mode is on.
@@ -411,6 +416,10 @@ private Q_SLOTS:
             30000));
         const QPoint inWindow = Orv::Testing::windowFrame(window).center();
         QCOMPARE(shown(inWindow), QColor(0x30, 0x80, 0xFF));
+        // A click on the dimmed area reaches the window under it.
+        const int pressesBefore = user.buttonPresses();
+        user.click(besideTarget.center());
+        QVERIFY(QTest::qWaitFor([&] { return user.buttonPresses() > pressesBefore; }, 30000));
 
         user.press(focusHotkey);
         QVERIFY(QTest::qWaitFor(

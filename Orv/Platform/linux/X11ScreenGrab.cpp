@@ -3,7 +3,7 @@
 
 #include "Platform/linux/XcbReply.h"
 
-#include <cstring>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace Orv {
@@ -45,22 +45,23 @@ QImage X11ScreenGrab::grab(const QRect& rect) const {
     if (!m_usable || rect.isEmpty() || rect.width() > largestSide || rect.height() > largestSide)
         return {};
     const QMutexLocker locker(&m_mutex);
-    const auto reply = xcbReplyOrNone(
-        m_connection,
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(rect.x()),
-                      qint16(rect.y()), quint16(rect.width()), quint16(rect.height()), ~0u),
-        &xcb_get_image_reply);
-    if (!reply)
-        return {};
+    auto reply = xcbReplyOrNone(m_connection,
+                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
+                                              qint16(rect.x()), qint16(rect.y()),
+                                              quint16(rect.width()), quint16(rect.height()), ~0u),
+                                &xcb_get_image_reply);
     const qsizetype rowBytes = qsizetype(rect.width()) * 4;
-    if (xcb_get_image_data_length(reply.get()) < rowBytes * rect.height())
+    if (!reply || xcb_get_image_data_length(reply.get()) < rowBytes * rect.height())
         return {};
-    QImage picture(rect.size(), QImage::Format_RGB32);
+    // The picture is the reply's own pixels (8 MB at 1920 × 1080): no copy;
+    // the reply is freed with the last copy of the picture.
+    uint8_t* data = xcb_get_image_data(reply.get());
+    QImage picture(
+        data, rect.width(), rect.height(), rowBytes, QImage::Format_RGB32,
+        [](void* held) { std::free(held); }, reply.get());
     if (picture.isNull())
         return {};
-    const uint8_t* data = xcb_get_image_data(reply.get());
-    for (int y = 0; y < rect.height(); ++y)
-        std::memcpy(picture.scanLine(y), data + y * rowBytes, size_t(rowBytes));
+    (void)reply.release();
     return picture;
 }
 

@@ -8,8 +8,13 @@ namespace Orv {
 
 FocusBlurWindow::FocusBlurWindow(bool translucent)
     : m_translucent(translucent) {
+    // Unmanaged: a window manager's frame around it would take the clicks
+    // its empty input shape lets through (openbox frames every client). It
+    // still stacks as an ordinary window: a window the manager raises later
+    // goes above it.
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-             Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint);
+             Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint |
+             Qt::BypassWindowManagerHint);
     if (translucent) {
         QSurfaceFormat format = this->format();
         format.setAlphaBufferSize(8);

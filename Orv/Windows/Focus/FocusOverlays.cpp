@@ -93,6 +93,11 @@ FocusBlurWindow* FocusOverlays::overlay(const QString& key) const {
     return found ? found->window.get() : nullptr;
 }
 
+int FocusOverlays::shownBlurRadius(const QString& key) const {
+    const Overlay* found = find(key);
+    return found && !found->window->backdrop().isNull() ? found->blurredRadius : 0;
+}
+
 bool FocusOverlays::isDark() const {
     if (const auto scheme = m_services.colorScheme.preferredColorScheme())
         return *scheme == ColorScheme::Dark;

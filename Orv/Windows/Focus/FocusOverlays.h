@@ -68,6 +68,9 @@ public:
 
     /// The live overlay of the screen with panel key `key`; null when none.
     FocusBlurWindow* overlay(const QString& key) const;
+    /// The blur radius (device pixels) of the snapshot the overlay of `key`
+    /// shows; 0 when it shows none.
+    int shownBlurRadius(const QString& key) const;
     /// How many overlays are live, and how many are fading out.
     int overlayCount() const { return int(m_overlays.size()); }
     int retiringCount() const { return int(m_retiring.size()); }

@@ -86,6 +86,7 @@ private Q_SLOTS:
         const QImage blurred = blurredImage(image, 20);
         QCOMPARE(blurred.size(), image.size());
         QCOMPARE(blurred.format(), image.format());
+        QCOMPARE(qAlpha(blurred.pixel(100, 20)), 255);
         QCOMPARE(qRed(blurred.pixel(5, 20)), 0);
         QCOMPARE(qRed(blurred.pixel(195, 20)), 255);
         const int atEdge = qRed(blurred.pixel(100, 20));
