@@ -66,6 +66,12 @@ struct Desktop {
     }
     // Runs the event loop until `done` or 10 s.
     static bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+    // Shows the overlay and waits for its first snapshot.
+    bool showSnapshot() {
+        overlays.apply({screen}, settings);
+        return waitFor([this] { return overlays.shownBlurRadius(key()) > 0; });
+    }
+    QString key() const { return PanelGeometry::screenKey(screen); }
 
     ScreenDescription screen;
     FocusSettings settings;
@@ -83,24 +89,22 @@ struct Desktop {
 
 void BM_RefreshOfAShownOverlay(benchmark::State& state) {
     Desktop desktop;
-    desktop.overlays.apply({desktop.screen}, desktop.settings);
-    const QString key = PanelGeometry::screenKey(desktop.screen);
-    if (!Desktop::waitFor([&] { return desktop.overlays.shownBlurRadius(key) > 0; })) {
+    if (!desktop.showSnapshot()) {
         state.SkipWithError("no snapshot");
         return;
     }
+    const QString key = desktop.key();
     for (auto _ : state)
         desktop.overlays.apply({desktop.screen}, desktop.settings);
 }
 
 void BM_BlurDrag(benchmark::State& state) {
     Desktop desktop;
-    desktop.overlays.apply({desktop.screen}, desktop.settings);
-    const QString key = PanelGeometry::screenKey(desktop.screen);
-    if (!Desktop::waitFor([&] { return desktop.overlays.shownBlurRadius(key) > 0; })) {
+    if (!desktop.showSnapshot()) {
         state.SkipWithError("no snapshot");
         return;
     }
+    const QString key = desktop.key();
     const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     double total = 0;
     double worst = 0;
