@@ -22,6 +22,7 @@ FEATURE_LINKS=(
     "Conversation Agents"
     "AgentMode Agents"
     "Settings Shell"
+    "Windows Shell"
 )
 
 tree=${1:-"$(dirname "$0")/.."}

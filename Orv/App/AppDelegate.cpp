@@ -34,7 +34,7 @@
 #include "Utilities/Processes/Processes.h"
 #include "Utilities/System/SystemCommands.h"
 #include "Windows/Focus/FocusController.h"
-#include "Windows/Focus/FocusPanels.h"
+#include "Windows/Focus/FocusOverlays.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -119,7 +119,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_cache->refreshInstalledApps(true);
 
     // Focus mode's commands and rows act on the one controller.
-    m_focusPanels = std::make_unique<NoFocusPanels>();
+    m_focusPanels = std::make_unique<FocusOverlays>(FocusOverlays::Services{
+        m_platform.screens, m_platform.windows, m_platform.screenGrab, m_platform.appWindows,
+        m_platform.runningApps, m_platform.colorScheme, m_platform.clock, m_platform.ownPid});
     m_focus = std::make_unique<FocusController>(FocusController::Services{
         *m_settings, m_platform.runningApps, m_platform.appWindows, m_platform.screens,
         m_platform.eventTime, m_platform.clock, *m_focusPanels, m_platform.ownPid});

@@ -24,6 +24,7 @@ class HotkeyGrabber;
 class KeyboardLayout;
 class PermissionProbe;
 class RunningApps;
+class ScreenGrab;
 class Screens;
 class SystemControl;
 class UpdateFramework;
@@ -45,6 +46,8 @@ struct AppPlatform {
     Screens& screens;
     /// Keeps Orv's windows above, on every desktop, and hands them the keyboard.
     WindowSystem& windows;
+    /// Pictures of the display, behind focus mode's overlays without a compositor.
+    const ScreenGrab& screenGrab;
     /// The desktop's system-wide hot keys.
     HotkeyGrabber& hotkeys;
     /// The keyboard's layout, which names the keys of combinations.

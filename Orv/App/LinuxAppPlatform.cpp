@@ -17,6 +17,7 @@
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11RunningApps.h"
+#include "Platform/linux/X11ScreenGrab.h"
 #include "Platform/linux/X11Screens.h"
 #include "Platform/linux/X11UserEventTime.h"
 #include "Platform/linux/X11WindowSystem.h"
@@ -38,6 +39,7 @@ struct LinuxAppPlatform::Parts {
     X11HotkeyGrabber hotkeys{layout};
     X11Screens screens;
     X11WindowSystem windows;
+    X11ScreenGrab screenGrab;
     X11UserEventTime eventTime;
     LinuxClipboard clipboard;
     ProcProcessReader processes;
@@ -68,6 +70,7 @@ AppPlatform LinuxAppPlatform::services() {
         .clock = parts.clock,
         .screens = parts.screens,
         .windows = parts.windows,
+        .screenGrab = parts.screenGrab,
         .hotkeys = parts.hotkeys,
         .keyboardLayout = parts.layout,
         .clipboard = parts.clipboard,

@@ -23,6 +23,14 @@ public:
     /// called before every show.
     virtual void prepareFloatingPanel(quintptr window) = 0;
 
+    /// Marks `window`, which is not mapped, as a desktop overlay: on every
+    /// desktop, left out of the task bar and the pager, stacked as an
+    /// ordinary window (an application activated later rises above it).
+    /// Called before every show, as `prepareFloatingPanel`.
+    virtual void prepareOverlay(quintptr window) = 0;
+    /// Asks a compositing manager to blur what lies behind `window` (all of
+    /// it) or to stop; ignored by window managers that cannot.
+    virtual void setBlurBehind(quintptr window, bool blur) = 0;
     /// Asks the window manager to give `window` the keyboard for a user's
     /// action at X server time `eventTime` (0 when unknown).
     virtual void activate(quintptr window, quint32 eventTime) = 0;

@@ -33,6 +33,7 @@
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeProcessReader.h"
 #include "Platform/fake/FakeRunningApps.h"
+#include "Platform/fake/FakeScreenGrab.h"
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeSystemControl.h"
 #include "Platform/fake/FakeUpdateFramework.h"
@@ -132,6 +133,7 @@ struct Desktop {
             .clock = clock,
             .screens = screens,
             .windows = windows,
+            .screenGrab = screenGrab,
             .hotkeys = grabber,
             .keyboardLayout = keyboardLayout,
             .clipboard = clipboard,
@@ -176,6 +178,7 @@ struct Desktop {
     FakeClock clock;
     FakeScreens screens;
     FakeWindowSystem windows;
+    FakeScreenGrab screenGrab;
     FakeHotkeyGrabber grabber;
     FakeKeyboardLayout keyboardLayout = FakeKeyboardLayout::usEnglish();
     FakeClipboard clipboard;

@@ -414,8 +414,9 @@ private Q_SLOTS:
     }
 
     // Focus mode from its hot key, with centring on: the window the user
-    // works in moves to the middle of the screen and the mode is stored;
-    // pressed again, the mode is off and the window is back where it was.
+    // works in moves to the middle of the screen, the mode is stored and the
+    // rest of the screen is darkened; pressed again, the mode is off, the
+    // window is back where it was and the screen as before.
     void focusHotkeyCentresTheWindowAndPutsItBack() {
         QTemporaryDir root;
         QVERIFY(root.isValid());
@@ -433,12 +434,21 @@ private Q_SLOTS:
         QProcess& orv = running.process;
         QVERIFY(running.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
 
-        // The window the user works in, off-centre.
+        // A white window behind everything, then the window the user works
+        // in, off-centre.
+        QProcess backdrop;
+        const Orv::Testing::ProcessReaper backdropReaper{backdrop};
+        backdrop.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
+                       {QStringLiteral("backdrop"), QStringLiteral("Backdrop"),
+                        QStringLiteral("--color"), QStringLiteral("#FFFFFF"),
+                        QStringLiteral("--geometry"), QStringLiteral("1400x900+0+0")});
+        QVERIFY(QTest::qWaitFor([&] { return backdrop.canReadLine(); }, 30000));
         QProcess target;
         const Orv::Testing::ProcessReaper targetReaper{target};
         target.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
                      {QStringLiteral("focus-target"), QStringLiteral("FocusTarget"),
                       QStringLiteral("--title"), QStringLiteral("Focus target"),
+                      QStringLiteral("--color"), QStringLiteral("#3080FF"),
                       QStringLiteral("--geometry"), QStringLiteral("300x200+40+60")});
         QVERIFY(QTest::qWaitFor([&] { return target.canReadLine(); }, 30000));
         const quint32 window = target.readLine().trimmed().split(' ').first().toUInt();
@@ -465,6 +475,19 @@ private Q_SLOTS:
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
         const KeyCombo focusHotkey = SettingsRecord::defaults().focusHotkey; // Super+Alt+F
+        // What the server shows at `point` of the screen.
+        const auto shown = [&user](QPoint point) {
+            const QByteArray bgrx = user.pixels(QRect(point, QSize(1, 1)));
+            return bgrx.size() < 3 ? QColor()
+                                   : QColor(quint8(bgrx[2]), quint8(bgrx[1]), quint8(bgrx[0]));
+        };
+        const QPoint aside = screenCentre + QPoint(520, 330);
+        QVERIFY(QTest::qWaitFor([&] { return shown(aside) == QColor(Qt::white); }, 30000));
+        // A window of the user's beside the target, which counts its clicks.
+        const QRect besideTarget(80, screenCentre.y() + 120, 240, 160);
+        user.openWindow(besideTarget);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
         // Orv learns which window is active from the window manager's
         // report; a press that came first finds no application and changes
         // nothing, so it is pressed again until the mode is on.
@@ -475,6 +498,19 @@ private Q_SLOTS:
         }
         QVERIFY(entered);
         QVERIFY(QTest::qWaitFor(centred, 30000));
+        // The rest of the screen is dimmed; the window stays as it draws itself.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QColor dimmed = shown(aside);
+                return dimmed.isValid() && dimmed.red() < 240 && dimmed.red() > 120;
+            },
+            30000));
+        const QPoint inWindow = Orv::Testing::windowFrame(window).center();
+        QCOMPARE(shown(inWindow), QColor(0x30, 0x80, 0xFF));
+        // A click on the dimmed area reaches the window under it.
+        const int pressesBefore = user.buttonPresses();
+        user.click(besideTarget.center());
+        QVERIFY(QTest::qWaitFor([&] { return user.buttonPresses() > pressesBefore; }, 30000));
 
         user.press(focusHotkey);
         QVERIFY(QTest::qWaitFor(
@@ -484,6 +520,7 @@ private Q_SLOTS:
             30000));
         QVERIFY(!storedFocus(settingsFile).contains(QStringLiteral("targetProcessIdentifier")));
         QTRY_COMPARE_WITH_TIMEOUT(Orv::Testing::windowFrame(window), before, 30000);
+        QVERIFY(QTest::qWaitFor([&] { return shown(aside) == QColor(Qt::white); }, 30000));
 
         ::kill(pid_t(orv.processId()), SIGTERM);
         QVERIFY(orv.waitForFinished(90000));

@@ -19,6 +19,12 @@ public:
     };
 
     void prepareFloatingPanel(quintptr window) override { m_prepared.append(window); }
+    void prepareOverlay(quintptr window) override { m_overlays.append(window); }
+    void setBlurBehind(quintptr window, bool blur) override {
+        m_blurred.removeAll(window);
+        if (blur)
+            m_blurred.append(window);
+    }
     void activate(quintptr window, quint32 eventTime) override {
         m_activations.append({window, eventTime});
         m_active = window;
@@ -29,6 +35,10 @@ public:
 
     /// The windows `prepareFloatingPanel` was called for, in order.
     const QList<quintptr>& prepared() const { return m_prepared; }
+    /// The windows `prepareOverlay` was called for, in order.
+    const QList<quintptr>& overlays() const { return m_overlays; }
+    /// The windows a compositor is asked to blur behind now.
+    const QList<quintptr>& blurredBehind() const { return m_blurred; }
     /// The `activate` calls, in order.
     const QList<Activation>& activations() const { return m_activations; }
     /// Sets the window that has the keyboard.
@@ -40,6 +50,8 @@ public:
 
 private:
     QList<quintptr> m_prepared;
+    QList<quintptr> m_overlays;
+    QList<quintptr> m_blurred;
     QList<Activation> m_activations;
     std::optional<quintptr> m_active;
     bool m_compositing = false;

@@ -31,6 +31,7 @@ struct X11WindowSystem::Atoms {
     xcb_atom_t userTimeWindow = XCB_ATOM_NONE;
     xcb_atom_t activeWindow = XCB_ATOM_NONE;
     xcb_atom_t compositor = XCB_ATOM_NONE;
+    xcb_atom_t blurBehind = XCB_ATOM_NONE;
 
     std::optional<quint32> windowProperty(xcb_window_t window, xcb_atom_t property,
                                           xcb_atom_t type) const {
@@ -58,6 +59,7 @@ X11WindowSystem::X11WindowSystem()
     m_x->userTime = internAtom(c, "_NET_WM_USER_TIME");
     m_x->userTimeWindow = internAtom(c, "_NET_WM_USER_TIME_WINDOW");
     m_x->activeWindow = internAtom(c, "_NET_ACTIVE_WINDOW");
+    m_x->blurBehind = internAtom(c, "_KDE_NET_WM_BLUR_BEHIND_REGION");
     const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(m_x->x11.screenNumber);
     m_x->compositor = internAtom(c, selection.constData());
 }
@@ -67,6 +69,16 @@ X11WindowSystem::~X11WindowSystem() = default;
 void X11WindowSystem::prepareFloatingPanel(quintptr window) {
     if (!m_x->x11)
         return;
+    addStates(window, {m_x->above, m_x->sticky, m_x->skipTaskbar, m_x->skipPager});
+}
+
+void X11WindowSystem::prepareOverlay(quintptr window) {
+    if (!m_x->x11)
+        return;
+    addStates(window, {m_x->sticky, m_x->skipTaskbar, m_x->skipPager});
+}
+
+void X11WindowSystem::addStates(quintptr window, std::initializer_list<quint32> added) {
     xcb_connection_t* c = m_x->x11.connection;
     const auto id = xcb_window_t(window);
     // Keep the states already asked for (Qt's own) and add ours.
@@ -78,7 +90,7 @@ void X11WindowSystem::prepareFloatingPanel(quintptr window) {
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
         states = QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
     }
-    for (const xcb_atom_t state : {m_x->above, m_x->sticky, m_x->skipTaskbar, m_x->skipPager}) {
+    for (const xcb_atom_t state : added) {
         if (!states.contains(state))
             states.append(state);
     }
@@ -86,6 +98,19 @@ void X11WindowSystem::prepareFloatingPanel(quintptr window) {
                         quint32(states.size()), states.constData());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, m_x->wmDesktop, XCB_ATOM_CARDINAL, 32, 1,
                         &allDesktops);
+    xcb_flush(c);
+}
+
+void X11WindowSystem::setBlurBehind(quintptr window, bool blur) {
+    if (!m_x->x11)
+        return;
+    xcb_connection_t* c = m_x->x11.connection;
+    // An empty region asks for the whole window.
+    if (blur)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), m_x->blurBehind,
+                            XCB_ATOM_CARDINAL, 32, 0, nullptr);
+    else
+        xcb_delete_property(c, xcb_window_t(window), m_x->blurBehind);
     xcb_flush(c);
 }
 

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/linux/X11ScreenGrab.h"
+
+#include "Platform/linux/XcbReply.h"
+
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace Orv {
+
+namespace {
+
+// Whether the server hands out the root's pixels as 32-bit little-endian
+// words holding 8-bit red, green and blue, as QImage::Format_RGB32 reads them.
+bool hasRgb32Pixels(xcb_connection_t* c, const xcb_screen_t* screen) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return false;
+    if (screen->root_depth != 24 && screen->root_depth != 32)
+        return false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem;
+         xcb_format_next(&format)) {
+        if (format.data->depth == screen->root_depth)
+            return format.data->bits_per_pixel == 32;
+    }
+    return false;
+}
+
+} // namespace
+
+X11ScreenGrab::X11ScreenGrab() {
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection))
+        return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    m_root = screen->root;
+    m_usable = hasRgb32Pixels(m_connection, screen);
+}
+
+X11ScreenGrab::~X11ScreenGrab() {
+    xcb_disconnect(m_connection);
+}
+
+QImage X11ScreenGrab::grab(const QRect& rect) const {
+    if (!m_usable || rect.isEmpty() || rect.width() > largestSide || rect.height() > largestSide)
+        return {};
+    const QMutexLocker locker(&m_mutex);
+    auto reply = xcbReplyOrNone(m_connection,
+                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
+                                              qint16(rect.x()), qint16(rect.y()),
+                                              quint16(rect.width()), quint16(rect.height()), ~0u),
+                                &xcb_get_image_reply);
+    const qsizetype rowBytes = qsizetype(rect.width()) * 4;
+    if (!reply || xcb_get_image_data_length(reply.get()) < rowBytes * rect.height())
+        return {};
+    // The picture is the reply's own pixels (8 MB at 1920 × 1080): no copy;
+    // the reply is freed with the last copy of the picture.
+    uint8_t* data = xcb_get_image_data(reply.get());
+    QImage picture(
+        data, rect.width(), rect.height(), rowBytes, QImage::Format_RGB32,
+        [](void* held) { std::free(held); }, reply.get());
+    if (picture.isNull())
+        return {};
+    (void)reply.release();
+    return picture;
+}
+
+} // namespace Orv

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/ScreenGrab.h"
+
+#include <QMutex>
+
+struct xcb_connection_t;
+
+namespace Orv {
+
+/// Grabs the root window with `xcb_get_image` on a connection of its own,
+/// so a grab never waits behind Qt's connection nor Qt behind it. Any
+/// thread; grabs run one at a time. Null images without an X display or on
+/// a visual other than 24 or 32 bits in 32-bit pixels.
+class X11ScreenGrab final : public ScreenGrab {
+public:
+    X11ScreenGrab();
+    ~X11ScreenGrab() override;
+    X11ScreenGrab(const X11ScreenGrab&) = delete;
+    X11ScreenGrab& operator=(const X11ScreenGrab&) = delete;
+
+    QImage grab(const QRect& rect) const override;
+
+private:
+    mutable QMutex m_mutex;
+    xcb_connection_t* m_connection = nullptr;
+    quint32 m_root = 0;
+    bool m_usable = false;
+};
+
+} // namespace Orv

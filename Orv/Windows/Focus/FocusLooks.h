@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// How focus mode's overlays look for the stored strengths: pure functions;
+// any thread.
+
+#include "Core/Settings/FocusSettings.h"
+
+#include <QColor>
+#include <QImage>
+
+namespace Orv {
+
+/// What one overlay draws over what lies behind it.
+struct FocusLooks {
+    /// The dimming fill: black at dim × 0.45 + 0.06.
+    QColor fill;
+    /// The tint: a cool grey-blue (dark) or a pale blue (light) at wash × 0.6.
+    QColor tint;
+    /// The grain's opacity, drawn in soft light.
+    qreal grainOpacity = 0;
+    /// How strongly what lies behind is blurred, in points: 8 + ⌊44 × blur⌋.
+    int blurRadius = 8;
+
+    /// The looks of `settings`, each strength limited to its range (dim and
+    /// wash 0…0.5, grain 0…0.4, blur 0…1) as a hand-edited file may hold any.
+    static FocusLooks from(const FocusSettings& settings, bool dark);
+
+    friend bool operator==(const FocusLooks&, const FocusLooks&) = default;
+};
+
+/// A strength limited to 0…`ceiling`: at or below 0 (or not a number) it
+/// is 0, else at most `ceiling`.
+double limitedStrength(double value, double ceiling);
+
+/// The grain: 320 × 320 grey noise from a fixed seed, contrast 0.34 and
+/// brightness −0.16; made once per process.
+const QImage& focusGrainImage();
+
+/// `image` blurred with `radius` pixels: three box passes at half scale, an
+/// approximation of a Gaussian blur that costs the same for any radius.
+QImage blurredImage(const QImage& image, qreal radius);
+
+} // namespace Orv

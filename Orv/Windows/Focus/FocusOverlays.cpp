@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Windows/Focus/FocusOverlays.h"
+
+#include "Core/Async/Async.h"
+#include "Platform/AppWindows.h"
+#include "Platform/ColorSchemePreference.h"
+#include "Platform/RunningApps.h"
+#include "Platform/ScreenGrab.h"
+#include "Platform/Screens.h"
+#include "Platform/WindowSystem.h"
+#include "Shell/Panel/PanelGeometry.h"
+#include "Windows/Focus/FocusBlurWindow.h"
+#include "Windows/Focus/FocusTargetWindows.h"
+#include "Windows/WindowsLogging.h"
+
+#include <QCoro/QCoroFuture>
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace Orv {
+
+namespace {
+
+// A fade steps the window's opacity about once a frame.
+constexpr std::chrono::milliseconds fadeStep{16};
+
+QEasingCurve bezier(QPointF first, QPointF second) {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(first, second, QPointF(1, 1));
+    return curve;
+}
+
+// What a snapshot's worker hands back: the grab with the covered windows
+// painted over, and its blurred copy.
+struct Snapshot {
+    QImage grabbed;
+    QImage blurred;
+};
+
+} // namespace
+
+/// One screen's overlay and what it is doing.
+struct FocusOverlays::Overlay {
+    QString key;
+    ScreenDescription screen;
+    std::unique_ptr<FocusBlurWindow> window;
+    Clock* clock = nullptr;
+    // The running fade, if any.
+    Clock::TimerId fadeTimer = 0;
+    // Counts snapshot requests: a late one is dropped.
+    quint64 generation = 0;
+    bool snapshotPending = false;
+    bool blurring = false;
+    // The kept grab (device pixels) and the radius its shown blur has.
+    QImage grab;
+    int blurredRadius = 0;
+
+    ~Overlay() {
+        if (fadeTimer != 0)
+            clock->cancel(fadeTimer);
+    }
+};
+
+FocusOverlays::FocusOverlays(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(services) {
+    connect(&m_services.appWindows, &AppWindows::windowsChanged, this, [this] {
+        if (!m_overlays.empty())
+            updateHoles();
+    });
+}
+
+FocusOverlays::~FocusOverlays() = default;
+
+FocusOverlays::Overlay* FocusOverlays::find(const QString& key) const {
+    for (const auto& overlay : m_overlays) {
+        if (overlay->key == key)
+            return overlay.get();
+    }
+    return nullptr;
+}
+
+FocusBlurWindow* FocusOverlays::overlay(const QString& key) const {
+    const Overlay* found = find(key);
+    return found ? found->window.get() : nullptr;
+}
+
+int FocusOverlays::shownBlurRadius(const QString& key) const {
+    const Overlay* found = find(key);
+    return found && !found->window->backdrop().isNull() ? found->blurredRadius : 0;
+}
+
+bool FocusOverlays::isDark() const {
+    if (const auto scheme = m_services.colorScheme.preferredColorScheme())
+        return *scheme == ColorScheme::Dark;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+void FocusOverlays::apply(const QList<ScreenDescription>& screens, const FocusSettings& settings) {
+    m_settings = settings;
+    m_looks = FocusLooks::from(settings, isDark());
+    const bool compositing = m_services.windowSystem.isCompositing();
+
+    QStringList keys;
+    for (const ScreenDescription& screen : screens)
+        keys.append(PanelGeometry::screenKey(screen));
+    // A gone screen's overlay goes at once, without a fade.
+    std::erase_if(m_overlays,
+                  [&keys](const auto& overlay) { return !keys.contains(overlay->key); });
+
+    const std::optional<quint32> target = targetWindow();
+    const bool targetChanged = target != m_targetWindow;
+    m_targetWindow = target;
+
+    const QPointF origin = m_services.screens.originInQt();
+    for (const ScreenDescription& screen : screens) {
+        const QString key = PanelGeometry::screenKey(screen);
+        Overlay* overlay = find(key);
+        const bool made = !overlay;
+        if (made) {
+            auto fresh = std::make_unique<Overlay>();
+            fresh->key = key;
+            fresh->screen = screen;
+            fresh->clock = &m_services.clock;
+            fresh->window = std::make_unique<FocusBlurWindow>(compositing);
+            overlay = fresh.get();
+            m_overlays.push_back(std::move(fresh));
+        }
+        const bool screenChanged = overlay->screen != screen;
+        overlay->screen = screen;
+        overlay->window->setGeometry(Screens::toQt(screen.frame, origin).toAlignedRect());
+        overlay->window->setLooks(m_looks);
+        if (overlay->window->isTranslucent()) {
+            if (!overlay->window->isVisible())
+                show(*overlay);
+        } else if (made || (!overlay->window->isVisible() && !overlay->snapshotPending)) {
+            snapshot(*overlay, std::chrono::milliseconds(0));
+        } else if (targetChanged || screenChanged) {
+            snapshot(*overlay, repaintWait);
+        } else {
+            reblur(*overlay);
+        }
+    }
+    updateHoles();
+}
+
+void FocusOverlays::tearDown() {
+    if (m_overlays.empty())
+        return;
+    auto overlays = std::move(m_overlays);
+    m_overlays.clear();
+    m_targetWindow.reset();
+    for (auto& overlay : overlays)
+        retire(std::move(overlay));
+}
+
+void FocusOverlays::retire(std::unique_ptr<Overlay> overlay) {
+    // Its pending snapshot, if any, finds it gone.
+    ++overlay->generation;
+    if (!overlay->window->isTranslucent() || !overlay->window->isVisible())
+        return; // gone at once: no fades without a compositor
+    Overlay& retiring = *overlay;
+    m_retiring.push_back(std::move(overlay));
+    fade(retiring, 0.0, fadeOutDuration, false);
+}
+
+void FocusOverlays::show(Overlay& overlay) {
+    FocusBlurWindow& window = *overlay.window;
+    m_services.windowSystem.prepareOverlay(window.winId());
+    if (window.isTranslucent()) {
+        m_services.windowSystem.setBlurBehind(window.winId(), true);
+        if (!window.didFadeIn) {
+            window.didFadeIn = true;
+            window.setOpacity(0);
+            fade(overlay, 1.0, fadeInDuration, true);
+        }
+    }
+    window.show();
+}
+
+void FocusOverlays::fade(Overlay& overlay, qreal to, std::chrono::milliseconds duration,
+                         bool fadingIn) {
+    if (overlay.fadeTimer != 0)
+        m_services.clock.cancel(std::exchange(overlay.fadeTimer, 0));
+    const QEasingCurve curve = fadingIn ? bezier({0.33, 0}, {0.2, 1}) : bezier({0.4, 0}, {0.3, 1});
+    const qreal from = overlay.window->opacity();
+    const QDateTime start = m_services.clock.now();
+    Overlay* fading = &overlay;
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [this, fading, curve, from, to, start, duration, fadingIn,
+             weakStep = std::weak_ptr(step)] {
+        const qint64 elapsed = start.msecsTo(m_services.clock.now());
+        const qreal progress = std::clamp(qreal(elapsed) / qreal(duration.count()), 0.0, 1.0);
+        fading->window->setOpacity(from + (to - from) * curve.valueForProgress(progress));
+        fading->fadeTimer = 0;
+        if (progress < 1) {
+            if (const auto next = weakStep.lock())
+                fading->fadeTimer = m_services.clock.callAfter(fadeStep, [next] { (*next)(); });
+            return;
+        }
+        if (fadingIn)
+            return;
+        // Faded out: the overlay goes; nothing of it is touched after this.
+        fading->window->hide();
+        std::erase_if(m_retiring,
+                      [fading](const auto& retiring) { return retiring.get() == fading; });
+    };
+    overlay.fadeTimer = m_services.clock.callAfter(fadeStep, [step] { (*step)(); });
+}
+
+std::optional<quint32> FocusOverlays::targetWindow() const {
+    const QList<RunningApp> apps = m_services.runningApps.runningApps();
+    std::optional<RunningApp> target = runningFocusTarget(m_settings, apps);
+    if (!target) {
+        const QHash<qint32, QString> desktopIDs = desktopIDsByPid(apps);
+        for (const RunningApp& app : apps) {
+            if (isFocusTarget(app.pid, m_settings, desktopIDs)) {
+                target = app;
+                break;
+            }
+        }
+    }
+    if (!target)
+        return std::nullopt;
+    const std::optional<AppWindow> window = m_services.appWindows.focusedWindow(target->identity());
+    return window ? std::optional(window->id) : std::nullopt;
+}
+
+void FocusOverlays::updateHoles() {
+    std::optional<QRect> hole;
+    if (m_targetWindow) {
+        for (const AppWindow& window : m_services.appWindows.windows()) {
+            if (window.id == *m_targetWindow) {
+                hole = Screens::toQt(window.frame, m_services.screens.originInQt()).toAlignedRect();
+                break;
+            }
+        }
+    }
+    for (const auto& overlay : m_overlays) {
+        const QRect geometry = overlay->window->geometry();
+        overlay->window->setHole(hole ? hole->translated(-geometry.topLeft()) : QRect());
+    }
+}
+
+void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
+    const quint64 generation = ++overlay.generation;
+    overlay.snapshotPending = true;
+    if (wait.count() > 0)
+        overlay.window->hide();
+    const QPointer<FocusOverlays> self(this);
+    startTask([self, key = overlay.key, generation, wait,
+               &clock = m_services.clock](CancellationToken) -> QCoro::Task<> {
+        if (wait.count() > 0)
+            co_await sleep(clock, wait);
+        if (!self)
+            co_return;
+        Overlay* shown = self->find(key);
+        if (!shown || shown->generation != generation)
+            co_return;
+        const ScreenDescription screen = shown->screen;
+        const qreal ratio = shown->window->devicePixelRatio();
+        const QRect logical = shown->window->geometry();
+        const QRect pixels(
+            QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
+            QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+        // The target's windows and Orv's own are painted over: a moved
+        // target leaves no blurred copy, the launcher never shows in it.
+        QList<QRect> covered;
+        const QPointF origin = self->m_services.screens.originInQt();
+        const QHash<qint32, QString> desktopIDs =
+            desktopIDsByPid(self->m_services.runningApps.runningApps());
+        for (const AppWindow& window : self->m_services.appWindows.windows()) {
+            if (window.pid != self->m_services.ownPid &&
+                !isFocusTarget(window.pid, self->m_settings, desktopIDs))
+                continue;
+            const QRectF inQt = Screens::toQt(window.frame, origin);
+            covered.append(QRectF(inQt.topLeft() * ratio, inQt.size() * ratio)
+                               .toAlignedRect()
+                               .translated(-pixels.topLeft()));
+        }
+        const int radius = qRound(self->m_looks.blurRadius * ratio);
+        const QColor fill = Qt::black;
+        const ScreenGrab* grabber = &self->m_services.screenGrab;
+        // Awaited as a named future: QCoro keeps a reference to it.
+        QFuture<Snapshot> taking = QtConcurrent::run([grabber, pixels, covered, fill, radius] {
+            Snapshot taken;
+            taken.grabbed = grabber->grab(pixels);
+            if (taken.grabbed.isNull())
+                return taken;
+            {
+                QPainter painter(&taken.grabbed);
+                for (const QRect& rect : covered)
+                    painter.fillRect(rect, fill);
+            }
+            taken.blurred = blurredImage(taken.grabbed, radius);
+            return taken;
+        });
+        const Snapshot pictures = co_await taking;
+        if (!self)
+            co_return;
+        shown = self->find(key);
+        if (!shown || shown->generation != generation || shown->screen != screen)
+            co_return;
+        shown->snapshotPending = false;
+        if (pictures.grabbed.isNull() && !std::exchange(self->m_captureFailureLogged, true))
+            qCWarning(lcFocus).noquote() << "orv: could not capture the screen for focus mode";
+        shown->grab = pictures.grabbed;
+        shown->blurredRadius = radius;
+        shown->window->setBackdrop(pictures.blurred);
+        self->show(*shown);
+        // The strength may have changed while it was taken.
+        self->reblur(*shown);
+    });
+}
+
+void FocusOverlays::reblur(Overlay& overlay) {
+    if (overlay.grab.isNull() || overlay.snapshotPending || overlay.blurring)
+        return;
+    const int radius = qRound(m_looks.blurRadius * overlay.window->devicePixelRatio());
+    if (radius == overlay.blurredRadius)
+        return;
+    overlay.blurring = true;
+    const QPointer<FocusOverlays> self(this);
+    startTask(
+        [self, key = overlay.key, grab = overlay.grab, radius](CancellationToken) -> QCoro::Task<> {
+            QFuture<QImage> blurring =
+                QtConcurrent::run([grab, radius] { return blurredImage(grab, radius); });
+            const QImage blurred = co_await blurring;
+            if (!self)
+                co_return;
+            Overlay* shown = self->find(key);
+            if (!shown)
+                co_return;
+            shown->blurring = false;
+            if (shown->snapshotPending || shown->grab.cacheKey() != grab.cacheKey())
+                co_return;
+            shown->blurredRadius = radius;
+            shown->window->setBackdrop(blurred);
+            // Only the latest strength waited: blur again when it differs.
+            self->reblur(*shown);
+        });
+}
+
+} // namespace Orv

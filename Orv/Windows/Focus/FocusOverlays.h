@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Async/Clock.h"
+#include "Windows/Focus/FocusLooks.h"
+#include "Windows/Focus/FocusPanels.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Orv {
+
+class AppWindows;
+class ColorSchemePreference;
+class FocusBlurWindow;
+class RunningApps;
+class ScreenGrab;
+class Screens;
+class WindowSystem;
+
+/// Focus mode's overlays: one `FocusBlurWindow` per screen, made once and
+/// reused while the mode shows, keyed by the screen's panel key; a gone
+/// screen's overlay goes at once; retired overlays fade out and are never
+/// reused.
+///
+/// With a compositing manager the overlays are translucent, the compositor
+/// is asked to blur behind them, and they fade in (0.9 s) and out (0.45 s)
+/// on the `Clock`. Without one they are opaque over a blurred snapshot of
+/// their screen, taken before they show and again (after a 100 ms wait for
+/// the windows below to repaint) when the target's focused window changes;
+/// a new blur strength alone blurs the kept snapshot again. Grabbing and
+/// blurring run on the thread pool. Either way each overlay leaves the
+/// target's focused window uncovered, following it as it moves.
+///
+/// Main thread only.
+class FocusOverlays final : public QObject, public FocusPanels {
+    Q_OBJECT
+public:
+    /// What the overlays work with; every reference must outlive them.
+    struct Services {
+        Screens& screens;
+        WindowSystem& windowSystem;
+        const ScreenGrab& screenGrab;
+        AppWindows& appWindows;
+        RunningApps& runningApps;
+        ColorSchemePreference& colorScheme;
+        Clock& clock;
+        /// Orv's own process: its windows are kept out of a snapshot.
+        qint64 ownPid = 0;
+    };
+
+    static constexpr std::chrono::milliseconds fadeInDuration{900};
+    static constexpr std::chrono::milliseconds fadeOutDuration{450};
+    /// How long a hidden overlay waits for the windows below to repaint.
+    static constexpr std::chrono::milliseconds repaintWait{100};
+
+    explicit FocusOverlays(Services services, QObject* parent = nullptr);
+    ~FocusOverlays() override;
+
+    void apply(const QList<ScreenDescription>& screens, const FocusSettings& settings) override;
+    void tearDown() override;
+
+    /// The live overlay of the screen with panel key `key`; null when none.
+    FocusBlurWindow* overlay(const QString& key) const;
+    /// The blur radius (device pixels) of the snapshot the overlay of `key`
+    /// shows; 0 when it shows none.
+    int shownBlurRadius(const QString& key) const;
+    /// How many overlays are live, and how many are fading out.
+    int overlayCount() const { return int(m_overlays.size()); }
+    int retiringCount() const { return int(m_retiring.size()); }
+
+private:
+    struct Overlay;
+    Overlay* find(const QString& key) const;
+    bool isDark() const;
+    void show(Overlay& overlay);
+    void updateHoles();
+    void snapshot(Overlay& overlay, std::chrono::milliseconds wait);
+    void reblur(Overlay& overlay);
+    void fade(Overlay& overlay, qreal to, std::chrono::milliseconds duration, bool fadingIn);
+    void retire(std::unique_ptr<Overlay> overlay);
+    std::optional<quint32> targetWindow() const;
+
+    Services m_services;
+    std::vector<std::unique_ptr<Overlay>> m_overlays;
+    std::vector<std::unique_ptr<Overlay>> m_retiring;
+    FocusSettings m_settings;
+    FocusLooks m_looks;
+    std::optional<quint32> m_targetWindow;
+    bool m_captureFailureLogged = false;
+};
+
+} // namespace Orv

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What focus mode's overlays draw for the stored strengths.
+
+#include "OrvTest.h"
+#include "Windows/Focus/FocusLooks.h"
+
+#include <limits>
+
+using namespace Orv;
+
+Q_DECLARE_METATYPE(FocusSettings)
+
+class FocusLooksTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void strengthsBecomeLooks_data() {
+        QTest::addColumn<FocusSettings>("settings");
+        QTest::addColumn<double>("fillAlpha");
+        QTest::addColumn<double>("tintAlpha");
+        QTest::addColumn<double>("grain");
+        QTest::addColumn<int>("radius");
+        const auto with = [](double dim, double wash, double grain, double blur) {
+            FocusSettings settings;
+            settings.dimOpacity = dim;
+            settings.washOpacity = wash;
+            settings.grainOpacity = grain;
+            settings.blurOpacity = blur;
+            return settings;
+        };
+        QTest::newRow("defaults") << FocusSettings() << 0.141 << 0.096 << 0.12 << 45;
+        QTest::newRow("dim 0, wash 0, blur 0") << with(0, 0, 0.12, 0) << 0.06 << 0.0 << 0.12 << 8;
+        QTest::newRow("dim 0.5, wash 0.5, blur 1")
+            << with(0.5, 0.5, 0.4, 1) << 0.285 << 0.3 << 0.4 << 52;
+        QTest::newRow("a hand edit: dim -1, wash 2, grain 9, blur 2")
+            << with(-1, 2, 9, 2) << 0.06 << 0.3 << 0.4 << 52;
+        QTest::newRow("not a number") << with(std::numeric_limits<double>::quiet_NaN(), 0.16, 0.12,
+                                              std::numeric_limits<double>::quiet_NaN())
+                                      << 0.06 << 0.096 << 0.12 << 8;
+    }
+    void strengthsBecomeLooks() {
+        QFETCH(FocusSettings, settings);
+        QFETCH(double, fillAlpha);
+        QFETCH(double, tintAlpha);
+        QFETCH(double, grain);
+        QFETCH(int, radius);
+        const FocusLooks looks = FocusLooks::from(settings, false);
+        QVERIFY(qAbs(looks.fill.alphaF() - fillAlpha) < 0.001);
+        QCOMPARE(looks.fill.rgb() & 0xFFFFFF, 0u);
+        QVERIFY(qAbs(looks.tint.alphaF() - tintAlpha) < 0.001);
+        QCOMPARE(looks.grainOpacity, grain);
+        QCOMPARE(looks.blurRadius, radius);
+    }
+
+    void theTintFollowsTheScheme() {
+        const FocusLooks dark = FocusLooks::from(FocusSettings(), true);
+        const FocusLooks light = FocusLooks::from(FocusSettings(), false);
+        QCOMPARE(dark.tint.rgb(), QColor::fromRgbF(0.58f, 0.64f, 0.74f).rgb());
+        QCOMPARE(light.tint.rgb(), QColor::fromRgbF(0.9f, 0.93f, 0.98f).rgb());
+    }
+
+    void theGrainIsMadeOnceFromAFixedSeed() {
+        const QImage& grain = focusGrainImage();
+        QCOMPARE(grain.size(), QSize(320, 320));
+        QCOMPARE(&focusGrainImage(), &grain);
+        // Grey noise between 0.17 and 0.51 of white, around 0.34.
+        qint64 sum = 0;
+        for (int y = 0; y < grain.height(); ++y) {
+            for (int x = 0; x < grain.width(); ++x) {
+                const QRgb pixel = grain.pixel(x, y);
+                QCOMPARE(qRed(pixel), qBlue(pixel));
+                QVERIFY(qRed(pixel) >= 43 && qRed(pixel) <= 131);
+                sum += qRed(pixel);
+            }
+        }
+        QVERIFY(qAbs(double(sum) / (320 * 320) - 87) < 2);
+    }
+
+    // A sharp edge spreads over about the radius; flat areas stay flat.
+    void blurringSpreadsAnEdge() {
+        QImage image(200, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 100; x < 200; ++x)
+                image.setPixel(x, y, qRgb(255, 255, 255));
+        }
+        const QImage blurred = blurredImage(image, 20);
+        QCOMPARE(blurred.size(), image.size());
+        QCOMPARE(blurred.format(), image.format());
+        QCOMPARE(qAlpha(blurred.pixel(100, 20)), 255);
+        QCOMPARE(qRed(blurred.pixel(5, 20)), 0);
+        QCOMPARE(qRed(blurred.pixel(195, 20)), 255);
+        const int atEdge = qRed(blurred.pixel(100, 20));
+        QVERIFY2(atEdge > 60 && atEdge < 200, qPrintable(QString::number(atEdge)));
+        QVERIFY(qRed(blurred.pixel(90, 20)) > 0);
+        QVERIFY(blurredImage(QImage(), 20).isNull());
+    }
+};
+
+ORV_TEST_MAIN(FocusLooksTest)
+#include "tst_FocusLooks.moc"

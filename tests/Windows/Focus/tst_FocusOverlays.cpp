@@ -1,0 +1,252 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Focus mode's overlays over fakes, as windows of the X display: one per screen, their fades
+// on the fake clock with a compositor, the snapshot without one, and the
+// hole over the target's focused window.
+
+#include "EventLoop.h"
+#include "LogCapture.h"
+#include "OrvTest.h"
+#include "Platform/fake/FakeAppWindows.h"
+#include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeColorSchemePreference.h"
+#include "Platform/fake/FakeProcessReader.h"
+#include "Platform/fake/FakeRunningApps.h"
+#include "Platform/fake/FakeScreenGrab.h"
+#include "Platform/fake/FakeScreens.h"
+#include "Platform/fake/FakeWindowSystem.h"
+#include "Shell/Panel/PanelGeometry.h"
+#include "Windows/Focus/FocusBlurWindow.h"
+#include "Windows/Focus/FocusOverlays.h"
+
+#include <QGuiApplication>
+#include <QThreadPool>
+
+using namespace Orv;
+using namespace std::chrono_literals;
+using Orv::Testing::runPostedEvents;
+
+namespace {
+
+constexpr uint ownUid = 1000;
+
+const ScreenDescription left{1, QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 800)};
+const ScreenDescription right{2, QRectF(1280, 0, 1280, 800), QRectF(1280, 0, 1280, 800)};
+
+QString keyOf(const ScreenDescription& screen) {
+    return PanelGeometry::screenKey(screen);
+}
+
+// A desktop in memory with the editor (501) as the target, its window at
+// (100, 200) 400 × 300 in y-up points on the left screen.
+struct Desktop {
+    explicit Desktop(bool compositing) {
+        windowSystem.setCompositing(compositing);
+        screens.setOriginInQt(QPointF(0, 800));
+        screens.setScreens({left, right});
+        editor.pid = 501;
+        editor.startTime = 5010;
+        editor.uid = ownUid;
+        editor.name = QStringLiteral("Editor");
+        editor.desktopID = QStringLiteral("org.example.Editor");
+        editor.windows = {41};
+        processes.set(editor.pid, {editor.startTime, ownUid, {}});
+        runningApps.setRunningApps({editor});
+        editorWindow.id = 41;
+        editorWindow.pid = editor.pid;
+        editorWindow.frame = QRectF(100, 200, 400, 300);
+        appWindows.setWindows({editorWindow});
+        settings.enabled = true;
+        settings.targetBundleIdentifier = editor.desktopID;
+        settings.targetProcessIdentifier = editor.pid;
+    }
+
+    // Lets snapshots taken on the thread pool come back.
+    void waitForSnapshots() {
+        QTest::qWait(0);
+        QThreadPool::globalInstance()->waitForDone();
+        runPostedEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        runPostedEvents();
+    }
+
+    RunningApp editor;
+    AppWindow editorWindow;
+    FocusSettings settings;
+    FakeClock clock;
+    FakeScreens screens;
+    FakeWindowSystem windowSystem;
+    FakeScreenGrab screenGrab;
+    FakeProcessReader processes;
+    FakeRunningApps runningApps{processes, ownUid};
+    FakeAppWindows appWindows{processes, ownUid};
+    FakeColorSchemePreference colorScheme;
+    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab, appWindows,
+                                                   runningApps, colorScheme, clock, 600}};
+};
+
+} // namespace
+
+class FocusOverlaysTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY2(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(),
+                 "needs the X11 display of scripts/test.sh");
+    }
+    void cleanup() { runPostedEvents(); }
+
+    // With a compositor: a screen added fades in its own overlay only.
+    void aScreenAddedFadesInOnlyItsOwnOverlay() {
+        Desktop desktop(true);
+        desktop.overlays.apply({left}, desktop.settings);
+        FocusBlurWindow* first = desktop.overlays.overlay(keyOf(left));
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QVERIFY(first->isTranslucent());
+        QCOMPARE(first->opacity(), 0.0);
+        QCOMPARE(desktop.windowSystem.overlays(), QList<quintptr>{first->winId()});
+        QCOMPARE(desktop.windowSystem.blurredBehind(), QList<quintptr>{first->winId()});
+        desktop.clock.advance(450ms);
+        QVERIFY(first->opacity() > 0.3 && first->opacity() < 1);
+        desktop.clock.advance(500ms);
+        QCOMPARE(first->opacity(), 1.0);
+
+        desktop.overlays.apply({left, right}, desktop.settings);
+        QCOMPARE(desktop.overlays.overlay(keyOf(left)), first);
+        FocusBlurWindow* second = desktop.overlays.overlay(keyOf(right));
+        QVERIFY(second);
+        QCOMPARE(second->opacity(), 0.0);
+        QCOMPARE(first->opacity(), 1.0);
+        desktop.clock.advance(FocusOverlays::fadeInDuration + 20ms);
+        QCOMPARE(second->opacity(), 1.0);
+        QCOMPARE(second->geometry(), QRect(1280, 0, 1280, 800));
+    }
+
+    void aScreenRemovedDropsItsOverlayAtOnce() {
+        Desktop desktop(true);
+        desktop.overlays.apply({left, right}, desktop.settings);
+        desktop.clock.advance(1s);
+        desktop.overlays.apply({right}, desktop.settings);
+        QVERIFY(!desktop.overlays.overlay(keyOf(left)));
+        QCOMPARE(desktop.overlays.overlayCount(), 1);
+        QCOMPARE(desktop.overlays.retiringCount(), 0);
+    }
+
+    // Off, then on again within 0.45 s: the old overlays finish fading out
+    // while new ones fade in; a retired overlay is never reused.
+    void offThenOnWithinTheFadeOut() {
+        Desktop desktop(true);
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.clock.advance(1s);
+        FocusBlurWindow* old = desktop.overlays.overlay(keyOf(left));
+        desktop.overlays.tearDown();
+        QCOMPARE(desktop.overlays.overlayCount(), 0);
+        QCOMPARE(desktop.overlays.retiringCount(), 1);
+        desktop.clock.advance(200ms);
+        QVERIFY(old->opacity() < 1 && old->opacity() > 0);
+        desktop.overlays.apply({left}, desktop.settings);
+        FocusBlurWindow* fresh = desktop.overlays.overlay(keyOf(left));
+        QVERIFY(fresh && fresh != old);
+        QCOMPARE(fresh->opacity(), 0.0);
+        QCOMPARE(desktop.overlays.retiringCount(), 1);
+        desktop.clock.advance(300ms);
+        QCOMPARE(desktop.overlays.retiringCount(), 0);
+        desktop.clock.advance(700ms);
+        QCOMPARE(fresh->opacity(), 1.0);
+        // A tear-down with nothing shown does nothing.
+        desktop.overlays.tearDown();
+        desktop.overlays.tearDown();
+        QCOMPARE(desktop.overlays.retiringCount(), 1);
+    }
+
+    void theLooksFollowTheSettingsAndTheScheme() {
+        Desktop desktop(true);
+        desktop.colorScheme.setPreferredColorScheme(ColorScheme::Dark);
+        desktop.overlays.apply({left}, desktop.settings);
+        FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        QCOMPARE(overlay->looks(), FocusLooks::from(desktop.settings, true));
+        desktop.colorScheme.setPreferredColorScheme(ColorScheme::Light);
+        desktop.settings.dimOpacity = 0.5;
+        desktop.overlays.apply({left}, desktop.settings);
+        QCOMPARE(overlay->looks(), FocusLooks::from(desktop.settings, false));
+    }
+
+    // The target's focused window is left uncovered, and the hole follows it.
+    void theHoleFollowsTheTargetsWindow() {
+        Desktop desktop(true);
+        desktop.overlays.apply({left, right}, desktop.settings);
+        // y-up (100, 200) 400 × 300 is Qt (100, 300) on an 800-high screen.
+        QCOMPARE(desktop.overlays.overlay(keyOf(left))->hole(), QRect(100, 300, 400, 300));
+        QCOMPARE(desktop.overlays.overlay(keyOf(right))->hole(), QRect(-1180, 300, 400, 300));
+        AppWindow moved = desktop.editorWindow;
+        moved.frame.moveTo(1380, 0);
+        desktop.appWindows.setWindows({moved});
+        QCOMPARE(desktop.overlays.overlay(keyOf(right))->hole(), QRect(100, 500, 400, 300));
+        // No window of the target: no hole.
+        desktop.appWindows.setWindows({});
+        desktop.overlays.apply({left, right}, desktop.settings);
+        QCOMPARE(desktop.overlays.overlay(keyOf(left))->hole(), QRect());
+    }
+
+    // Without a compositor: opaque, shown over a snapshot once it is taken,
+    // never faded; gone at once when torn down.
+    void withoutACompositorItShowsASnapshot() {
+        Desktop desktop(false);
+        desktop.overlays.apply({left}, desktop.settings);
+        FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        QVERIFY(!overlay->isTranslucent());
+        QVERIFY(!overlay->isVisible());
+        desktop.waitForSnapshots();
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->opacity(), 1.0);
+        QCOMPARE(overlay->backdrop().size(), QSize(1280, 800));
+        QCOMPARE(desktop.screenGrab.grabs(), 1);
+        // Refreshes reuse it; a new strength alone blurs the kept grab again.
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.settings.blurOpacity = 0.1;
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.waitForSnapshots();
+        QCOMPARE(desktop.screenGrab.grabs(), 1);
+        QVERIFY(overlay->isVisible());
+
+        desktop.overlays.tearDown();
+        QCOMPARE(desktop.overlays.overlayCount(), 0);
+        QCOMPARE(desktop.overlays.retiringCount(), 0);
+    }
+
+    // Another focused window of the target: hidden, a wait for the windows
+    // below to repaint, a new snapshot, shown again.
+    void aNewTargetWindowTakesANewSnapshot() {
+        Desktop desktop(false);
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.waitForSnapshots();
+        FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        AppWindow other = desktop.editorWindow;
+        other.id = 42;
+        desktop.appWindows.setWindows({other, desktop.editorWindow});
+        desktop.appWindows.setActiveWindow(42);
+        desktop.overlays.apply({left}, desktop.settings);
+        QVERIFY(!overlay->isVisible());
+        desktop.waitForSnapshots();
+        QCOMPARE(desktop.screenGrab.grabs(), 1);
+        desktop.clock.advance(FocusOverlays::repaintWait);
+        desktop.waitForSnapshots();
+        QCOMPARE(desktop.screenGrab.grabs(), 2);
+        QVERIFY(overlay->isVisible());
+    }
+
+    void aRefusedGrabShowsTheLooksWithoutBlur() {
+        Desktop desktop(false);
+        desktop.screenGrab.setRefuses(true);
+        Orv::Testing::LogCapture log;
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.waitForSnapshots();
+        FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->backdrop().isNull());
+        QCOMPARE(log.lines(), QStringList{u"orv: could not capture the screen for focus mode"_qs});
+    }
+};
+
+ORV_GUI_TEST_MAIN(FocusOverlaysTest)
+#include "tst_FocusOverlays.moc"
