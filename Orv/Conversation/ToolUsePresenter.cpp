@@ -109,75 +109,56 @@ QString ToolUsePresenter::hostPart() const {
     return url.isValid() && !url.host().isEmpty() ? url.host() : u"url"_s;
 }
 
+ToolUsePresenter::Summaries ToolUsePresenter::summaries() const {
+    const auto quoted = [this](const QString& name) -> QString {
+        return quote + member(name).value_or(QString()) + quote;
+    };
+    if (m_toolName == u"Bash") {
+        const QString command = commandPart();
+        return {u"Running "_s + command, u"Ran "_s + command};
+    }
+    if (m_toolName == u"Read")
+        return {u"Reading "_s + filePart(u"file_path"_s), u"Read "_s + filePart(u"file_path"_s)};
+    if (m_toolName == u"Write")
+        return {u"Writing "_s + filePart(u"file_path"_s), u"Wrote "_s + filePart(u"file_path"_s)};
+    if (m_toolName == u"Edit" || m_toolName == u"MultiEdit")
+        return {u"Editing "_s + filePart(u"file_path"_s), u"Edited "_s + filePart(u"file_path"_s)};
+    if (m_toolName == u"Grep")
+        return {u"Searching for "_s + quoted(u"pattern"_s),
+                u"Searched for "_s + quoted(u"pattern"_s)};
+    if (m_toolName == u"Glob") {
+        const QString pattern = member(u"pattern"_s).value_or(QString());
+        return {u"Finding "_s + pattern, u"Found files matching "_s + pattern};
+    }
+    if (m_toolName == u"WebSearch")
+        return {u"Searching the web for "_s + quoted(u"query"_s),
+                u"Searched the web for "_s + quoted(u"query"_s)};
+    if (m_toolName == u"WebFetch")
+        return {u"Fetching "_s + hostPart(), u"Fetched "_s + hostPart()};
+    if (m_toolName == u"TodoWrite")
+        return {u"Updating todos"_s, u"Updated todos"_s};
+    if (m_toolName == u"Task") {
+        const QString agent = member(u"subagent_type"_s).value_or(u"subagent"_s);
+        return {u"Running "_s + agent, u"Ran "_s + agent};
+    }
+    if (m_toolName == u"NotebookEdit")
+        return {u"Editing notebook "_s + filePart(u"notebook_path"_s),
+                u"Edited notebook "_s + filePart(u"notebook_path"_s)};
+    if (m_toolName == u"BashOutput")
+        return {u"Reading shell output"_s, u"Read shell output"_s};
+    if (m_toolName == u"KillShell")
+        return {u"Stopping shell"_s, u"Stopped shell"_s};
+    if (m_toolName == u"ExitPlanMode")
+        return {u"Submitting plan"_s, u"Submitted plan"_s};
+    return {m_toolName, m_toolName};
+}
+
 QString ToolUsePresenter::runningSummary() const {
-    const QString pattern = member(u"pattern"_s).value_or(QString());
-    const QString query = member(u"query"_s).value_or(QString());
-    QString text;
-    if (m_toolName == u"Bash")
-        text = u"Running "_s + commandPart();
-    else if (m_toolName == u"Read")
-        text = u"Reading "_s + filePart(u"file_path"_s);
-    else if (m_toolName == u"Write")
-        text = u"Writing "_s + filePart(u"file_path"_s);
-    else if (m_toolName == u"Edit" || m_toolName == u"MultiEdit")
-        text = u"Editing "_s + filePart(u"file_path"_s);
-    else if (m_toolName == u"Grep")
-        text = u"Searching for "_s + quote + pattern + quote;
-    else if (m_toolName == u"Glob")
-        text = u"Finding "_s + pattern;
-    else if (m_toolName == u"WebSearch")
-        text = u"Searching the web for "_s + quote + query + quote;
-    else if (m_toolName == u"WebFetch")
-        text = u"Fetching "_s + hostPart();
-    else if (m_toolName == u"TodoWrite")
-        text = u"Updating todos"_s;
-    else if (m_toolName == u"Task")
-        text = u"Running "_s + member(u"subagent_type"_s).value_or(u"subagent"_s);
-    else if (m_toolName == u"NotebookEdit")
-        text = u"Editing notebook "_s + filePart(u"notebook_path"_s);
-    else if (m_toolName == u"BashOutput")
-        text = u"Reading shell output"_s;
-    else if (m_toolName == u"KillShell")
-        text = u"Stopping shell"_s;
-    else if (m_toolName == u"ExitPlanMode")
-        text = u"Submitting plan"_s;
-    else
-        text = m_toolName;
-    return text + ellipsis;
+    return summaries().running + ellipsis;
 }
 
 QString ToolUsePresenter::pastSummary() const {
-    const QString pattern = member(u"pattern"_s).value_or(QString());
-    const QString query = member(u"query"_s).value_or(QString());
-    if (m_toolName == u"Bash")
-        return u"Ran "_s + commandPart();
-    if (m_toolName == u"Read")
-        return u"Read "_s + filePart(u"file_path"_s);
-    if (m_toolName == u"Write")
-        return u"Wrote "_s + filePart(u"file_path"_s);
-    if (m_toolName == u"Edit" || m_toolName == u"MultiEdit")
-        return u"Edited "_s + filePart(u"file_path"_s);
-    if (m_toolName == u"Grep")
-        return u"Searched for "_s + quote + pattern + quote;
-    if (m_toolName == u"Glob")
-        return u"Found files matching "_s + pattern;
-    if (m_toolName == u"WebSearch")
-        return u"Searched the web for "_s + quote + query + quote;
-    if (m_toolName == u"WebFetch")
-        return u"Fetched "_s + hostPart();
-    if (m_toolName == u"TodoWrite")
-        return u"Updated todos"_s;
-    if (m_toolName == u"Task")
-        return u"Ran "_s + member(u"subagent_type"_s).value_or(u"subagent"_s);
-    if (m_toolName == u"NotebookEdit")
-        return u"Edited notebook "_s + filePart(u"notebook_path"_s);
-    if (m_toolName == u"BashOutput")
-        return u"Read shell output"_s;
-    if (m_toolName == u"KillShell")
-        return u"Stopped shell"_s;
-    if (m_toolName == u"ExitPlanMode")
-        return u"Submitted plan"_s;
-    return m_toolName;
+    return summaries().past;
 }
 
 std::optional<QString> ToolUsePresenter::inputDetail() const {

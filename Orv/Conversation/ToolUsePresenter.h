@@ -84,6 +84,12 @@ public:
     static QString lastPathComponent(const QString& path);
 
 private:
+    /// The running text (without its "…") and the past text.
+    struct Summaries {
+        QString running;
+        QString past;
+    };
+    Summaries summaries() const;
     std::optional<QString> member(const QString& name) const;
     QString filePart(const QString& name) const;
     QString commandPart() const;
