@@ -25,6 +25,9 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev libbenchmark-dev libsimdjson-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils
   x11-xserver-utils desktop-file-utils
   dbus-daemon
+  # locale sources: tests compile a German locale with localedef to check
+  # texts under a decimal comma
+  locales
   # runtime
   fonts-dejavu-core adwaita-icon-theme plocate
 )
