@@ -197,6 +197,17 @@ struct SettingsPanelSpot {
         const qreal rowTop = 12 + 6 + 4 + row * (56 + 1);
         return pane({paneWidth - 12 - 12 - 20 - 16 - 12, rowTop + 56.0 / 2});
     }
+    /// The Commands pane's filter field, 28 high at the pane's top.
+    static SettingsPanelSpot commandsFilter() { return pane({100, 14}); }
+    /// The middle of the alias field (140 wide) of the Commands pane's shown
+    /// row `row`, in a pane `paneWidth` wide. The list's box starts 12 below
+    /// the filter field with 4 of padding; rows are 46 high with 1-point
+    /// dividers; the field ends 12 before the 16-wide place of the clear
+    /// button, inside the box's 12-point padding and the scroll bar's 12.
+    static SettingsPanelSpot commandAliasField(int row, qreal paneWidth = 460) {
+        const qreal rowTop = 28 + 12 + 4 + row * (46 + 1);
+        return pane({paneWidth - 12 - 12 - 16 - 12 - 140.0 / 2, rowTop + 46.0 / 2});
+    }
 };
 
 /// Where `spot` of the settings panel lies on the screen, for a launcher

@@ -334,6 +334,73 @@ private Q_SLOTS:
         QCOMPARE(storedCombo("claudeHotkey"), launcherDefault);
     }
 
+    // The Commands pane: Ctrl+, in the shown panel, the Commands tab, the
+    // filter narrowed to "orv.settings.open" (pasted, so the list changes
+    // once), "zz" typed into its row's alias field; Escape until the panel
+    // hides; then "zz" at the root runs that command with Return (it does
+    // nothing, and the panel hides), and "aliases.json" keeps the alias.
+    void commandsPaneGivesACommandAnAlias() {
+        SettingsSession session;
+        QVERIFY(session.start());
+        const qint64 pid = session.pid();
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY(searchBarHeight > 0);
+        const QString aliasesFile = session.home + QStringLiteral("/.local/share/orv/aliases.json");
+        const auto aliasStored = [&] {
+            return Orv::Testing::readJsonObject(aliasesFile).value(QStringLiteral("zz")) ==
+                   QStringLiteral("orv.settings.open");
+        };
+        pressKey(QStringLiteral("ctrl+comma"));
+        QVERIFY(QTest::qWaitFor([&] { return session.showsSettings(); }, 30000));
+        QVERIFY(session.openTab(3));
+
+        // The clipboard holds the filter while xclip serves it.
+        QProcess clipboard;
+        const Orv::Testing::ProcessReaper clipboardReaper{clipboard};
+        clipboard.start(
+            QStringLiteral("xclip"),
+            {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        QVERIFY(clipboard.waitForStarted());
+        clipboard.write("orv.settings.open");
+        clipboard.closeWriteChannel();
+        QVERIFY(QTest::qWaitFor([] { return clipboardText() == "orv.settings.open"; }, 30000));
+
+        using Spot = Orv::Testing::SettingsPanelSpot;
+        const QRect paneArea(session.point(Spot::pane({})), QSize(460, 352));
+        const QByteArray unfiltered = session.user.pixels(paneArea);
+        session.user.click(session.point(Spot::commandsFilter()));
+        pressKey(QStringLiteral("ctrl+v"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return session.user.pixels(paneArea) != unfiltered; }, 30000));
+        session.user.click(session.point(Spot::commandAliasField(0)));
+        typeText(QStringLiteral("zz"));
+        QVERIFY(QTest::qWaitFor(aliasStored, 30000));
+
+        // Escape hands the keyboard back to the search field, the next leaves
+        // the mode, the last hides the panel.
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !session.showsSettings(); }, 30000));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+
+        QVERIFY(showPanel(session.user, session.running));
+        QVERIFY(waitForHeight(pid, searchBarHeight));
+        typeText(QStringLiteral("zz"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("Return"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+        QVERIFY(aliasStored());
+
+        // Shown with a fresh query, which ends what "zz" still had running,
+        // and hidden again before the end.
+        QVERIFY(showPanel(session.user, session.running));
+        QVERIFY(waitForHeight(pid, searchBarHeight));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+        QVERIFY(session.quit());
+    }
+
     // A file row lends Return to its Open action while it is selected; once
     // the query finds an application instead, Return starts that, also when
     // the panel was hidden and shown in between.

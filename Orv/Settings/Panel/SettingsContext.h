@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Settings/Commands/AliasRowModel.h"
 #include "Settings/Extensions/ExtensionSwitches.h"
 #include "Settings/Hotkeys/HotkeyRows.h"
 #include "Settings/Permissions/PermissionRows.h"
@@ -31,6 +32,8 @@ class SettingsContext final : public QObject {
     Q_PROPERTY(Orv::PermissionRows* permissionRows READ permissionRows CONSTANT)
     /// The Hotkeys pane's rows, over the settings store and the hooks.
     Q_PROPERTY(Orv::HotkeyRows* hotkeyRows READ hotkeyRows CONSTANT)
+    /// The Commands pane's rows, over the command registry and the alias store.
+    Q_PROPERTY(Orv::AliasRowModel* aliasRows READ aliasRows CONSTANT)
     /// Names combinations and reads recorded key presses.
     Q_PROPERTY(Orv::KeyComboTranslator* keyCombos READ keyCombos CONSTANT)
     /// Releases the hot keys while a combination is recorded; may be null.
@@ -51,6 +54,8 @@ public:
     /// See the property.
     HotkeyRows* hotkeyRows() const { return m_hotkeyRows; }
     /// See the property.
+    AliasRowModel* aliasRows() const { return m_aliasRows; }
+    /// See the property.
     KeyComboTranslator* keyCombos() const { return &m_services.keyCombos; }
     /// See the property.
     HotkeySuspender* hotkeySuspender() const { return m_services.hotkeySuspender; }
@@ -60,6 +65,7 @@ private:
     ExtensionSwitches* m_extensionSwitches;
     PermissionRows* m_permissionRows;
     HotkeyRows* m_hotkeyRows;
+    AliasRowModel* m_aliasRows;
 };
 
 } // namespace Orv

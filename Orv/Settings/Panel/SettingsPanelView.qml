@@ -63,6 +63,9 @@ Item {
                              translator: panel.context.keyCombos,
                              suspender: panel.context.hotkeySuspender })
             break
+        case "commands":
+            pane.setSource(Qt.resolvedUrl("CommandsPane.qml"), { rows: panel.context.aliasRows })
+            break
         case "extensions":
             pane.setSource(Qt.resolvedUrl("ExtensionsPane.qml"),
                            { switches: panel.context.extensionSwitches })

@@ -117,6 +117,7 @@ private Q_SLOTS:
         for (const QString& id : tabIDs) {
             const QString pane = id == u"extensions"_s    ? u"orv.extensionsPane"_s
                                  : id == u"hotkeys"_s     ? u"orv.hotkeysPane"_s
+                                 : id == u"commands"_s    ? u"orv.commandsPane"_s
                                  : id == u"permissions"_s ? u"orv.permissionsPane"_s
                                                           : u"orv.settings.unbuiltPane"_s;
             QTest::newRow(qPrintable(id)) << id << pane;
@@ -332,6 +333,33 @@ private Q_SLOTS:
         QVERIFY(f.view->find(u"orv.hotkeyRow.2.recorder"_s)->property("recording").toBool());
     }
 
+    // The places the end-to-end test clicks on the Commands pane: the filter
+    // field, then the alias field of the one row it leaves.
+    void theCommandsClickPlacesMatchTheLayout() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.clickTab(u"commands"_s);
+        const QRect window(QPoint(0, 0), QSize(680, 520));
+        const auto click = [&](const SettingsPanelSpot& spot, const QString& name) {
+            QQuickItem* target = f.view->find(name);
+            QVERIFY2(target, qPrintable(name));
+            const QPoint point = settingsPanelPoint(window, spot);
+            QVERIFY2(QRectF(target->mapToScene(QPointF()), target->size()).contains(point),
+                     qPrintable(name));
+            QTest::mouseClick(f.view->window(), Qt::LeftButton, {}, point);
+            drainEventLoop();
+            QVERIFY(target->hasActiveFocus());
+        };
+        click(SettingsPanelSpot::commandsFilter(), u"orv.commandsPane.filter"_s);
+        f.view->keyClicks(u"orv.settings.open"_s);
+        drainEventLoop();
+        click(SettingsPanelSpot::commandAliasField(0), u"orv.commandRow.orv.settings.open.alias"_s);
+        f.view->keyClicks(u"zz"_s);
+        drainEventLoop();
+        QCOMPARE(f.aliases.alias(CommandID(u"orv.settings.open"_s)), std::optional(u"zz"_s));
+    }
+
     // The notes are the pane's: gone when the tab is shown again, while the
     // stored combination stays.
     void aTabSwitchClearsTheHotkeyNotes() {
@@ -356,14 +384,16 @@ private Q_SLOTS:
     }
 
     // Pictures to look at, drawn with the machine's icons: the Extensions,
-    // Hotkeys and Permissions panes in light and dark (at 2x under the "_2x"
-    // run), with one provider off, the Claude hot key refused as in use, and
-    // permissions in every status.
+    // Hotkeys, Commands and Permissions panes in light and dark (at 2x under
+    // the "_2x" run), with one provider off, the Claude hot key refused as in
+    // use, commands filtered by "o" with one alias, and permissions in every
+    // status.
     void screenshots_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("tab");
         for (const QString& theme : {u"light"_s, u"dark"_s}) {
-            for (const QString& tab : {u"extensions"_s, u"hotkeys"_s, u"permissions"_s})
+            for (const QString& tab :
+                 {u"extensions"_s, u"hotkeys"_s, u"commands"_s, u"permissions"_s})
                 QTest::newRow(qPrintable(tab + u'-' + theme)) << theme << tab;
         }
     }
@@ -389,6 +419,8 @@ private Q_SLOTS:
         f.settings.updateRecord([](SettingsRecord& record) {
             record.launcherHotkey = KeyCombo{40, 0x180000};
         });
+        f.aliases.setAlias(u"st"_s, CommandID(u"orv.settings.open"_s));
+        f.provider->context().aliasRows()->setFilter(u"o"_s);
         drainEventLoop();
         QVERIFY(!f.view->saveScreenshot(u"settings-"_s + QString::fromUtf8(QTest::currentDataTag()))
                      .isEmpty());

@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "Settings/Commands/AliasRowModel.h"
 #include "Settings/Extensions/ExtensionSwitches.h"
 #include "Settings/Hotkeys/HotkeyRows.h"
 #include "Settings/Permissions/PermissionRowContent.h"
@@ -44,6 +45,11 @@ struct Fixture : SettingsFixture {
         return view->load("import Orv.Settings\nHotkeysPane {}",
                           {{u"rows"_s, QVariant::fromValue(provider->context().hotkeyRows())},
                            {u"translator"_s, QVariant::fromValue(&keyCombos)}},
+                          paneSize);
+    }
+    bool loadCommands() {
+        return view->load("import Orv.Settings\nCommandsPane {}",
+                          {{u"rows"_s, QVariant::fromValue(provider->context().aliasRows())}},
                           paneSize);
     }
     QQuickItem* item(const QString& name) const { return view->find(name); }
@@ -430,6 +436,60 @@ private Q_SLOTS:
         f.clickReset(1);
         QCOMPARE(f.comboLabel(1), u"Alt+Super+F"_s);
         QCOMPARE(f.settings.record().focusHotkey, (KeyCombo{3, 0x0C0000}));
+    }
+
+    // The row of "orv.settings.open" (the feature's listed command), the
+    // texts, and what typing in a row's field stores and shows.
+    void commandsPaneStoresWhatIsTyped() {
+        Fixture f;
+        QVERIFY2(f.loadCommands(), qPrintable(f.view->errors()));
+        const QString row = u"orv.commandRow.orv.settings.open"_s;
+        QCOMPARE(f.item(u"orv.commandsPane.filter"_s)->property("placeholderText").toString(),
+                 u"Filter commands…"_s);
+        QCOMPARE(f.text(row + u".title"_s), u"Open"_s);
+        QCOMPARE(f.text(row + u".id"_s), u"orv.settings.open"_s);
+        QQuickItem* alias = f.item(row + u".alias"_s);
+        QCOMPARE(alias->property("placeholderText").toString(), u"Add alias"_s);
+        QCOMPARE(alias->width(), 140.0);
+        QVERIFY(!f.shown(row + u".clear"_s));
+        QVERIFY(!f.shown(u"orv.commandsPane.empty"_s));
+        QCOMPARE(f.text(u"orv.commandsPane.footnote"_s),
+                 u"Aliases match the query exactly (case-insensitive). Per-command global "
+                 "hotkeys land in a follow-up phase."_s);
+
+        // Capitals show in lower case; a trailing space stays in the field.
+        f.click(row + u".alias"_s);
+        QVERIFY(alias->hasActiveFocus());
+        f.view->keyClicks(u"GM "_s);
+        drainEventLoop();
+        QCOMPARE(alias->property("text").toString(), u"gm "_s);
+        QCOMPARE(f.aliases.alias(CommandID(u"orv.settings.open"_s)), std::optional(u"gm"_s));
+        QVERIFY(f.shown(row + u".clear"_s));
+
+        // The clear button empties the field, goes, and the alias with it.
+        f.click(row + u".clear"_s);
+        QCOMPARE(alias->property("text").toString(), QString());
+        QVERIFY(!f.shown(row + u".clear"_s));
+        QCOMPARE(f.aliases.alias(CommandID(u"orv.settings.open"_s)), std::nullopt);
+
+        // A filter matching nothing says so; the footnote stays.
+        f.click(u"orv.commandsPane.filter"_s);
+        f.view->keyClicks(u"zebra"_s);
+        drainEventLoop();
+        QVERIFY(f.shown(u"orv.commandsPane.empty"_s));
+        QCOMPARE(f.text(u"orv.commandsPane.empty"_s), u"No matching commands."_s);
+        QVERIFY(f.shown(u"orv.commandsPane.footnote"_s));
+    }
+
+    // Made again, the pane starts with no filter and the stored aliases.
+    void commandsPaneStartsOverWhenMade() {
+        Fixture f;
+        f.aliases.setAlias(u"zz"_s, CommandID(u"orv.settings.open"_s));
+        f.provider->context().aliasRows()->setFilter(u"nothing"_s);
+        QVERIFY2(f.loadCommands(), qPrintable(f.view->errors()));
+        QCOMPARE(f.item(u"orv.commandsPane.filter"_s)->property("text").toString(), QString());
+        QCOMPARE(f.item(u"orv.commandRow.orv.settings.open.alias"_s)->property("text").toString(),
+                 u"zz"_s);
     }
 };
 
