@@ -367,11 +367,19 @@ private Q_SLOTS:
 
         using Spot = Orv::Testing::SettingsPanelSpot;
         const QRect paneArea(session.point(Spot::pane({})), QSize(460, 352));
-        const QByteArray unfiltered = session.user.pixels(paneArea);
-        session.user.click(session.point(Spot::commandsFilter()));
-        pressKey(QStringLiteral("ctrl+v"));
-        QVERIFY(
-            QTest::qWaitFor([&] { return session.user.pixels(paneArea) != unfiltered; }, 30000));
+        // Below the filter field, where its blinking cursor never draws.
+        const QRect listArea = paneArea.adjusted(0, 28 + 12, 0, 0);
+        // Each step waits until its part of the pane is drawn anew: the
+        // filter field with the keyboard, then the list the pasted filter
+        // leaves.
+        const auto redrawnAfter = [&](const QRect& area, const std::function<void()>& step) {
+            const QByteArray before = session.user.pixels(area);
+            step();
+            return QTest::qWaitFor([&] { return session.user.pixels(area) != before; }, 30000);
+        };
+        QVERIFY(redrawnAfter(paneArea,
+                             [&] { session.user.click(session.point(Spot::commandsFilter())); }));
+        QVERIFY(redrawnAfter(listArea, [] { pressKey(QStringLiteral("ctrl+v")); }));
         session.user.click(session.point(Spot::commandAliasField(0)));
         typeText(QStringLiteral("zz"));
         QVERIFY(QTest::qWaitFor(aliasStored, 30000));
