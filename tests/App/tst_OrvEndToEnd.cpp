@@ -6,6 +6,9 @@
 #include "DesktopFiles.h"
 #include "OrvProcessSupport.h"
 #include "OrvTest.h"
+#include "Platform/Freedesktop/DesktopEntryParser.h"
+#include "Platform/Freedesktop/DesktopLaunchCommand.h"
+#include "Platform/Freedesktop/DesktopLocale.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "X11TestClient.h"
 
@@ -411,6 +414,44 @@ private Q_SLOTS:
         QVERIFY(waitForHeight(pid, searchBarHeight));
         pressKey(QStringLiteral("Escape"));
         QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+        QVERIFY(session.quit());
+    }
+
+    // The General pane: Ctrl+, shows it first; a click on the Dark swatch
+    // stores "dark" while `orv` runs; the login switch writes the autostart
+    // entry that starts this very `orv`, and removes it again.
+    void generalPaneSetsTheThemeAndTheLoginItem() {
+        SettingsSession session;
+        QVERIFY(session.start());
+        pressKey(QStringLiteral("ctrl+comma"));
+        QVERIFY(QTest::qWaitFor([&] { return session.showsSettings(); }, 30000));
+
+        using Spot = Orv::Testing::SettingsPanelSpot;
+        session.user.click(session.point(Spot::themeSwatch(2)));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return Orv::Testing::readJsonObject(session.settingsFile)
+                           .value(QStringLiteral("launcherThemeID")) == QStringLiteral("dark");
+            },
+            30000));
+
+        const QString entry = session.home + QStringLiteral("/.config/autostart/orv.desktop");
+        session.user.click(session.point(Spot::loginSwitch()));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(entry); }, 30000));
+        const auto parsed = DesktopEntryParser::readFile(entry, DesktopLocale());
+        QVERIFY(parsed);
+        QCOMPARE(expandDesktopExecLine(parsed->exec, parsed->name, parsed->icon, entry),
+                 std::optional(QStringList{QStringLiteral(ORV_EXECUTABLE)}));
+        session.user.click(session.point(Spot::loginSwitch()));
+        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(entry); }, 30000));
+
+        // The switch has the keyboard: Escape hands it back, then leaves.
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !session.showsSettings(); }, 30000));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
         QVERIFY(session.quit());
     }
 

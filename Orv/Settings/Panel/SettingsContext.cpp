@@ -11,7 +11,9 @@ SettingsContext::SettingsContext(SettingsServices services, QObject* parent)
     , m_extensionSwitches(new ExtensionSwitches(m_services.settings, this))
     , m_permissionRows(new PermissionRows(m_services.permissions, this))
     , m_hotkeyRows(new HotkeyRows(m_services.settings, m_services.callbacks, this))
-    , m_aliasRows(new AliasRowModel(m_services.commands, m_services.aliases, this)) {
+    , m_aliasRows(new AliasRowModel(m_services.commands, m_services.aliases, this))
+    , m_general(new GeneralSettings(m_services.settings, m_services.loginItem, m_services.callbacks,
+                                    m_services.versionLine, this)) {
     // Handed to QML inside a result's details: the engine must never take it.
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }

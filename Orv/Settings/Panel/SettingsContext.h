@@ -3,6 +3,7 @@
 
 #include "Settings/Commands/AliasRowModel.h"
 #include "Settings/Extensions/ExtensionSwitches.h"
+#include "Settings/General/GeneralSettings.h"
 #include "Settings/Hotkeys/HotkeyRows.h"
 #include "Settings/Permissions/PermissionRows.h"
 #include "Settings/SettingsServices.h"
@@ -32,6 +33,8 @@ class SettingsContext final : public QObject {
     Q_PROPERTY(Orv::PermissionRows* permissionRows READ permissionRows CONSTANT)
     /// The Hotkeys pane's rows, over the settings store and the hooks.
     Q_PROPERTY(Orv::HotkeyRows* hotkeyRows READ hotkeyRows CONSTANT)
+    /// The General pane's face.
+    Q_PROPERTY(Orv::GeneralSettings* general READ general CONSTANT)
     /// The Commands pane's rows, over the command registry and the alias store.
     Q_PROPERTY(Orv::AliasRowModel* aliasRows READ aliasRows CONSTANT)
     /// Names combinations and reads recorded key presses.
@@ -54,6 +57,8 @@ public:
     /// See the property.
     HotkeyRows* hotkeyRows() const { return m_hotkeyRows; }
     /// See the property.
+    GeneralSettings* general() const { return m_general; }
+    /// See the property.
     AliasRowModel* aliasRows() const { return m_aliasRows; }
     /// See the property.
     KeyComboTranslator* keyCombos() const { return &m_services.keyCombos; }
@@ -66,6 +71,7 @@ private:
     PermissionRows* m_permissionRows;
     HotkeyRows* m_hotkeyRows;
     AliasRowModel* m_aliasRows;
+    GeneralSettings* m_general;
 };
 
 } // namespace Orv

@@ -57,6 +57,9 @@ Item {
             return
         }
         switch (panel.selection) {
+        case "general":
+            pane.setSource(Qt.resolvedUrl("GeneralPane.qml"), { general: panel.context.general })
+            break
         case "hotkeys":
             pane.setSource(Qt.resolvedUrl("HotkeysPane.qml"),
                            { rows: panel.context.hotkeyRows,

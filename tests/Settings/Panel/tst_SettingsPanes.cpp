@@ -47,6 +47,11 @@ struct Fixture : SettingsFixture {
                            {u"translator"_s, QVariant::fromValue(&keyCombos)}},
                           paneSize);
     }
+    bool loadGeneral() {
+        return view->load("import Orv.Settings\nGeneralPane {}",
+                          {{u"general"_s, QVariant::fromValue(provider->context().general())}},
+                          paneSize);
+    }
     bool loadCommands() {
         return view->load("import Orv.Settings\nCommandsPane {}",
                           {{u"rows"_s, QVariant::fromValue(provider->context().aliasRows())}},
@@ -490,6 +495,40 @@ private Q_SLOTS:
         QCOMPARE(f.item(u"orv.commandsPane.filter"_s)->property("text").toString(), QString());
         QCOMPARE(f.item(u"orv.commandRow.orv.settings.open.alias"_s)->property("text").toString(),
                  u"zz"_s);
+    }
+
+    // The General pane: its texts, the hooks behind its buttons, the swatch
+    // states, the switch over the login item and its failure line.
+    void generalPaneActsThroughItsFace() {
+        Fixture f;
+        f.settings.updateRecord([](SettingsRecord& record) { record.onboardingCompleted = true; });
+        QVERIFY2(f.loadGeneral(), qPrintable(f.view->errors()));
+        QCOMPARE(f.text(u"orv.generalPane.onboarding"_s), u"Completed"_s);
+        QCOMPARE(f.text(u"orv.generalPane.version"_s), u"0.1.0 (212)"_s);
+        f.click(u"orv.generalPane.reRun"_s);
+        f.click(u"orv.generalPane.resetPosition"_s);
+        QCOMPARE(f.reRuns, 1);
+        QCOMPARE(f.positionResets, 1);
+
+        QCOMPARE(f.item(u"orv.theme.system"_s)->property("value").toString(), u"selected"_s);
+        QCOMPARE(f.item(u"orv.theme.dark"_s)->property("value").toString(), u"unselected"_s);
+        QVERIFY(f.shown(u"orv.theme.system.check"_s));
+        QVERIFY(!f.shown(u"orv.theme.dark.check"_s));
+        f.click(u"orv.theme.dark"_s);
+        QCOMPARE(f.settings.record().launcherThemeID, u"dark"_s);
+        QCOMPARE(f.item(u"orv.theme.dark"_s)->property("value").toString(), u"selected"_s);
+
+        // Waiting for approval: the switch stays off, without a line.
+        f.loginItem.statusAfterRegister = LoginItemService::Status::requiresApproval;
+        f.click(u"orv.generalPane.openAtLogin"_s);
+        QVERIFY(!f.item(u"orv.generalPane.openAtLogin"_s)->property("checked").toBool());
+        QVERIFY(!f.shown(u"orv.generalPane.loginError"_s));
+        f.loginItem.statusAfterRegister = LoginItemService::Status::enabled;
+        f.loginItem.registerError = u"Disk full"_s;
+        f.click(u"orv.generalPane.openAtLogin"_s);
+        QVERIFY(f.item(u"orv.generalPane.openAtLogin"_s)->property("checked").toBool());
+        QCOMPARE(f.text(u"orv.generalPane.loginError"_s),
+                 u"Could not update login item: Disk full"_s);
     }
 };
 
