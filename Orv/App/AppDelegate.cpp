@@ -3,6 +3,7 @@
 
 #include "Agents/ClaudeLoginService.h"
 #include "App/AppLogging.h"
+#include "App/BuildInfo.h"
 #include "App/MainMenuShortcuts.h"
 #include "App/UITestSettings.h"
 #include "App/ViewAppearance.h"
@@ -191,11 +192,12 @@ void AppDelegate::installFeatures() {
     // Windows, focus, the window switcher and quicklinks install here.
     registerNetwork(contributions, commands, m_platform.wifi);
     // Calendar, reminders and contacts install here.
-    m_settingsMode = installSettings(contributions, commands,
-                                     SettingsServices{*m_settings, *m_permissions, *m_aliases,
-                                                      commands, *m_keyCombos, settingsCallbacks(),
-                                                      m_hotkeySuspender.get()})
-                         ->mode();
+    m_settingsMode =
+        installSettings(contributions, commands,
+                        SettingsServices{*m_settings, *m_permissions, *m_aliases, commands,
+                                         *m_keyCombos, settingsCallbacks(), m_hotkeySuspender.get(),
+                                         &m_platform.loginItem, BuildInfo::current().versionLine()})
+            ->mode();
     m_agents = installAgents();
 }
 

@@ -22,6 +22,7 @@ class FileIndex;
 class FileManager;
 class HotkeyGrabber;
 class KeyboardLayout;
+class LoginItemService;
 class PermissionProbe;
 class RunningApps;
 class ScreenGrab;
@@ -72,6 +73,8 @@ struct AppPlatform {
     const FileIndex& fileIndex;
     /// Reveals files in the desktop's file manager.
     FileManager& fileManager;
+    /// Whether Orv starts at sign-in.
+    LoginItemService& loginItem;
     /// The icon theme the views draw application and file icons from; shared
     /// with icon loads still running.
     std::shared_ptr<const DesktopIcons> icons;

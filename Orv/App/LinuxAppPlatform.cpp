@@ -22,14 +22,26 @@
 #include "Platform/linux/X11UserEventTime.h"
 #include "Platform/linux/X11WindowSystem.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
+#include "Platform/linux/XdgAutostartLoginItem.h"
 #include "Shell/Confirmation/ConfirmationWindow.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QFile>
 
 #include <cstdio>
 
 namespace Orv {
+
+namespace {
+
+// Orv's own desktop entry, built into the program.
+QByteArray ownDesktopEntry() {
+    QFile file(QStringLiteral(":/orv/orv.desktop"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 // Declared in the order they depend on each other, so they are destroyed the
 // other way round.
@@ -53,6 +65,9 @@ struct LinuxAppPlatform::Parts {
     NetworkManagerWifi wifi{QDBusConnection::systemBus()};
     PlocateFileIndex fileIndex;
     FreedesktopFileManager fileManager{QDBusConnection::sessionBus()};
+    // Starts the program running now, wherever it was installed.
+    XdgAutostartLoginItem loginItem{XdgAutostartLoginItem::defaultEntryPath(), ownDesktopEntry(),
+                                    QCoreApplication::applicationFilePath()};
     // The icon theme, read once; shared with icon loads still running.
     std::shared_ptr<const DesktopIcons> icons = std::make_shared<FreedesktopIcons>();
 };
@@ -83,6 +98,7 @@ AppPlatform LinuxAppPlatform::services() {
         .wifi = parts.wifi,
         .fileIndex = parts.fileIndex,
         .fileManager = parts.fileManager,
+        .loginItem = parts.loginItem,
         .icons = parts.icons,
         .appSources = AppIndexSources::fromEnvironment(),
         .claudeLocation = AgentToolLocation::claude(),

@@ -4,6 +4,8 @@
 #include "Core/Keyboard/KeyCombo.h"
 #include "Shell/Hotkeys/HotkeyManager.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -13,6 +15,7 @@ class CommandAliasStore;
 class CommandRegistry;
 class HotkeySuspender;
 class KeyComboTranslator;
+class LoginItemService;
 class PermissionService;
 class SettingsStore;
 
@@ -53,6 +56,10 @@ struct SettingsServices {
     /// Releases the application's hot keys while a combination is recorded;
     /// none: they stay held.
     HotkeySuspender* hotkeySuspender = nullptr;
+    /// Whether Orv starts at sign-in; none: the switch stays off.
+    LoginItemService* loginItem = nullptr;
+    /// This build's version line ("0.1.0 (212)" …).
+    QString versionLine = {};
 };
 
 } // namespace Orv

@@ -197,6 +197,33 @@ struct SettingsPanelSpot {
         const qreal rowTop = 12 + 6 + 4 + row * (56 + 1);
         return pane({paneWidth - 12 - 12 - 20 - 16 - 12, rowTop + 56.0 / 2});
     }
+    /// The General pane's swatch `index` (0 System … 5 Sand): sections 18
+    /// apart, each a 12-point header 6 above its block; Setup's row is 36
+    /// high, Launcher's two rows 46 with a divider; the theme block has 8 of
+    /// padding, a 14-point line and 8 more above the swatches, 52 wide and 10
+    /// apart, each a 26-point circle on top.
+    static SettingsPanelSpot themeSwatch(int index) {
+        const qreal launcherTop = 12 + 6 + 36 + 18;
+        const qreal themeTop = launcherTop + 12 + 6 + 46 + 1 + 46 + 18;
+        return pane({index * (52 + 10) + 26.0, themeTop + 12 + 6 + 8 + 14 + 8 + 13});
+    }
+    /// The General pane's "Open at login" switch (32 wide) at the trailing
+    /// edge of its row, in a pane `paneWidth` wide.
+    static SettingsPanelSpot loginSwitch(qreal paneWidth = 460) {
+        const qreal rowTop = 12 + 6 + 36 + 18 + 12 + 6;
+        return pane({paneWidth - 12 - 16, rowTop + 46.0 / 2});
+    }
+    /// The Commands pane's filter field, 28 high at the pane's top.
+    static SettingsPanelSpot commandsFilter() { return pane({100, 14}); }
+    /// The middle of the alias field (140 wide) of the Commands pane's shown
+    /// row `row`, in a pane `paneWidth` wide. The list's box starts 12 below
+    /// the filter field with 4 of padding; rows are 46 high with 1-point
+    /// dividers; the field ends 12 before the 16-wide place of the clear
+    /// button, inside the box's 12-point padding and the scroll bar's 12.
+    static SettingsPanelSpot commandAliasField(int row, qreal paneWidth = 460) {
+        const qreal rowTop = 28 + 12 + 4 + row * (46 + 1);
+        return pane({paneWidth - 12 - 12 - 16 - 12 - 140.0 / 2, rowTop + 46.0 / 2});
+    }
 };
 
 /// Where `spot` of the settings panel lies on the screen, for a launcher

@@ -30,6 +30,7 @@
 #include "Platform/fake/FakeFileManager.h"
 #include "Platform/fake/FakeHotkeyGrabber.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
+#include "Platform/fake/FakeLoginItemService.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeProcessReader.h"
 #include "Platform/fake/FakeRunningApps.h"
@@ -146,6 +147,7 @@ struct Desktop {
             .wifi = wifi,
             .fileIndex = fileIndex,
             .fileManager = fileManager,
+            .loginItem = loginItem,
             .icons = icons,
             .appSources = sources,
             .claudeLocation = AgentToolLocation::claude(),
@@ -181,6 +183,7 @@ struct Desktop {
     FakeScreenGrab screenGrab;
     FakeHotkeyGrabber grabber;
     FakeKeyboardLayout keyboardLayout = FakeKeyboardLayout::usEnglish();
+    FakeLoginItemService loginItem;
     FakeClipboard clipboard;
     FakeProcessReader processes;
     FakeRunningApps runningApps{processes, uint(::getuid())};

@@ -8,6 +8,9 @@
 #include "DesktopFiles.h"
 #include "OrvProcessSupport.h"
 #include "OrvTest.h"
+#include "Platform/Freedesktop/DesktopEntryParser.h"
+#include "Platform/Freedesktop/DesktopLaunchCommand.h"
+#include "Platform/Freedesktop/DesktopLocale.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "X11TestClient.h"
 
@@ -346,6 +349,119 @@ private Q_SLOTS:
         QVERIFY(session.quit());
         QCOMPARE(storedCombo("launcherHotkey"), ctrlAltK);
         QCOMPARE(storedCombo("claudeHotkey"), launcherDefault);
+    }
+
+    // The Commands pane: Ctrl+, in the shown panel, the Commands tab, the
+    // filter narrowed to "orv.settings.open" (pasted, so the list changes
+    // once), "zz" typed into its row's alias field; Escape until the panel
+    // hides; then "zz" at the root runs that command with Return (it does
+    // nothing, and the panel hides), and "aliases.json" keeps the alias.
+    void commandsPaneGivesACommandAnAlias() {
+        SettingsSession session;
+        QVERIFY(session.start());
+        const qint64 pid = session.pid();
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY(searchBarHeight > 0);
+        const QString aliasesFile = session.home + QStringLiteral("/.local/share/orv/aliases.json");
+        const auto aliasStored = [&] {
+            return Orv::Testing::readJsonObject(aliasesFile).value(QStringLiteral("zz")) ==
+                   QStringLiteral("orv.settings.open");
+        };
+        pressKey(QStringLiteral("ctrl+comma"));
+        QVERIFY(QTest::qWaitFor([&] { return session.showsSettings(); }, 30000));
+        QVERIFY(session.openTab(3));
+
+        // The clipboard holds the filter while xclip serves it.
+        QProcess clipboard;
+        const Orv::Testing::ProcessReaper clipboardReaper{clipboard};
+        clipboard.start(
+            QStringLiteral("xclip"),
+            {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        QVERIFY(clipboard.waitForStarted());
+        clipboard.write("orv.settings.open");
+        clipboard.closeWriteChannel();
+        QVERIFY(QTest::qWaitFor([] { return clipboardText() == "orv.settings.open"; }, 30000));
+
+        using Spot = Orv::Testing::SettingsPanelSpot;
+        const QRect paneArea(session.point(Spot::pane({})), QSize(460, 352));
+        // Below the filter field, where its blinking cursor never draws.
+        const QRect listArea = paneArea.adjusted(0, 28 + 12, 0, 0);
+        // Each step waits until its part of the pane is drawn anew: the
+        // filter field with the keyboard, then the list the pasted filter
+        // leaves.
+        const auto redrawnAfter = [&](const QRect& area, const std::function<void()>& step) {
+            const QByteArray before = session.user.pixels(area);
+            step();
+            return QTest::qWaitFor([&] { return session.user.pixels(area) != before; }, 30000);
+        };
+        QVERIFY(redrawnAfter(paneArea,
+                             [&] { session.user.click(session.point(Spot::commandsFilter())); }));
+        QVERIFY(redrawnAfter(listArea, [] { pressKey(QStringLiteral("ctrl+v")); }));
+        session.user.click(session.point(Spot::commandAliasField(0)));
+        typeText(QStringLiteral("zz"));
+        QVERIFY(QTest::qWaitFor(aliasStored, 30000));
+
+        // Escape hands the keyboard back to the search field, the next leaves
+        // the mode, the last hides the panel.
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !session.showsSettings(); }, 30000));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+
+        QVERIFY(showPanel(session.user, session.running));
+        QVERIFY(waitForHeight(pid, searchBarHeight));
+        typeText(QStringLiteral("zz"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("Return"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+        QVERIFY(aliasStored());
+
+        // Shown with a fresh query, which ends what "zz" still had running,
+        // and hidden again before the end.
+        QVERIFY(showPanel(session.user, session.running));
+        QVERIFY(waitForHeight(pid, searchBarHeight));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+        QVERIFY(session.quit());
+    }
+
+    // The General pane: Ctrl+, shows it first; a click on the Dark swatch
+    // stores "dark" while `orv` runs; the login switch writes the autostart
+    // entry that starts this very `orv`, and removes it again.
+    void generalPaneSetsTheThemeAndTheLoginItem() {
+        SettingsSession session;
+        QVERIFY(session.start());
+        pressKey(QStringLiteral("ctrl+comma"));
+        QVERIFY(QTest::qWaitFor([&] { return session.showsSettings(); }, 30000));
+
+        using Spot = Orv::Testing::SettingsPanelSpot;
+        session.user.click(session.point(Spot::themeSwatch(2)));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return Orv::Testing::readJsonObject(session.settingsFile)
+                           .value(QStringLiteral("launcherThemeID")) == QStringLiteral("dark");
+            },
+            30000));
+
+        const QString entry = session.home + QStringLiteral("/.config/autostart/orv.desktop");
+        session.user.click(session.point(Spot::loginSwitch()));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(entry); }, 30000));
+        const auto parsed = DesktopEntryParser::readFile(entry, DesktopLocale());
+        QVERIFY(parsed);
+        QCOMPARE(expandDesktopExecLine(parsed->exec, parsed->name, parsed->icon, entry),
+                 std::optional(QStringList{QStringLiteral(ORV_EXECUTABLE)}));
+        session.user.click(session.point(Spot::loginSwitch()));
+        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(entry); }, 30000));
+
+        // The switch has the keyboard: Escape hands it back, then leaves.
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !session.showsSettings(); }, 30000));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        QVERIFY(session.quit());
     }
 
     // A file row lends Return to its Open action while it is selected; once

@@ -3,11 +3,12 @@
 
 // The settings feature installed over a search harness: the real settings
 // store in the harness's private folder, a permission service over the fake
-// probe and keys named on a US layout; the application's hooks are the
-// test's own (none by default).
+// probe, keys named on a US layout, the fake login item and the version
+// line "0.1.0 (212)"; the application's hooks record what they are asked.
 
 #include "LauncherSearchFixture.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
+#include "Platform/fake/FakeLoginItemService.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
@@ -31,14 +32,19 @@ struct SettingsFixture : LauncherSearchFixture {
     PermissionService permissions{std::unique_ptr<PermissionProbe>(probe), clock};
     FakeKeyboardLayout layout = FakeKeyboardLayout::usEnglish();
     KeyComboTranslator keyCombos{layout};
+    FakeLoginItemService loginItem;
     std::shared_ptr<SettingsProvider> provider = installSettings(
         contributions, commands,
-        SettingsServices{settings, permissions, aliases, commands, keyCombos, hooks()});
+        SettingsServices{settings, permissions, aliases, commands, keyCombos, hooks(), nullptr,
+                         &loginItem, QStringLiteral("0.1.0 (212)")});
 
     /// What the combination hooks answer, by hot key (0 launcher, 1 focus,
     /// 2 Claude), and the changes they were asked for, in order.
     std::array<std::optional<HotkeyManager::HotkeyManagerError>, 3> comboAnswers{};
     QList<std::pair<int, KeyCombo>> comboChanges;
+    /// How many times "Re-run" and the panel position's "Reset" ran.
+    int reRuns = 0;
+    int positionResets = 0;
 
     /// The application's hooks as the fixture records them.
     SettingsCallbacks hooks() {
@@ -48,7 +54,12 @@ struct SettingsFixture : LauncherSearchFixture {
                 return comboAnswers[size_t(hotkey)];
             };
         };
-        return SettingsCallbacks{comboHook(0), comboHook(1), comboHook(2), {}, {}, {}};
+        return SettingsCallbacks{comboHook(0),
+                                 comboHook(1),
+                                 comboHook(2),
+                                 [this] { ++reRuns; },
+                                 [this] { ++positionResets; },
+                                 {}};
     }
 
     /// The ids "settings.json" holds as switched off, as written on disk.

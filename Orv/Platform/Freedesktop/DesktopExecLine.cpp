@@ -89,4 +89,40 @@ std::optional<QString> desktopExecProgram(QStringView exec) {
     return arguments->at(programIndex(*arguments));
 }
 
+QString quoteDesktopExecArgument(QStringView argument) {
+    QString quoted(u'"');
+    for (const QChar c : argument) {
+        if (isQuotedEscape(c))
+            quoted.append(u'\\');
+        else if (c == u'%')
+            quoted.append(u'%');
+        quoted.append(c);
+    }
+    quoted.append(u'"');
+    return quoted;
+}
+
+QString escapeDesktopStringValue(QStringView value) {
+    QString escaped;
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped.append(u"\\\\");
+            break;
+        case u'\n':
+            escaped.append(u"\\n");
+            break;
+        case u'\t':
+            escaped.append(u"\\t");
+            break;
+        case u'\r':
+            escaped.append(u"\\r");
+            break;
+        default:
+            escaped.append(c);
+        }
+    }
+    return escaped;
+}
+
 } // namespace Orv

@@ -23,4 +23,15 @@ std::optional<QStringList> splitDesktopExecLine(QStringView exec);
 /// None when the line does not split.
 std::optional<QString> desktopExecProgram(QStringView exec);
 
+/// `argument` as one argument of an `Exec` value (before the string escapes
+/// of `escapeDesktopStringValue`): in double quotes, with `"`, `` ` ``, `$`
+/// and `\` escaped by a backslash and `%` doubled, so that splitting the
+/// value and expanding `%%` gives `argument` back exactly. Pure; any thread.
+QString quoteDesktopExecArgument(QStringView argument);
+
+/// `value` with the string escapes of the desktop-entry format applied
+/// (`\\`, `\n`, `\t`, `\r`), as a `Key=` line holds it; the reverse of
+/// `DesktopEntryParser::unescapeString`. Pure; any thread.
+QString escapeDesktopStringValue(QStringView value);
+
 } // namespace Orv

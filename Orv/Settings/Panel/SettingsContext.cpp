@@ -10,7 +10,10 @@ SettingsContext::SettingsContext(SettingsServices services, QObject* parent)
     , m_services(std::move(services))
     , m_extensionSwitches(new ExtensionSwitches(m_services.settings, this))
     , m_permissionRows(new PermissionRows(m_services.permissions, this))
-    , m_hotkeyRows(new HotkeyRows(m_services.settings, m_services.callbacks, this)) {
+    , m_hotkeyRows(new HotkeyRows(m_services.settings, m_services.callbacks, this))
+    , m_aliasRows(new AliasRowModel(m_services.commands, m_services.aliases, this))
+    , m_general(new GeneralSettings(m_services.settings, m_services.loginItem, m_services.callbacks,
+                                    m_services.versionLine, this)) {
     // Handed to QML inside a result's details: the engine must never take it.
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }

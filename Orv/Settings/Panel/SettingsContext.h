@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Settings/Commands/AliasRowModel.h"
 #include "Settings/Extensions/ExtensionSwitches.h"
+#include "Settings/General/GeneralSettings.h"
 #include "Settings/Hotkeys/HotkeyRows.h"
 #include "Settings/Permissions/PermissionRows.h"
 #include "Settings/SettingsServices.h"
@@ -31,6 +33,10 @@ class SettingsContext final : public QObject {
     Q_PROPERTY(Orv::PermissionRows* permissionRows READ permissionRows CONSTANT)
     /// The Hotkeys pane's rows, over the settings store and the hooks.
     Q_PROPERTY(Orv::HotkeyRows* hotkeyRows READ hotkeyRows CONSTANT)
+    /// The General pane's face.
+    Q_PROPERTY(Orv::GeneralSettings* general READ general CONSTANT)
+    /// The Commands pane's rows, over the command registry and the alias store.
+    Q_PROPERTY(Orv::AliasRowModel* aliasRows READ aliasRows CONSTANT)
     /// Names combinations and reads recorded key presses.
     Q_PROPERTY(Orv::KeyComboTranslator* keyCombos READ keyCombos CONSTANT)
     /// Releases the hot keys while a combination is recorded; may be null.
@@ -51,6 +57,10 @@ public:
     /// See the property.
     HotkeyRows* hotkeyRows() const { return m_hotkeyRows; }
     /// See the property.
+    GeneralSettings* general() const { return m_general; }
+    /// See the property.
+    AliasRowModel* aliasRows() const { return m_aliasRows; }
+    /// See the property.
     KeyComboTranslator* keyCombos() const { return &m_services.keyCombos; }
     /// See the property.
     HotkeySuspender* hotkeySuspender() const { return m_services.hotkeySuspender; }
@@ -60,6 +70,8 @@ private:
     ExtensionSwitches* m_extensionSwitches;
     PermissionRows* m_permissionRows;
     HotkeyRows* m_hotkeyRows;
+    AliasRowModel* m_aliasRows;
+    GeneralSettings* m_general;
 };
 
 } // namespace Orv

@@ -57,11 +57,17 @@ Item {
             return
         }
         switch (panel.selection) {
+        case "general":
+            pane.setSource(Qt.resolvedUrl("GeneralPane.qml"), { general: panel.context.general })
+            break
         case "hotkeys":
             pane.setSource(Qt.resolvedUrl("HotkeysPane.qml"),
                            { rows: panel.context.hotkeyRows,
                              translator: panel.context.keyCombos,
                              suspender: panel.context.hotkeySuspender })
+            break
+        case "commands":
+            pane.setSource(Qt.resolvedUrl("CommandsPane.qml"), { rows: panel.context.aliasRows })
             break
         case "extensions":
             pane.setSource(Qt.resolvedUrl("ExtensionsPane.qml"),

@@ -68,6 +68,17 @@ struct Fixture : SettingsFixture {
         clock.advance(std::chrono::milliseconds(150));
         drainEventLoop();
     }
+    // Clicks `spot` of the panel drawn in the 680 × 520 view, after checking
+    // it lies on the item named `name`; that item, or null when it does not.
+    QQuickItem* clickSpot(const SettingsPanelSpot& spot, const QString& name) {
+        QQuickItem* target = view->find(name);
+        const QPoint point = settingsPanelPoint(QRect(0, 0, 680, 520), spot);
+        if (!target || !QRectF(target->mapToScene(QPointF()), target->size()).contains(point))
+            return nullptr;
+        QTest::mouseClick(view->window(), Qt::LeftButton, {}, point);
+        drainEventLoop();
+        return target;
+    }
     int panelUses() const { return usage.stats().value(u"orv.settings.panel"_s).count; }
 };
 
@@ -103,9 +114,7 @@ private Q_SLOTS:
             QCOMPARE(tab->property("current").toBool(), index == 0);
         }
         QCOMPARE(f.selection(), u"general"_s);
-        QCOMPARE(f.pane()->objectName(), u"orv.settings.unbuiltPane"_s);
-        QCOMPARE(f.view->find(u"orv.settings.unbuiltPane.title"_s)->property("text").toString(),
-                 u"General"_s);
+        QCOMPARE(f.pane()->objectName(), u"orv.generalPane"_s);
         QCOMPARE(f.search.property("selected").toInt(), 0);
     }
 
@@ -117,6 +126,8 @@ private Q_SLOTS:
         for (const QString& id : tabIDs) {
             const QString pane = id == u"extensions"_s    ? u"orv.extensionsPane"_s
                                  : id == u"hotkeys"_s     ? u"orv.hotkeysPane"_s
+                                 : id == u"commands"_s    ? u"orv.commandsPane"_s
+                                 : id == u"general"_s     ? u"orv.generalPane"_s
                                  : id == u"permissions"_s ? u"orv.permissionsPane"_s
                                                           : u"orv.settings.unbuiltPane"_s;
             QTest::newRow(qPrintable(id)) << id << pane;
@@ -147,8 +158,8 @@ private Q_SLOTS:
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         QSignalSpy finished(&f.search, SIGNAL(finished(bool)));
         const SettingsRecord before = f.settings.record();
-        QQuickItem* title = f.view->find(u"orv.settings.unbuiltPane.title"_s);
-        f.click(title, {title->width() / 2, title->height() / 2});
+        // The sidebar below its tabs.
+        f.click(f.panel(), {84, 300});
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(f.panelUses(), 1);
@@ -191,7 +202,7 @@ private Q_SLOTS:
         f.enterSettings();
         QTRY_VERIFY(f.panel());
         QCOMPARE(f.selection(), u"general"_s);
-        QCOMPARE(f.pane()->objectName(), u"orv.settings.unbuiltPane"_s);
+        QCOMPARE(f.pane()->objectName(), u"orv.generalPane"_s);
     }
 
     // A click gives a pane's switch the keyboard; Escape there gives it back
@@ -332,6 +343,46 @@ private Q_SLOTS:
         QVERIFY(f.view->find(u"orv.hotkeyRow.2.recorder"_s)->property("recording").toBool());
     }
 
+    // The places the end-to-end test clicks on the Commands pane: the filter
+    // field, then the alias field of the one row it leaves.
+    void theCommandsClickPlacesMatchTheLayout() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.clickTab(u"commands"_s);
+        QQuickItem* filter =
+            f.clickSpot(SettingsPanelSpot::commandsFilter(), u"orv.commandsPane.filter"_s);
+        QVERIFY(filter && filter->hasActiveFocus());
+        f.view->keyClicks(u"orv.settings.open"_s);
+        drainEventLoop();
+        QQuickItem* alias = f.clickSpot(SettingsPanelSpot::commandAliasField(0),
+                                        u"orv.commandRow.orv.settings.open.alias"_s);
+        QVERIFY(alias && alias->hasActiveFocus());
+        f.view->keyClicks(u"zz"_s);
+        drainEventLoop();
+        QCOMPARE(f.aliases.alias(CommandID(u"orv.settings.open"_s)), std::optional(u"zz"_s));
+    }
+
+    // The places the end-to-end test clicks on the General pane: the Dark
+    // swatch and the login switch; and the switch reads the login item
+    // again each time the tab is shown.
+    void theGeneralPaneClickPlacesAndTheSwitch() {
+        Fixture f;
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QVERIFY(f.clickSpot(SettingsPanelSpot::themeSwatch(2), u"orv.theme.dark"_s));
+        QCOMPARE(f.settings.record().launcherThemeID, u"dark"_s);
+        QVERIFY(f.clickSpot(SettingsPanelSpot::loginSwitch(), u"orv.generalPane.openAtLogin"_s));
+        QCOMPARE(f.loginItem.registerCalls, 1);
+        QVERIFY(f.view->find(u"orv.generalPane.openAtLogin"_s)->property("checked").toBool());
+
+        // Changed elsewhere while the tab was away: shown again, it reads it.
+        f.clickTab(u"hotkeys"_s);
+        f.loginItem.setStatus(LoginItemService::Status::notRegistered);
+        f.clickTab(u"general"_s);
+        QVERIFY(!f.view->find(u"orv.generalPane.openAtLogin"_s)->property("checked").toBool());
+    }
+
     // The notes are the pane's: gone when the tab is shown again, while the
     // stored combination stays.
     void aTabSwitchClearsTheHotkeyNotes() {
@@ -355,15 +406,17 @@ private Q_SLOTS:
         QCOMPARE(f.settings.record().claudeHotkey, (KeyCombo{49, 0x120000}));
     }
 
-    // Pictures to look at, drawn with the machine's icons: the Extensions,
-    // Hotkeys and Permissions panes in light and dark (at 2x under the "_2x"
-    // run), with one provider off, the Claude hot key refused as in use, and
-    // permissions in every status.
+    // Pictures to look at, drawn with the machine's icons: the General,
+    // Extensions, Hotkeys, Commands and Permissions panes in light and dark (at 2x under
+    // the "_2x" run), with one provider off, the Claude hot key refused as in
+    // use, commands filtered by "o" with one alias, and permissions in every
+    // status.
     void screenshots_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("tab");
         for (const QString& theme : {u"light"_s, u"dark"_s}) {
-            for (const QString& tab : {u"extensions"_s, u"hotkeys"_s, u"permissions"_s})
+            for (const QString& tab :
+                 {u"general"_s, u"extensions"_s, u"hotkeys"_s, u"commands"_s, u"permissions"_s})
                 QTest::newRow(qPrintable(tab + u'-' + theme)) << theme << tab;
         }
     }
@@ -383,12 +436,15 @@ private Q_SLOTS:
         f.enterSettings();
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         palette->styleWindow(f.view->window());
-        f.clickTab(tab);
+        if (tab != u"general"_s)
+            f.clickTab(tab);
         f.comboAnswers[2] = HotkeyManager::AlreadyBound{{49, 0x120000}, u"orv.launcher.toggle"_s};
         f.provider->context().hotkeyRows()->record(2, KeyCombo{49, 0x120000});
         f.settings.updateRecord([](SettingsRecord& record) {
             record.launcherHotkey = KeyCombo{40, 0x180000};
         });
+        f.aliases.setAlias(u"st"_s, CommandID(u"orv.settings.open"_s));
+        f.provider->context().aliasRows()->setFilter(u"o"_s);
         drainEventLoop();
         QVERIFY(!f.view->saveScreenshot(u"settings-"_s + QString::fromUtf8(QTest::currentDataTag()))
                      .isEmpty());

@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "Settings/Commands/AliasRowModel.h"
 #include "Settings/Extensions/ExtensionSwitches.h"
 #include "Settings/Hotkeys/HotkeyRows.h"
 #include "Settings/Permissions/PermissionRowContent.h"
@@ -44,6 +45,16 @@ struct Fixture : SettingsFixture {
         return view->load("import Orv.Settings\nHotkeysPane {}",
                           {{u"rows"_s, QVariant::fromValue(provider->context().hotkeyRows())},
                            {u"translator"_s, QVariant::fromValue(&keyCombos)}},
+                          paneSize);
+    }
+    bool loadGeneral() {
+        return view->load("import Orv.Settings\nGeneralPane {}",
+                          {{u"general"_s, QVariant::fromValue(provider->context().general())}},
+                          paneSize);
+    }
+    bool loadCommands() {
+        return view->load("import Orv.Settings\nCommandsPane {}",
+                          {{u"rows"_s, QVariant::fromValue(provider->context().aliasRows())}},
                           paneSize);
     }
     QQuickItem* item(const QString& name) const { return view->find(name); }
@@ -430,6 +441,94 @@ private Q_SLOTS:
         f.clickReset(1);
         QCOMPARE(f.comboLabel(1), u"Alt+Super+F"_s);
         QCOMPARE(f.settings.record().focusHotkey, (KeyCombo{3, 0x0C0000}));
+    }
+
+    // The row of "orv.settings.open" (the feature's listed command), the
+    // texts, and what typing in a row's field stores and shows.
+    void commandsPaneStoresWhatIsTyped() {
+        Fixture f;
+        QVERIFY2(f.loadCommands(), qPrintable(f.view->errors()));
+        const QString row = u"orv.commandRow.orv.settings.open"_s;
+        QCOMPARE(f.item(u"orv.commandsPane.filter"_s)->property("placeholderText").toString(),
+                 u"Filter commands…"_s);
+        QCOMPARE(f.text(row + u".title"_s), u"Open"_s);
+        QCOMPARE(f.text(row + u".id"_s), u"orv.settings.open"_s);
+        QQuickItem* alias = f.item(row + u".alias"_s);
+        QCOMPARE(alias->property("placeholderText").toString(), u"Add alias"_s);
+        QCOMPARE(alias->width(), 140.0);
+        QVERIFY(!f.shown(row + u".clear"_s));
+        QVERIFY(!f.shown(u"orv.commandsPane.empty"_s));
+        QCOMPARE(f.text(u"orv.commandsPane.footnote"_s),
+                 u"Aliases match the query exactly (case-insensitive). Per-command global "
+                 "hotkeys land in a follow-up phase."_s);
+
+        // Capitals show in lower case; a trailing space stays in the field.
+        f.click(row + u".alias"_s);
+        QVERIFY(alias->hasActiveFocus());
+        f.view->keyClicks(u"GM "_s);
+        drainEventLoop();
+        QCOMPARE(alias->property("text").toString(), u"gm "_s);
+        QCOMPARE(f.aliases.alias(CommandID(u"orv.settings.open"_s)), std::optional(u"gm"_s));
+        QVERIFY(f.shown(row + u".clear"_s));
+
+        // The clear button empties the field, goes, and the alias with it.
+        f.click(row + u".clear"_s);
+        QCOMPARE(alias->property("text").toString(), QString());
+        QVERIFY(!f.shown(row + u".clear"_s));
+        QCOMPARE(f.aliases.alias(CommandID(u"orv.settings.open"_s)), std::nullopt);
+
+        // A filter matching nothing says so; the footnote stays.
+        f.click(u"orv.commandsPane.filter"_s);
+        f.view->keyClicks(u"zebra"_s);
+        drainEventLoop();
+        QVERIFY(f.shown(u"orv.commandsPane.empty"_s));
+        QCOMPARE(f.text(u"orv.commandsPane.empty"_s), u"No matching commands."_s);
+        QVERIFY(f.shown(u"orv.commandsPane.footnote"_s));
+    }
+
+    // Made again, the pane starts with no filter and the stored aliases.
+    void commandsPaneStartsOverWhenMade() {
+        Fixture f;
+        f.aliases.setAlias(u"zz"_s, CommandID(u"orv.settings.open"_s));
+        f.provider->context().aliasRows()->setFilter(u"nothing"_s);
+        QVERIFY2(f.loadCommands(), qPrintable(f.view->errors()));
+        QCOMPARE(f.item(u"orv.commandsPane.filter"_s)->property("text").toString(), QString());
+        QCOMPARE(f.item(u"orv.commandRow.orv.settings.open.alias"_s)->property("text").toString(),
+                 u"zz"_s);
+    }
+
+    // The General pane: its texts, the hooks behind its buttons, the swatch
+    // states, the switch over the login item and its failure line.
+    void generalPaneActsThroughItsFace() {
+        Fixture f;
+        f.settings.updateRecord([](SettingsRecord& record) { record.onboardingCompleted = true; });
+        QVERIFY2(f.loadGeneral(), qPrintable(f.view->errors()));
+        QCOMPARE(f.text(u"orv.generalPane.onboarding"_s), u"Completed"_s);
+        QCOMPARE(f.text(u"orv.generalPane.version"_s), u"0.1.0 (212)"_s);
+        f.click(u"orv.generalPane.reRun"_s);
+        f.click(u"orv.generalPane.resetPosition"_s);
+        QCOMPARE(f.reRuns, 1);
+        QCOMPARE(f.positionResets, 1);
+
+        QCOMPARE(f.item(u"orv.theme.system"_s)->property("value").toString(), u"selected"_s);
+        QCOMPARE(f.item(u"orv.theme.dark"_s)->property("value").toString(), u"unselected"_s);
+        QVERIFY(f.shown(u"orv.theme.system.check"_s));
+        QVERIFY(!f.shown(u"orv.theme.dark.check"_s));
+        f.click(u"orv.theme.dark"_s);
+        QCOMPARE(f.settings.record().launcherThemeID, u"dark"_s);
+        QCOMPARE(f.item(u"orv.theme.dark"_s)->property("value").toString(), u"selected"_s);
+
+        // Waiting for approval: the switch stays off, without a line.
+        f.loginItem.statusAfterRegister = LoginItemService::Status::requiresApproval;
+        f.click(u"orv.generalPane.openAtLogin"_s);
+        QVERIFY(!f.item(u"orv.generalPane.openAtLogin"_s)->property("checked").toBool());
+        QVERIFY(!f.shown(u"orv.generalPane.loginError"_s));
+        f.loginItem.statusAfterRegister = LoginItemService::Status::enabled;
+        f.loginItem.registerError = u"Disk full"_s;
+        f.click(u"orv.generalPane.openAtLogin"_s);
+        QVERIFY(f.item(u"orv.generalPane.openAtLogin"_s)->property("checked").toBool());
+        QCOMPARE(f.text(u"orv.generalPane.loginError"_s),
+                 u"Could not update login item: Disk full"_s);
     }
 };
 
