@@ -192,7 +192,10 @@ bool X11SelectionReader::Worker::connect(const QByteArray& displayName) {
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     xcb_xfixes_select_selection_input(connection, watchWindow, clipboardAtom,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
-    xcb_flush(connection);
+    // A round trip: once the constructor returns, every later change of owner
+    // (Orv's own writes on Qt's connection included) is counted.
+    if (!xcbReplyOrNone(connection, xcb_get_input_focus(connection), &xcb_get_input_focus_reply))
+        return false;
     wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     return wakeFd >= 0 && !xcb_connection_has_error(connection);
 }
@@ -421,7 +424,7 @@ std::variant<Property, Failure> X11SelectionReader::Worker::transfer(xcb_atom_t 
         return finish(Failure::Malformed);
     Property property{whole->type, whole->format,
                       QByteArray(static_cast<const char*>(xcb_get_property_value(whole.get())),
-                                 xcb_get_property_value_length(whole.get()) * (whole->format / 8))};
+                                 xcb_get_property_value_length(whole.get()))};
     return finish(std::move(property));
 }
 
@@ -469,7 +472,7 @@ X11SelectionReader::Worker::readIncrementally(xcb_window_t window, quint32 sizeH
         xcb_flush(connection);
         if (!piece || piece->bytes_after != 0)
             return Failure::Malformed;
-        const int length = xcb_get_property_value_length(piece.get()) * (piece->format / 8);
+        const int length = xcb_get_property_value_length(piece.get());
         if (length == 0)
             return property;
         if (property.bytes.isEmpty()) {
@@ -491,22 +494,22 @@ void X11SelectionReader::Worker::logFailure(Failure failure, const QString& targ
         // The owner has no such target, or Orv is quitting: nothing went wrong.
         return;
     case Failure::TimedOut:
-        qCWarning(lcClipboardReader).nospace()
+        qCWarning(lcClipboardReader).nospace().noquote()
             << "clipboard read of " << target << " gave up after " << limits.timeout.count()
             << " ms, " << received << " bytes received";
         return;
     case Failure::TooLarge:
-        qCWarning(lcClipboardReader).nospace()
+        qCWarning(lcClipboardReader).nospace().noquote()
             << "clipboard read of " << target << " refused: " << received
             << " bytes is over the limit of " << limits.maxBytes;
         return;
     case Failure::Malformed:
-        qCWarning(lcClipboardReader).nospace()
+        qCWarning(lcClipboardReader).nospace().noquote()
             << "clipboard read of " << target
             << " dropped: the owner answered a malformed property, " << received << " bytes";
         return;
     case Failure::Disconnected:
-        qCWarning(lcClipboardReader).nospace()
+        qCWarning(lcClipboardReader).nospace().noquote()
             << "clipboard read of " << target << " failed: the X connection broke";
         return;
     }
