@@ -3,6 +3,7 @@
 // orv-clipboard-owner fixture (plain, INCR, hung, huge and malformed owners),
 // Orv's own offers served by Qt, and xclip reading what LinuxClipboard writes.
 
+#include "ClipboardOwnerProcess.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "Platform/linux/LinuxClipboard.h"
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -60,19 +60,18 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(QGuiApplication::platformName() == "xcb"_L1,
                  "needs the X11 display of scripts/test.sh");
-        QVERIFY(m_files.isValid());
     }
     void init() { m_reader = std::make_unique<X11SelectionReader>(); }
     void cleanup() {
         m_reader.reset();
-        stopOwner();
+        m_owner.stop();
     }
 
     void aPng_isReadByteForByte_andTheCountMoves() {
         QVERIFY(m_reader->isConnected());
         const qint64 before = m_reader->changeCount();
         const QByteArray png = pngBytes({300, 200});
-        QVERIFY(startOwner({}, {{u"image/png"_s, png}, {u"UTF8_STRING"_s, "caption"}}));
+        QVERIFY(m_owner.start({}, {{u"image/png"_s, png}, {u"UTF8_STRING"_s, "caption"}}));
         QTRY_VERIFY(m_reader->changeCount() > before);
 
         const auto targets = answerOf(m_reader->readTargets(Selection::Clipboard));
@@ -85,7 +84,7 @@ private Q_SLOTS:
 
     // A target the owner does not offer is refused quietly.
     void aTargetNotOffered_answersNoneQuietly() {
-        QVERIFY(startOwner({}, {{u"UTF8_STRING"_s, "x"}}));
+        QVERIFY(m_owner.start({}, {{u"UTF8_STRING"_s, "x"}}));
         LogCapture log;
         QCOMPARE(answerOf(m_reader->read(Selection::Clipboard, u"image/png"_s)), std::nullopt);
         QVERIFY(log.lines().isEmpty());
@@ -103,14 +102,14 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         QFETCH(qsizetype, size);
         const QByteArray bytes = randomBytes(size);
-        QVERIFY(startOwner(options, {{u"image/png"_s, bytes}}));
+        QVERIFY(m_owner.start(options, {{u"image/png"_s, bytes}}));
         QCOMPARE(answerOf(m_reader->read(Selection::Clipboard, u"image/png"_s)), bytes);
     }
 
     // A hung owner: the GUI thread keeps running while the read waits, and
     // the read gives up with one line naming the target.
     void aHungOwner_neverBlocksTheGuiThread() {
-        QVERIFY(startOwner({u"--hang"_s}, {{u"UTF8_STRING"_s, "x"}}));
+        QVERIFY(m_owner.start({u"--hang"_s}, {{u"UTF8_STRING"_s, "x"}}));
         LogCapture log;
         int firings = 0;
         QTimer timer;
@@ -153,7 +152,7 @@ private Q_SLOTS:
         QFETCH(qsizetype, size);
         QFETCH(QString, target);
         QFETCH(QString, logged);
-        QVERIFY(startOwner(options, {{u"image/png"_s, QByteArray(size, 's')}}));
+        QVERIFY(m_owner.start(options, {{u"image/png"_s, QByteArray(size, 's')}}));
         LogCapture log;
         if (target.isEmpty())
             QCOMPARE(answerOf(m_reader->readTargets(Selection::Clipboard)), std::nullopt);
@@ -163,8 +162,8 @@ private Q_SLOTS:
         QVERIFY2(log.lines().constFirst().contains(logged), qPrintable(log.lines().constFirst()));
         QVERIFY(!log.lines().constFirst().contains(u"sss"_s));
         // The next read is served as usual.
-        stopOwner();
-        QVERIFY(startOwner({}, {{u"UTF8_STRING"_s, "next"}}));
+        m_owner.stop();
+        QVERIFY(m_owner.start({}, {{u"UTF8_STRING"_s, "next"}}));
         QCOMPARE(answerOf(m_reader->read(Selection::Clipboard, u"UTF8_STRING"_s)),
                  QByteArray("next"));
     }
@@ -218,33 +217,7 @@ private Q_SLOTS:
     }
 
 private:
-    // Starts the fixture offering `offers` and waits for it to own CLIPBOARD.
-    bool startOwner(QStringList options, const QList<QPair<QString, QByteArray>>& offers) {
-        stopOwner();
-        for (qsizetype i = 0; i < offers.size(); ++i) {
-            const QString path = m_files.filePath(QString::number(i));
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) ||
-                file.write(offers[i].second) != offers[i].second.size())
-                return false;
-            options.append(offers[i].first + u'=' + path);
-        }
-        m_owner = std::make_unique<QProcess>();
-        m_owner->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_owner->start(QStringLiteral(ORV_CLIPBOARD_OWNER_PATH), options);
-        return QTest::qWaitFor([&] { return m_owner->canReadLine(); }, readWaitMs) &&
-               m_owner->readLine() == "ready\n";
-    }
-    void stopOwner() {
-        if (!m_owner)
-            return;
-        m_owner->kill();
-        m_owner->waitForFinished();
-        m_owner.reset();
-    }
-
-    QTemporaryDir m_files;
-    std::unique_ptr<QProcess> m_owner;
+    ClipboardOwnerProcess m_owner;
     std::unique_ptr<X11SelectionReader> m_reader;
 };
 

@@ -178,8 +178,10 @@ void ClipboardMonitor::tick() {
         if (!self)
             co_return;
         co_await self->capture();
-        if (self)
-            self->m_capturing = false;
+        if (!self)
+            co_return;
+        self->m_capturing = false;
+        Q_EMIT self->captureFinished();
     });
 }
 

@@ -59,6 +59,10 @@ public:
     /// Whether a capture is running; ticks meanwhile leave the count alone.
     bool isCapturing() const { return m_capturing; }
 
+Q_SIGNALS:
+    /// A capture started by a tick ended, whatever it recorded.
+    void captureFinished();
+
 private:
     void scheduleTick();
     void tick();
