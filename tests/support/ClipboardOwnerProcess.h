@@ -45,6 +45,20 @@ public:
                m_process->readLine() == "ready\n";
     }
 
+    /// Waits until the owner has answered a request for `target`.
+    bool waitForAnswer(const QByteArray& target, int timeout) {
+        const QByteArray line = "answered " + target + '\n';
+        return m_process && QTest::qWaitFor(
+                                [&] {
+                                    while (m_process->canReadLine()) {
+                                        if (m_process->readLine() == line)
+                                            return true;
+                                    }
+                                    return false;
+                                },
+                                timeout);
+    }
+
     void stop() {
         if (!m_process)
             return;
