@@ -96,22 +96,21 @@ struct FilesRead {
 };
 
 QCoro::Task<FilesRead> readCopiedFiles(Clipboard& clipboard, QStringList targets) {
-    if (targets.contains(uriListTarget)) {
+    using ListReader = std::optional<QStringList> (*)(const QByteArray&);
+    // Only the first list offered is read: one that holds no file falls to the text.
+    const std::array<std::pair<QLatin1StringView, ListReader>, 2> lists{
+        {{uriListTarget, &CopiedFiles::fromUriList},
+         {fileManagerTarget, &CopiedFiles::fromFileManagerList}}};
+    for (const auto& [target, readList] : lists) {
+        if (!targets.contains(target))
+            continue;
         const std::optional<QByteArray> list =
-            co_await clipboard.data(Selection::Clipboard, uriListTarget);
+            co_await clipboard.data(Selection::Clipboard, target);
         if (!list)
             co_return FilesRead{Step::Done, std::nullopt};
-        if (auto paths = CopiedFiles::fromUriList(*list))
+        if (auto paths = readList(*list))
             co_return FilesRead{Step::Done, std::move(paths)};
         co_return FilesRead{};
-    }
-    if (targets.contains(fileManagerTarget)) {
-        const std::optional<QByteArray> list =
-            co_await clipboard.data(Selection::Clipboard, fileManagerTarget);
-        if (!list)
-            co_return FilesRead{Step::Done, std::nullopt};
-        if (auto paths = CopiedFiles::fromFileManagerList(*list))
-            co_return FilesRead{Step::Done, std::move(paths)};
     }
     co_return FilesRead{};
 }
