@@ -131,8 +131,13 @@ bool waitForHeight(qint64 pid, int height) {
 
 bool waitForRows(qint64 pid, int searchBarHeight) {
     constexpr int statusRowHeight = 42;
-    return QTest::qWaitFor([&] { return panelHeight(pid) > searchBarHeight + statusRowHeight; },
-                           30000);
+    if (QTest::qWaitFor([&] { return panelHeight(pid) > searchBarHeight + statusRowHeight; },
+                        30000))
+        return true;
+    // The bar alone means the typing was lost; the bar and the status row,
+    // that the search never answered.
+    qWarning("the panel is %d high, the search bar %d", panelHeight(pid), searchBarHeight);
+    return false;
 }
 
 } // namespace
