@@ -6,6 +6,7 @@
 
 #include <QPromise>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -32,7 +33,7 @@ struct Property {
 };
 
 /// Why a read gave up; each cause logs its own line.
-enum class Failure { Refused, TimedOut, TooLarge, Malformed, Disconnected, Stopped };
+enum class Failure { Refused, TimedOut, TooSlow, TooLarge, Malformed, Disconnected, Stopped };
 
 } // namespace
 
@@ -431,6 +432,7 @@ std::variant<Property, Failure> X11SelectionReader::Worker::transfer(xcb_atom_t 
 std::variant<Property, Failure>
 X11SelectionReader::Worker::readIncrementally(xcb_window_t window, quint32 sizeHint,
                                               Clock::time_point deadline) {
+    const Clock::time_point wholeDeadline = Clock::now() + limits.wholeTransfer;
     // The hint is a lower bound of the whole size: past the limit already, stop.
     if (sizeHint > static_cast<quint64>(limits.maxBytes)) {
         received = sizeHint;
@@ -441,6 +443,10 @@ X11SelectionReader::Worker::readIncrementally(xcb_window_t window, quint32 sizeH
     xcb_delete_property(connection, window, propertyAtom);
     xcb_flush(connection);
     while (true) {
+        // A fast owner always has the next piece waiting: the whole
+        // transfer's limit is checked here, not only while waiting.
+        if (Clock::now() >= wholeDeadline)
+            return Failure::TooSlow;
         auto changed = waitForEvent(
             [&](const xcb_generic_event_t* event) {
                 if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
@@ -484,6 +490,8 @@ X11SelectionReader::Worker::readIncrementally(xcb_window_t window, quint32 sizeH
         property.bytes.append(static_cast<const char*>(xcb_get_property_value(piece.get())),
                               length);
         received = property.bytes.size();
+        // Each piece gives the owner the silence limit anew.
+        deadline = std::min(Clock::now() + limits.timeout, wholeDeadline);
     }
 }
 
@@ -497,6 +505,11 @@ void X11SelectionReader::Worker::logFailure(Failure failure, const QString& targ
         qCWarning(lcClipboardReader).nospace().noquote()
             << "clipboard read of " << target << " gave up after " << limits.timeout.count()
             << " ms, " << received << " bytes received";
+        return;
+    case Failure::TooSlow:
+        qCWarning(lcClipboardReader).nospace().noquote()
+            << "clipboard read of " << target << " gave up after " << limits.wholeTransfer.count()
+            << " ms in all, " << received << " bytes received";
         return;
     case Failure::TooLarge:
         qCWarning(lcClipboardReader).nospace().noquote()

@@ -17,7 +17,8 @@ namespace Orv {
 /// counts the changes of the CLIPBOARD selection's owner (XFixes).
 ///
 /// A read asks for TARGETS or one target, follows INCR transfers, and is
-/// bounded: past `Limits::timeout` or `Limits::maxBytes` it answers none and
+/// bounded: past `Limits::timeout` of silence, `Limits::wholeTransfer` or
+/// `Limits::maxBytes` it answers none and
 /// logs one "orv.clipboard" line naming the target and the size, never the
 /// content. Reads run one at a time in the order asked. As the reads never
 /// touch Qt's connection, a hung owner cannot block the GUI thread, and the
@@ -28,8 +29,12 @@ namespace Orv {
 class X11SelectionReader {
 public:
     struct Limits {
-        /// The longest a read may take, from the request to the last byte.
+        /// The longest the owner may keep silent: before it answers, and
+        /// between two pieces of an INCR transfer.
         std::chrono::milliseconds timeout{2000};
+        /// The longest an INCR transfer may take in all while its pieces
+        /// keep coming.
+        std::chrono::milliseconds wholeTransfer{30000};
         /// The most bytes a read accepts.
         qsizetype maxBytes = qsizetype(64) * 1024 * 1024;
     };
