@@ -18,9 +18,11 @@ PACKAGES=(
   # X11: xcb, keyboard mapping, synthetic input and recording
   libx11-dev libx11-xcb-dev libxtst-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   libxcb-ewmh-dev libxcb-record0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
-  libxcb-randr0-dev
+  libxcb-randr0-dev libxcb-xfixes0-dev
   # feature libraries
   libmd4c-dev libical-dev
+  # image formats beyond the built-in ones (TIFF, WebP) for clipboard images
+  qt6-image-formats-plugins
   # test and benchmark tools (clang builds the libFuzzer targets only)
   clang-14 libclang-rt-14-dev libbenchmark-dev libsimdjson-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils
   x11-xserver-utils desktop-file-utils

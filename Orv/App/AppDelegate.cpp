@@ -8,6 +8,7 @@
 #include "App/UITestSettings.h"
 #include "App/ViewAppearance.h"
 #include "Clipboard/History/ClipboardStore.h"
+#include "Clipboard/Monitor/ClipboardMonitor.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -145,9 +146,14 @@ void AppDelegate::applicationDidFinishLaunching() {
                                });
         });
 
-    // Clipboard history, snippets, the hand-over of the search model to the
-    // providers that re-run searches, and the chat viewer install here, in
-    // that order, once they are part of Orv.
+    // Clipboard search installs here once it is part of Orv. Every copy in
+    // any program is recorded from now on, for the rest of the run.
+    m_clipboardMonitor =
+        std::make_unique<ClipboardMonitor>(*m_clipboard, m_platform.clipboard, m_platform.clock);
+    m_clipboardMonitor->start();
+    // Snippets, the hand-over of the search model to the providers that
+    // re-run searches, and the chat viewer install here, in that order, once
+    // they are part of Orv.
 
     registerLauncherHotkey();
     registerFocusHotkey();

@@ -22,6 +22,7 @@ namespace Orv {
 
 class AppCacheService;
 class ClaudeLoginService;
+class ClipboardMonitor;
 class ClipboardStore;
 class CommandAliasStore;
 class CommandRegistry;
@@ -188,6 +189,8 @@ private:
     std::unique_ptr<KeyComboTranslator> m_keyCombos;
     std::unique_ptr<ClaudeLoginService> m_claudeLogin;
     std::unique_ptr<ClipboardStore> m_clipboard;
+    // Records every copy into `m_clipboard` from launch to the end of the run.
+    std::unique_ptr<ClipboardMonitor> m_clipboardMonitor;
     std::unique_ptr<CommandAliasStore> m_aliases;
     std::unique_ptr<UsageRecorder> m_usage;
     std::unique_ptr<AppCacheService> m_cache;

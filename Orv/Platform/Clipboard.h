@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace Orv {
 
-/// The desktop's clipboard (on X11 the CLIPBOARD selection, not the PRIMARY
-/// selection of selected text), as the commands that copy use it.
+/// The desktop's clipboard: what the commands that copy write, and what the
+/// clipboard history reads after another program copies.
 ///
-/// What is written stays on offer while Orv runs; Orv serves it from its
-/// event loop. Main thread only.
+/// What Orv writes stays on offer while Orv runs; Orv serves it from its
+/// event loop. Reads run elsewhere and never block that loop, so a program
+/// that does not answer cannot freeze Orv. Main thread only.
 class Clipboard {
 public:
+    /// On X11 the CLIPBOARD selection (what a copy writes) and the PRIMARY
+    /// selection (the text selected last).
+    enum class Selection { Clipboard, Primary };
+
     virtual ~Clipboard() = default;
 
     /// Empties the clipboard.
@@ -20,6 +30,31 @@ public:
     /// Puts `text` on the clipboard as plain text and nothing else,
     /// replacing what it held.
     virtual void setText(const QString& text) = 0;
+
+    /// Puts the file at the absolute `path` on the clipboard as a copied file
+    /// ("text/uri-list" with its one file URL, and the file managers'
+    /// "x-special/gnome-copied-files"), replacing what it held.
+    virtual void setFileUrl(const QString& path) = 0;
+
+    /// Puts the PNG `bytes` on the clipboard under "image/png", unchanged,
+    /// replacing what it held.
+    virtual void setImagePng(const QByteArray& bytes) = 0;
+
+    /// Whether changes of the CLIPBOARD selection are seen at all; false
+    /// without an X display, and then `changeCount` never moves.
+    virtual bool watchesChanges() const = 0;
+
+    /// A number that moves whenever the CLIPBOARD selection changes hands,
+    /// Orv's own writes included. Cheap: no round trip to the server.
+    virtual qint64 changeCount() const = 0;
+
+    /// The targets (formats) the owner of `selection` offers, in its order;
+    /// none when there is no owner or it does not answer in time.
+    virtual QCoro::Task<std::optional<QStringList>> targets(Selection selection) = 0;
+
+    /// The owner's data for `target`; none when it is refused, too large,
+    /// malformed or too slow.
+    virtual QCoro::Task<std::optional<QByteArray>> data(Selection selection, QString target) = 0;
 };
 
 } // namespace Orv

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
-// started, the focus hot key centring the window worked in, and SIGTERM with
+// started, the focus hot key centring the window worked in, copies made in
+// other programs reaching the history, and SIGTERM with
 // every store written.
 
+#include "ClipboardOwnerProcess.h"
 #include "Core/Settings/SettingsRecord.h"
 #include "DesktopFiles.h"
 #include "OrvProcessSupport.h"
@@ -12,11 +14,14 @@
 #include "Platform/Freedesktop/DesktopLaunchCommand.h"
 #include "Platform/Freedesktop/DesktopLocale.h"
 #include "Platform/linux/X11KeyboardLayout.h"
+#include "StoreFiles.h"
 #include "X11TestClient.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +54,30 @@ void typeText(const QString& text) {
 
 void pressKey(const QString& key) {
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
+
+// Copies `bytes` as `target` with xclip, which stays to serve them until
+// another program copies, and waits until it owns the clipboard.
+bool copyWithXclip(const char* target, const QByteArray& bytes) {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                 QString::fromLatin1(target), QStringLiteral("-i")});
+    if (!xclip.waitForStarted())
+        return false;
+    xclip.write(bytes);
+    xclip.closeWriteChannel();
+    // xclip leaves a child behind that owns the selection, and then exits.
+    if (!xclip.waitForFinished(10000) || xclip.exitCode() != 0)
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            return run(QStringLiteral("xclip"),
+                       {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                        QStringLiteral("-t"), QString::fromLatin1(target), QStringLiteral("-o")}) ==
+                   bytes;
+        },
+        10000);
 }
 
 QByteArray clipboardText() {
@@ -183,6 +212,56 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(),
                  "needs the X11 display of scripts/test.sh");
+    }
+
+    // Copies in other programs reach "clipboard.json" while orv runs: a text
+    // and then a PNG copied with xclip are listed, the image first; a copy
+    // that a password manager marks "secret" leaves no trace.
+    void copiesInOtherProgramsReachTheHistory() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        const QString dataFolder = home + QStringLiteral("/.local/share/orv");
+        RunningOrv running;
+        QVERIFY(running.start(Orv::Testing::orvProcessEnvironment(home)));
+        // The monitor starts before the hot keys are taken.
+        QVERIFY(running.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
+
+        Orv::Testing::ClipboardOwnerProcess owner;
+        QVERIFY(owner.start({}, {{QStringLiteral("UTF8_STRING"), "hunter2"},
+                                 {QStringLiteral("x-kde-passwordManagerHint"), "secret"}}));
+        // orv has read the hint, and goes no further.
+        QVERIFY(owner.waitForAnswer("x-kde-passwordManagerHint", 30000));
+        QVERIFY(copyWithXclip("UTF8_STRING", "copied in another program"));
+        const auto listed = [&] {
+            return QJsonDocument::fromJson(
+                       Orv::Testing::readFileBytes(dataFolder + QStringLiteral("/clipboard.json")))
+                .array();
+        };
+        // Each copy is caught by its own tick.
+        QTRY_COMPARE_WITH_TIMEOUT(listed().size(), 1, 30000);
+        QImage picture(32, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QVERIFY(copyWithXclip("image/png", png));
+        QTRY_COMPARE_WITH_TIMEOUT(listed().size(), 2, 30000);
+        QCOMPARE(listed()[0].toObject()[QStringLiteral("kind")].toString(),
+                 QStringLiteral("image"));
+        QCOMPARE(listed()[1].toObject()[QStringLiteral("text")].toString(),
+                 QStringLiteral("copied in another program"));
+        const QString image =
+            listed()[0].toObject()[QStringLiteral("imageRelativePath")].toString();
+        QCOMPARE(
+            Orv::Testing::readFileBytes(dataFolder + QStringLiteral("/clipboard-images/") + image),
+            png);
+        QVERIFY(!Orv::Testing::readFileBytes(dataFolder + QStringLiteral("/clipboard.json"))
+                     .contains("hunter2"));
+        QCOMPARE(QDir(dataFolder + QStringLiteral("/clipboard-images")).entryList(QDir::Files),
+                 QStringList{image});
     }
 
     void calculatesLaunchesHidesAndQuits() {

@@ -3,6 +3,7 @@
 
 #include "Core/Storage/Json.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QUuid>
 
@@ -66,6 +67,31 @@ QImage ClipboardImageFiles::fullImage(const QString& path) {
     if (!reader.read(&image))
         return QImage();
     return image;
+}
+
+ClipboardImageFiles::Conversion ClipboardImageFiles::pngFromImageData(const QByteArray& data,
+                                                                      const QByteArray& mimeType) {
+    const QList<QByteArray> formats = QImageReader::imageFormatsForMimeType(mimeType);
+    if (formats.isEmpty())
+        return {};
+    QBuffer input;
+    input.setData(data);
+    input.open(QIODevice::ReadOnly);
+    QImageReader reader(&input, formats.constFirst());
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(fullImageAllocationLimitMiB);
+    const QSize size = reader.size();
+    if (size.isValid() &&
+        qint64(size.width()) * size.height() * 4 > qint64(fullImageAllocationLimitMiB) << 20)
+        return {std::nullopt, true};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    QBuffer output;
+    output.open(QIODevice::WriteOnly);
+    if (!image.save(&output, "PNG"))
+        return {};
+    return {output.data(), false};
 }
 
 qint64 ClipboardImageFiles::imageCost(const QImage& image) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringView>
@@ -41,6 +42,19 @@ public:
     /// The whole image in `path`, its orientation applied; a null image when
     /// it cannot be read within `fullImageAllocationLimitMiB`.
     static QImage fullImage(const QString& path);
+
+    /// What `pngFromImageData` made of another program's image.
+    struct Conversion {
+        /// The picture as PNG; none when it was not made.
+        std::optional<QByteArray> png;
+        /// The header claimed more than `fullImageAllocationLimitMiB`.
+        bool tooLarge = false;
+    };
+
+    /// `data`, an image of the MIME type `mimeType` ("image/jpeg" …), decoded
+    /// and written as PNG, its orientation applied. The header's size must
+    /// fit `fullImageAllocationLimitMiB` at four bytes a pixel.
+    static Conversion pngFromImageData(const QByteArray& data, const QByteArray& mimeType);
 
     /// The memory an image takes for the thumbnail cache: four bytes a pixel,
     /// each side counted as at least 1; 0 for a null image.

@@ -4,47 +4,95 @@
 #include "Platform/Clipboard.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace Orv {
 
 /// An in-memory clipboard that remembers every call in order, so tests see
-/// both what it holds and how it got there. Main thread only.
+/// both what it holds and how it got there, and offers scripted content to
+/// readers: targets with their data, a change count bumped by every change
+/// and write, and reads that never answer. Main thread only.
 class FakeClipboard final : public Clipboard {
 public:
-    /// One call made on the clipboard.
+    /// One write made on the clipboard.
     struct Call {
         /// Which member was called.
-        enum class Kind { Clear, SetText } kind;
-        /// The text of a `SetText`; empty for `Clear`.
+        enum class Kind { Clear, SetText, SetFileUrl, SetImagePng } kind;
+        /// The text of a `SetText`, the path of a `SetFileUrl`; empty otherwise.
         QString text;
+        /// The bytes of a `SetImagePng`; empty otherwise.
+        QByteArray bytes = {};
 
         friend bool operator==(const Call&, const Call&) = default;
     };
 
+    /// One target on offer with its data; none makes its read fail.
+    using Offer = QPair<QString, std::optional<QByteArray>>;
+
+    FakeClipboard();
+    ~FakeClipboard() override;
+    FakeClipboard(const FakeClipboard&) = default;
+    FakeClipboard& operator=(const FakeClipboard&) = default;
+
     /// Empties the clipboard and records the call.
-    void clear() override {
-        m_text.reset();
-        m_calls.append({Call::Kind::Clear, {}});
-    }
+    void clear() override;
+    /// Holds `text` (offered as "UTF8_STRING" and "text/plain;charset=utf-8")
+    /// and records the call.
+    void setText(const QString& text) override;
+    /// Offers `path` as "text/uri-list" and "x-special/gnome-copied-files".
+    void setFileUrl(const QString& path) override;
+    /// Offers `bytes` as "image/png".
+    void setImagePng(const QByteArray& bytes) override;
 
-    /// Holds `text` and records the call.
-    void setText(const QString& text) override {
-        m_text = text;
-        m_calls.append({Call::Kind::SetText, text});
-    }
+    bool watchesChanges() const override { return m_watches; }
+    qint64 changeCount() const override { return m_changeCount; }
+    QCoro::Task<std::optional<QStringList>> targets(Selection selection) override;
+    QCoro::Task<std::optional<QByteArray>> data(Selection selection, QString target) override;
 
-    /// The plain text held; none when empty.
+    /// Another program copies: `offers` replace what the CLIPBOARD holds and
+    /// the change count moves. Records no call.
+    void offer(QList<Offer> offers);
+    /// The PRIMARY selection's offers; the change count stays.
+    void offerPrimary(QList<Offer> offers);
+    /// The targets read answers none, as a truncated or refused list does.
+    void failTargets(bool fail) { m_failTargets = fail; }
+    /// From now on reads wait until `answerHungReads`.
+    void setReadsHang(bool hang) { m_readsHang = hang; }
+    /// Answers every waiting read with none.
+    void answerHungReads();
+    /// Whether changes are seen (false plays a session without X).
+    void setWatchesChanges(bool watches) { m_watches = watches; }
+
+    /// The plain text held; none when it holds none.
     const std::optional<QString>& text() const { return m_text; }
-
-    /// Every call so far, oldest first.
+    /// Every write so far, oldest first.
     const QList<Call>& calls() const { return m_calls; }
+    /// How many reads (targets and data) were asked for so far.
+    int readCount() const { return m_readCount; }
+    /// The targets whose data was read, in order.
+    const QStringList& dataReads() const { return m_dataReads; }
 
 private:
+    struct HungReads;
+
+    void replaceOffers(QList<Offer> offers);
+    QCoro::Task<bool> waitIfHung();
+
     std::optional<QString> m_text;
     QList<Call> m_calls;
+    QList<Offer> m_offers;
+    QList<Offer> m_primaryOffers;
+    qint64 m_changeCount = 0;
+    int m_readCount = 0;
+    QStringList m_dataReads;
+    bool m_failTargets = false;
+    bool m_readsHang = false;
+    bool m_watches = true;
+    std::shared_ptr<HungReads> m_hung;
 };
 
 } // namespace Orv

@@ -1,10 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/LinuxClipboard.h"
 
+#include "Platform/linux/X11SelectionReader.h"
+
 #include <QClipboard>
+#include <QCoro/QCoroFuture>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 namespace Orv {
+
+namespace {
+
+std::unique_ptr<X11SelectionReader> readerOnQtsDisplay() {
+    // Qt's xcb platform opens the display DISPLAY names; the reader opens the same.
+    if (QGuiApplication::platformName() != "xcb"_L1)
+        return nullptr;
+    return std::make_unique<X11SelectionReader>();
+}
+
+} // namespace
+
+LinuxClipboard::LinuxClipboard()
+    : LinuxClipboard(readerOnQtsDisplay()) {}
+
+LinuxClipboard::LinuxClipboard(std::unique_ptr<X11SelectionReader> reader)
+    : m_reader(std::move(reader)) {}
+
+LinuxClipboard::~LinuxClipboard() = default;
 
 void LinuxClipboard::clear() {
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
@@ -12,6 +38,42 @@ void LinuxClipboard::clear() {
 
 void LinuxClipboard::setText(const QString& text) {
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void LinuxClipboard::setFileUrl(const QString& path) {
+    const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
+    auto* offer = new QMimeData;
+    // text/uri-list lines end in CR LF; the file managers' own list names the
+    // operation first.
+    offer->setData(u"text/uri-list"_s, url + "\r\n");
+    offer->setData(u"x-special/gnome-copied-files"_s, "copy\n" + url);
+    QGuiApplication::clipboard()->setMimeData(offer, QClipboard::Clipboard);
+}
+
+void LinuxClipboard::setImagePng(const QByteArray& bytes) {
+    auto* offer = new QMimeData;
+    offer->setData(u"image/png"_s, bytes);
+    QGuiApplication::clipboard()->setMimeData(offer, QClipboard::Clipboard);
+}
+
+bool LinuxClipboard::watchesChanges() const {
+    return m_reader && m_reader->isConnected();
+}
+
+qint64 LinuxClipboard::changeCount() const {
+    return m_reader ? m_reader->changeCount() : 0;
+}
+
+QCoro::Task<std::optional<QStringList>> LinuxClipboard::targets(Selection selection) {
+    if (!m_reader)
+        co_return std::nullopt;
+    co_return co_await m_reader->readTargets(selection);
+}
+
+QCoro::Task<std::optional<QByteArray>> LinuxClipboard::data(Selection selection, QString target) {
+    if (!m_reader)
+        co_return std::nullopt;
+    co_return co_await m_reader->read(selection, target);
 }
 
 } // namespace Orv

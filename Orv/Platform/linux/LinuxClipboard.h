@@ -3,17 +3,40 @@
 
 #include "Platform/Clipboard.h"
 
+#include <memory>
+
 namespace Orv {
 
-/// The clipboard through QClipboard's CLIPBOARD mode. Needs a
-/// QGuiApplication; main thread only.
+class X11SelectionReader;
+
+/// The clipboard: writes through QClipboard's CLIPBOARD mode, served by Qt on
+/// the GUI thread; reads and the change count through an
+/// `X11SelectionReader` on a connection and thread of its own, so a read
+/// never blocks the GUI thread. Needs a QGuiApplication; main thread only.
 class LinuxClipboard final : public Clipboard {
 public:
+    /// Reads through a reader of its own on Qt's X display; off X11 (the
+    /// offscreen platform) reads answer none and changes are not watched.
+    LinuxClipboard();
+    /// Reads through `reader` (none: reads answer none).
+    explicit LinuxClipboard(std::unique_ptr<X11SelectionReader> reader);
+    ~LinuxClipboard() override;
+
     /// Clears the CLIPBOARD selection.
     void clear() override;
     /// Offers `text` as text/plain (served on X11 under the usual text
     /// targets too).
     void setText(const QString& text) override;
+    void setFileUrl(const QString& path) override;
+    void setImagePng(const QByteArray& bytes) override;
+
+    bool watchesChanges() const override;
+    qint64 changeCount() const override;
+    QCoro::Task<std::optional<QStringList>> targets(Selection selection) override;
+    QCoro::Task<std::optional<QByteArray>> data(Selection selection, QString target) override;
+
+private:
+    std::unique_ptr<X11SelectionReader> m_reader;
 };
 
 } // namespace Orv

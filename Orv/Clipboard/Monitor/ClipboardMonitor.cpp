@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Clipboard/Monitor/ClipboardMonitor.h"
+
+#include "Clipboard/ClipboardLogging.h"
+#include "Clipboard/History/ClipboardImageFiles.h"
+#include "Clipboard/History/ClipboardStore.h"
+#include "Clipboard/Monitor/CopiedFiles.h"
+#include "Core/Async/Async.h"
+
+#include <QCoro/QCoroFuture>
+#include <QImageReader>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+namespace {
+
+using Selection = Clipboard::Selection;
+
+/// How far a capture step got: it recorded (or decided to record nothing),
+/// or the next step is to try.
+enum class Step { Done, Next };
+
+constexpr QLatin1StringView pngTarget{"image/png"};
+constexpr QLatin1StringView uriListTarget{"text/uri-list"};
+constexpr QLatin1StringView fileManagerTarget{"x-special/gnome-copied-files"};
+/// The text targets in the order they are preferred; the last is Latin-1.
+constexpr std::array<QLatin1StringView, 3> textTargets{
+    QLatin1StringView("UTF8_STRING"), QLatin1StringView("text/plain;charset=utf-8"),
+    QLatin1StringView("STRING")};
+
+bool isMarked(const QStringList& targets) {
+    return std::ranges::any_of(ClipboardMonitor::markerTargets,
+                               [&](QLatin1StringView marker) { return targets.contains(marker); });
+}
+
+/// The image targets other than PNG that Qt can decode, in the owner's order.
+QStringList decodableImageTargets(const QStringList& targets) {
+    const QList<QByteArray> supported = QImageReader::supportedMimeTypes();
+    QStringList decodable;
+    for (const QString& target : targets) {
+        if (target.startsWith("image/"_L1) && target != pngTarget &&
+            supported.contains(target.toLatin1()))
+            decodable.append(target);
+    }
+    return decodable;
+}
+
+ClipboardEntry newEntry(ClipboardEntry::Kind kind, Clock& clock) {
+    ClipboardEntry entry;
+    entry.id = QUuid::createUuid();
+    entry.kind = kind;
+    entry.createdAt = clock.now();
+    return entry;
+}
+
+/// The PNG bytes of the copy: the owner's PNG unchanged, else the first
+/// other image it offers that decodes, converted off the main thread. None
+/// with `Done` when the copy must record nothing (a read failed, or the
+/// image claims more than the decoding limit), none with `Next` when the
+/// copy holds no usable image.
+struct ImageRead {
+    Step step = Step::Next;
+    std::optional<QByteArray> png;
+};
+
+QCoro::Task<ImageRead> readImagePng(Clipboard& clipboard, QStringList targets) {
+    if (targets.contains(pngTarget)) {
+        std::optional<QByteArray> png = co_await clipboard.data(Selection::Clipboard, pngTarget);
+        co_return ImageRead{Step::Done, std::move(png)};
+    }
+    for (const QString& target : decodableImageTargets(targets)) {
+        const std::optional<QByteArray> data =
+            co_await clipboard.data(Selection::Clipboard, target);
+        if (!data)
+            co_return ImageRead{Step::Done, std::nullopt};
+        const ClipboardImageFiles::Conversion converted = co_await QtConcurrent::run(
+            &ClipboardImageFiles::pngFromImageData, *data, target.toLatin1());
+        if (converted.tooLarge)
+            co_return ImageRead{Step::Done, std::nullopt};
+        if (converted.png)
+            co_return ImageRead{Step::Done, converted.png};
+    }
+    co_return ImageRead{};
+}
+
+/// The local paths of a file copy; none with `Done` when a list could not be
+/// read, none with `Next` when the copy is no file copy.
+struct FilesRead {
+    Step step = Step::Next;
+    std::optional<QStringList> paths;
+};
+
+QCoro::Task<FilesRead> readCopiedFiles(Clipboard& clipboard, QStringList targets) {
+    using ListReader = std::optional<QStringList> (*)(const QByteArray&);
+    // Only the first list offered is read: one that holds no file falls to the text.
+    const std::array<std::pair<QLatin1StringView, ListReader>, 2> lists{
+        {{uriListTarget, &CopiedFiles::fromUriList},
+         {fileManagerTarget, &CopiedFiles::fromFileManagerList}}};
+    for (const auto& [target, readList] : lists) {
+        if (!targets.contains(target))
+            continue;
+        const std::optional<QByteArray> list =
+            co_await clipboard.data(Selection::Clipboard, target);
+        if (!list)
+            co_return FilesRead{Step::Done, std::nullopt};
+        if (auto paths = readList(*list))
+            co_return FilesRead{Step::Done, std::move(paths)};
+        co_return FilesRead{};
+    }
+    co_return FilesRead{};
+}
+
+/// The copied text, read from the first text target offered; none when there
+/// is none or its read failed.
+QCoro::Task<std::optional<QString>> readText(Clipboard& clipboard, QStringList targets) {
+    for (const QLatin1StringView target : textTargets) {
+        if (!targets.contains(target))
+            continue;
+        const std::optional<QByteArray> bytes =
+            co_await clipboard.data(Selection::Clipboard, target);
+        if (!bytes)
+            co_return std::nullopt;
+        // Invalid UTF-8 reads with replacement characters.
+        co_return target == textTargets.back() ? QString::fromLatin1(*bytes)
+                                               : QString::fromUtf8(*bytes);
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+ClipboardMonitor::ClipboardMonitor(ClipboardStore& store, Clipboard& clipboard, Clock& clock,
+                                   QObject* parent)
+    : QObject(parent)
+    , m_store(&store)
+    , m_clipboard(clipboard)
+    , m_clock(clock)
+    , m_lastChangeCount(clipboard.changeCount()) {}
+
+ClipboardMonitor::~ClipboardMonitor() {
+    m_clock.cancel(m_timer);
+}
+
+void ClipboardMonitor::start() {
+    m_clock.cancel(m_timer);
+    m_timer = 0;
+    m_lastChangeCount = m_clipboard.changeCount();
+    if (!m_clipboard.watchesChanges() && !m_toldNotWatching) {
+        m_toldNotWatching = true;
+        qCWarning(lcClipboard) << "the clipboard cannot be watched (no X display): copies are not"
+                                  " recorded in the history";
+    }
+    scheduleTick();
+}
+
+void ClipboardMonitor::scheduleTick() {
+    m_timer = m_clock.callAfter(pollingInterval, [self = QPointer(this)] {
+        if (self)
+            self->tick();
+    });
+}
+
+void ClipboardMonitor::tick() {
+    scheduleTick();
+    // One capture at a time: a change made meanwhile moves the count, which
+    // the first tick after the capture sees.
+    if (m_capturing || m_clipboard.changeCount() == m_lastChangeCount)
+        return;
+    m_lastChangeCount = m_clipboard.changeCount();
+    m_capturing = true;
+    m_captureTask = startTask([self = QPointer(this)](CancellationToken) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        co_await self->capture();
+        if (!self)
+            co_return;
+        self->m_capturing = false;
+        Q_EMIT self->captureFinished();
+    });
+}
+
+QCoro::Task<> ClipboardMonitor::capture() {
+    // The monitor may go while a read waits: after each wait only `self` is used.
+    const QPointer<ClipboardMonitor> self(this);
+    Clipboard& clipboard = m_clipboard;
+    Clock& clock = m_clock;
+
+    const std::optional<QStringList> targets = co_await clipboard.targets(Selection::Clipboard);
+    if (!self || !targets || isMarked(*targets))
+        co_return;
+    if (targets->contains(passwordManagerHint)) {
+        const std::optional<QByteArray> hint =
+            co_await clipboard.data(Selection::Clipboard, passwordManagerHint);
+        // A hint that cannot be read may well say "secret".
+        if (!self || !hint || *hint == "secret")
+            co_return;
+    }
+
+    const ImageRead image = co_await readImagePng(clipboard, *targets);
+    if (image.step == Step::Done) {
+        if (!self || !image.png || !self->m_store)
+            co_return;
+        const std::optional<QString> name = co_await self->m_store->saveImage(*image.png);
+        if (!self || !name || !self->m_store)
+            co_return;
+        ClipboardEntry entry = newEntry(ClipboardEntry::Kind::Image, clock);
+        entry.imageRelativePath = *name;
+        self->m_store->add(std::move(entry));
+        co_return;
+    }
+
+    const FilesRead files = co_await readCopiedFiles(clipboard, *targets);
+    if (files.step == Step::Done) {
+        if (!self || !files.paths)
+            co_return;
+        // Each goes to the front, so the last file ends up first.
+        for (const QString& path : *files.paths) {
+            if (!self || !self->m_store)
+                co_return;
+            ClipboardEntry entry = newEntry(ClipboardEntry::Kind::FileURL, clock);
+            entry.text = path;
+            self->m_store->add(std::move(entry));
+        }
+        co_return;
+    }
+
+    const std::optional<QString> text = co_await readText(clipboard, *targets);
+    if (!self || !text || text->trimmed().isEmpty() || !self->m_store)
+        co_return;
+    ClipboardEntry entry = newEntry(ClipboardEntry::Kind::Text, clock);
+    entry.text = *text;
+    self->m_store->add(std::move(entry));
+}
+
+} // namespace Orv

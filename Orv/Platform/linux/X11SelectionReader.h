@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/Clipboard.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace Orv {
+
+/// Reads X selections for Orv on a connection and thread of its own, and
+/// counts the changes of the CLIPBOARD selection's owner (XFixes).
+///
+/// A read asks for TARGETS or one target, follows INCR transfers, and is
+/// bounded: past `Limits::timeout` of silence, `Limits::wholeTransfer` or
+/// `Limits::maxBytes` it answers none and
+/// logs one "orv.clipboard" line naming the target and the size, never the
+/// content. Reads run one at a time in the order asked. As the reads never
+/// touch Qt's connection, a hung owner cannot block the GUI thread, and the
+/// GUI thread keeps serving Orv's own offers while a read waits.
+///
+/// Construction, `changeCount` and the reads may be called on any one thread
+/// (the GUI thread in Orv); the futures finish on the reader's thread.
+class X11SelectionReader {
+public:
+    struct Limits {
+        /// The longest the owner may keep silent: before it answers, and
+        /// between two pieces of an INCR transfer.
+        std::chrono::milliseconds timeout{2000};
+        /// The longest an INCR transfer may take in all while its pieces
+        /// keep coming.
+        std::chrono::milliseconds wholeTransfer{30000};
+        /// The most bytes a read accepts.
+        qsizetype maxBytes = qsizetype(64) * 1024 * 1024;
+    };
+
+    /// Connects to the X display `displayName` (the DISPLAY variable's when
+    /// empty) and starts watching. Without a display every read answers none
+    /// and the count stays.
+    explicit X11SelectionReader(const QByteArray& displayName = {});
+    /// The same with other limits (tests and benchmarks).
+    X11SelectionReader(const QByteArray& displayName, Limits limits);
+    /// Answers every read still waiting with none and joins the thread.
+    ~X11SelectionReader();
+
+    X11SelectionReader(const X11SelectionReader&) = delete;
+    X11SelectionReader& operator=(const X11SelectionReader&) = delete;
+
+    /// Whether the connection and the XFixes watch stand.
+    bool isConnected() const;
+
+    /// Moves each time the CLIPBOARD selection changes owner; an atomic read.
+    qint64 changeCount() const;
+
+    /// The targets `selection`'s owner offers, by name and in its order.
+    QFuture<std::optional<QStringList>> readTargets(Clipboard::Selection selection);
+
+    /// The owner's data for `target`.
+    QFuture<std::optional<QByteArray>> read(Clipboard::Selection selection, const QString& target);
+
+private:
+    struct Worker;
+    std::unique_ptr<Worker> m_worker;
+};
+
+} // namespace Orv
