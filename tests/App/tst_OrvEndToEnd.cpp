@@ -2,8 +2,7 @@
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
 // started, the focus hot key centring the window worked in, copies made in
-// other programs reaching the history, and SIGTERM with
-// every store written.
+// other programs reaching the history, and SIGTERM with every store written.
 
 #include "ClipboardOwnerProcess.h"
 #include "Core/Settings/SettingsRecord.h"
