@@ -3,13 +3,18 @@
 // Orv's selection reader, and with xclip -o as the peer. The reader's case
 // also runs the GUI thread's event loop with a 1 ms timer and reports the
 // longest it was kept from firing while the read ran ("gui_stall_max_us"),
-// beside the same loop with nothing read: a read must never stall it.
+// beside the same loop with nothing read: a read must never stall it. As the
+// timer's lateness also counts the scheduler's (several ms on a busy or
+// virtual machine), the cases also give the longest stretch the GUI thread
+// spent working between two waits for events ("gui_busy_max_us"): the time
+// a read's own work on the GUI thread could keep it from turning.
 //
 // Needs DISPLAY (scripts/test.sh's Xvfb or one of your own); the owner is the
 // orv-clipboard-owner fixture, which sends by INCR what does not fit one request.
 
 #include "Platform/linux/X11SelectionReader.h"
 
+#include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,57 +49,81 @@ QByteArray noisyPng() {
     return bytes;
 }
 
-/// Runs the GUI thread's event loop until `done`, with a 1 ms timer, and gives
-/// the longest wait between two of its firings beyond the 1 ms: how long the
-/// GUI thread could not turn (on a loaded machine, mostly the scheduler's).
+struct GuiLoopTurns {
+    qint64 longestStallNs = 0; // a 1 ms timer's longest lateness
+    qint64 longestBusyNs = 0;  // the longest work between two waits for events
+
+    void add(const GuiLoopTurns& other) {
+        longestStallNs = std::max(longestStallNs, other.longestStallNs);
+        longestBusyNs = std::max(longestBusyNs, other.longestBusyNs);
+    }
+    void report(benchmark::State& state) const {
+        state.counters["gui_stall_max_us"] = double(longestStallNs) / 1000.0;
+        state.counters["gui_busy_max_us"] = double(longestBusyNs) / 1000.0;
+    }
+};
+
+/// Runs the GUI thread's event loop until `done`, with a 1 ms timer: the
+/// longest wait between two of its firings beyond the 1 ms (how long the GUI
+/// thread could not turn; on a loaded machine, mostly the scheduler's), and
+/// the longest the thread worked between waking and waiting again.
 template <typename Done>
-qint64 longestGuiStallNs(Done done) {
+GuiLoopTurns watchGuiLoop(Done done) {
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(1);
     QElapsedTimer sinceLast;
-    qint64 longest = 0;
+    QElapsedTimer sinceAwake;
+    GuiLoopTurns turns;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        longest = std::max(longest, sinceLast.nsecsElapsed() - 1'000'000);
+        turns.longestStallNs = std::max(turns.longestStallNs, sinceLast.nsecsElapsed() - 1'000'000);
         sinceLast.restart();
         if (done())
             loop.quit();
     });
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection awake =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { sinceAwake.start(); });
+    const QMetaObject::Connection blocking =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+            if (sinceAwake.isValid())
+                turns.longestBusyNs = std::max(turns.longestBusyNs, sinceAwake.nsecsElapsed());
+        });
     sinceLast.start();
     timer.start();
     loop.exec();
-    return longest;
+    QObject::disconnect(awake);
+    QObject::disconnect(blocking);
+    return turns;
 }
 
 void BM_ReaderRead(benchmark::State& state) {
     X11SelectionReader reader;
-    qint64 longestStallNs = 0;
+    GuiLoopTurns turns;
     for (auto _ : state) {
         auto future = reader.read(Clipboard::Selection::Clipboard, u"image/png"_s);
-        longestStallNs =
-            std::max(longestStallNs, longestGuiStallNs([&] { return future.isFinished(); }));
+        turns.add(watchGuiLoop([&] { return future.isFinished(); }));
         const std::optional<QByteArray> bytes = future.result();
         if (!bytes || bytes->size() != g_pngSize) {
             state.SkipWithError("the reader did not read the image whole");
             return;
         }
     }
-    state.counters["gui_stall_max_us"] = double(longestStallNs) / 1000.0;
+    turns.report(state);
     state.SetBytesProcessed(state.iterations() * g_pngSize);
 }
 
 // The same GUI-thread loop for a second with nothing read: the stalls the
 // machine's load alone causes, to set beside the reader's.
 void BM_GuiLoopAlone(benchmark::State& state) {
-    qint64 longestStallNs = 0;
+    GuiLoopTurns turns;
     for (auto _ : state) {
         QElapsedTimer elapsed;
         elapsed.start();
-        longestStallNs =
-            std::max(longestStallNs, longestGuiStallNs([&] { return elapsed.hasExpired(1000); }));
+        turns.add(watchGuiLoop([&] { return elapsed.hasExpired(1000); }));
     }
-    state.counters["gui_stall_max_us"] = double(longestStallNs) / 1000.0;
+    turns.report(state);
 }
 
 void BM_XclipRead(benchmark::State& state) {
