@@ -51,12 +51,24 @@ inline QList<quint32> windowsOf(qint64 pid, bool visibleOnly) {
     if (visibleOnly)
         arguments << QStringLiteral("--onlyvisible");
     arguments << QStringLiteral("--pid") << QString::number(pid);
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), arguments);
     QList<quint32> windows;
-    if (!search.waitForFinished() || search.exitCode() != 0)
-        return windows;
-    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+    QByteArray found;
+    // xdotool walks every window of the display and dies of an X error when
+    // one goes away under it (another client quitting), exiting as it does
+    // when nothing matched: that answer says nothing, so it searches again.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), arguments);
+        if (!search.waitForFinished())
+            return windows;
+        if (search.exitCode() == 0) {
+            found = search.readAllStandardOutput();
+            break;
+        }
+        if (!search.readAllStandardError().contains("X Error"))
+            return windows;
+    }
+    for (const QByteArray& line : found.split('\n')) {
         bool ok = false;
         const quint32 window = line.trimmed().toUInt(&ok);
         if (ok)
