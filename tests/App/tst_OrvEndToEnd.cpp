@@ -514,7 +514,17 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return session.showsSettings(); }, 30000));
 
         using Spot = Orv::Testing::SettingsPanelSpot;
-        session.user.click(session.point(Spot::themeSwatch(2)));
+        // The panel takes its settings height before the pane is drawn: the
+        // click waits for the Dark swatch, the one dark spot of a light pane.
+        const QPoint darkSwatch = session.point(Spot::themeSwatch(2));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QByteArray pixel = session.user.pixels(QRect(darkSwatch, QSize(1, 1)));
+                return pixel.size() >= 3 && uchar(pixel[0]) < 0x60 && uchar(pixel[1]) < 0x60 &&
+                       uchar(pixel[2]) < 0x60;
+            },
+            30000));
+        session.user.click(darkSwatch);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 return Orv::Testing::readJsonObject(session.settingsFile)
