@@ -34,6 +34,7 @@ class KeyComboTranslator;
 class MainMenuShortcuts;
 class PanelController;
 class PermissionService;
+class PlaceholderExpander;
 class SettingsStore;
 class UpdateManager;
 class UsageRecorder;
@@ -149,6 +150,9 @@ public:
     ClaudeLoginService& claudeLogin() const { return *m_claudeLogin; }
     /// The clipboard history, kept for the whole run.
     ClipboardStore& clipboardStore() const { return *m_clipboard; }
+    /// The one placeholder expander, kept for the whole run; the snippets,
+    /// typed-trigger expansion and quicklinks are handed it.
+    PlaceholderExpander& placeholderExpander() const { return *m_placeholders; }
     /// The installed-application index; null before the launch.
     AppCacheService* cache() const { return m_cache.get(); }
     /// The providers and row renderers; null before the launch.
@@ -191,6 +195,7 @@ private:
     std::unique_ptr<ClipboardStore> m_clipboard;
     // Records every copy into `m_clipboard` from launch to the end of the run.
     std::unique_ptr<ClipboardMonitor> m_clipboardMonitor;
+    std::unique_ptr<PlaceholderExpander> m_placeholders;
     std::unique_ptr<CommandAliasStore> m_aliases;
     std::unique_ptr<UsageRecorder> m_usage;
     std::unique_ptr<AppCacheService> m_cache;
