@@ -97,15 +97,12 @@ private:
     QList<std::shared_ptr<Gate>> m_gates;
 };
 
-/// A `claude` agent as discovery reads one from "~/.claude/agents".
+/// A `claude` agent of that name.
 inline Agent chatAgent(const QString& name, const QString& displayName) {
     Agent agent;
     agent.id = QStringLiteral("orv.agent.") + name;
     agent.claudeAgentName = name;
     agent.displayName = displayName;
-    agent.icon = ResultIcon::asset(QStringLiteral("AgentClaude"));
-    agent.runtime = Agent::Runtime::Claude;
-    agent.modeKeyword = name;
     return agent;
 }
 

@@ -5,6 +5,7 @@
 #include "Agents/ChatHistoryRepository.h"
 #include "Agents/ClaudeStreamRunner.h"
 #include "Agents/SessionIndex.h"
+#include "Agents/SessionRunnerCallbacks.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"
 #include "Core/Async/Async.h"
 #include "Core/Async/Clock.h"
@@ -161,21 +162,11 @@ std::optional<RunnerError> ChatWorkspaceService::startRunner(AgentSession& sessi
                                                              const Agent& agent, bool resume) {
     Q_ASSERT(!m_runner);
     // Bound to this conversation: a later one never receives its output.
-    const QPointer<AgentSession> target(&session);
-    AgentRunnerCallbacks callbacks;
-    callbacks.onEvent = [target](const AgentEvent& event) {
-        if (target)
-            target->appendEvent(event);
-    };
-    callbacks.onPartialDelta = [target](const PartialTextDelta& delta) {
-        if (target)
-            target->applyPartialDelta(delta);
-    };
-    callbacks.onClose = [self = QPointer(this)] {
+    AgentRunnerCallbacks callbacks = sessionRunnerCallbacks(session, [self = QPointer(this)] {
         // Only the live runner calls back: a stopped or destroyed one never does.
         if (self)
             self->setRunner(nullptr);
-    };
+    });
     ClaudeStreamRunner::Setup setup{agent.claudeAgentName, session.claudeSessionUUID(), resume,
                                     m_workspace.cwd(), session.selectedModelID()};
     auto runner = std::make_unique<ClaudeStreamRunner>(std::move(setup), std::move(callbacks),

@@ -6,7 +6,6 @@
 #include "OrvTest.h"
 #include "ScopedEnvironmentVariable.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
@@ -67,49 +66,12 @@ QString keyOf(const AgentSession& session) {
     return SessionIndex::sessionKey(session.claudeSessionUUID());
 }
 
-// The tool's argument after `option`; "" when there is none.
-QString argumentAfter(const QStringList& arguments, const QString& option) {
-    const qsizetype at = arguments.indexOf(option);
-    return at < 0 || at + 1 >= arguments.size() ? QString() : arguments.at(at + 1);
-}
-
-// The prompt texts run `run` of the tool read, in order.
-QStringList promptsOf(const FakeAgentTool& tool, int run) {
-    QStringList prompts;
-    for (const QByteArray& line : tool.inputLines(run))
-        prompts << QJsonDocument::fromJson(line)[u"message"_s][u"content"_s].toString();
-    return prompts;
-}
-
-// The stream errors of `run`, in order.
-QStringList errorsOf(const AgentRun& run) {
-    QStringList messages;
-    for (const AgentEvent& event : run.events()) {
-        if (const auto* error = event.as<AgentEvent::StreamError>())
-            messages << error->message;
-    }
-    return messages;
-}
-
 // The ids of `events`, in order: a copied event keeps its id.
 QList<QUuid> idsOf(const QList<AgentEvent>& events) {
     QList<QUuid> ids;
     for (const AgentEvent& event : events)
         ids << event.id();
     return ids;
-}
-
-// Whether run `run` of the tool saw the end of its input.
-bool inputEnded(const FakeAgentTool& tool, int run) {
-    return QFile::exists(tool.folder() + u"/run-"_s + QString::number(run) + u"/stdin-eof"_s);
-}
-
-// The runs the tool has started so far.
-int runsStarted(const FakeAgentTool& tool) {
-    int runs = 0;
-    while (tool.hasRun(runs + 1))
-        ++runs;
-    return runs;
 }
 
 // The first call for the events of `sessionID` not in `released`.
@@ -146,8 +108,9 @@ private Q_SLOTS:
         const AgentRun& failed = *session->runs().first();
         QCOMPARE(failed.userPrompt(), QString());
         QCOMPARE(failed.status(), AgentRunStatus::failed(u"claude CLI not found"_s));
-        QCOMPARE(errorsOf(failed), QStringList{u"claude CLI not found"_s});
         QCOMPARE(failed.events().size(), 1);
+        QCOMPARE(failed.events().first().as<AgentEvent::StreamError>()->message,
+                 u"claude CLI not found"_s);
         QVERIFY(!failed.endedAt());
 
         const SessionIndex::Entry expected{helper.id, helper.claudeAgentName, helper.displayName,
@@ -209,8 +172,8 @@ private Q_SLOTS:
         }
         QVERIFY(fixture.service->hasRunner());
         QVERIFY(waitUntil([&] { return claude.hasRun(1); }));
-        QCOMPARE(argumentAfter(claude.arguments(1), option), keyOf(1));
-        QCOMPARE(argumentAfter(claude.arguments(1), u"--agent"_s), u"helper"_s);
+        QCOMPARE(claude.argumentAfter(1, option), keyOf(1));
+        QCOMPARE(claude.argumentAfter(1, u"--agent"_s), u"helper"_s);
         QCOMPARE(QUrl::fromLocalFile(claude.workingFolder(1)), fixture.workspace.cwd().url);
         // Opening a conversation does not read the history again.
         QCOMPARE(fixture.repository.calls().size(), 1);
@@ -244,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(changes.size(), 0);
         QCOMPARE(fixture.workspace.activeSession(), opened.data());
         QCOMPARE(fixture.repository.calls().size(), 1);
-        QVERIFY(waitUntil([&] { return inputEnded(claude, 1); }));
+        QVERIFY(waitUntil([&] { return claude.inputEnded(1); }));
         QVERIFY(!claude.hasRun(2));
     }
 
@@ -268,8 +231,8 @@ private Q_SLOTS:
         QVERIFY(fresh != old.data());
         QCOMPARE(fresh->agent(), fixture.agents.at(1));
         QVERIFY(fresh->runs().isEmpty());
-        QVERIFY(waitUntil([&] { return inputEnded(claude, 1) && claude.hasRun(2); }));
-        QCOMPARE(argumentAfter(claude.arguments(2), u"--session-id"_s), keyOf(*fresh));
+        QVERIFY(waitUntil([&] { return claude.inputEnded(1) && claude.hasRun(2); }));
+        QCOMPARE(claude.argumentAfter(2, u"--session-id"_s), keyOf(*fresh));
         QVERIFY(waitUntil([&] { return !old; }));
         QCOMPARE(fixture.workspace.activeSession(), fresh);
         QVERIFY(fixture.service->hasRunner());
@@ -326,8 +289,8 @@ private Q_SLOTS:
         QVERIFY(fixture.service->hasRunner());
         QVERIFY(session.isThinking());
         QVERIFY(waitUntil([&] { return claude->exitMark(1).has_value(); }));
-        QCOMPARE(argumentAfter(claude->arguments(1), u"--session-id"_s), keyOf(session));
-        QCOMPARE(promptsOf(*claude, 1), QStringList{u"first"_s});
+        QCOMPARE(claude->argumentAfter(1, u"--session-id"_s), keyOf(session));
+        QCOMPARE(claude->claudePrompts(1), QStringList{u"first"_s});
         QVERIFY(waitUntil([&] { return !fixture.service->hasRunner(); }));
         QCOMPARE(session.runs().last()->status(), AgentRunStatus::completed());
 
@@ -335,8 +298,8 @@ private Q_SLOTS:
         fixture.service->send(u"second"_s);
         QVERIFY(fixture.service->hasRunner());
         QVERIFY(waitUntil([&] { return claude->inputLines(2).size() == 1; }));
-        QCOMPARE(argumentAfter(claude->arguments(2), u"--resume"_s), keyOf(session));
-        QCOMPARE(promptsOf(*claude, 2), QStringList{u"second"_s});
+        QCOMPARE(claude->argumentAfter(2, u"--resume"_s), keyOf(session));
+        QCOMPARE(claude->claudePrompts(2), QStringList{u"second"_s});
         QCOMPARE(session.runs().last()->userPrompt(), u"second"_s);
         QVERIFY(session.isThinking());
     }
@@ -401,12 +364,12 @@ private Q_SLOTS:
         QCOMPARE(fixture.service->runner()->sessionKey(), keyOf(opened));
         // The one tool left is the open conversation's; every other ended.
         QVERIFY(waitUntil([&] {
-            const int runs = runsStarted(claude);
+            const int runs = claude.runsStarted();
             int working = 0;
             for (int run = 1; run <= runs; ++run) {
-                if (!inputEnded(claude, run)) {
+                if (!claude.inputEnded(run)) {
                     ++working;
-                    if (argumentAfter(claude.arguments(run), u"--resume"_s) != keyOf(opened))
+                    if (claude.argumentAfter(run, u"--resume"_s) != keyOf(opened))
                         return false;
                 }
             }
