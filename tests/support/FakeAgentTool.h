@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QJsonDocument>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -74,6 +75,35 @@ public:
         for (const QByteArray& argument : splitEnded(read(run, "argv"), '\0'))
             list << QString::fromUtf8(argument);
         return list;
+    }
+
+    /// The argument run `run` got after `option`; "" when there is none.
+    QString argumentAfter(int run, const QString& option) const {
+        const QStringList list = arguments(run);
+        const qsizetype at = list.indexOf(option);
+        return at < 0 || at + 1 >= list.size() ? QString() : list.at(at + 1);
+    }
+
+    /// The prompts run `run` read as the `claude` tool's JSON input lines, in
+    /// order.
+    QStringList claudePrompts(int run = 1) const {
+        QStringList prompts;
+        for (const QByteArray& line : inputLines(run))
+            prompts << QJsonDocument::fromJson(
+                           line)[QStringLiteral("message")][QStringLiteral("content")]
+                           .toString();
+        return prompts;
+    }
+
+    /// Whether run `run` saw the end of its standard input.
+    bool inputEnded(int run = 1) const { return QFile::exists(record(run, "stdin-eof")); }
+
+    /// How many runs have started so far.
+    int runsStarted() const {
+        int runs = 0;
+        while (hasRun(runs + 1))
+            ++runs;
+        return runs;
     }
 
     /// Its environment, by name.
