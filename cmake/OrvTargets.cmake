@@ -79,7 +79,9 @@ function(orv_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
     if(ARG_LABEL STREQUAL "x11")
         # One display for all: grabs and focus of one test must not meet another's.
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11display)
+        # Each case starts a sanitized `orv`; on a loaded runner a test with
+        # several cases runs past five minutes without hanging.
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11display TIMEOUT 900)
     endif()
 endfunction()
 
