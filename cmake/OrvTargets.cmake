@@ -75,6 +75,11 @@ function(orv_add_test name)
         "ORV_BINARY_DIR=${PROJECT_BINARY_DIR}")
     if(ARG_LABEL STREQUAL "unit" OR ARG_LABEL STREQUAL "gui")
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    else()
+        # QtTest's watchdog (five minutes by default) has ended a slow but
+        # healthy x11 run at five minutes in all, one case 41 s old: ctest's
+        # limit is the one that holds.
+        list(APPEND env "QTEST_FUNCTION_TIMEOUT=900000")
     endif()
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
     if(ARG_LABEL STREQUAL "x11")
