@@ -55,6 +55,16 @@ QVariantMap agentEventMap(const AgentEvent& event) {
                 map.insert(u"isError"_s, payload.isError);
             } else if constexpr (std::is_same_v<T, AgentEvent::Completion>) {
                 map.insert(u"stopReason"_s, payload.stopReason);
+                const std::pair<QString, std::optional<qint64>> counts[] = {
+                    {u"durationMs"_s, payload.durationMs},
+                    {u"inputTokens"_s, payload.inputTokens},
+                    {u"outputTokens"_s, payload.outputTokens}};
+                for (const auto& [name, count] : counts) {
+                    if (count)
+                        map.insert(name, *count);
+                }
+                if (payload.costUSD)
+                    map.insert(u"costUSD"_s, *payload.costUSD);
             } else {
                 map.insert(u"message"_s, payload.message);
             }

@@ -17,8 +17,9 @@ QString agentEventKindName(const AgentEvent& event);
 /// (`agentEventKindName`) and the payload's fields under their own names:
 /// "text" (user message, assistant text), "toolUseID", "name", "inputJSON"
 /// (tool use), "output", "isError" (tool result), "message" (stream error),
-/// "model", "tools" (session start), "stopReason" (completion), and "at"
-/// where the event carries a time. Any thread.
+/// "model", "tools" (session start), "stopReason" and, when known,
+/// "costUSD", "durationMs", "inputTokens", "outputTokens" (completion), and
+/// "at" where the event carries a time. Any thread.
 QVariantMap agentEventMap(const AgentEvent& event);
 
 } // namespace Orv

@@ -34,8 +34,7 @@ Item {
 
     // The first eight lines of a tool's output; more are never laid out.
     function firstLines(text) {
-        const lines = text.split("\n", 9)
-        return (lines.length > 8 ? lines.slice(0, 8).join("\n") : text).substring(0, 4000)
+        return TimelineText.cutOutput(text, 8, "")
     }
 
     objectName: "orv.chat.timelineRow"

@@ -32,21 +32,38 @@ void CodeBlockCopier::setCopied(bool copied) {
     Q_EMIT copiedChanged();
 }
 
+void CodeBlockCopier::setDuration(int milliseconds) {
+    const std::chrono::milliseconds duration{qMax(0, milliseconds)};
+    if (m_duration == duration)
+        return;
+    m_duration = duration;
+    Q_EMIT durationChanged();
+}
+
 void CodeBlockCopier::copyCode() {
+    write(m_code);
+}
+
+bool CodeBlockCopier::copyText(const QString& text) {
+    return !text.isEmpty() && write(text);
+}
+
+bool CodeBlockCopier::write(const QString& text) {
     if (!m_services)
         m_services = ConversationServices::of(qmlEngine(this));
     if (!m_services)
-        return;
+        return false;
     Clipboard& clipboard = m_services->clipboard();
     clipboard.clear();
-    clipboard.setText(m_code);
+    clipboard.setText(text);
     setCopied(true);
     auto id = std::make_shared<Clock::TimerId>(0);
-    *id = m_services->clock().callAfter(copiedDuration, [this, id] {
+    *id = m_services->clock().callAfter(m_duration, [this, id] {
         m_resets.removeOne(*id);
         setCopied(false);
     });
     m_resets.append(*id);
+    return true;
 }
 
 } // namespace Orv

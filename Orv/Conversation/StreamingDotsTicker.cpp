@@ -23,6 +23,26 @@ void StreamingDotsTicker::setRunning(bool running) {
     Q_EMIT runningChanged();
 }
 
+void StreamingDotsTicker::setInterval(int milliseconds) {
+    const std::chrono::milliseconds interval{qMax(1, milliseconds)};
+    if (m_interval == interval)
+        return;
+    m_interval = interval;
+    Q_EMIT intervalChanged();
+}
+
+void StreamingDotsTicker::setPhaseCount(int count) {
+    count = qMax(1, count);
+    if (m_phaseCount == count)
+        return;
+    m_phaseCount = count;
+    Q_EMIT phaseCountChanged();
+    if (m_phase >= m_phaseCount) {
+        m_phase = 0;
+        Q_EMIT phaseChanged();
+    }
+}
+
 void StreamingDotsTicker::componentComplete() {
     m_complete = true;
     if (m_running)
@@ -36,7 +56,7 @@ void StreamingDotsTicker::start() {
         m_clock = services ? &services->clock() : nullptr;
     }
     if (m_clock && m_step == 0)
-        m_step = m_clock->callAfter(interval, [this] { step(); });
+        m_step = m_clock->callAfter(m_interval, [this] { step(); });
 }
 
 void StreamingDotsTicker::stop() {
@@ -47,7 +67,7 @@ void StreamingDotsTicker::stop() {
 
 void StreamingDotsTicker::step() {
     m_step = 0;
-    m_phase = (m_phase + 1) % 3;
+    m_phase = (m_phase + 1) % m_phaseCount;
     Q_EMIT phaseChanged();
     if (m_running)
         start();

@@ -11,12 +11,14 @@
 
 namespace Orv {
 
-/// The step of the streaming dots: while `running`, `phase` goes 0, 1, 2, 0 …
-/// one step every 0.38 s on the clock of the engine's `ConversationServices`.
-/// Stopping keeps the phase; running again goes on from it. The dots stop it
-/// when they leave the view, so an indicator out of sight schedules nothing,
-/// and destroying it drops what it scheduled. Without the services it stays
-/// at 0. Main thread.
+/// The step of an indicator that cycles: while `running`, `phase` goes 0, 1,
+/// … `phaseCount` − 1, 0 … one step every `interval` on the clock of the
+/// engine's `ConversationServices` (the streaming dots: three phases of
+/// 0.38 s; the thinking row: eight of 1.6 s). Each step schedules the next,
+/// so the next wait starts after the change. Stopping keeps the phase;
+/// running again goes on from it. The views stop it when they leave the
+/// view, so an indicator out of sight schedules nothing, and destroying it
+/// drops what it scheduled. Without the services it stays at 0. Main thread.
 class StreamingDotsTicker : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -24,21 +26,30 @@ class StreamingDotsTicker : public QObject, public QQmlParserStatus {
 
     /// Whether the phase steps.
     Q_PROPERTY(bool running READ isRunning WRITE setRunning NOTIFY runningChanged)
-    /// The index of the highlighted dot: 0, 1 or 2; 0 at first.
+    /// The current phase, 0 to `phaseCount` − 1; 0 at first.
     Q_PROPERTY(int phase READ phase NOTIFY phaseChanged)
+    /// How long each phase lasts, in milliseconds; 380 unless set. A change
+    /// applies from the next step scheduled.
+    Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
+    /// How many phases the cycle has; 3 unless set, at least 1.
+    Q_PROPERTY(int phaseCount READ phaseCount WRITE setPhaseCount NOTIFY phaseCountChanged)
 
 public:
-    /// How long each phase lasts.
-    static constexpr std::chrono::milliseconds interval{380};
+    /// How long each phase lasts unless `interval` is set.
+    static constexpr std::chrono::milliseconds defaultInterval{380};
 
     /// A stopped ticker at phase 0.
     explicit StreamingDotsTicker(QObject* parent = nullptr);
     /// Drops the scheduled step.
     ~StreamingDotsTicker() override;
 
-    bool isRunning() const { return m_running; } ///< See the property.
-    void setRunning(bool running);               ///< See the property.
-    int phase() const { return m_phase; }        ///< See the property.
+    bool isRunning() const { return m_running; }             ///< See the property.
+    void setRunning(bool running);                           ///< See the property.
+    int phase() const { return m_phase; }                    ///< See the property.
+    int interval() const { return int(m_interval.count()); } ///< See the property.
+    void setInterval(int milliseconds);                      ///< See the property.
+    int phaseCount() const { return m_phaseCount; }          ///< See the property.
+    void setPhaseCount(int count);                           ///< See the property.
 
     /// Part of QQmlParserStatus; nothing to do.
     void classBegin() override {}
@@ -50,6 +61,10 @@ Q_SIGNALS:
     void runningChanged();
     /// `phase` changed.
     void phaseChanged();
+    /// `interval` changed.
+    void intervalChanged();
+    /// `phaseCount` changed.
+    void phaseCountChanged();
 
 private:
     void start();
@@ -59,6 +74,8 @@ private:
     bool m_running = false;
     bool m_complete = false;
     int m_phase = 0;
+    std::chrono::milliseconds m_interval = defaultInterval;
+    int m_phaseCount = 3;
     Clock* m_clock = nullptr;
     Clock::TimerId m_step = 0;
 };

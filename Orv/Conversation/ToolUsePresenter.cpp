@@ -202,12 +202,12 @@ std::optional<QList<ToolUseTodo>> ToolUsePresenter::todos() const {
     return todos;
 }
 
-QString ToolUsePresenter::cutOutput(const QString& output) {
+QString ToolUsePresenter::cutOutput(const QString& output, int lineLimit, QStringView cutMarker) {
     qsizetype end = 0;
     int lines = 0;
     // Only the part that can show is looked at, however long the output.
     while (end < output.size() && end < outputCharacterLimit) {
-        if (output.at(end) == u'\n' && ++lines == outputLineLimit)
+        if (output.at(end) == u'\n' && ++lines == lineLimit)
             break;
         ++end;
     }
@@ -215,7 +215,7 @@ QString ToolUsePresenter::cutOutput(const QString& output) {
         return output.left(end == output.size() - 1 ? end : output.size());
     if (end == outputCharacterLimit && end > 0 && output.at(end - 1).isHighSurrogate())
         --end;
-    return output.left(end) + ellipsis;
+    return output.left(end) + cutMarker;
 }
 
 } // namespace Orv

@@ -77,9 +77,12 @@ public:
     /// characters, with "…" where it was cut.
     QString shownOutput() const { return cutOutput(m_output); }
 
-    /// `output` cut to `outputLineLimit` lines and `outputCharacterLimit`
-    /// UTF-16 units (never inside a surrogate pair), "…" added where cut.
-    static QString cutOutput(const QString& output);
+    /// `output` cut to `lineLimit` lines and `outputCharacterLimit` UTF-16
+    /// units (never inside a surrogate pair), `cutMarker` added where cut. A
+    /// line feed ending the last line kept is dropped. Only the part kept is
+    /// read, so a 10 MB output costs no more than a short one.
+    static QString cutOutput(const QString& output, int lineLimit = outputLineLimit,
+                             QStringView cutMarker = u"\u2026");
     /// The last component of `path`: trailing "/" dropped, "/" itself kept.
     static QString lastPathComponent(const QString& path);
 

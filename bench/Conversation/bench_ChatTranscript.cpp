@@ -6,9 +6,13 @@
 // - a reply streamed into the same transcript, fragment by fragment, until it
 //   holds 20 KB: each fragment applied to the session, the event loop run
 //   once (the view follows to the bottom) and a frame drawn. Reports the
-//   median, 95th percentile and longest fragment.
+//   median, 95th percentile and longest fragment;
+// - a tool use of the agent timeline whose result is 20 lines, 50,000 lines
+//   or one line of 10 MB: the time from creating its row, opened so the
+//   output shows, to its frame drawn.
 
 #include "Agents/AgentSession.h"
+#include "Conversation/AgentEventMap.h"
 #include "Conversation/ConversationServices.h"
 #include "FixedSeedRandom.h"
 #include "Platform/fake/FakeClipboard.h"
@@ -123,6 +127,7 @@ struct Services {
     Orv::FakeClock clock;
     QQmlEngine engine;
     std::unique_ptr<QQmlComponent> component;
+    std::unique_ptr<QQmlComponent> timelineRow;
 
     Services() {
         engine.addImportPath(u"qrc:/qt/qml"_s);
@@ -131,6 +136,9 @@ struct Services {
         component = std::make_unique<QQmlComponent>(&engine);
         component->setData("import QtQuick\nimport Orv.Conversation\nChatTranscriptView {}",
                            QUrl(u"qrc:/bench/Transcript.qml"_s));
+        timelineRow = std::make_unique<QQmlComponent>(&engine);
+        timelineRow->setData("import QtQuick\nimport Orv.Conversation\nTimelineRowView {}",
+                             QUrl(u"qrc:/bench/TimelineRow.qml"_s));
     }
 };
 
@@ -221,8 +229,53 @@ void BM_StreamFragment(benchmark::State& state) {
     state.counters["last_tenth_p95_ms"] = percentile(last, 0.95);
 }
 
+// The output of the tool-output case `kind`: 20 lines, 50,000 lines, or
+// one line of 10 MB.
+QString toolOutput(std::int64_t kind) {
+    if (kind == 2)
+        return QString(10 * 1024 * 1024, u'x');
+    QString output;
+    for (int line = 0, lines = kind == 0 ? 20 : 50'000; line < lines; ++line)
+        output += u"src/parser/block.cpp:"_s + QString::number(line) + u": warning: unused\n"_s;
+    return output;
+}
+
+void BM_ToolOutputRow(benchmark::State& state) {
+    const QVariantMap use = Orv::agentEventMap(AgentEvent::make(
+        AgentEvent::ToolUse{u"t1"_s, u"Bash"_s, u"{\"command\": \"make\"}"_s, {}}));
+    const QVariantMap result = Orv::agentEventMap(
+        AgentEvent::make(AgentEvent::ToolResult{u"t1"_s, toolOutput(state.range(0)), false, {}}));
+    QQuickWindow window;
+    window.resize(600, 700);
+    window.show();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto* row = qobject_cast<QQuickItem*>(services->timelineRow->createWithInitialProperties(
+            {{u"event"_s, use}, {u"matchingToolResult"_s, result}}));
+        if (!row)
+            qFatal("%s", qPrintable(services->timelineRow->errorString()));
+        row->setParentItem(window.contentItem());
+        row->setWidth(600);
+        auto* toolUse = row->findChild<QQuickItem*>(u"orv.chat.toolUse"_s);
+        QMetaObject::invokeMethod(toolUse, "toggle");
+        window.grabWindow();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        delete row;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ToolOutputRow)
+    ->ArgName("output")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 // About 20 KB in fragments of 20 to 59 characters.
 BENCHMARK(BM_StreamFragment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(520);

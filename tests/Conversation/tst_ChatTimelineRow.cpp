@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentEvent.h"
-#include "Conversation/AgentEventMap.h"
 #include "Conversation/ConversationServices.h"
 #include "Conversation/StreamingDotsTicker.h"
+#include "EventRowSupport.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
 #include "ShownText.h"
-#include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
 #include <QTextBlock>
@@ -22,27 +20,21 @@ Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 
 using namespace Orv;
 using namespace std::chrono_literals;
+using Orv::Testing::eventMap;
 using Orv::Testing::QmlViewFixture;
+using Orv::Testing::resultMap;
 using Orv::Testing::shownText;
 
 namespace {
 
-const QDateTime at(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
-
-QVariant eventMap(AgentEvent::Kind kind) {
-    return agentEventMap(AgentEvent::make(std::move(kind)));
-}
-
-QVariant resultMap(const QString& output, bool isError = false) {
-    return eventMap(AgentEvent::ToolResult{u"t1"_qs, output, isError, at});
-}
+const QDateTime at = Orv::Testing::eventTime();
 
 const QByteArray rowSource = "import QtQuick\nimport Orv.Conversation\nChatTimelineRow {}";
 
 // The parts of a row's content a reader sees, in order; see `parts`.
 const QStringList contentNames{u"orv.chat.user.label"_qs,      u"orv.chat.user.text"_qs,
                                u"orv.chat.assistant.label"_qs, u"orv.chat.paragraph"_qs,
-                               u"orv.chat.streamingDots"_qs,   u"orv.chat.toolUse.name"_qs,
+                               u"orv.chat.streamingDots"_qs,   u"orv.chat.toolUse.summary"_qs,
                                u"orv.chat.toolResult"_qs,      u"orv.chat.streamError"_qs};
 
 } // namespace
@@ -81,11 +73,12 @@ private Q_SLOTS:
             << QStringList{u"assistant.label=Helper [secondary]"_qs, u"streamingDots="_qs};
         QTest::newRow("tool use in progress")
             << eventMap(AgentEvent::ToolUse{u"t1"_qs, u"Read"_qs, u"{}"_qs, at}) << QVariant()
-            << false << u"wrench [tertiary]"_qs << QStringList{u"toolUse.name=Read [primary]"_qs};
+            << false << u"wrench [tertiary]"_qs
+            << QStringList{u"toolUse.summary=Reading file… [primary]"_qs};
         QTest::newRow("tool use answered")
             << eventMap(AgentEvent::ToolUse{u"t1"_qs, u"Read"_qs, u"{}"_qs, at})
             << resultMap(u"ok"_qs) << false << u"wrench [tertiary]"_qs
-            << QStringList{u"toolUse.name=Read [primary]"_qs};
+            << QStringList{u"toolUse.summary=Read file [primary]"_qs};
         QTest::newRow("tool result")
             << resultMap(u"3 files"_qs) << QVariant() << false << u"dot [accent]"_qs
             << QStringList{u"toolResult=3 files [secondary]"_qs};
@@ -204,8 +197,8 @@ private Q_SLOTS:
         QCOMPARE(qRound(clip->height() / lineHeight), shownLines);
     }
 
-    // The card of a tool use pulses until its result arrives, then stays at
-    // full opacity.
+    // The tool-use row pulses until its result arrives, then stays at full
+    // opacity.
     void toolUseCardPulsesUntilAnswered() {
         QmlViewFixture view;
         install(view);
@@ -281,20 +274,8 @@ private:
         ConversationServices::install(view.engine(), m_clipboard, *m_clock);
     }
 
-    // The palette colour an item is drawn in, by name.
     static QString colourName(QmlViewFixture& view, const QQuickItem* item) {
-        const LauncherPalette* palette = LauncherPalette::of(view.engine());
-        const QColor colour = item->property("color").value<QColor>();
-        const std::pair<QString, QColor> named[] = {{u"primary"_qs, palette->primaryText()},
-                                                    {u"secondary"_qs, palette->secondaryText()},
-                                                    {u"tertiary"_qs, palette->tertiaryText()},
-                                                    {u"accent"_qs, palette->accent()},
-                                                    {u"red"_qs, palette->tintColor(u"red"_qs)}};
-        for (const auto& [name, known] : named) {
-            if (colour.rgba() == known.rgba())
-                return name;
-        }
-        return colour.name(QColor::HexArgb);
+        return Orv::Testing::paletteColourName(view, item);
     }
 
     std::shared_ptr<FreedesktopIcons> m_icons;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/AgentSession.h"
+#include "Conversation/AgentEventMap.h"
 #include "Conversation/ConversationServices.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"
@@ -74,6 +75,65 @@ QStringList conversation() {
         u"error The connection to the agent was lost while it was answering; try again."_s,
         u"begin Thanks! Please also add a test."_s,
         u"delta 0 Sure — I'll add a test that links the library and calls `parse()`"_s,
+    };
+}
+
+QVariantMap timelineRow(AgentEvent::Kind kind, std::optional<AgentEvent::Kind> result = {}) {
+    QVariantMap row{{u"event"_s, agentEventMap(AgentEvent::make(std::move(kind)))}};
+    if (result)
+        row.insert(u"result"_s, agentEventMap(AgentEvent::make(std::move(*result))));
+    return row;
+}
+
+// Every kind of timeline row, tools running and done: long texts that wrap,
+// a summary cut at two lines, markup typed by the user, an empty prompt, a
+// long output cut at eight lines and errors.
+QVariantList timelineRows() {
+    const QDateTime at(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
+    const auto result = [&](const QString& output, bool isError = false) {
+        return AgentEvent::ToolResult{u"t"_s, output, isError, at};
+    };
+    const auto use = [&](const QString& name, const QString& input) {
+        return AgentEvent::ToolUse{u"t"_s, name, input, at};
+    };
+    QStringList lines;
+    for (int line = 1; line <= 20; ++line)
+        lines << u"src/parser/block_%1.cpp:%2: warning: unused variable"_s.arg(line).arg(line * 7);
+    return {
+        timelineRow(AgentEvent::SessionInit{
+            QUuid::createUuid(), u"claude-opus"_s, {u"Bash"_s, u"Read"_s, u"Edit"_s}}),
+        timelineRow(AgentEvent::UserMessage{
+            u"Why does the release build fail since yesterday's merge? The log mentions "
+            u"**linker errors** and <b>undefined</b> symbols &amp; more."_s,
+            at}),
+        timelineRow(AgentEvent::UserMessage{QString(), at}),
+        timelineRow(use(u"Read"_s, uR"({"file_path": "/home/me/src/orv/build.log"})"_s)),
+        timelineRow(
+            use(u"Bash"_s, uR"({"command": "cmake --build build -j3 2>&1 | tail -n 40"})"_s),
+            result(u"[1/3] Linking CXX executable orv\nld: undefined reference to "
+                   u"`Orv::parse()'"_s,
+                   true)),
+        timelineRow(use(
+            u"Bash"_s,
+            uR"({"description": "Search every build folder of the tree for object files that were left behind by the merge and list them by size"})"_s)),
+        timelineRow(use(u"Grep"_s, uR"({"pattern": "parse\\("})"_s), result(lines.join(u'\n'))),
+        timelineRow(use(u"TodoWrite"_s, uR"({"todos": [
+            {"content": "Read the build log", "activeForm": "Reading the build log", "status": "completed"},
+            {"content": "Put parser.cpp back into the library", "activeForm": "Putting parser.cpp back into the library", "status": "in_progress"},
+            {"content": "Add a test that links the library", "status": "pending"}]})"_s)),
+        timelineRow(use(u"WebFetch"_s, uR"({"url": "https://cmake.org/cmake/help/latest/"})"_s),
+                    result(u"Fetched 12 KB"_s)),
+        timelineRow(use(u"Foo"_s, u"{}"_s)),
+        timelineRow(AgentEvent::AssistantText{
+            u"The merge dropped `parser.cpp` from the library:\n\n```cmake\n"
+            u"add_library(core STATIC draw.cpp)\n```\n\nAdding it back fixes **both** symbols."_s,
+            at}),
+        timelineRow(result(lines.join(u'\n'))),
+        timelineRow(result(u"Permission denied: /etc/shadow"_s, true)),
+        timelineRow(AgentEvent::Completion{u"end_turn"_s, 0.01234, 4200, 1200, 340}),
+        timelineRow(AgentEvent::Completion{}),
+        timelineRow(AgentEvent::StreamError{
+            u"The connection to the agent was lost while it was answering; try again."_s, at}),
     };
 }
 
@@ -166,6 +226,45 @@ private Q_SLOTS:
             name += u"-empty"_s;
         }
         QVERIFY(!view.saveScreenshot(name).isEmpty());
+    }
+
+    // The rows of the agent timeline, light and dark, every done tool row
+    // with a detail opened; one shot is kept in the docs.
+    void timelineRows_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << u"light"_qs;
+        QTest::newRow("dark") << u"dark"_qs;
+    }
+    void timelineRows() {
+        QFETCH(QString, theme);
+        // The clock outlives the view, whose thinking row holds a step on it.
+        FakeClipboard clipboard;
+        FakeClock clock;
+        QmlViewFixture view;
+        ViewKitServices::install(view.engine(), m_icons);
+        ConversationServices::install(view.engine(), clipboard, clock);
+        LauncherPalette::of(view.engine())->setThemeID(theme);
+        QVERIFY2(view.loadFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                   u"/tests/Conversation/TimelineRowsSheet.qml"_s,
+                               {{u"rows"_s, ::timelineRows()},
+                                {u"firstColumnRows"_s, 8},
+                                {u"streamingText"_s, u"Sure — I'll add a test that links the "
+                                                     u"library and calls `parse()`"_s}}),
+                 qPrintable(view.errors()));
+        LauncherPalette::of(view.engine())->styleWindow(view.window());
+        QCOMPARE(view.findAll(u"orv.timeline.row"_s).size(), ::timelineRows().size());
+        for (QQuickItem* row : view.findAll(u"orv.chat.toolUse"_s)) {
+            if (row->property("done").toBool() && !row->property("expanded").toBool())
+                QMetaObject::invokeMethod(row, "toggle");
+        }
+        // The opened rows are taller: once the columns are laid out again
+        // (a frame), the sheet grows to show them all.
+        view.grab();
+        QQuickItem* sheet = view.root();
+        const QSize size(qCeil(sheet->implicitWidth()), qCeil(sheet->implicitHeight()));
+        view.window()->resize(size);
+        sheet->setSize(size);
+        QVERIFY(!view.saveScreenshot(u"agent-timeline-rows-"_s + theme).isEmpty());
     }
 
 private:
