@@ -2,6 +2,7 @@
 #include "ChatViewer/Header/ChatViewerHeaderState.h"
 
 #include "Agents/AgentSession.h"
+#include "ChatViewer/ChatViewerBinding.h"
 #include "ChatViewer/Header/ChatTitle.h"
 #include "ChatViewer/History/HistoryGrouping.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"
@@ -27,23 +28,16 @@ ChatViewerHeaderState::ChatViewerHeaderState(QObject* parent)
 ChatViewerHeaderState::~ChatViewerHeaderState() = default;
 
 void ChatViewerHeaderState::setWorkspace(ChatWorkspace* workspace) {
-    if (workspace == m_workspace)
+    if (!rebindTarget(this, m_workspace, workspace, &ChatViewerHeaderState::workspaceChanged))
         return;
-    if (m_workspace)
-        disconnect(m_workspace, nullptr, this, nullptr);
-    m_workspace = workspace;
     if (m_workspace)
         connect(m_workspace, &ChatWorkspace::activeSessionChanged, this,
                 &ChatViewerHeaderState::watchSession);
     watchSession();
-    Q_EMIT workspaceChanged();
 }
 
 void ChatViewerHeaderState::setService(ChatWorkspaceService* service) {
-    if (service == m_service)
-        return;
-    m_service = service;
-    Q_EMIT serviceChanged();
+    rebindTarget(this, m_service, service, &ChatViewerHeaderState::serviceChanged);
 }
 
 QString ChatViewerHeaderState::conversationAgentName() const {

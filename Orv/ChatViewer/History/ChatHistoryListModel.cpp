@@ -2,6 +2,7 @@
 #include "ChatViewer/History/ChatHistoryListModel.h"
 
 #include "Agents/AgentSession.h"
+#include "ChatViewer/ChatViewerBinding.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"
 #include "ChatViewer/Workspace/ChatWorkspaceService.h"
 #include "Core/Async/Clock.h"
@@ -33,27 +34,20 @@ ChatHistoryListModel::ChatHistoryListModel(QObject* parent)
     : QAbstractListModel(parent) {}
 
 void ChatHistoryListModel::setWorkspace(ChatWorkspace* workspace) {
-    if (workspace == m_workspace)
+    if (!rebindTarget(this, m_workspace, workspace, &ChatHistoryListModel::workspaceChanged))
         return;
-    if (m_workspace)
-        disconnect(m_workspace, nullptr, this, nullptr);
-    m_workspace = workspace;
     if (m_workspace) {
         connect(m_workspace, &ChatWorkspace::historyChanged, this, &ChatHistoryListModel::rebuild);
         connect(m_workspace, &ChatWorkspace::activeSessionChanged, this,
                 &ChatHistoryListModel::updateActiveRow);
     }
     rebuild();
-    Q_EMIT workspaceChanged();
 }
 
 void ChatHistoryListModel::setService(ChatWorkspaceService* service) {
-    if (service == m_service)
-        return;
-    m_service = service;
     // The relative dates read the service's clock.
-    rebuild();
-    Q_EMIT serviceChanged();
+    if (rebindTarget(this, m_service, service, &ChatHistoryListModel::serviceChanged))
+        rebuild();
 }
 
 QString ChatHistoryListModel::groupTitle(int group) const {

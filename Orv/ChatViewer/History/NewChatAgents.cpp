@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChatViewer/History/NewChatAgents.h"
 
+#include "ChatViewer/ChatViewerBinding.h"
 #include "ChatViewer/History/HistoryGrouping.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"
 #include "ChatViewer/Workspace/ChatWorkspaceService.h"
@@ -12,22 +13,15 @@ NewChatAgents::NewChatAgents(QObject* parent)
     : QObject(parent) {}
 
 void NewChatAgents::setWorkspace(ChatWorkspace* workspace) {
-    if (workspace == m_workspace)
+    if (!rebindTarget(this, m_workspace, workspace, &NewChatAgents::workspaceChanged))
         return;
-    if (m_workspace)
-        disconnect(m_workspace, nullptr, this, nullptr);
-    m_workspace = workspace;
     if (m_workspace)
         connect(m_workspace, &ChatWorkspace::historyChanged, this, &NewChatAgents::update);
     update();
-    Q_EMIT workspaceChanged();
 }
 
 void NewChatAgents::setService(ChatWorkspaceService* service) {
-    if (service == m_service)
-        return;
-    m_service = service;
-    Q_EMIT serviceChanged();
+    rebindTarget(this, m_service, service, &NewChatAgents::serviceChanged);
 }
 
 QStringList NewChatAgents::names() const {
