@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QUrl>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -25,6 +26,8 @@ namespace Orv {
 /// turn, so a view still bound to it lets go first. Main thread only.
 class ChatWorkspace : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the chat viewer's owner")
     /// The workspace's identity; fixed.
     Q_PROPERTY(QUuid id READ id CONSTANT)
     /// The working folder's file URL.

@@ -97,6 +97,13 @@ QCoro::Task<> ChatWorkspaceService::openSession(QUuid sessionID) {
     startRunnerOrRecordFailure(opened, *agent, stored);
 }
 
+void ChatWorkspaceService::startOpenSession(QUuid sessionID) {
+    startTask([self = QPointer(this), sessionID](CancellationToken) -> QCoro::Task<> {
+        if (self)
+            co_await self->openSession(sessionID);
+    });
+}
+
 QCoro::Task<> ChatWorkspaceService::switchCWD(WorkspaceCWD cwd) {
     beginOperation();
     m_workspace.setActiveSession(nullptr);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ class SessionIndex;
 /// outlive the service. Main thread only.
 class ChatWorkspaceService : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the chat viewer's owner")
     /// Whether a runner serves the open conversation.
     Q_PROPERTY(bool hasRunner READ hasRunner NOTIFY runnerChanged)
 
@@ -65,6 +68,12 @@ public:
 
     /// The workspace it changes.
     ChatWorkspace& workspace() const { return m_workspace; }
+    /// The clock its sessions and views read.
+    Clock& clock() const { return m_clock; }
+    /// The agent that answers to `claudeAgentName` now; none when none does.
+    std::optional<Agent> agentNamed(const QString& claudeAgentName) const {
+        return m_agentLookup(claudeAgentName);
+    }
 
     /// Starts a new conversation with `agent` and opens it: the session index
     /// entry is saved before the tool starts (so it stays when the tool is
@@ -79,6 +88,10 @@ public:
     /// index or the agent lookup does not know opens nothing and leaves the
     /// open one without a runner.
     QCoro::Task<> openSession(QUuid sessionID);
+
+    /// `openSession` in a task of its own, for the views: a selected row of
+    /// the history.
+    void startOpenSession(QUuid sessionID);
 
     /// Moves the workspace to `cwd`: stops the runner, closes the open
     /// conversation and reads the history of `cwd`.
