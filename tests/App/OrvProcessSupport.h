@@ -13,8 +13,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <sys/prctl.h>
 
 namespace Orv::Testing {
 
@@ -251,9 +253,18 @@ inline QPoint settingsPanelPoint(const QRect& panelWindow, const SettingsPanelSp
     return panelWindow.topLeft() + (row + inRow).toPoint();
 }
 
-/// Kills `process` when it is still running as the guard ends (a failed test).
+/// Kills `process` when it is still running as the guard ends (a failed
+/// test), and, made before the process starts, when the test itself is
+/// killed (ctest's time limit): a left-over `orv` would hold the hot keys of
+/// the display and fail every later test on it.
 struct ProcessReaper {
     QProcess& process;
+    explicit ProcessReaper(QProcess& guarded)
+        : process(guarded) {
+        guarded.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    }
+    ProcessReaper(const ProcessReaper&) = delete;
+    ProcessReaper& operator=(const ProcessReaper&) = delete;
     ~ProcessReaper() {
         if (process.state() != QProcess::NotRunning) {
             process.kill();

@@ -51,10 +51,10 @@ private Q_SLOTS:
         settings.close();
 
         QProcess orv;
+        const Orv::Testing::ProcessReaper reaper{orv};
         orv.setProcessEnvironment(Orv::Testing::orvProcessEnvironment(home.path()));
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(orv.waitForStarted());
-        const Orv::Testing::ProcessReaper reaper{orv};
 
         const QByteArray line =
             "orv: launcher hotkey registration failed: another program holds Ctrl+Alt+K\n";
@@ -84,10 +84,10 @@ private Q_SLOTS:
         const QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home.path());
 
         QProcess first;
+        const Orv::Testing::ProcessReaper reaper{first};
         first.setProcessEnvironment(environment);
         first.start(QStringLiteral(ORV_EXECUTABLE), {});
         QVERIFY(first.waitForStarted());
-        const Orv::Testing::ProcessReaper reaper{first};
         // It holds the lock long before its hot keys.
         Orv::Testing::ErrorOutput errors(first);
         QVERIFY(errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
