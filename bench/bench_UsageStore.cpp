@@ -4,8 +4,10 @@
 //
 // Save is what the writer thread does for one save: encode the records, write
 // the bytes to a temporary file, flush it to the disk and rename it over the
-// file. Encode is the same without the disk. Load is what the store does at
-// start: read the file, parse it and decode every record.
+// file. Encode is the same without the disk, DiskWrite the disk without the
+// encoding. Load is what the store does at start: read the file and its
+// records straight from the bytes; LoadParsed reads them through the JSON
+// parser, as any file not in the writer's compact form is read.
 
 #include "Core/Search/UsageCodec.h"
 #include "Core/Storage/AtomicFile.h"
@@ -63,7 +65,10 @@ void BM_UsageSave(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-void BM_UsageLoad(benchmark::State& state) {
+// The store's read: the bytes read straight when they are in the compact form
+// the writer gives (`direct`), or else (and always when not `direct`) parsed
+// to a QJsonValue and decoded, as every file was read before.
+void loadUsage(benchmark::State& state, bool direct) {
     const QTemporaryDir folder;
     const QString path = folder.path() + u"/usage.json"_s;
     if (Orv::AtomicFile::write(path, encodeStats(makeStats(state.range(0))))) {
@@ -76,8 +81,40 @@ void BM_UsageLoad(benchmark::State& state) {
             state.SkipWithError("the read failed");
             break;
         }
-        const std::optional<QJsonValue> json = Orv::Json::parse(file.readAll());
-        benchmark::DoNotOptimize(json ? Orv::UsageCodec::decode(*json) : std::nullopt);
+        const QByteArray bytes = file.readAll();
+        std::optional<Orv::UsageCodec::Stats> stats;
+        if (direct)
+            stats = Orv::UsageCodec::read(bytes);
+        if (!stats) {
+            const std::optional<QJsonValue> json = Orv::Json::parse(bytes);
+            stats = json ? Orv::UsageCodec::decode(*json) : std::nullopt;
+        }
+        if (!stats || stats->size() != state.range(0)) {
+            state.SkipWithError("the file did not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(stats);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_UsageLoad(benchmark::State& state) {
+    loadUsage(state, true);
+}
+
+void BM_UsageLoadParsed(benchmark::State& state) {
+    loadUsage(state, false);
+}
+
+// The floor of any save that replaces the whole file: the same bytes, already
+// encoded, written to a temporary file, flushed to the disk and renamed.
+void BM_UsageDiskWrite(benchmark::State& state) {
+    const QByteArray bytes = encodeStats(makeStats(state.range(0)));
+    const QTemporaryDir folder;
+    const QString path = folder.path() + u"/usage.json"_s;
+    for (auto _ : state) {
+        if (Orv::AtomicFile::write(path, bytes))
+            state.SkipWithError("the write failed");
     }
     state.SetComplexityN(state.range(0));
 }
@@ -94,7 +131,13 @@ BENCHMARK(BM_UsageSave)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_UsageDiskWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsageLoad)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_UsageLoadParsed)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

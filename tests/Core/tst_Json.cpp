@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <random>
+
 namespace {
 
 QJsonValue parseValue(const QByteArray& text) {
@@ -164,6 +166,40 @@ private Q_SLOTS:
         QVERIFY(!Orv::Json::encodeMap(
             QHash<QString, double>{{QStringLiteral("x"), qInf()}},
             [](double d) { return QJsonValue(d); }, Orv::Json::Format(format)));
+    }
+
+    // Keys from a few code units, the lowest and highest among them, with
+    // long shared beginnings, some a prefix of others: the order is
+    // QStringView's, whatever the number of keys.
+    void sortByCodeUnit_ordersAsTheStringComparison_data() {
+        QTest::addColumn<int>("keys");
+        for (const int keys : {0, 1, 2, 15, 16, 17, 300, 3000})
+            QTest::addRow("%d keys", keys) << keys;
+    }
+    void sortByCodeUnit_ordersAsTheStringComparison() {
+        QFETCH(int, keys);
+        const char16_t units[] = {u'\0', u'a', u'b', u'/', 0xD83D, 0xDE80, 0xFFFF};
+        std::mt19937 random(44);
+        QStringList texts;
+        for (int i = 0; i < keys; ++i) {
+            QString text = i % 4 == 0 ? QString() : QStringLiteral("orv.files./home/user/Docs/");
+            for (auto length = random() % 11; length > 0; --length)
+                text += QChar(units[random() % std::size(units)]);
+            texts.append(text);
+        }
+        std::vector<Orv::Json::SortKey> sorted;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            sorted.push_back({texts.at(i), i});
+        Orv::Json::sortByCodeUnit(sorted);
+        QStringList expected = texts;
+        std::sort(expected.begin(), expected.end(),
+                  [](const QString& a, const QString& b) { return QStringView(a) < b; });
+        QStringList actual;
+        for (const Orv::Json::SortKey& key : sorted) {
+            QCOMPARE(key.key, texts.at(key.index)); // each index still names its key
+            actual.append(key.key.toString());
+        }
+        QCOMPARE(actual, expected);
     }
 
     void encode_rejectsNonFiniteNumbers() {

@@ -99,6 +99,94 @@ private Q_SLOTS:
                                    format));
             QCOMPARE(Orv::UsageCodec::decode(*Orv::Json::parse(*written)), stats);
         }
+        // Escaped keys aside, the compact form reads back without the parser.
+        stats.remove(QStringLiteral("orv.files./home/ana/Música/\"quoted\"\\\n"));
+        stats.remove(QString(QChar(0xD800)));
+        QCOMPARE(Orv::UsageCodec::read(*Orv::UsageCodec::write(stats, Orv::Json::Format::Compact)),
+                 stats);
+    }
+
+    // The file is read straight from its bytes when it has the writer's
+    // compact form; anything else goes to the parser. Either way the records
+    // are those the parser and `decode` give, and an unreadable file stays
+    // unreadable.
+    void read_readsWhatDecodeReads_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("direct"); // read without the parser
+        const auto record = [](const QByteArray& key, const QByteArray& count,
+                               const QByteArray& lastUsed) -> QByteArray {
+            return "{\"" + key + "\":{\"count\":" + count + ",\"lastUsed\":" + lastUsed + "}}";
+        };
+        QTest::newRow("empty") << QByteArray("{}") << true;
+        QTest::newRow("two records")
+            << QByteArray(R"({"a":{"count":3,"lastUsed":10.5},"b":{"count":1,"lastUsed":-2}})")
+            << true;
+        QTest::newRow("accents and emoji")
+            << record("orv.files./M\xc3\xbasica/\xf0\x9f\x9a\x80", "7", "1") << true;
+        QTest::newRow("noncharacter") << record("\xef\xbf\xbe", "1", "1") << true;
+        QTest::newRow("largest count") << record("a", "999999999999999999", "1") << true;
+        QTest::newRow("zero count") << record("a", "0", "0") << true;
+        for (const QByteArray& seconds :
+             {QByteArray("-0"), QByteArray("0.1"), QByteArray("1e+12"), QByteArray("2.5E-3"),
+              QByteArray("788950800.25"), QByteArray("9007199254.740993"),
+              QByteArray("-4499999999999.9"), QByteArray("8999999999999.999")})
+            QTest::addRow("lastUsed %s", seconds.constData()) << record("a", "1", seconds) << true;
+        // Handed to the parser.
+        QTest::newRow("spaces") << QByteArray(R"({"a": {"count": 3, "lastUsed": 10}})") << false;
+        QTest::newRow("trailing newline") << QByteArray("{}\n") << false;
+        QTest::newRow("members swapped")
+            << QByteArray(R"({"a":{"lastUsed":10,"count":3}})") << false;
+        QTest::newRow("extra member")
+            << QByteArray(R"({"a":{"count":3,"lastUsed":10,"decay":0.5}})") << false;
+        QTest::newRow("a key twice")
+            << QByteArray(R"({"a":{"count":1,"lastUsed":1},"a":{"count":2,"lastUsed":2}})")
+            << false;
+        QTest::newRow("escaped key") << record(R"(say \"hi\"\n)", "1", "1") << false;
+        QTest::newRow("escaped letter") << record(R"(\u0041)", "1", "1") << false;
+        QTest::newRow("negative count") << record("a", "-1", "1") << false;
+        QTest::newRow("19-digit count") << record("a", "9223372036854775807", "1") << false;
+        QTest::newRow("count past 2^63") << record("a", "9223372036854775808", "1") << false;
+        QTest::newRow("count 1.0") << record("a", "1.0", "1") << false;
+        QTest::newRow("count 1e2") << record("a", "1e2", "1") << false;
+        QTest::newRow("count 01") << record("a", "01", "1") << false;
+        QTest::newRow("lastUsed 01") << record("a", "1", "01") << false;
+        QTest::newRow("lastUsed 1.") << record("a", "1", "1.") << false;
+        QTest::newRow("lastUsed .5") << record("a", "1", ".5") << false;
+        QTest::newRow("lastUsed 1e400") << record("a", "1", "1e400") << false;
+        QTest::newRow("lastUsed too far") << record("a", "1", "9000000000001") << false;
+        QTest::newRow("lastUsed 1e+22") << record("a", "1", "1e+22") << false;
+        QTest::newRow("lastUsed past 2^64")
+            << record("a", "1", "123456789012345678901234567890") << false;
+        QTest::newRow("lastUsed a string") << record("a", "1", R"("1")") << false;
+        QTest::newRow("control character") << record("a\x01", "1", "1") << false;
+        QTest::newRow("invalid UTF-8") << record("\xff", "1", "1") << false;
+        QTest::newRow("overlong UTF-8") << record("\xc0\xaf", "1", "1") << false;
+        QTest::newRow("UTF-8 surrogate") << record("\xed\xa0\x80", "1", "1") << false;
+        QTest::newRow("cut short") << QByteArray(R"({"a":{"count":1,"lastUsed":1},)") << false;
+        QTest::newRow("array") << QByteArray("[]") << false;
+    }
+    void read_readsWhatDecodeReads() {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, direct);
+        const std::optional<QJsonValue> json = Orv::Json::parse(contents);
+        const std::optional<Orv::UsageCodec::Stats> decoded =
+            json ? Orv::UsageCodec::decode(*json) : std::nullopt;
+        const std::optional<Orv::UsageCodec::Stats> read = Orv::UsageCodec::read(contents);
+        QCOMPARE(read.has_value(), direct);
+        if (read) {
+            QVERIFY(decoded);
+            QCOMPARE(*read, *decoded);
+        }
+
+        // The store reads the file either way, or moves it aside.
+        QVERIFY(writeFileBytes(usagePath(), contents));
+        Orv::Testing::LogCapture log;
+        Orv::FakeClock clock;
+        Orv::UsageRecorder recorder(clock);
+        QCOMPARE(recorder.stats(), decoded.value_or(Orv::UsageCodec::Stats()));
+        recorder.recordUsage(QStringLiteral("c"));
+        finishTurnAndWrites();
+        QCOMPARE(QFile::exists(usagePath() + QStringLiteral(".unreadable")), !decoded);
     }
 
     void decode_data() {

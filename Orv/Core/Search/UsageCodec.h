@@ -23,6 +23,13 @@ public:
     /// The records a usage file holds; nullopt when any of them is unreadable.
     static std::optional<Stats> decode(const QJsonValue& json);
 
+    /// The records of a file in the compact form `write` gives, read straight
+    /// from its bytes (a usage file may hold hundreds of thousands of keys).
+    /// Nullopt for anything else (other spacing, member order or escapes,
+    /// extra members, a key twice, a value `decode` would refuse), which
+    /// `decode` then reads or refuses: what this reads, `decode` reads alike.
+    static std::optional<Stats> read(const QByteArray& bytes);
+
     /// The file's contents for `stats`, written directly (a usage file may
     /// hold hundreds of thousands of keys).
     static std::optional<QByteArray> write(const Stats& stats, Json::Format format);

@@ -15,7 +15,7 @@ QJsonValue UsageRecord::toJson() const {
     };
 }
 
-bool UsageRecord::appendJson(std::string& out, Json::Format format, int depth) const {
+bool UsageRecord::appendJson(QByteArray& out, Json::Format format, int depth) const {
     // `toJson`'s members in key order.
     out += '{';
     Json::appendMember(out, true, u"count", QJsonValue(count), format, depth);

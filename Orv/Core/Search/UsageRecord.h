@@ -7,7 +7,6 @@
 #include <QJsonValue>
 
 #include <optional>
-#include <string>
 
 namespace Orv {
 
@@ -24,7 +23,7 @@ struct UsageRecord {
     /// Appends what `Json::encode` writes for `toJson()` as a value at
     /// `depth`, without building the object: a usage file holds a record for
     /// every result ever run. False when the date is no finite number.
-    bool appendJson(std::string& out, Json::Format format, int depth) const;
+    bool appendJson(QByteArray& out, Json::Format format, int depth) const;
 
     /// Reads `toJson`'s form; both keys are required and extra keys ignored.
     static std::optional<UsageRecord> fromJson(const QJsonValue& json);

@@ -10,7 +10,7 @@ namespace Orv {
 
 UsageRecorder::UsageRecorder(Clock& clock, const QString& filePath, QObject* parent)
     : JsonValueStore(u"usage.json", filePath, Json::Format::Compact,
-                     {UsageCodec::decode, nullptr, UsageCodec::write}, {}, parent)
+                     {UsageCodec::decode, nullptr, UsageCodec::write, UsageCodec::read}, {}, parent)
     , m_clock(clock) {}
 
 void UsageRecorder::recordUsage(const QString& key) {

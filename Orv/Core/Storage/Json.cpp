@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,7 +18,7 @@ namespace {
 // 2001-01-01T00:00:00Z in milliseconds since the Unix epoch.
 constexpr qint64 referenceEpochMs = 978307200000;
 
-void appendEscape(std::string& out, char16_t unit) {
+void appendEscape(QByteArray& out, char16_t unit) {
     static constexpr char hex[] = "0123456789abcdef";
     const char escape[] = {'\\',
                            'u',
@@ -27,10 +26,10 @@ void appendEscape(std::string& out, char16_t unit) {
                            hex[(unit >> 8) & 0xf],
                            hex[(unit >> 4) & 0xf],
                            hex[unit & 0xf]};
-    out.append(escape, sizeof escape);
+    out.append(escape, qsizetype(sizeof escape));
 }
 
-void appendUtf8(std::string& out, char32_t codePoint) {
+void appendUtf8(QByteArray& out, char32_t codePoint) {
     char bytes[4];
     qsizetype size = 0;
     if (codePoint < 0x80) {
@@ -48,13 +47,13 @@ void appendUtf8(std::string& out, char32_t codePoint) {
         bytes[size++] = char(0x80 | ((codePoint >> 6) & 0x3f));
         bytes[size++] = char(0x80 | (codePoint & 0x3f));
     }
-    out.append(bytes, size_t(size));
+    out.append(bytes, size);
 }
 
 // Writes whole code points: a surrogate pair becomes its four UTF-8 bytes, and
 // a lone surrogate, which UTF-8 cannot hold, its \u escape (which reads back
 // as the same code unit).
-void appendString(std::string& out, QStringView text) {
+void appendString(QByteArray& out, QStringView text) {
     out += '"';
     const qsizetype size = text.size();
     const char16_t* units = text.utf16();
@@ -68,9 +67,9 @@ void appendString(std::string& out, QStringView text) {
             qsizetype end = i + 1;
             while (end < size && isPlain(units[end]))
                 ++end;
-            const size_t at = out.size();
-            out.resize(at + size_t(end - i));
-            std::copy(units + i, units + end, out.begin() + qsizetype(at));
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            std::copy(units + i, units + end, out.data() + at);
             i = end - 1;
             continue;
         }
@@ -114,7 +113,7 @@ void appendString(std::string& out, QStringView text) {
     out += '"';
 }
 
-bool appendNumber(std::string& out, const QJsonValue& value) {
+bool appendNumber(QByteArray& out, const QJsonValue& value) {
     const double number = value.toDouble();
     if (!std::isfinite(number))
         return false;
@@ -124,24 +123,83 @@ bool appendNumber(std::string& out, const QJsonValue& value) {
     if (whole == value.toInteger(1)) {
         char digits[24];
         const auto written = std::to_chars(digits, digits + sizeof digits, whole);
-        out.append(digits, size_t(written.ptr - digits));
+        out.append(digits, qsizetype(written.ptr - digits));
         return true;
     }
     // The shortest text that reads back as the same double.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    out.append(buffer, size_t(result.ptr - buffer));
+    out.append(buffer, qsizetype(result.ptr - buffer));
     return true;
 }
 
-void appendIndent(std::string& out, int depth) {
+void appendIndent(QByteArray& out, int depth) {
     out += '\n';
-    out.append(size_t(depth) * 2, ' ');
+    out.append(qsizetype(depth) * 2, ' ');
 }
 
 } // namespace
 
-bool appendValue(std::string& out, const QJsonValue& value, Format format, int depth) {
+namespace {
+
+// Code units at once in `SortKey::units`.
+constexpr qsizetype unitsPerStep = 4;
+// Below this many keys a range is sorted by comparing the keys' text.
+constexpr ptrdiff_t smallRange = 16;
+
+// Sorts keys that agree on their first `depth` code units: past the units
+// they all share, by the next four (packed in one integer, the first
+// highest, a missing unit as 0) and how many are left, then each run that
+// agrees on those and goes on, from four units further. A 0 unit and a missing one only tie when
+// the shorter key is a prefix of the longer, and then `rest` puts the shorter first.
+void sortFrom(SortKey* begin, SortKey* end, qsizetype depth) {
+    if (end - begin < 2)
+        return;
+    if (end - begin < smallRange) {
+        std::sort(begin, end, [depth](const SortKey& a, const SortKey& b) {
+            return a.key.sliced(depth) < b.key.sliced(depth);
+        });
+        return;
+    }
+    // Skip what every key of the range shares: usage keys share long
+    // beginnings, which no comparison needs to read again.
+    qsizetype common = begin->key.size();
+    for (const SortKey* key = begin + 1; key != end && common > depth; ++key) {
+        qsizetype i = depth;
+        const qsizetype limit = std::min(common, key->key.size());
+        while (i < limit && key->key[i] == begin->key[i])
+            ++i;
+        common = i;
+    }
+    depth = common;
+    for (SortKey* key = begin; key != end; ++key) {
+        quint64 units = 0;
+        for (qsizetype i = depth; i < depth + unitsPerStep; ++i)
+            units = (units << 16) | (i < key->key.size() ? key->key[i].unicode() : 0u);
+        key->units = units;
+        key->rest = std::min(key->key.size() - depth, unitsPerStep + 1);
+    }
+    std::sort(begin, end, [](const SortKey& a, const SortKey& b) {
+        return a.units != b.units ? a.units < b.units : a.rest < b.rest;
+    });
+    for (SortKey* run = begin; run != end;) {
+        SortKey* runEnd = run + 1;
+        while (runEnd != end && runEnd->units == run->units && runEnd->rest == run->rest)
+            ++runEnd;
+        // Equal keys end together; only keys that go on need more sorting.
+        if (run->rest > unitsPerStep)
+            sortFrom(run, runEnd, depth + unitsPerStep);
+        run = runEnd;
+    }
+}
+
+} // namespace
+
+void sortByCodeUnit(std::vector<SortKey>& keys) {
+    sortFrom(keys.data(), keys.data() + keys.size(), 0);
+}
+
+bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int depth) {
     const bool pretty = format == Format::Pretty;
     switch (value.type()) {
     case QJsonValue::Null:
@@ -195,7 +253,7 @@ bool appendValue(std::string& out, const QJsonValue& value, Format format, int d
     return false;
 }
 
-void appendKey(std::string& out, bool first, QStringView key, Format format, int depth) {
+void appendKey(QByteArray& out, bool first, QStringView key, Format format, int depth) {
     if (!first)
         out += ',';
     const bool pretty = format == Format::Pretty;
@@ -205,13 +263,13 @@ void appendKey(std::string& out, bool first, QStringView key, Format format, int
     out += pretty ? " : " : ":";
 }
 
-bool appendMember(std::string& out, bool first, QStringView key, const QJsonValue& value,
+bool appendMember(QByteArray& out, bool first, QStringView key, const QJsonValue& value,
                   Format format, int depth) {
     appendKey(out, first, key, format, depth);
     return appendValue(out, value, format, depth + 1);
 }
 
-void closeObject(std::string& out, bool empty, Format format, int depth) {
+void closeObject(QByteArray& out, bool empty, Format format, int depth) {
     if (format == Format::Pretty && !empty)
         appendIndent(out, depth);
     out += '}';
@@ -238,10 +296,10 @@ std::optional<QJsonValue> parse(const QByteArray& bytes) {
 }
 
 std::optional<QByteArray> encode(const QJsonValue& value, Format format) {
-    std::string out;
+    QByteArray out;
     if (!appendValue(out, value, format, 0))
         return std::nullopt;
-    return QByteArray(out.data(), qsizetype(out.size()));
+    return out;
 }
 
 std::optional<bool> toBool(const QJsonValue& value) {

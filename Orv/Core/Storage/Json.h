@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <string>
 #include <vector>
 
 /// JSON conventions shared by every store file: strict value readers, a writer
@@ -36,21 +35,21 @@ std::optional<QByteArray> encode(const QJsonValue& value, Format format);
 
 /// Appends `value` as `encode` writes it inside containers opened up to
 /// `depth`. False when it holds a number JSON cannot hold.
-bool appendValue(std::string& out, const QJsonValue& value, Format format, int depth);
+bool appendValue(QByteArray& out, const QJsonValue& value, Format format, int depth);
 
 /// Appends the start of one member of an object whose opening brace is at
 /// `depth`: the separator (unless `first`) and the key, as `encode` writes
 /// them; the member's value follows at `depth + 1`.
-void appendKey(std::string& out, bool first, QStringView key, Format format, int depth);
+void appendKey(QByteArray& out, bool first, QStringView key, Format format, int depth);
 
 /// Appends one member of an object whose opening brace is at `depth`: its key
 /// and `value`, as `encode` writes them. False when `value` holds a number
 /// JSON cannot hold.
-bool appendMember(std::string& out, bool first, QStringView key, const QJsonValue& value,
+bool appendMember(QByteArray& out, bool first, QStringView key, const QJsonValue& value,
                   Format format, int depth);
 
 /// Appends the closing brace of an object opened at `depth`.
-void closeObject(std::string& out, bool empty, Format format, int depth);
+void closeObject(QByteArray& out, bool empty, Format format, int depth);
 
 /// One entry of a Qt map or hash: its key and its value, both in the map.
 template <typename Map>
@@ -59,17 +58,38 @@ struct MapEntry {
     const typename Map::mapped_type* value;
 };
 
+/// One key being sorted by `sortByCodeUnit`: `index` says whose key it is;
+/// the rest is the sort's own scratch.
+struct SortKey {
+    QStringView key;
+    qsizetype index = 0;
+    quint64 units = 0;
+    qsizetype rest = 0;
+};
+
+/// Sorts `keys` by code unit, as `QStringView`'s `<` orders them. Keys with
+/// long common beginnings (usage keys share "orv.apps." and whole folder
+/// paths) are compared four code units at a time out of the array itself,
+/// so each key's text is read a few times rather than at every comparison.
+void sortByCodeUnit(std::vector<SortKey>& keys);
+
 /// The entries of a Qt map or hash in key order (by code unit), side by side
-/// in one array: sorting compares the keys straight, not through the map's
-/// iterators.
+/// in one array.
 template <typename Map>
 std::vector<MapEntry<Map>> sortedEntries(const Map& map) {
+    std::vector<SortKey> keys;
+    std::vector<const typename Map::mapped_type*> values;
+    keys.reserve(size_t(map.size()));
+    values.reserve(size_t(map.size()));
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        keys.push_back({it.key(), qsizetype(values.size())});
+        values.push_back(&it.value());
+    }
+    sortByCodeUnit(keys);
     std::vector<MapEntry<Map>> entries;
-    entries.reserve(size_t(map.size()));
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        entries.push_back({it.key(), &it.value()});
-    std::sort(entries.begin(), entries.end(),
-              [](const MapEntry<Map>& a, const MapEntry<Map>& b) { return a.key < b.key; });
+    entries.reserve(keys.size());
+    for (const SortKey& key : keys)
+        entries.push_back({key.key, values[size_t(key.index)]});
     return entries;
 }
 
@@ -81,24 +101,28 @@ std::vector<MapEntry<Map>> sortedEntries(const Map& map) {
 template <typename Map, typename AppendValue>
 std::optional<QByteArray> encodeMapWith(const Map& map, AppendValue appendValue, Format format) {
     const auto entries = sortedEntries(map);
-    // std::string: it grows geometrically wherever it is appended to. Room
-    // for the keys and about 56 bytes around each (a usage record takes 45),
-    // so a large file is not copied as it grows.
-    size_t room = 2;
+    // Room for the keys and about 56 bytes around each (a usage record takes
+    // 45), so a large file is not copied as it grows.
+    qsizetype room = 2;
     for (const auto& entry : entries)
-        room += size_t(entry.key.size()) + 56;
-    std::string out;
+        room += entry.key.size() + 56;
+    QByteArray out;
     out.reserve(room);
     out += '{';
-    bool first = true;
-    for (const auto& entry : entries) {
-        appendKey(out, first, entry.key, format, 0);
-        if (!appendValue(out, *entry.value, format, 1))
+    // The keys and values lie scattered over the heap in sorted order: asked
+    // for a few entries ahead, their memory is there when they are written.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + ahead < entries.size()) {
+            __builtin_prefetch(entries[i + ahead].key.utf16());
+            __builtin_prefetch(entries[i + ahead].value);
+        }
+        appendKey(out, i == 0, entries[i].key, format, 0);
+        if (!appendValue(out, *entries[i].value, format, 1))
             return std::nullopt;
-        first = false;
     }
-    closeObject(out, first, format, 0);
-    return QByteArray(out.data(), qsizetype(out.size()));
+    closeObject(out, entries.empty(), format, 0);
+    return out;
 }
 
 /// `encodeMapWith` for values that `encodeValue` turns into JSON values.
@@ -107,7 +131,7 @@ template <typename Map, typename Encode>
 std::optional<QByteArray> encodeMap(const Map& map, Encode encodeValue, Format format) {
     return encodeMapWith(
         map,
-        [&encodeValue](std::string& out, const auto& value, Format f, int depth) {
+        [&encodeValue](QByteArray& out, const auto& value, Format f, int depth) {
             return appendValue(out, encodeValue(value), f, depth);
         },
         format);

@@ -61,21 +61,30 @@ bool writeFile(const QString& path, const std::optional<QByteArray>& bytes,
     return true;
 }
 
-// The parsed file at `path`: none when it does not exist, and `unreadable`
-// set when it exists but cannot be read or is not JSON. Any thread.
-std::optional<QJsonValue> parseFile(const QString& path, bool& unreadable) {
+// The bytes of the file at `path`: none when it does not exist, and
+// `unreadable` set when it exists but cannot be read. Any thread.
+std::optional<QByteArray> readBytes(const QString& path, bool& unreadable) {
     unreadable = false;
     if (path.isEmpty())
         return std::nullopt;
     QFile file(path);
     if (!file.exists())
         return std::nullopt;
-    if (file.open(QIODevice::ReadOnly)) {
-        if (std::optional<QJsonValue> json = Json::parse(file.readAll()))
-            return json;
-    }
+    if (file.open(QIODevice::ReadOnly))
+        return file.readAll();
     unreadable = true;
     return std::nullopt;
+}
+
+// The parsed file at `path`: none when it does not exist, and `unreadable`
+// set when it exists but cannot be read or is not JSON. Any thread.
+std::optional<QJsonValue> parseFile(const QString& path, bool& unreadable) {
+    const std::optional<QByteArray> bytes = readBytes(path, unreadable);
+    if (!bytes)
+        return std::nullopt;
+    std::optional<QJsonValue> json = Json::parse(*bytes);
+    unreadable = !json;
+    return json;
 }
 
 } // namespace
@@ -122,10 +131,17 @@ void JsonFileStore::flushAllAndWait() {
     StorePersistenceQueue::shared().waitForQueuedWork();
 }
 
-std::optional<QJsonValue> JsonFileStore::readFile() {
+std::optional<QByteArray> JsonFileStore::readFileBytes() {
     bool unreadable = false;
-    std::optional<QJsonValue> json = parseFile(m_filePath, unreadable);
+    std::optional<QByteArray> bytes = readBytes(m_filePath, unreadable);
     if (unreadable)
+        markUnreadable();
+    return bytes;
+}
+
+std::optional<QJsonValue> JsonFileStore::parseFileBytes(const QByteArray& bytes) {
+    std::optional<QJsonValue> json = Json::parse(bytes);
+    if (!json)
         markUnreadable();
     return json;
 }

@@ -83,9 +83,13 @@ protected:
     JsonFileStore(QStringView defaultFileName, const QString& filePath, Json::Format format,
                   QObject* parent);
 
-    /// The parsed file: nullopt when it does not exist, and also when it exists
-    /// but cannot be read or is not JSON, which `markUnreadable` records.
-    std::optional<QJsonValue> readFile();
+    /// The file's bytes: nullopt when it does not exist, and also when it
+    /// exists but cannot be read, which `markUnreadable` records.
+    std::optional<QByteArray> readFileBytes();
+
+    /// `bytes` of the file parsed: nullopt when they are not JSON, which
+    /// `markUnreadable` records.
+    std::optional<QJsonValue> parseFileBytes(const QByteArray& bytes);
 
     /// Records that the file on disk holds something this store cannot decode,
     /// so that it is moved aside before it is first overwritten.

@@ -26,6 +26,12 @@ public:
         /// When set, used instead of `encode`: the file's bytes written
         /// directly, for values too large to build as a `QJsonValue` first.
         std::optional<QByteArray> (*write)(const Value& value, Json::Format format) = nullptr;
+        /// When set, tried before `decode` on the file's bytes: the value read
+        /// straight from the form `write` gives, without parsing to a
+        /// `QJsonValue`. Nullopt sends the bytes through the parser and
+        /// `decode`, so it must answer a value only where `decode` would give
+        /// the same one.
+        std::optional<Value> (*read)(const QByteArray& bytes) = nullptr;
     };
 
     ~JsonValueStore() override {
@@ -42,7 +48,16 @@ protected:
         : JsonFileStore(defaultFileName, filePath, format, parent)
         , m_codec(codec)
         , m_value(std::move(initial)) {
-        if (const std::optional<QJsonValue> json = readFile()) {
+        const std::optional<QByteArray> bytes = readFileBytes();
+        if (!bytes)
+            return;
+        if (m_codec.read) {
+            if (std::optional<Value> read = m_codec.read(*bytes)) {
+                m_value = std::move(*read);
+                return;
+            }
+        }
+        if (const std::optional<QJsonValue> json = parseFileBytes(*bytes)) {
             if (std::optional<Value> decoded = m_codec.decode(*json))
                 m_value = std::move(*decoded);
             else

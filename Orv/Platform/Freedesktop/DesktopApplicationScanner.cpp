@@ -11,7 +11,11 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Orv {
 
@@ -35,15 +39,63 @@ struct Walk {
             return;
         walkedFolders.insert(canonical);
         const QList<Item> items = listFolder(folder);
-        for (const Item& item : items) {
+        OpenedAhead opened(items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
             if (stopped)
                 return;
-            const QString path = folder + u'/' + item.name;
-            if (item.isFolder)
+            // Files read one after the other wait on the disk one at a time
+            // when they are not cached: the next few are opened and asked of
+            // the kernel ahead, so the disk reads them while this one is
+            // parsed.
+            for (; opened.next < std::min(items.size(), i + readAhead); ++opened.next) {
+                // Not past a folder: none is left open while it is walked,
+                // however deep, and its walk opens its own files ahead.
+                if (items.at(opened.next).isFolder) {
+                    if (opened.next == i)
+                        ++opened.next;
+                    break;
+                }
+                opened.fds[size_t(opened.next)] =
+                    openAhead(folder + u'/' + items.at(opened.next).name);
+            }
+            const QString path = folder + u'/' + items.at(i).name;
+            if (items.at(i).isFolder)
                 walkFolder(root, path);
             else
-                readFile(root, path);
+                readFile(root, path, std::exchange(opened.fds[size_t(i)], -1));
         }
+    }
+
+    // Files opened ahead of the one being read.
+    static constexpr qsizetype readAhead = 32;
+
+    // The descriptors of a folder's files opened ahead, by listing position;
+    // those left unread are closed with it.
+    struct OpenedAhead {
+        explicit OpenedAhead(qsizetype count)
+            : fds(size_t(count), -1) {}
+        ~OpenedAhead() {
+            for (const int fd : fds) {
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+        OpenedAhead(const OpenedAhead&) = delete;
+        OpenedAhead& operator=(const OpenedAhead&) = delete;
+
+        std::vector<int> fds;
+        qsizetype next = 0;
+    };
+
+    // Opens `path` and asks the kernel to start reading it into the page
+    // cache, no further than the parser reads; never waits (a file swapped
+    // for a pipe since the listing included). -1 when it cannot be opened.
+    static int openAhead(const QString& path) {
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0)
+            ::posix_fadvise(fd, 0, DesktopEntryParser::maxFileSize, POSIX_FADV_WILLNEED);
+        return fd;
     }
 
     struct Item {
@@ -82,11 +134,15 @@ struct Walk {
         return items;
     }
 
-    void readFile(const QString& root, const QString& path) {
+    // Reads the file `path`, open as `fd` (-1: it could not be opened).
+    void readFile(const QString& root, const QString& path, int fd) {
         const QString id = DesktopApplicationScanner::desktopFileId(root, path);
-        if (id.isEmpty() || decided.contains(id))
+        if (id.isEmpty() || decided.contains(id) || fd < 0) {
+            if (fd >= 0)
+                ::close(fd);
             return;
-        std::optional<DesktopEntry> entry = DesktopEntryParser::readFile(path, locale);
+        }
+        std::optional<DesktopEntry> entry = DesktopEntryParser::readOpenFile(fd, path, locale);
         if (!entry)
             return;
         decided.insert(id);

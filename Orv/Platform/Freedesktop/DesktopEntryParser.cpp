@@ -195,6 +195,11 @@ std::optional<DesktopEntry> DesktopEntryParser::readFile(const QString& path,
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    return readOpenFile(fd, path, locale);
+}
+
+std::optional<DesktopEntry> DesktopEntryParser::readOpenFile(int fd, const QString& path,
+                                                             const DesktopLocale& locale) {
     // A real entry is a few kilobytes; a huge (or sparse) file is not read,
     // and one that grows while being read is cut off at the limit.
     struct stat info = {};

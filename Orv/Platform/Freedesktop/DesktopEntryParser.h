@@ -32,6 +32,10 @@ public:
     /// is malformed.
     static std::optional<DesktopEntry> readFile(const QString& path, const DesktopLocale& locale);
 
+    /// `readFile` for the file `path` already open as `fd`, which it closes.
+    static std::optional<DesktopEntry> readOpenFile(int fd, const QString& path,
+                                                    const DesktopLocale& locale);
+
     /// Undoes the escapes of a string value: \s \n \t \r and \\. Any other
     /// backslash is kept as it is.
     static QString unescapeString(QStringView value);

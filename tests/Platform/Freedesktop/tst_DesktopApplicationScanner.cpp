@@ -4,6 +4,8 @@
 #include "Platform/Freedesktop/DesktopApplicationScanner.h"
 #include "ScopedEnvironmentVariable.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 using Orv::DesktopApplication;
@@ -127,6 +129,48 @@ private Q_SLOTS:
         QCOMPARE(found[0].executable, executable.isEmpty()
                                           ? std::optional<QString>()
                                           : std::optional(root + u'/' + executable));
+    }
+
+    // Files are opened ahead of their read: folders of many files with
+    // subfolders among them are read whole, in listing order, and no file is
+    // left open, also when the visitor stops in the middle of a folder.
+    void scan_readsLargeNestedFoldersInOrderAndClosesEveryFile() {
+        const QString folder = m_environment->root() + u"/many/applications"_s;
+        QStringList expected;
+        const auto addFiles = [&](const QString& subfolder, const QString& prefix, int count) {
+            for (int i = 0; i < count; ++i) {
+                const QString name = prefix + u"%1.desktop"_s.arg(i, 3, 10, QChar(u'0'));
+                write(folder + subfolder, name, applicationEntry("App", "app"));
+                expected.append(subfolder.isEmpty() ? name : subfolder.mid(1) + u'/' + name);
+            }
+        };
+        // Listing order: "a…" files, folder "b", "c…" files, folder "d" (with
+        // its own folder "e" among its files), "f…" files.
+        addFiles({}, u"a"_s, 70);
+        addFiles(u"/b"_s, u"x"_s, 3);
+        addFiles({}, u"c"_s, 5);
+        addFiles(u"/d"_s, u"m"_s, 40);
+        addFiles(u"/d/n"_s, u"y"_s, 40);
+        addFiles(u"/d"_s, u"z"_s, 40);
+        addFiles({}, u"f"_s, 50);
+        for (QString& id : expected)
+            id.replace(u'/', u'-');
+
+        const qsizetype openBefore = QDir(u"/proc/self/fd"_s).count();
+        const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
+        QStringList found;
+        for (const DesktopApplication& application : scanner.scanAll({folder}))
+            found.append(application.id);
+        QCOMPARE(found, expected);
+        QCOMPARE(QDir(u"/proc/self/fd"_s).count(), openBefore);
+
+        for (const int stopAfter : {1, 60, 72, 100}) {
+            int calls = 0;
+            scanner.scan({folder}, {},
+                         [&](const DesktopApplication&) { return ++calls < stopAfter; });
+            QCOMPARE(calls, stopAfter);
+            QCOMPARE(QDir(u"/proc/self/fd"_s).count(), openBefore);
+        }
     }
 
     void scan_missingFoldersFindNothing() {
