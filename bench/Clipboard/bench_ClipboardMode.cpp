@@ -9,9 +9,10 @@
 // resumption that hands the list back).
 //
 // Warm: the mode was entered first, which folds the texts on a worker ahead
-// of the first letter. Cold: the first letter pays that folding. Floor: a
-// plain QString::contains loop over the same texts folded beforehand, on
-// one thread, for the same queries.
+// of the first letter. Cold: the first letter pays that folding. Listing:
+// the provider's own work per letter on one thread, without the hand-over
+// to the worker and back. Floor: a plain QString::contains loop over the
+// same texts folded beforehand, on one thread, for the same queries.
 
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
@@ -211,6 +212,32 @@ void BM_EmptyQuery(benchmark::State& state) {
     times.report(state);
 }
 
+// The provider's own work per letter, on one thread, without the hand-over
+// to and from the worker: the listing as the mode's search runs it, the
+// texts folded beforehand as entering the mode does.
+void BM_ListingWarm(benchmark::State& state) {
+    const QList<ClipboardEntry> entries = history().store->entries();
+    QueryTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClipboardSearchTexts texts;
+        for (const ClipboardEntry& entry : entries) {
+            (void)texts.foldedText(entry);
+            (void)texts.title(entry);
+        }
+        state.ResumeTiming();
+        for (qsizetype length = 1; length <= typedQuery.size(); ++length) {
+            QElapsedTimer latency;
+            latency.start();
+            benchmark::DoNotOptimize(
+                ClipboardSearchProvider::listEntries(entries, typedQuery.left(length).trimmed(),
+                                                     ClipboardSearchProvider::pageSize, texts));
+            times.latencyNs.push_back(latency.nsecsElapsed());
+        }
+    }
+    times.report(state);
+}
+
 void BM_ContainsFloor(benchmark::State& state) {
     std::vector<QString> folded;
     for (const ClipboardEntry& entry : history().store->entries())
@@ -235,6 +262,7 @@ void BM_ContainsFloor(benchmark::State& state) {
 BENCHMARK(BM_TypingWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TypingCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EmptyQuery)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_ListingWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ContainsFloor)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

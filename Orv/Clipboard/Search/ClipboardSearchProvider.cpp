@@ -18,11 +18,9 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The mode's listing for `needle` (trimmed, not yet folded), on a worker.
-SearchResultList listEntries(const QList<ClipboardEntry>& entries, const QString& needle,
-                             qsizetype loadedCount, ClipboardSearchTexts& texts) {
+SearchResultList ClipboardSearchProvider::listEntries(const QList<ClipboardEntry>& entries,
+                                                      const QString& needle, qsizetype loadedCount,
+                                                      ClipboardSearchTexts& texts) {
     const QString folded = ClipboardSearchTexts::fold(needle);
     std::vector<const ClipboardEntry*> kept;
     kept.reserve(size_t(entries.size()));
@@ -70,8 +68,6 @@ SearchResultList listEntries(const QList<ClipboardEntry>& entries, const QString
         results.append(std::make_shared<ClipboardLoadMoreResult>());
     return results;
 }
-
-} // namespace
 
 ClipboardSearchProvider::ClipboardSearchProvider(ClipboardStore& store)
     : m_store(store)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Clipboard/History/ClipboardEntry.h"
 #include "Core/Search/SearchProvider.h"
 
 #include <QLatin1String>
@@ -57,6 +58,14 @@ public:
 
     /// Lists 40 more entries and, while the model is there, searches again.
     void loadMore();
+
+    /// The mode's listing of `entries` for `needle` (the typed text,
+    /// trimmed): the matching entries' rows, pinned first, then newest, and
+    /// with an empty needle the first `loadedCount` and the load-more row
+    /// while entries are left out. What the mode's search runs on a worker;
+    /// any thread.
+    static SearchResultList listEntries(const QList<ClipboardEntry>& entries, const QString& needle,
+                                        qsizetype loadedCount, ClipboardSearchTexts& texts);
 
     /// "orv.clipboard".
     QString id() const override;
