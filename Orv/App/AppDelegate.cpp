@@ -28,6 +28,8 @@
 #include "Shell/Permissions/PermissionService.h"
 #include "Shell/ShellLogging.h"
 #include "Shell/Updates/UpdateManager.h"
+#include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetStore.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "Utilities/Apps/AppSearch.h"
 #include "Utilities/Calculator/Calculator.h"
@@ -88,6 +90,9 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     // starts reading its file now, ahead of any capture's write.
     m_clipboard = std::make_unique<ClipboardStore>(m_platform.clock);
     m_aliases = std::make_unique<CommandAliasStore>();
+    // A first start writes "snippets.json" with the default snippets.
+    m_quicklinks = std::make_unique<QuicklinkStore>();
+    m_snippets = std::make_unique<SnippetStore>();
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

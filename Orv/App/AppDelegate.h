@@ -34,7 +34,9 @@ class KeyComboTranslator;
 class MainMenuShortcuts;
 class PanelController;
 class PermissionService;
+class QuicklinkStore;
 class SettingsStore;
+class SnippetStore;
 class UpdateManager;
 class UsageRecorder;
 class ViewAppearance;
@@ -149,6 +151,10 @@ public:
     ClaudeLoginService& claudeLogin() const { return *m_claudeLogin; }
     /// The clipboard history, kept for the whole run.
     ClipboardStore& clipboardStore() const { return *m_clipboard; }
+    /// The user's quicklinks, kept for the whole run.
+    QuicklinkStore& quicklinkStore() const { return *m_quicklinks; }
+    /// The user's snippets, kept for the whole run.
+    SnippetStore& snippetStore() const { return *m_snippets; }
     /// The installed-application index; null before the launch.
     AppCacheService* cache() const { return m_cache.get(); }
     /// The providers and row renderers; null before the launch.
@@ -192,6 +198,8 @@ private:
     // Records every copy into `m_clipboard` from launch to the end of the run.
     std::unique_ptr<ClipboardMonitor> m_clipboardMonitor;
     std::unique_ptr<CommandAliasStore> m_aliases;
+    std::unique_ptr<QuicklinkStore> m_quicklinks;
+    std::unique_ptr<SnippetStore> m_snippets;
     std::unique_ptr<UsageRecorder> m_usage;
     std::unique_ptr<AppCacheService> m_cache;
     std::unique_ptr<FocusPanels> m_focusPanels;

@@ -46,6 +46,8 @@
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Panel/PanelWindow.h"
 #include "StoreFiles.h"
+#include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetStore.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "ViewKit/LauncherPalette.h"
 #include "Windows/Focus/FocusController.h"
@@ -898,6 +900,23 @@ private Q_SLOTS:
             *Json::parse(Orv::Testing::readFileBytes(clipboard.filePath())));
         QVERIFY(written);
         QVERIFY(*written == (QList<ClipboardEntry>{copied, stored}));
+    }
+
+    // Both stores are open from the start: the first start writes the
+    // default snippets, and a quicklinks file already there is read.
+    void theSnippetAndQuicklinkStoresAreOpenedAtStart() {
+        const QString quicklinks = StoreFolder::filePath(u"quicklinks.json");
+        QVERIFY(Orv::Testing::writeFileBytes(
+            quicklinks, R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100",
+                             "keyword": "gh", "name": "GitHub", "urlTemplate": "u"}])"));
+        Launched app;
+        QCOMPARE(app.delegate->snippetStore().snippets().size(), 6);
+        QCOMPARE(app.delegate->quicklinkStore().links().size(), 1);
+        app.delegate->applicationWillTerminate();
+        const std::optional<QJsonValue> snippets =
+            Json::parse(Orv::Testing::readFileBytes(StoreFolder::filePath(u"snippets.json")));
+        QVERIFY(snippets && snippets->isArray());
+        QCOMPARE(snippets->toArray().size(), 6);
     }
 
     void resetPositionHookForgetsRememberedPlaces() {
