@@ -21,6 +21,8 @@ PACKAGES=(
   libxcb-randr0-dev libxcb-xfixes0-dev
   # feature libraries
   libmd4c-dev libical-dev
+  # date styles QLocale lacks (the medium date)
+  libicu-dev
   # image formats beyond the built-in ones (TIFF, WebP) for clipboard images
   qt6-image-formats-plugins
   # test and benchmark tools (clang builds the libFuzzer targets only)

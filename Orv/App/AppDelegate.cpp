@@ -28,6 +28,7 @@
 #include "Shell/Permissions/PermissionService.h"
 #include "Shell/ShellLogging.h"
 #include "Shell/Updates/UpdateManager.h"
+#include "TextExpansion/Placeholders/PlaceholderExpander.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
 #include "Utilities/Apps/AppCacheService.h"
@@ -89,6 +90,7 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     // The shared stores of the personal-data features; the clipboard history
     // starts reading its file now, ahead of any capture's write.
     m_clipboard = std::make_unique<ClipboardStore>(m_platform.clock);
+    m_placeholders = std::make_unique<PlaceholderExpander>(m_platform.clipboard, m_platform.clock);
     m_aliases = std::make_unique<CommandAliasStore>();
     // A first start writes "snippets.json" with the default snippets.
     m_quicklinks = std::make_unique<QuicklinkStore>();

@@ -34,6 +34,7 @@ class KeyComboTranslator;
 class MainMenuShortcuts;
 class PanelController;
 class PermissionService;
+class PlaceholderExpander;
 class QuicklinkStore;
 class SettingsStore;
 class SnippetStore;
@@ -151,6 +152,9 @@ public:
     ClaudeLoginService& claudeLogin() const { return *m_claudeLogin; }
     /// The clipboard history, kept for the whole run.
     ClipboardStore& clipboardStore() const { return *m_clipboard; }
+    /// The one placeholder expander, kept for the whole run; the snippets,
+    /// typed-trigger expansion and quicklinks are handed it.
+    PlaceholderExpander& placeholderExpander() const { return *m_placeholders; }
     /// The user's quicklinks, kept for the whole run.
     QuicklinkStore& quicklinkStore() const { return *m_quicklinks; }
     /// The user's snippets, kept for the whole run.
@@ -197,6 +201,7 @@ private:
     std::unique_ptr<ClipboardStore> m_clipboard;
     // Records every copy into `m_clipboard` from launch to the end of the run.
     std::unique_ptr<ClipboardMonitor> m_clipboardMonitor;
+    std::unique_ptr<PlaceholderExpander> m_placeholders;
     std::unique_ptr<CommandAliasStore> m_aliases;
     std::unique_ptr<QuicklinkStore> m_quicklinks;
     std::unique_ptr<SnippetStore> m_snippets;

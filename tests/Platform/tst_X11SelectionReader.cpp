@@ -186,7 +186,7 @@ private Q_SLOTS:
             << qsizetype(10'000) << u"image/png"_s << u"2000 ms, 2000 bytes received"_s;
         QTest::newRow("a list of targets in the wrong format")
             << QStringList{u"--targets-format"_s, u"8"_s} << qsizetype(10) << QString()
-            << u"TARGETS dropped"_s;
+            << u"TARGETS from CLIPBOARD dropped"_s;
     }
     void badOwners_answerNoneWithOneLine() {
         QFETCH(QStringList, options);

@@ -14,7 +14,8 @@
 
 namespace Orv::Testing {
 
-/// Another program owning CLIPBOARD: the orv-clipboard-owner fixture,
+/// Another program owning CLIPBOARD (or, with the option "--selection"
+/// "PRIMARY", that selection): the orv-clipboard-owner fixture,
 /// offering targets with the given bytes. It stops when this goes, or when
 /// another client takes the selection.
 class ClipboardOwnerProcess {

@@ -6,6 +6,7 @@
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/CopiedFiles.h"
 #include "Core/Async/Async.h"
+#include "Platform/ClipboardText.h"
 
 #include <QCoro/QCoroFuture>
 #include <QImageReader>
@@ -28,10 +29,6 @@ enum class Step { Done, Next };
 constexpr QLatin1StringView pngTarget{"image/png"};
 constexpr QLatin1StringView uriListTarget{"text/uri-list"};
 constexpr QLatin1StringView fileManagerTarget{"x-special/gnome-copied-files"};
-/// The text targets in the order they are preferred; the last is Latin-1.
-constexpr std::array<QLatin1StringView, 3> textTargets{
-    QLatin1StringView("UTF8_STRING"), QLatin1StringView("text/plain;charset=utf-8"),
-    QLatin1StringView("STRING")};
 
 bool isMarked(const QStringList& targets) {
     return std::ranges::any_of(ClipboardMonitor::markerTargets,
@@ -113,23 +110,6 @@ QCoro::Task<FilesRead> readCopiedFiles(Clipboard& clipboard, QStringList targets
         co_return FilesRead{};
     }
     co_return FilesRead{};
-}
-
-/// The copied text, read from the first text target offered; none when there
-/// is none or its read failed.
-QCoro::Task<std::optional<QString>> readText(Clipboard& clipboard, QStringList targets) {
-    for (const QLatin1StringView target : textTargets) {
-        if (!targets.contains(target))
-            continue;
-        const std::optional<QByteArray> bytes =
-            co_await clipboard.data(Selection::Clipboard, target);
-        if (!bytes)
-            co_return std::nullopt;
-        // Invalid UTF-8 reads with replacement characters.
-        co_return target == textTargets.back() ? QString::fromLatin1(*bytes)
-                                               : QString::fromUtf8(*bytes);
-    }
-    co_return std::nullopt;
 }
 
 } // namespace
@@ -229,7 +209,8 @@ QCoro::Task<> ClipboardMonitor::capture() {
         co_return;
     }
 
-    const std::optional<QString> text = co_await readText(clipboard, *targets);
+    const std::optional<QString> text =
+        co_await ClipboardText::read(clipboard, Selection::Clipboard, *targets);
     if (!self || !text || text->trimmed().isEmpty() || !self->m_store)
         co_return;
     ClipboardEntry entry = newEntry(ClipboardEntry::Kind::Text, clock);

@@ -6,5 +6,6 @@ namespace Orv {
 Q_LOGGING_CATEGORY(lcStore, "orv.store")
 Q_LOGGING_CATEGORY(lcSearch, "orv.search")
 Q_LOGGING_CATEGORY(lcCommands, "orv.commands")
+Q_LOGGING_CATEGORY(lcFormatting, "orv.formatting")
 
 } // namespace Orv

@@ -17,5 +17,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcStore)
 Q_DECLARE_LOGGING_CATEGORY(lcSearch)
 /// The command registry ("orv.commands").
 Q_DECLARE_LOGGING_CATEGORY(lcCommands)
+/// Dates and times worded for people ("orv.formatting").
+Q_DECLARE_LOGGING_CATEGORY(lcFormatting)
 
 } // namespace Orv

@@ -301,7 +301,11 @@ void X11SelectionReader::Worker::serve(Request& request) {
                                      ? clipboardAtom
                                      : xcb_atom_t(XCB_ATOM_PRIMARY);
     const bool wantsTargets = request.target.isEmpty();
-    const QString targetName = wantsTargets ? QStringLiteral("TARGETS") : request.target;
+    // Failures name the target and the selection: "TARGETS from PRIMARY".
+    const QString targetName =
+        (wantsTargets ? QStringLiteral("TARGETS") : request.target) %
+        QLatin1StringView(request.selection == Clipboard::Selection::Clipboard ? " from CLIPBOARD"
+                                                                               : " from PRIMARY");
     const xcb_atom_t target = wantsTargets ? targetsAtom : atom(request.target.toUtf8());
 
     received = 0;
