@@ -339,6 +339,18 @@ void AppDelegate::onToggleSnippetExpansion(bool) {}
 
 void AppDelegate::showOnboardingWindow() {}
 
+std::function<void()> AppDelegate::hideLauncherPanel() const {
+    return [panel = QPointer<PanelController>(m_panelController.get())] {
+        if (panel)
+            panel->hidePanel();
+    };
+}
+
+PasteServices AppDelegate::pasteServices() const {
+    return PasteServices{m_platform.clipboard, m_platform.pasteKeystroke, m_platform.clock,
+                         hideLauncherPanel()};
+}
+
 SettingsCallbacks AppDelegate::settingsCallbacks() {
     const QPointer<AppDelegate> self(this);
     const auto comboChange = [self](auto member) {

@@ -6,6 +6,7 @@
 #include "App/LauncherPanelFactory.h"
 #include "Core/Keyboard/KeyCombo.h"
 #include "Core/Launcher/LauncherMode.h"
+#include "Platform/PasteServices.h"
 #include "Settings/SettingsServices.h"
 #include "Shell/Hotkeys/HotkeyEventHandler.h"
 #include "Shell/Hotkeys/HotkeyManager.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -128,6 +130,15 @@ public:
     /// holds the delegate weakly and does nothing (a combination change
     /// reports no error) once the delegate is gone.
     SettingsCallbacks settingsCallbacks();
+
+    /// The panel-hide closure of the paste commands: hides the launcher panel
+    /// and resets its search. Holds the panel controller weakly: does nothing
+    /// once it is gone, or ever when made before the launch made it.
+    std::function<void()> hideLauncherPanel() const;
+
+    /// What the commands that paste into the focused application work with:
+    /// the clipboard, the paste keystroke, the clock and `hideLauncherPanel`.
+    PasteServices pasteServices() const;
 
     /// Shows the first-run onboarding window. The window is not part of Orv
     /// yet, so it does nothing.

@@ -23,6 +23,7 @@ class FileManager;
 class HotkeyGrabber;
 class KeyboardLayout;
 class LoginItemService;
+class PasteKeystroke;
 class PermissionProbe;
 class RunningApps;
 class ScreenGrab;
@@ -53,8 +54,11 @@ struct AppPlatform {
     HotkeyGrabber& hotkeys;
     /// The keyboard's layout, which names the keys of combinations.
     const KeyboardLayout& keyboardLayout;
-    /// The clipboard the calculator copies to.
+    /// The clipboard the commands copy to and the clipboard history reads.
     Clipboard& clipboard;
+    /// Ctrl+V into the focused application, after a paste command wrote the
+    /// clipboard.
+    PasteKeystroke& pasteKeystroke;
     /// The running applications, listed, activated and quit.
     RunningApps& runningApps;
     /// The windows on screen and the frontmost application, moved and raised.

@@ -16,6 +16,7 @@
 #include "Platform/linux/SecretServiceCredentialProbe.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
+#include "Platform/linux/X11PasteKeystroke.h"
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
 #include "Platform/linux/X11Screens.h"
@@ -54,6 +55,7 @@ struct LinuxAppPlatform::Parts {
     X11ScreenGrab screenGrab;
     X11UserEventTime eventTime;
     LinuxClipboard clipboard;
+    X11PasteKeystroke pasteKeystroke{layout};
     ProcProcessReader processes;
     X11RunningApps runningApps{processes, &screens, clock};
     XdgApplicationLauncher launcher;
@@ -89,6 +91,7 @@ AppPlatform LinuxAppPlatform::services() {
         .hotkeys = parts.hotkeys,
         .keyboardLayout = parts.layout,
         .clipboard = parts.clipboard,
+        .pasteKeystroke = parts.pasteKeystroke,
         .runningApps = parts.runningApps,
         .appWindows = parts.runningApps,
         .launcher = parts.launcher,

@@ -31,6 +31,7 @@
 #include "Platform/fake/FakeHotkeyGrabber.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
 #include "Platform/fake/FakeLoginItemService.h"
+#include "Platform/fake/FakePasteKeystroke.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeProcessReader.h"
 #include "Platform/fake/FakeRunningApps.h"
@@ -140,6 +141,7 @@ struct Desktop {
             .hotkeys = grabber,
             .keyboardLayout = keyboardLayout,
             .clipboard = clipboard,
+            .pasteKeystroke = pasteKeystroke,
             .runningApps = runningApps,
             .appWindows = appWindows,
             .launcher = launcher,
@@ -187,6 +189,7 @@ struct Desktop {
     FakeKeyboardLayout keyboardLayout = FakeKeyboardLayout::usEnglish();
     FakeLoginItemService loginItem;
     FakeClipboard clipboard;
+    FakePasteKeystroke pasteKeystroke;
     FakeProcessReader processes;
     FakeRunningApps runningApps{processes, uint(::getuid())};
     FakeAppWindows appWindows{processes, uint(::getuid())};

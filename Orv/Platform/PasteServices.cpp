@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Platform/PasteServices.h"
+
+#include "Core/Async/Async.h"
+#include "Platform/Clipboard.h"
+#include "Platform/PasteKeystroke.h"
+
+namespace Orv {
+
+void writeClipboard(Clipboard& clipboard, const ClipboardContent& content) {
+    clipboard.clear();
+    switch (content.kind) {
+    case ClipboardContent::Kind::Text:
+        clipboard.setText(content.text);
+        break;
+    case ClipboardContent::Kind::File:
+        clipboard.setFileUrl(content.text);
+        break;
+    case ClipboardContent::Kind::ImagePng:
+        clipboard.setImagePng(content.png);
+        break;
+    }
+}
+
+QCoro::Task<> pasteAfterHiding(PasteServices services, PasteContentSource content) {
+    if (services.hidePanel)
+        services.hidePanel();
+    // Cancelled or not, the paste goes on once the wait ends.
+    co_await sleep(services.clock, pasteDelayAfterHiding);
+    const std::optional<ClipboardContent> made = co_await content();
+    if (!made)
+        co_return;
+    writeClipboard(services.clipboard, *made);
+    services.keystroke.postPasteKeystroke();
+}
+
+} // namespace Orv

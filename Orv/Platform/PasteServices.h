@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace Orv {
+
+class Clipboard;
+class Clock;
+class PasteKeystroke;
+
+/// One thing a command puts on the clipboard: a text, one file, or a PNG
+/// image. Plain value; any thread.
+struct ClipboardContent {
+    enum class Kind { Text, File, ImagePng };
+
+    Kind kind = Kind::Text;
+    /// The text of `Text`, the absolute path of `File`.
+    QString text;
+    /// The bytes of `ImagePng`.
+    QByteArray png;
+
+    static ClipboardContent plainText(QString text) { return {Kind::Text, std::move(text), {}}; }
+    static ClipboardContent file(QString path) { return {Kind::File, std::move(path), {}}; }
+    static ClipboardContent imagePng(QByteArray bytes) {
+        return {Kind::ImagePng, {}, std::move(bytes)};
+    }
+
+    friend bool operator==(const ClipboardContent&, const ClipboardContent&) = default;
+};
+
+/// Empties `clipboard`, then puts `content` on it (`setText`, `setFileUrl`
+/// or `setImagePng`). Main thread only.
+void writeClipboard(Clipboard& clipboard, const ClipboardContent& content);
+
+/// What a command that pastes into the focused application needs. Every
+/// reference must outlive the commands given it. Main thread only.
+struct PasteServices {
+    /// The clipboard the pasted content goes through.
+    Clipboard& clipboard;
+    /// Presses Ctrl+V in whatever application has the keyboard.
+    PasteKeystroke& keystroke;
+    /// Times the pause between hiding the panel and pasting.
+    Clock& clock;
+    /// Hides the launcher panel and resets its search; does nothing once the
+    /// panel is gone.
+    std::function<void()> hidePanel;
+};
+
+/// How long a paste waits after hiding the panel, so that the application
+/// under it has the keyboard back before Ctrl+V arrives.
+inline constexpr std::chrono::milliseconds pasteDelayAfterHiding{80};
+
+/// Makes the content a paste writes; none when there is nothing to write.
+using PasteContentSource = std::function<QCoro::Task<std::optional<ClipboardContent>>()>;
+
+/// The paste into the application under the panel, in this order: hides the
+/// panel, waits `pasteDelayAfterHiding` on the clock, asks `content`; only
+/// when it gives something, clears the clipboard, writes it and posts Ctrl+V.
+/// With nothing to write the clipboard keeps what it held and no key is
+/// sent. Starts and ends on the main thread.
+QCoro::Task<> pasteAfterHiding(PasteServices services, PasteContentSource content);
+
+} // namespace Orv
