@@ -31,6 +31,7 @@
 #include "TextExpansion/Placeholders/PlaceholderExpander.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
+#include "TextExpansion/TextExpansion.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "Utilities/Apps/AppSearch.h"
 #include "Utilities/Calculator/Calculator.h"
@@ -158,9 +159,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_clipboardMonitor =
         std::make_unique<ClipboardMonitor>(*m_clipboard, m_platform.clipboard, m_platform.clock);
     m_clipboardMonitor->start();
-    // Snippets, the hand-over of the search model to the providers that
-    // re-run searches, and the chat viewer install here, in that order, once
-    // they are part of Orv.
+    registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
+    // The snippet expander, the hand-over of the search model to the
+    // providers that re-run searches, and the chat viewer install here, in
+    // that order, once they are part of Orv.
 
     registerLauncherHotkey();
     registerFocusHotkey();
@@ -202,7 +204,9 @@ void AppDelegate::installFeatures() {
                                             m_platform.eventTime, m_platform.clock});
     registerSystemCommands(contributions, commands, m_platform.systemControl);
     registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
-    // Windows, focus, the window switcher and quicklinks install here.
+    // Windows, focus and the window switcher install here.
+    registerQuicklinks(contributions, commands, *m_quicklinks, *m_placeholders, m_platform.launcher,
+                       m_platform.eventTime);
     registerNetwork(contributions, commands, m_platform.wifi);
     // Calendar, reminders and contacts install here.
     m_settingsMode =
