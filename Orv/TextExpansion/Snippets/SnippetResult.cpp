@@ -4,12 +4,46 @@
 #include "Core/Matching/GraphemeBoundaries.h"
 #include "Core/Storage/Json.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Orv {
 
+namespace {
+
+// The body with each line feed as a space, cut at `length` characters.
+QString preview(const QString& body, qsizetype length) {
+    // A body may be long; its first characters lie in its first units. The
+    // boundaries inside a piece are those of the whole text, so a piece
+    // holding more than `length` characters tells where to cut.
+    constexpr qsizetype pieceLength = 1024;
+    QString text = body.first(std::min(body.size(), pieceLength));
+    // One unit for one: where characters begin does not move.
+    text.replace(u'\n', u' ');
+    GraphemeBoundaries characters(text);
+    if (characters.count() > length) {
+        text.truncate(characters.start(length));
+        return text;
+    }
+    if (text.size() == body.size())
+        return text;
+    // Fewer than `length` characters in the piece: marks piled on letters.
+    text = body;
+    text.replace(u'\n', u' ');
+    characters = GraphemeBoundaries(text);
+    if (characters.count() > length)
+        text.truncate(characters.start(length));
+    return text;
+}
+
+} // namespace
+
 SnippetResult::SnippetResult(Snippet snippet)
-    : m_snippet(std::move(snippet)) {}
+    : m_snippet(std::move(snippet))
+    , m_subtitle(m_snippet.trigger.isEmpty() ? preview(m_snippet.body, previewLength)
+                                             : u"Trigger: "_s + m_snippet.trigger + u" · "_s +
+                                                   preview(m_snippet.body, previewLength)) {}
 
 QString SnippetResult::typeName() const {
     return u"SnippetResult"_s;
@@ -24,14 +58,7 @@ QString SnippetResult::title() const {
 }
 
 std::optional<QString> SnippetResult::subtitle() const {
-    QString preview = m_snippet.body;
-    preview.replace(u'\n', u' ');
-    const GraphemeBoundaries characters(preview);
-    if (characters.count() > previewLength)
-        preview.truncate(characters.start(previewLength));
-    if (m_snippet.trigger.isEmpty())
-        return preview;
-    return u"Trigger: "_s + m_snippet.trigger + u" · "_s + preview;
+    return m_subtitle;
 }
 
 ResultIcon SnippetResult::icon() const {

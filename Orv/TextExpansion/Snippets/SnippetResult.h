@@ -45,6 +45,8 @@ public:
 
 private:
     Snippet m_snippet;
+    // Made once: scoring and the row both read it.
+    QString m_subtitle;
 };
 
 } // namespace Orv

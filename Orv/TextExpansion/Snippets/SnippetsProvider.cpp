@@ -17,7 +17,13 @@ QString foldedForSearch(const QString& text) {
 } // namespace
 
 SnippetsProvider::SnippetsProvider(const SnippetStore& store)
-    : m_store(store) {}
+    : m_store(store)
+    , m_storeChanged(
+          QObject::connect(&store, &SnippetStore::snippetsChanged, [this] { m_stale = true; })) {}
+
+SnippetsProvider::~SnippetsProvider() {
+    QObject::disconnect(m_storeChanged);
+}
 
 QString SnippetsProvider::id() const {
     return u"orv.snippets"_s;
@@ -32,11 +38,18 @@ QCoro::Task<SearchResultList> SnippetsProvider::search(SearchQuery query) {
     SearchResultList results;
     if (needle.isEmpty())
         co_return results;
-    for (const Snippet& snippet : m_store.snippets()) {
+    const QList<Snippet>& snippets = m_store.snippets();
+    if (m_stale) {
+        m_folded.clear();
+        m_folded.reserve(snippets.size());
+        for (const Snippet& snippet : snippets)
+            m_folded.append({foldedForSearch(snippet.name), foldedForSearch(snippet.trigger)});
+        m_stale = false;
+    }
+    for (qsizetype i = 0; i < snippets.size(); ++i) {
         // An empty trigger never holds a non-empty needle.
-        if (foldedForSearch(snippet.name).contains(needle) ||
-            foldedForSearch(snippet.trigger).contains(needle))
-            results.append(std::make_shared<SnippetResult>(snippet));
+        if (m_folded.at(i).name.contains(needle) || m_folded.at(i).trigger.contains(needle))
+            results.append(std::make_shared<SnippetResult>(snippets.at(i)));
     }
     co_return results;
 }

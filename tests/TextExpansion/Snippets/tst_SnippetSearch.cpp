@@ -92,6 +92,26 @@ private Q_SLOTS:
         QCOMPARE(ids.size(), found.size());
     }
 
+    // Each change of the store reaches the next search: added, renamed,
+    // removed.
+    void search_followsTheStore() {
+        Orv::SnippetsProvider provider(*m_store);
+        const auto titles = [&](const QString& query) {
+            QStringList found;
+            for (const auto& result : QCoro::waitFor(provider.search(SearchQuery(query))))
+                found.append(result->title());
+            return found;
+        };
+        QCOMPARE(titles(u"zebra"_s), QStringList());
+        const QUuid id = QUuid::createUuid();
+        m_store->add({id, u"Zebra"_s, u""_s, u"b"_s});
+        QCOMPARE(titles(u"zebra"_s), QStringList{u"Zebra"_s});
+        m_store->update({id, u"Okapi"_s, u";zebra"_s, u"b"_s});
+        QCOMPARE(titles(u"zebra"_s), QStringList{u"Okapi"_s});
+        m_store->remove(id);
+        QCOMPARE(titles(u"zebra"_s), QStringList());
+    }
+
     void scores_nameThroughTheTitleTriggerThroughTheSubtitle() {
         const SnippetResult signature(m_store->snippets().first());
         QCOMPARE(signature.score(SearchQuery(u"sig"_s)), Orv::MatchTier::TitleWordPrefix);
@@ -113,6 +133,13 @@ private Q_SLOTS:
         QTest::newRow("60 kept whole") << u""_s << sixty << sixty;
         // Characters, not code units: a flag is one, and is never split.
         const QString flag = u"\U0001F1EB\U0001F1F7"_s;
+        QTest::newRow("long body")
+            << u";l"_s << u"ab\n"_s.repeated(5000) << u"Trigger: ;l · "_s + u"ab "_s.repeated(20);
+        // The first character alone is longer than the part of a long body
+        // read first.
+        const QString piled = u"a"_s + QString(1500, QChar(0x0301));
+        QTest::newRow("marks piled on the first letter")
+            << u""_s << piled + u"x\n"_s.repeated(100) << piled + u"x "_s.repeated(29) + u'x';
         QTest::newRow("cut counts characters")
             << u""_s << sixty.first(58) + flag + u"e\u0301"_s + u"xyz"_s
             << sixty.first(58) + flag + u"e\u0301"_s;
