@@ -67,7 +67,9 @@ QCoro::Task<> OpenQuicklinkCommand::perform(std::optional<AnyCommandArgument> ar
     QString text = invocation.link.urlTemplate;
     text.replace(u"{argument}"_s, encodedArgument(invocation.argument));
     auto expanded = m_placeholders.expandPlaceholders(text, invocation.argument);
-    const QUrl url(co_await std::move(expanded), QUrl::TolerantMode);
+    // Awaited on its own line: g++ 12 mishandles temporaries beside a co_await.
+    const QString address = co_await std::move(expanded);
+    const QUrl url(address, QUrl::TolerantMode);
     // The scheme is the only part of the address that may be told: the rest
     // can hold what the user typed or copied.
     if (const std::optional<QString> reason = refusal(url)) {

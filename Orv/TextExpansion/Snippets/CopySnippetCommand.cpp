@@ -30,7 +30,9 @@ QCoro::Task<> CopySnippetCommand::perform(std::optional<AnyCommandArgument> argu
     if (!snippet)
         co_return;
     auto expanded = m_placeholders.expandPlaceholders(snippet->body);
-    writeClipboard(m_clipboard, ClipboardContent::plainText(co_await std::move(expanded)));
+    // Awaited on its own line: g++ 12 mishandles temporaries beside a co_await.
+    QString text = co_await std::move(expanded);
+    writeClipboard(m_clipboard, ClipboardContent::plainText(std::move(text)));
 }
 
 } // namespace Orv

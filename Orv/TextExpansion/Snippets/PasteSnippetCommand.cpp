@@ -40,7 +40,8 @@ QCoro::Task<> PasteSnippetCommand::perform(std::optional<AnyCommandArgument> arg
             // Read only after the panel is gone: "{selected}" and
             // "{clipboard}" then see what the user left.
             auto expanded = placeholders.expandPlaceholders(body);
-            co_return ClipboardContent::plainText(co_await std::move(expanded));
+            QString text = co_await std::move(expanded);
+            co_return ClipboardContent::plainText(std::move(text));
         });
     co_await std::move(pasted);
 }
