@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -122,24 +123,28 @@ struct Stores {
     ~Stores() { Orv::JsonFileStore::flushAllAndWait(); }
 };
 
-void BM_SnippetsProvider(benchmark::State& state) {
+// Times the provider `makeProvider` makes over the stores.
+template <typename MakeProvider>
+void timeProvider(benchmark::State& state, MakeProvider makeProvider) {
     Stores stores;
-    Orv::SnippetsProvider provider(stores.snippets);
+    const auto provider = makeProvider(stores);
     double sink = 0;
     timeKeystrokes(state, [&](const Orv::SearchQuery& query) {
-        auto task = searchAndScore(provider, query, sink);
+        auto task = searchAndScore(*provider, query, sink);
     });
     benchmark::DoNotOptimize(sink);
 }
 
-void BM_QuicklinksProvider(benchmark::State& state) {
-    Stores stores;
-    Orv::QuicklinksProvider provider(stores.links);
-    double sink = 0;
-    timeKeystrokes(state, [&](const Orv::SearchQuery& query) {
-        auto task = searchAndScore(provider, query, sink);
+void BM_SnippetsProvider(benchmark::State& state) {
+    timeProvider(state, [](Stores& stores) {
+        return std::make_unique<Orv::SnippetsProvider>(stores.snippets);
     });
-    benchmark::DoNotOptimize(sink);
+}
+
+void BM_QuicklinksProvider(benchmark::State& state) {
+    timeProvider(state, [](Stores& stores) {
+        return std::make_unique<Orv::QuicklinksProvider>(stores.links);
+    });
 }
 
 void BM_FuzzyScoreFloor(benchmark::State& state) {

@@ -108,64 +108,61 @@ private Q_SLOTS:
         QCOMPARE(url.value_or(QString()), opened);
     }
 
-    // Placeholders other than the argument go in as they are; the address
-    // is read leniently.
-    void otherPlaceholders_unencoded_data() {
+    // A template opened straight: placeholders other than the argument go in
+    // as they are and the address is read leniently; anything but a web
+    // address with a host opens nothing, and one line names the quicklink and
+    // why, never the address.
+    void templateOpened_data() {
         QTest::addColumn<QString>("urlTemplate");
-        QTest::addColumn<QString>("argument");
-        QTest::addColumn<QString>("opened");
-        QTest::newRow("clipboard in the query")
-            << u"https://example.org/?q={clipboard}"_s << QString()
-            << u"https://example.org/?q=a%20b&c=d"_s;
+        QTest::addColumn<QString>("argument"); // null: none
+        QTest::addColumn<QByteArray>("clipboard");
+        QTest::addColumn<QString>("opened"); // empty: nothing
+        QTest::addColumn<QString>("why");    // the logged reason; empty: no line
+        const QString refusedFile = u"makes a \"file\" address; only http and https open"_s;
+        QTest::newRow("clipboard in the query, unencoded")
+            << u"https://example.org/?q={clipboard}"_s << QString() << QByteArray("a b&c=d")
+            << u"https://example.org/?q=a%20b&c=d"_s << QString();
         QTest::newRow("argument in another case is raw")
-            << u"https://example.org/{argument}?q={Argument}"_s << u"#"_s
-            << u"https://example.org/%23?q=#"_s;
+            << u"https://example.org/{argument}?q={Argument}"_s << u"#"_s << QByteArray()
+            << u"https://example.org/%23?q=#"_s << QString();
         QTest::newRow("scheme in capitals")
-            << u"HTTPS://Example.org/x"_s << QString() << u"https://example.org/x"_s;
-        QTest::newRow("plain http")
-            << u"http://example.org"_s << QString() << u"http://example.org"_s;
+            << u"HTTPS://Example.org/x"_s << QString() << QByteArray() << u"https://example.org/x"_s
+            << QString();
+        QTest::newRow("plain http") << u"http://example.org"_s << QString() << QByteArray()
+                                    << u"http://example.org"_s << QString();
+        QTest::newRow("a local file")
+            << u"file:///etc/passwd"_s << QString() << QByteArray() << QString() << refusedFile;
+        QTest::newRow("a custom scheme")
+            << u"orv-test-handler://run?x=1"_s << QString() << QByteArray() << QString()
+            << u"makes a \"orv-test-handler\" address; only http and https open"_s;
+        QTest::newRow("a file through the clipboard")
+            << u"{clipboard}"_s << QString() << QByteArray("file:///home/secret/notes.desktop")
+            << QString() << refusedFile;
+        QTest::newRow("a file through the argument") << u"{ARGUMENT}"_s << u"file:///etc/passwd"_s
+                                                     << QByteArray() << QString() << refusedFile;
+        QTest::newRow("plain text") << u"just some words"_s << QString() << QByteArray()
+                                    << QString() << u"makes an address without a scheme"_s;
+        QTest::newRow("no host") << u"https:///etc/passwd"_s << QString() << QByteArray()
+                                 << QString() << u"makes an address without a host"_s;
+        QTest::newRow("no valid address") << u"https://[not-a-host/"_s << QString() << QByteArray()
+                                          << QString() << u"does not make a valid address"_s;
     }
-    void otherPlaceholders_unencoded() {
+    void templateOpened() {
         QFETCH(QString, urlTemplate);
         QFETCH(QString, argument);
+        QFETCH(QByteArray, clipboard);
         QFETCH(QString, opened);
+        QFETCH(QString, why);
         QuicklinkFixture fixture;
-        fixture.clipboard.offer({{u"UTF8_STRING"_s, "a b&c=d"}});
+        fixture.clipboard.offer({{u"UTF8_STRING"_s, clipboard}});
+        Testing::LogCapture log;
         const std::optional<QString> url = fixture.openTemplate(
             urlTemplate, argument.isNull() ? std::nullopt : std::optional(argument));
         QCOMPARE(url.value_or(QString()), opened);
-    }
-
-    // Anything but a web address with a host opens nothing; one line names
-    // the quicklink and why, never the address.
-    void onlyWebAddressesOpen_data() {
-        QTest::addColumn<QString>("urlTemplate");
-        QTest::addColumn<QString>("clipboard");
-        QTest::addColumn<QString>("why");
-        QTest::newRow("a local file") << u"file:///etc/passwd"_s << QString()
-                                      << u"makes a \"file\" address; only http and https open"_s;
-        QTest::newRow("a custom scheme")
-            << u"orv-test-handler://run?x=1"_s << QString()
-            << u"makes a \"orv-test-handler\" address; only http and https open"_s;
-        QTest::newRow("a file through the clipboard")
-            << u"{clipboard}"_s << u"file:///home/secret/notes.desktop"_s
-            << u"makes a \"file\" address; only http and https open"_s;
-        QTest::newRow("plain text")
-            << u"just some words"_s << QString() << u"makes an address without a scheme"_s;
-        QTest::newRow("no host") << u"https:///etc/passwd"_s << QString()
-                                 << u"makes an address without a host"_s;
-        QTest::newRow("no valid address")
-            << u"https://[not-a-host/"_s << QString() << u"does not make a valid address"_s;
-    }
-    void onlyWebAddressesOpen() {
-        QFETCH(QString, urlTemplate);
-        QFETCH(QString, clipboard);
-        QFETCH(QString, why);
-        QuicklinkFixture fixture;
-        fixture.clipboard.offer({{u"UTF8_STRING"_s, clipboard.toUtf8()}});
-        Testing::LogCapture log;
-        QCOMPARE(fixture.openTemplate(urlTemplate), std::nullopt);
-        QCOMPARE(log.lines(), QStringList(u"orv: quicklink \"Fixture\" not opened: it "_s + why));
+        QCOMPARE(log.lines(), why.isEmpty() ? QStringList()
+                                            : QStringList(u"orv: quicklink \"Fixture\" not "
+                                                          u"opened: it "_s +
+                                                          why));
     }
 
     void noInvocation_doesNothing() {

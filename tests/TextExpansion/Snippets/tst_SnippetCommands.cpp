@@ -8,7 +8,7 @@
 #include "Core/Search/ContributionRegistry.h"
 #include "Core/Storage/Json.h"
 #include "OrvTest.h"
-#include "Platform/PasteKeystroke.h"
+#include "PasteSteps.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
 #include "StoreFiles.h"
@@ -24,52 +24,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Call = FakeClipboard::Call;
-
-// One step of a command as the fakes saw it, with the milliseconds since it
-// started.
-struct Step {
-    QString what;
-    qint64 atMs;
-    friend bool operator==(const Step&, const Step&) = default;
-};
-
-// Records the keystroke among the other steps.
-class RecordingKeystroke final : public PasteKeystroke {
-public:
-    std::function<void()> onPost;
-    void postPasteKeystroke() override { onPost(); }
-};
+using Step = Testing::PasteStep;
 
 struct SnippetCommandsFixture {
     Testing::StoreTestEnvironment environment;
     FakeClock clock;
     FakeClipboard clipboard;
-    RecordingKeystroke keystroke;
+    Testing::PasteStepRecorder recorder{clock, clipboard};
     PlaceholderExpander placeholders{clipboard, clock};
     SnippetStore store;
     ContributionRegistry contributions;
     CommandRegistry commands;
     QDateTime start = clock.now();
-    QList<Step> steps;
-    qsizetype clipboardCallsSeen = 0;
 
     SnippetCommandsFixture() {
-        keystroke.onPost = [this] { record(u"keystroke"_s); };
-        registerSnippets(contributions, commands, store, placeholders,
-                         PasteServices{clipboard, keystroke, clock, [this] { record(u"hide"_s); }});
-    }
-
-    // Notes the clipboard's writes since the last step first, so the order
-    // across the fakes is kept.
-    void record(const QString& what) {
-        for (; clipboardCallsSeen < clipboard.calls().size(); ++clipboardCallsSeen) {
-            const Call& call = clipboard.calls().at(clipboardCallsSeen);
-            steps.append({call.kind == Call::Kind::Clear ? u"clear"_s : u"write"_s,
-                          start.msecsTo(clock.now())});
-        }
-        if (!what.isEmpty())
-            steps.append({what, start.msecsTo(clock.now())});
+        registerSnippets(contributions, commands, store, placeholders, recorder.services());
     }
 
     QUuid idOf(const QString& name) const {
@@ -92,14 +61,14 @@ struct SnippetCommandsFixture {
              const std::function<void()>& duringWait = {}) {
         auto task =
             commands.perform({CommandID(QString::fromLatin1(command)), std::move(argument)});
-        record({});
+        recorder.record({});
         clock.advance(79ms);
-        record({});
+        recorder.record({});
         if (duringWait)
             duringWait();
         clock.advance(1ms);
         QTRY_VERIFY(task.isReady());
-        record({});
+        recorder.record({});
     }
 
     void paste(const QUuid& id, const std::function<void()>& duringWait = {}) {
@@ -121,7 +90,7 @@ private Q_SLOTS:
     void paste_hidesWaitsWritesThenPresses() {
         SnippetCommandsFixture fixture;
         fixture.paste(fixture.idOf(u"Email Signature"_s));
-        QCOMPARE(fixture.steps, SnippetCommandsFixture::pasteSteps());
+        QCOMPARE(fixture.recorder.steps(), SnippetCommandsFixture::pasteSteps());
         QCOMPARE(fixture.clipboard.text(), std::optional(u"Best,\nVek"_s));
     }
 
@@ -142,7 +111,7 @@ private Q_SLOTS:
         SnippetCommandsFixture fixture;
         fixture.clipboard.offer({{u"UTF8_STRING"_s, "copied text"}});
         fixture.paste(fixture.add(body));
-        QCOMPARE(fixture.steps, SnippetCommandsFixture::pasteSteps());
+        QCOMPARE(fixture.recorder.steps(), SnippetCommandsFixture::pasteSteps());
         const QDateTime now = fixture.clock.now();
         expected.replace(u"%now"_s,
                          DateStyles::mediumDate(now) + u" at "_s + DateStyles::shortTime(now));
@@ -162,7 +131,7 @@ private Q_SLOTS:
         SnippetCommandsFixture fixture;
         fixture.copy(fixture.add(u"{date}"_s));
         const QList<Step> expected{{u"clear"_s, 0}, {u"write"_s, 0}};
-        QCOMPARE(fixture.steps, expected);
+        QCOMPARE(fixture.recorder.steps(), expected);
         QCOMPARE(fixture.clipboard.text(), std::optional(DateStyles::mediumDate(fixture.start)));
     }
 
@@ -189,7 +158,7 @@ private Q_SLOTS:
             handed = AnyCommandArgument(Json::uuidText(id));
         }
         fixture.run(command.constData(), handed);
-        QCOMPARE(fixture.steps, QList<Step>());
+        QCOMPARE(fixture.recorder.steps(), QList<Step>());
         QVERIFY(fixture.clipboard.calls().isEmpty());
     }
 
