@@ -319,6 +319,31 @@ private Q_SLOTS:
         QCOMPARE(usage.size(), 2);
     }
 
+    // A snippet as a person copies it: a fresh home gets the default
+    // snippets, the launcher hot key, ";sig" and Ctrl+Shift+C put its body
+    // on the clipboard and hide the panel.
+    void snippetCopiedWithItsShortcut() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        const qint64 pid = running.process.processId();
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(showPanel(user, running));
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY(searchBarHeight > 0);
+        typeText(QStringLiteral(";sig"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("ctrl+shift+c"));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("Best,\nVek"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
+    }
+
     // A quicklink as a person fires it: the launcher hot key, its keyword
     // and a query, Return; the address goes to the desktop's opener (a
     // recording `gio` first on PATH) with the query encoded, and the panel
