@@ -31,6 +31,9 @@
 #include "Shell/ShellLogging.h"
 #include "Shell/Updates/UpdateManager.h"
 #include "TextExpansion/Placeholders/PlaceholderExpander.h"
+#include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetStore.h"
+#include "TextExpansion/TextExpansion.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "Utilities/Apps/AppSearch.h"
 #include "Utilities/Calculator/Calculator.h"
@@ -92,6 +95,9 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     m_clipboard = std::make_unique<ClipboardStore>(m_platform.clock);
     m_placeholders = std::make_unique<PlaceholderExpander>(m_platform.clipboard, m_platform.clock);
     m_aliases = std::make_unique<CommandAliasStore>();
+    // A first start writes "snippets.json" with the default snippets.
+    m_quicklinks = std::make_unique<QuicklinkStore>();
+    m_snippets = std::make_unique<SnippetStore>();
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -158,7 +164,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_clipboardMonitor =
         std::make_unique<ClipboardMonitor>(*m_clipboard, m_platform.clipboard, m_platform.clock);
     m_clipboardMonitor->start();
-    // Snippets install here once they are part of Orv.
+    registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
+    // The snippet expander installs here once it is part of Orv.
     // The providers whose commands search again get the model; the agent,
     // calendar, reminders and contacts providers join them as they land.
     m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
@@ -204,7 +211,9 @@ void AppDelegate::installFeatures() {
                                             m_platform.eventTime, m_platform.clock});
     registerSystemCommands(contributions, commands, m_platform.systemControl);
     registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
-    // Windows, focus, the window switcher and quicklinks install here.
+    // Windows, focus and the window switcher install here.
+    registerQuicklinks(contributions, commands, *m_quicklinks, *m_placeholders, m_platform.launcher,
+                       m_platform.eventTime);
     registerNetwork(contributions, commands, m_platform.wifi);
     // Calendar, reminders and contacts install here.
     m_settingsMode =

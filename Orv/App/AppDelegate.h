@@ -38,7 +38,9 @@ class MainMenuShortcuts;
 class PanelController;
 class PermissionService;
 class PlaceholderExpander;
+class QuicklinkStore;
 class SettingsStore;
+class SnippetStore;
 class UpdateManager;
 class UsageRecorder;
 class ViewAppearance;
@@ -165,6 +167,10 @@ public:
     /// The one placeholder expander, kept for the whole run; the snippets,
     /// typed-trigger expansion and quicklinks are handed it.
     PlaceholderExpander& placeholderExpander() const { return *m_placeholders; }
+    /// The user's quicklinks, kept for the whole run.
+    QuicklinkStore& quicklinkStore() const { return *m_quicklinks; }
+    /// The user's snippets, kept for the whole run.
+    SnippetStore& snippetStore() const { return *m_snippets; }
     /// The installed-application index; null before the launch.
     AppCacheService* cache() const { return m_cache.get(); }
     /// The providers and row renderers; null before the launch.
@@ -211,6 +217,8 @@ private:
     std::unique_ptr<ClipboardMonitor> m_clipboardMonitor;
     std::unique_ptr<PlaceholderExpander> m_placeholders;
     std::unique_ptr<CommandAliasStore> m_aliases;
+    std::unique_ptr<QuicklinkStore> m_quicklinks;
+    std::unique_ptr<SnippetStore> m_snippets;
     std::unique_ptr<UsageRecorder> m_usage;
     std::unique_ptr<AppCacheService> m_cache;
     std::unique_ptr<FocusPanels> m_focusPanels;

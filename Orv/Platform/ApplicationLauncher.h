@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -26,6 +27,13 @@ public:
     /// Opens the file at `path` the way the desktop opens it, through the
     /// desktop's own opener. Answers whether that opener succeeded.
     virtual QCoro::Task<bool> openFile(QString path) = 0;
+
+    /// Opens `url` with the desktop's handler of its scheme (a web address
+    /// in the default browser), as a request of the user's made at
+    /// `timestamp` (0 when unknown). The caller decides which schemes it
+    /// may open: this opens any, but never a relative URL (no scheme).
+    /// Answers whether the opener succeeded.
+    virtual QCoro::Task<bool> openUrl(QUrl url, quint32 timestamp) = 0;
 };
 
 } // namespace Orv

@@ -48,6 +48,8 @@
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Panel/PanelWindow.h"
 #include "StoreFiles.h"
+#include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetStore.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "ViewKit/LauncherPalette.h"
 #include "Windows/Focus/FocusController.h"
@@ -335,15 +337,19 @@ private Q_SLOTS:
         QStringList providers;
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
+        // The snippets install after the panel controller, with what pastes.
         QCOMPARE(providers,
                  (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
-                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.network"_qs,
-                              u"orv.settings"_qs, u"orv.clipboard"_qs}));
+                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.quicklinks"_qs,
+                              u"orv.network"_qs, u"orv.settings"_qs, u"orv.clipboard"_qs,
+                              u"orv.snippets"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
-        for (const char* id : {"orv.apps.launchInstalled", "orv.calculator.copyResult",
-                               "orv.files.reveal", "orv.system.sleep", "orv.processes.terminate",
-                               "orv.network.toggleWiFi", "orv.settings.open", "orv.settings.noop",
-                               "orv.clipboard.paste", "orv.clipboard.loadMore"})
+        for (const char* id :
+             {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.files.reveal",
+              "orv.system.sleep", "orv.processes.terminate", "orv.quicklinks.open",
+              "orv.network.toggleWiFi", "orv.settings.open", "orv.settings.noop",
+              "orv.clipboard.paste", "orv.clipboard.loadMore", "orv.snippets.paste",
+              "orv.snippets.copy"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
         for (const char* key : {"calculator", "orvSettingsEntry", "orvSettingsPanel"})
             QVERIFY2(app.delegate->contributions()->renderers().contains(QString::fromLatin1(key)),
@@ -942,6 +948,23 @@ private Q_SLOTS:
         awaitIndexRefresh(*app.delegate);
         app.delegate.reset();
         hide();
+    }
+
+    // Both stores are open from the start: the first start writes the
+    // default snippets, and a quicklinks file already there is read.
+    void theSnippetAndQuicklinkStoresAreOpenedAtStart() {
+        const QString quicklinks = StoreFolder::filePath(u"quicklinks.json");
+        QVERIFY(Orv::Testing::writeFileBytes(
+            quicklinks, R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100",
+                             "keyword": "gh", "name": "GitHub", "urlTemplate": "u"}])"));
+        Launched app;
+        QCOMPARE(app.delegate->snippetStore().snippets().size(), 6);
+        QCOMPARE(app.delegate->quicklinkStore().links().size(), 1);
+        app.delegate->applicationWillTerminate();
+        const std::optional<QJsonValue> snippets =
+            Json::parse(Orv::Testing::readFileBytes(StoreFolder::filePath(u"snippets.json")));
+        QVERIFY(snippets && snippets->isArray());
+        QCOMPARE(snippets->toArray().size(), 6);
     }
 
     void resetPositionHookForgetsRememberedPlaces() {

@@ -382,6 +382,73 @@ private Q_SLOTS:
         QCOMPARE(usage.size(), 2);
     }
 
+    // A snippet as a person copies it: a fresh home gets the default
+    // snippets, the launcher hot key, ";sig" and Ctrl+Shift+C put its body
+    // on the clipboard and hide the panel.
+    void snippetCopiedWithItsShortcut() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        const qint64 pid = running.process.processId();
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(showPanel(user, running));
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY(searchBarHeight > 0);
+        typeText(QStringLiteral(";sig"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("ctrl+shift+c"));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("Best,\nVek"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
+    }
+
+    // A quicklink as a person fires it: the launcher hot key, its keyword
+    // and a query, Return; the address goes to the desktop's opener (a
+    // recording `gio` first on PATH) with the query encoded, and the panel
+    // hides.
+    void quicklinkKeywordAndQueryOpenTheAddress() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString bin = root.filePath(QStringLiteral("bin"));
+        const QString opened = root.filePath(QStringLiteral("opened"));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.local/share/orv")) && QDir().mkpath(bin));
+        QVERIFY(Orv::Testing::writeFileBytes(
+            home + QStringLiteral("/.local/share/orv/quicklinks.json"),
+            R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100", "keyword": "gh",
+                 "name": "GitHub", "urlTemplate": "https:\/\/github.com\/search?q={argument}"}])"));
+        const QString gio = bin + QStringLiteral("/gio");
+        QVERIFY(Orv::Testing::writeFileBytes(
+            gio, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + opened.toUtf8() + ".part' && mv '" +
+                     opened.toUtf8() + ".part' '" + opened.toUtf8() + "'\n"));
+        QVERIFY(QFile::setPermissions(gio, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        environment.insert(QStringLiteral("PATH"),
+                           bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        const qint64 pid = running.process.processId();
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(showPanel(user, running));
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY(searchBarHeight > 0);
+        typeText(QStringLiteral("gh open source"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(Orv::Testing::readFileBytes(opened),
+                                  QByteArray("open\nhttps://github.com/search?q=open%20source\n"),
+                                  30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
+    }
+
     // The Settings mode as a person reaches it: the launcher hot key,
     // "settings" and Tab; a click on the Extensions tab and one on the Files
     // switch turn file search off in "settings.json" at once; Escape gives

@@ -4,6 +4,7 @@
 // key sent when there is nothing to paste; each kind of content written.
 
 #include "OrvTest.h"
+#include "PasteSteps.h"
 #include "Platform/PasteServices.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
@@ -18,62 +19,24 @@ using namespace std::chrono_literals;
 namespace {
 
 using Call = FakeClipboard::Call;
-
-// One step of a paste as the fakes saw it, with the clock's time.
-struct Step {
-    QString what;
-    qint64 atMs;
-    friend bool operator==(const Step&, const Step&) = default;
-};
-
-// Records the keystroke among the other steps.
-class RecordingKeystroke final : public PasteKeystroke {
-public:
-    std::function<void()> onPost;
-    void postPasteKeystroke() override { onPost(); }
-};
+using Step = Testing::PasteStep;
 
 struct PasteFixture {
     FakeClock clock;
     FakeClipboard clipboard;
-    RecordingKeystroke keystroke;
-    QList<Step> steps;
-    qsizetype clipboardCallsSeen = 0;
-
-    PasteFixture() {
-        keystroke.onPost = [this] { record(u"keystroke"_s); };
-    }
-
-    qint64 elapsedMs() const {
-        return QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC).msecsTo(clock.now());
-    }
-
-    // Notes the clipboard's writes since the last step first, so the order
-    // across the fakes is kept.
-    void record(const QString& what) {
-        for (; clipboardCallsSeen < clipboard.calls().size(); ++clipboardCallsSeen) {
-            const Call& call = clipboard.calls().at(clipboardCallsSeen);
-            steps.append({call.kind == Call::Kind::Clear ? u"clear"_s : u"write"_s, elapsedMs()});
-        }
-        if (!what.isEmpty())
-            steps.append({what, elapsedMs()});
-    }
-
-    PasteServices services() {
-        return PasteServices{clipboard, keystroke, clock, [this] { record(u"hide"_s); }};
-    }
+    Testing::PasteStepRecorder recorder{clock, clipboard};
 
     // Pastes what `content` gives, letting the clock run through the wait.
     void paste(std::optional<ClipboardContent> content) {
         auto task = pasteAfterHiding(
-            services(), [this, content]() -> QCoro::Task<std::optional<ClipboardContent>> {
-                record(u"content"_s);
+            recorder.services(), [this, content]() -> QCoro::Task<std::optional<ClipboardContent>> {
+                recorder.record(u"content"_s);
                 co_return content;
             });
         clock.advance(79ms);
-        record({});
+        recorder.record({});
         clock.advance(1ms);
-        record({});
+        recorder.record({});
         QVERIFY(task.isReady());
     }
 };
@@ -94,17 +57,17 @@ private Q_SLOTS:
                                    {u"clear"_s, 80},
                                    {u"write"_s, 80},
                                    {u"keystroke"_s, 80}};
-        QCOMPARE(fixture.steps, expected);
+        QCOMPARE(fixture.recorder.steps(), expected);
         QCOMPARE(fixture.clipboard.text(), u"two lines  \nand spaces  "_s);
     }
 
     void nothingToPasteLeavesTheClipboardAndSendsNoKey() {
         PasteFixture fixture;
         fixture.clipboard.setText(u"what the user had"_s);
-        fixture.clipboardCallsSeen = fixture.clipboard.calls().size();
+        fixture.recorder.skipClipboardCalls();
         fixture.paste(std::nullopt);
         const QList<Step> expected{{u"hide"_s, 0}, {u"content"_s, 80}};
-        QCOMPARE(fixture.steps, expected);
+        QCOMPARE(fixture.recorder.steps(), expected);
         QCOMPARE(fixture.clipboard.text(), u"what the user had"_s);
     }
 

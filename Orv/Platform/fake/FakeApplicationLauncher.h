@@ -30,6 +30,16 @@ public:
     QList<Launch> launches;
     /// Every path `openFile` was given, in order.
     QStringList openedFiles;
+    /// One `openUrl` call.
+    struct UrlOpen {
+        QUrl url;
+        quint32 timestamp = 0;
+        friend bool operator==(const UrlOpen&, const UrlOpen&) = default;
+    };
+    /// What `openUrl` answers.
+    bool openUrlSucceeds = true;
+    /// Every `openUrl` call, in order.
+    QList<UrlOpen> openedUrls;
 
     QCoro::Task<std::optional<QString>> openApplication(QString desktopFilePath,
                                                         quint32 timestamp) override {
@@ -40,6 +50,11 @@ public:
     QCoro::Task<bool> openFile(QString path) override {
         openedFiles.append(path);
         co_return openFileSucceeds;
+    }
+
+    QCoro::Task<bool> openUrl(QUrl url, quint32 timestamp) override {
+        openedUrls.append({url, timestamp});
+        co_return openUrlSucceeds;
     }
 };
 

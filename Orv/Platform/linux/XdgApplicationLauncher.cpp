@@ -43,6 +43,27 @@ bool isInstalledDesktopEntry(const QString& path) {
     return false;
 }
 
+// Runs `gio` with `arguments` and answers whether it ended well within
+// `openerTimeout`; one that does not is killed.
+QCoro::Task<bool> runGio(QStringList arguments, QProcessEnvironment environment) {
+    QProcess process;
+    process.setProgram(QStringLiteral("gio"));
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    auto awaitable = qCoro(process);
+    if (!co_await awaitable.start())
+        co_return false;
+    if (!co_await awaitable.waitForFinished(openerTimeout)) {
+        process.kill();
+        co_await awaitable.waitForFinished();
+        co_return false;
+    }
+    co_return process.exitStatus() == QProcess::NormalExit&& process.exitCode() == 0;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> XdgApplicationLauncher::openApplication(QString desktopFilePath,
@@ -72,23 +93,23 @@ QCoro::Task<std::optional<QString>> XdgApplicationLauncher::openApplication(QStr
 }
 
 QCoro::Task<bool> XdgApplicationLauncher::openFile(QString path) {
-    QProcess process;
-    process.setProgram(QStringLiteral("gio"));
-    process.setArguments(
-        {isInstalledDesktopEntry(path) ? QStringLiteral("launch") : QStringLiteral("open"), path});
-    process.setProcessEnvironment(childProcessEnvironment());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    auto awaitable = qCoro(process);
-    if (!co_await awaitable.start())
+    const QString verb =
+        isInstalledDesktopEntry(path) ? QStringLiteral("launch") : QStringLiteral("open");
+    auto opened = runGio({verb, path}, childProcessEnvironment());
+    co_return co_await std::move(opened);
+}
+
+QCoro::Task<bool> XdgApplicationLauncher::openUrl(QUrl url, quint32 timestamp) {
+    // Without a scheme it is no address, and its text could read as an option.
+    if (!url.isValid() || url.isRelative())
         co_return false;
-    if (!co_await awaitable.waitForFinished(openerTimeout)) {
-        process.kill();
-        co_await awaitable.waitForFinished();
-        co_return false;
-    }
-    co_return process.exitStatus() == QProcess::NormalExit&& process.exitCode() == 0;
+    QProcessEnvironment environment = childProcessEnvironment();
+    // The handler the opener starts finishes the startup with this id, so
+    // the window manager may focus its window.
+    if (const QString id = nextStartupId(timestamp); !id.isEmpty())
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), id);
+    auto opened = runGio({QStringLiteral("open"), url.toString(QUrl::FullyEncoded)}, environment);
+    co_return co_await std::move(opened);
 }
 
 } // namespace Orv

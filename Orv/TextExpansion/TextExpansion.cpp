@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TextExpansion/TextExpansion.h"
+
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "TextExpansion/Quicklinks/OpenQuicklinkCommand.h"
+#include "TextExpansion/Quicklinks/QuicklinksProvider.h"
+#include "TextExpansion/Snippets/CopySnippetCommand.h"
+#include "TextExpansion/Snippets/PasteSnippetCommand.h"
+#include "TextExpansion/Snippets/SnippetsProvider.h"
+
+namespace Orv {
+
+void registerQuicklinks(ContributionRegistry& contributions, CommandRegistry& commands,
+                        const QuicklinkStore& store, PlaceholderExpander& placeholders,
+                        ApplicationLauncher& launcher, const UserEventTime& eventTime) {
+    contributions.registerProvider(std::make_shared<QuicklinksProvider>(store));
+    commands.registerCommand(
+        std::make_shared<OpenQuicklinkCommand>(placeholders, launcher, eventTime));
+}
+
+void registerSnippets(ContributionRegistry& contributions, CommandRegistry& commands,
+                      const SnippetStore& store, PlaceholderExpander& placeholders,
+                      PasteServices paste) {
+    Clipboard& clipboard = paste.clipboard;
+    contributions.registerProvider(std::make_shared<SnippetsProvider>(store));
+    commands.registerCommand(
+        std::make_shared<PasteSnippetCommand>(store, placeholders, std::move(paste)));
+    commands.registerCommand(std::make_shared<CopySnippetCommand>(store, placeholders, clipboard));
+}
+
+} // namespace Orv
