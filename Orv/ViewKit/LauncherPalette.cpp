@@ -10,9 +10,6 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
-// Generated with the QML module: registers its types.
-extern void qml_register_types_Orv_ViewKit();
-
 namespace Orv {
 
 namespace {
@@ -111,13 +108,19 @@ bool LauncherPalette::eventFilter(QObject* watched, QEvent* event) {
 }
 
 LauncherPalette* LauncherPalette::of(QQmlEngine& engine) {
-    int type = qmlTypeId("Orv.ViewKit", 1, 0, "LauncherPalette");
-    if (type < 0) {
-        // The module's types are registered when a view first imports it.
-        qml_register_types_Orv_ViewKit();
-        type = qmlTypeId("Orv.ViewKit", 1, 0, "LauncherPalette");
-    }
-    return engine.singletonInstance<LauncherPalette*>(type);
+    // One palette per engine, kept as its child and handed to QML through
+    // `create`: C++ callers need it before any view has imported the module
+    // (when the engine has no singleton type to ask for yet), and the views
+    // must draw with that same instance.
+    if (auto* palette = engine.findChild<LauncherPalette*>(QString(), Qt::FindDirectChildrenOnly))
+        return palette;
+    auto* palette = new LauncherPalette(&engine);
+    QJSEngine::setObjectOwnership(palette, QJSEngine::CppOwnership);
+    return palette;
+}
+
+LauncherPalette* LauncherPalette::create(QQmlEngine* engine, QJSEngine*) {
+    return of(*engine);
 }
 
 LauncherPalette::~LauncherPalette() {

@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
 class QQmlEngine;
 
 namespace Orv {
@@ -79,13 +80,17 @@ class LauncherPalette : public QObject {
     Q_PROPERTY(QColor wash READ wash NOTIFY changed)
 
 public:
-    /// A palette on the "system" theme with no desktop preference.
-    explicit LauncherPalette(QObject* parent = nullptr);
+    /// A palette on the "system" theme with no desktop preference. No
+    /// default argument: QML must make its singleton through `create`.
+    explicit LauncherPalette(QObject* parent);
     /// Stops following the colour-scheme preference.
     ~LauncherPalette() override;
 
-    /// The engine's singleton instance (created on first use).
+    /// The engine's instance (created on first use, owned by the engine):
+    /// the one its views draw with.
     static LauncherPalette* of(QQmlEngine& engine);
+    /// For QML's singleton: `of(*engine)`.
+    static LauncherPalette* create(QQmlEngine* engine, QJSEngine*);
 
     /// Follows `preference` (null: none) through a change handler of its own.
     /// It must outlive this palette or be unset first.

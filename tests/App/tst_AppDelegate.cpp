@@ -332,6 +332,45 @@ private Q_SLOTS:
         QVERIFY2(titles.contains(u"2+3 = 5"_qs), qPrintable(titles.join(u", ")));
     }
 
+    // A theme chosen while the real panel is up re-colours what it draws at
+    // once: the palette the settings reach is the one its views bind to.
+    void aThemeChosenLaterRedrawsTheRealPanel() {
+        OffscreenWindowNotices notices;
+        Launched app({}, Launched::Panel::real);
+        auto* window = dynamic_cast<PanelWindow*>(&app.delegate->panelController()->window());
+        QVERIFY(window);
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 7));
+        QTRY_VERIFY(window->isVisible());
+        const QQuickItem* panel =
+            Orv::Testing::findItems(window->rootObject(), u"orv.panel"_qs).value(0);
+        QVERIFY(panel);
+        // The mean lightness of the drawn panel, mostly its bare material.
+        const auto panelLightness = [&] {
+            const qreal ratio = window->effectiveDevicePixelRatio();
+            const QRectF area = panel->mapRectToScene(panel->boundingRect());
+            const QImage image =
+                window->grabWindow()
+                    .copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect())
+                    .convertToFormat(QImage::Format_ARGB32);
+            qint64 sum = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    sum += QColor::fromRgb(image.pixel(x, y)).lightness();
+            }
+            return image.isNull() ? -1 : int(sum / (qint64(image.width()) * image.height()));
+        };
+        QTRY_VERIFY(panelLightness() > 180);
+
+        const auto choose = [&](const QString& theme) {
+            app.delegate->settingsStore().updateRecord(
+                [&](SettingsRecord& record) { record.launcherThemeID = theme; });
+        };
+        choose(u"dark"_qs);
+        QTRY_VERIFY2(panelLightness() < 80, qPrintable(QString::number(panelLightness())));
+        choose(u"light"_qs);
+        QTRY_VERIFY2(panelLightness() > 180, qPrintable(QString::number(panelLightness())));
+    }
+
     void launchInstallsTheFeaturesInOrderAndShowsNothing() {
         Launched app;
         QStringList providers;

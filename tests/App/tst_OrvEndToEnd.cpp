@@ -194,6 +194,21 @@ struct SettingsSession {
         user.click(point(Orv::Testing::SettingsPanelSpot::sidebarTab(index)));
         return QTest::qWaitFor([&] { return user.pixels(paneArea) != before; }, 30000);
     }
+    // The mean of the colour channels the server shows in `rect` (0 to 255),
+    // -1 when it cannot tell.
+    int meanLightness(const QRect& rect) {
+        const QByteArray pixels = user.pixels(rect);
+        qint64 sum = 0;
+        qint64 channels = 0;
+        // 32 bits a pixel, its fourth byte unused.
+        for (qsizetype index = 0; index < pixels.size(); ++index) {
+            if (index % 4 != 3) {
+                sum += uchar(pixels[index]);
+                ++channels;
+            }
+        }
+        return channels ? int(sum / channels) : -1;
+    }
     // SIGTERM, and whether `orv` then ended well (what it said last shown).
     bool quit() {
         ::kill(pid_t(pid()), SIGTERM);
@@ -635,7 +650,8 @@ private Q_SLOTS:
     }
 
     // The General pane: Ctrl+, shows it first; a click on the Dark swatch
-    // stores "dark" while `orv` runs; the login switch writes the autostart
+    // stores "dark" while `orv` runs and the shown panel turns dark without a
+    // restart; the login switch writes the autostart
     // entry that starts this very `orv`, and removes it again.
     void generalPaneSetsTheThemeAndTheLoginItem() {
         SettingsSession session;
@@ -644,8 +660,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return session.showsSettings(); }, 30000));
 
         using Spot = Orv::Testing::SettingsPanelSpot;
-        // The panel takes its settings height before the pane is drawn: the
-        // click waits for the Dark swatch, the one dark spot of a light pane.
+        // The panel takes its settings height before the pane is drawn (black
+        // until then): the click waits for the light material, here the
+        // sidebar below its seven tabs, and for the Dark swatch, the one dark
+        // spot of the light pane.
+        const QRect material(session.frame.topLeft() + QPoint(20, 320), QSize(130, 100));
+        QVERIFY(QTest::qWaitFor([&] { return session.meanLightness(material) > 200; }, 30000));
         const QPoint darkSwatch = session.point(Spot::themeSwatch(2));
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -659,6 +679,14 @@ private Q_SLOTS:
             [&] {
                 return Orv::Testing::readJsonObject(session.settingsFile)
                            .value(QStringLiteral("launcherThemeID")) == QStringLiteral("dark");
+            },
+            30000));
+        // The panel is drawn anew in the dark material (not black) while it
+        // stays up.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const int lightness = session.meanLightness(material);
+                return lightness > 20 && lightness < 80;
             },
             30000));
 

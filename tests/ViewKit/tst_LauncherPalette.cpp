@@ -112,7 +112,7 @@ private Q_SLOTS:
     }
 
     void launcherColoursKeepTheirOpacities() {
-        LauncherPalette palette;
+        LauncherPalette palette(nullptr);
         for (const QString& theme : {u"light"_qs, u"dark"_qs}) {
             palette.setThemeID(theme);
             QCOMPARE(palette.selectionFill().rgb(), palette.selectionStroke().rgb());
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QString, theme);
         QFETCH(QColor, wash);
         QFETCH(int, opacity);
-        LauncherPalette palette;
+        LauncherPalette palette(nullptr);
         palette.setThemeID(theme);
         QCOMPARE(percent(palette.wash()), opacity);
         if (opacity > 0)
@@ -146,7 +146,7 @@ private Q_SLOTS:
     }
 
     void tintsShareTheThemesColours() {
-        LauncherPalette palette;
+        LauncherPalette palette(nullptr);
         QSet<QRgb> seen;
         for (const QString& tint :
              {u"blue"_qs, u"red"_qs, u"orange"_qs, u"yellow"_qs, u"green"_qs, u"purple"_qs,
