@@ -108,6 +108,20 @@ private Q_SLOTS:
         xrandr({u"--delmonitor"_qs, u"orv-right"_qs});
     }
 
+    // What the server sends has its pad bytes at 0; the picture is opaque,
+    // so painting the looks over it blends as over the screen.
+    void theScreenGrabIsOpaque() {
+        const QImage picture = X11ScreenGrab().grab(QRect(10, 20, 64, 48));
+        QCOMPARE(picture.size(), QSize(64, 48));
+        // Read raw: `pixel` reports any RGB32 pixel as opaque.
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                QCOMPARE(qAlpha(row[x]), 255);
+        }
+        QVERIFY(X11ScreenGrab().grab(QRect(0, 0, ScreenGrab::largestSide + 1, 10)).isNull());
+    }
+
     void overlaysCoverBothMonitorsAndFollowTheTarget() {
         // A 1280 × 800 screen split into two monitors side by side.
         QVERIFY(
