@@ -12,24 +12,24 @@
 // Needs DISPLAY (scripts/test.sh's Xvfb or one of your own); the owner is the
 // orv-clipboard-owner fixture, which sends by INCR what does not fit one request.
 
+#include "GuiLoopTurns.h"
 #include "Platform/linux/X11SelectionReader.h"
 
-#include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 using Orv::Clipboard;
 using Orv::X11SelectionReader;
+using Orv::Bench::GuiLoopTurns;
+using Orv::Bench::watchGuiLoop;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,55 +47,6 @@ QByteArray noisyPng() {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG", 0);
     return bytes;
-}
-
-struct GuiLoopTurns {
-    qint64 longestStallNs = 0; // a 1 ms timer's longest lateness
-    qint64 longestBusyNs = 0;  // the longest work between two waits for events
-
-    void add(const GuiLoopTurns& other) {
-        longestStallNs = std::max(longestStallNs, other.longestStallNs);
-        longestBusyNs = std::max(longestBusyNs, other.longestBusyNs);
-    }
-    void report(benchmark::State& state) const {
-        state.counters["gui_stall_max_us"] = double(longestStallNs) / 1000.0;
-        state.counters["gui_busy_max_us"] = double(longestBusyNs) / 1000.0;
-    }
-};
-
-/// Runs the GUI thread's event loop until `done`, with a 1 ms timer: the
-/// longest wait between two of its firings beyond the 1 ms (how long the GUI
-/// thread could not turn; on a loaded machine, mostly the scheduler's), and
-/// the longest the thread worked between waking and waiting again.
-template <typename Done>
-GuiLoopTurns watchGuiLoop(Done done) {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(1);
-    QElapsedTimer sinceLast;
-    QElapsedTimer sinceAwake;
-    GuiLoopTurns turns;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        turns.longestStallNs = std::max(turns.longestStallNs, sinceLast.nsecsElapsed() - 1'000'000);
-        sinceLast.restart();
-        if (done())
-            loop.quit();
-    });
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const QMetaObject::Connection awake =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { sinceAwake.start(); });
-    const QMetaObject::Connection blocking =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-            if (sinceAwake.isValid())
-                turns.longestBusyNs = std::max(turns.longestBusyNs, sinceAwake.nsecsElapsed());
-        });
-    sinceLast.start();
-    timer.start();
-    loop.exec();
-    QObject::disconnect(awake);
-    QObject::disconnect(blocking);
-    return turns;
 }
 
 void BM_ReaderRead(benchmark::State& state) {

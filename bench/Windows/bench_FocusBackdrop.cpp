@@ -3,30 +3,49 @@
 // display the benchmark runs on (Xvfb 1920 × 1080 with openbox): a grab of
 // the whole screen beside the grab plus its blur at radius 45 (the default
 // strength), both run on the thread pool; the main thread's part of one
-// refresh of a shown overlay; and a Blur slider drag, 50 strengths in a row,
-// until the overlay shows the last one (milliseconds, counters), with at
-// most one blur running at a time.
+// refresh of a shown overlay; entering the mode (overlay made, screen grabbed
+// and blurred, overlay shown and painted) with the longest the GUI thread
+// worked between two waits ("gui_busy_max_us") and was kept from turning
+// ("gui_stall_max_us"), and the most CPU time it used between two turns
+// ("gui_cpu_max_us"); a Blur slider drag, 50 strengths 2 ms apart, until
+// the overlay shows the last one ("lastShownAfterMs"), with at most one blur
+// running at a time; and the hole following the target's window as it is
+// moved (per step, from the move's request until the hole is in place:
+// "p50Ms", "p95Ms", "maxMs"); beside them the blur alone and the looks
+// painted over a picture.
 
 #include "Core/Async/SystemClock.h"
+#include "GuiLoopTurns.h"
 #include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeColorSchemePreference.h"
 #include "Platform/fake/FakeProcessReader.h"
 #include "Platform/fake/FakeRunningApps.h"
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeWindowSystem.h"
+#include "Platform/linux/ProcProcessReader.h"
+#include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
+#include "Platform/linux/X11Screens.h"
 #include "Shell/Panel/PanelGeometry.h"
+#include "Windows/Focus/FocusBlurWindow.h"
 #include "Windows/Focus/FocusLooks.h"
 #include "Windows/Focus/FocusOverlays.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRasterWindow>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace Orv;
+using Orv::Bench::GuiLoopTurns;
+using Orv::Bench::watchGuiLoop;
 
 namespace {
 
@@ -50,6 +69,37 @@ void BM_GrabAndBlur45(benchmark::State& state) {
     for (auto _ : state) {
         const QImage blurred = blurredImage(grab.grab(wholeScreen()), 45);
         benchmark::DoNotOptimize(blurred.constBits());
+    }
+}
+
+// The blur alone of a 1920 × 1080 picture, at half scale (radius 20) and at
+// a quarter (45).
+void BM_BlurAlone(benchmark::State& state) {
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = qRgb(x % 256, y % 256, (x * y) % 256);
+    }
+    for (auto _ : state) {
+        const QImage blurred = blurredImage(picture, qreal(state.range(0)));
+        benchmark::DoNotOptimize(blurred.constBits());
+    }
+}
+
+// The looks painted over a blurred 1920 × 1080 picture, as each new
+// picture of an overlay is made.
+void BM_ComposeAlone(benchmark::State& state) {
+    QImage blurred(1920, 1080, QImage::Format_RGB32);
+    blurred.fill(QColor(0x80, 0x90, 0xA0));
+    FocusSettings settings;
+    const FocusLooks looks = FocusLooks::from(settings, false);
+    for (auto _ : state) {
+        QImage picture = blurred;
+        QPainter painter(&picture);
+        paintFocusLooks(painter, picture.rect(), looks);
+        painter.end();
+        benchmark::DoNotOptimize(picture.constBits());
     }
 }
 
@@ -98,6 +148,28 @@ void BM_RefreshOfAShownOverlay(benchmark::State& state) {
         desktop.overlays.apply({desktop.screen}, desktop.settings);
 }
 
+// Entering the mode: made, grabbed, blurred, shown and painted; the GUI
+// thread's turns meanwhile (counted on until 100 ms after it shows).
+void BM_SnapshotOnEntry(benchmark::State& state) {
+    Desktop desktop;
+    const QString key = desktop.key();
+    GuiLoopTurns turns;
+    for (auto _ : state) {
+        desktop.overlays.tearDown();
+        QTimer::singleShot(
+            0, [&desktop] { desktop.overlays.apply({desktop.screen}, desktop.settings); });
+        QElapsedTimer sinceShown;
+        turns.add(watchGuiLoop([&] {
+            if (desktop.overlays.shownBlurRadius(key) == 0)
+                return false;
+            if (!sinceShown.isValid())
+                sinceShown.start();
+            return sinceShown.hasExpired(100);
+        }));
+    }
+    turns.report(state);
+}
+
 void BM_BlurDrag(benchmark::State& state) {
     Desktop desktop;
     if (!desktop.showSnapshot()) {
@@ -106,38 +178,125 @@ void BM_BlurDrag(benchmark::State& state) {
     }
     const QString key = desktop.key();
     const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
-    double total = 0;
-    double worst = 0;
+    std::vector<double> latencies;
+    GuiLoopTurns turns;
     for (auto _ : state) {
-        // 50 steps of a drag, each on a turn of its own as slider moves come.
+        // 50 steps of a drag, 2 ms apart as slider moves come.
         const double start = desktop.settings.blurOpacity > 0.5 ? 0.9 : 0.1;
         const double step = start > 0.5 ? -0.01 : 0.01;
-        for (int i = 0; i < 50; ++i) {
-            desktop.settings.blurOpacity = start + step * i;
+        int applied = 0;
+        QElapsedTimer sinceLast;
+        QTimer slider;
+        slider.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&slider, &QTimer::timeout, [&] {
+            desktop.settings.blurOpacity = start + step * applied;
             desktop.overlays.apply({desktop.screen}, desktop.settings);
-            QCoreApplication::processEvents();
-        }
-        const int last = qRound(FocusLooks::from(desktop.settings, false).blurRadius * ratio);
-        QElapsedTimer shown;
-        shown.start();
-        if (!Desktop::waitFor([&] { return desktop.overlays.shownBlurRadius(key) == last; })) {
+            if (++applied == 50) {
+                slider.stop();
+                sinceLast.start();
+            }
+        });
+        slider.start(2);
+        FocusSettings lastStrength = desktop.settings;
+        lastStrength.blurOpacity = start + step * 49;
+        const int last = qRound(FocusLooks::from(lastStrength, false).blurRadius * ratio);
+        QElapsedTimer limit;
+        limit.start();
+        turns.add(watchGuiLoop([&] {
+            return (applied == 50 && desktop.overlays.shownBlurRadius(key) == last) ||
+                   limit.hasExpired(10000);
+        }));
+        if (applied < 50 || desktop.overlays.shownBlurRadius(key) != last) {
             state.SkipWithError("the last strength never showed");
             return;
         }
-        const double ms = double(shown.nsecsElapsed()) / 1e6;
-        total += ms;
-        worst = std::max(worst, ms);
+        latencies.push_back(double(sinceLast.nsecsElapsed()) / 1e6);
     }
-    state.counters["lastShownAfterMs"] = total / double(state.iterations());
-    state.counters["worstMs"] = worst;
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["lastShownAfterMs"] = latencies[latencies.size() / 2];
+    state.counters["worstMs"] = latencies.back();
+    turns.report(state);
+}
+
+// A plain window of this process, the focus target.
+class TargetWindow final : public QRasterWindow {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), QColor(0x3080FF));
+    }
+};
+
+// The overlays over the display's own window list with a window of this
+// process as the target, moved in 4-pixel steps left and right through the
+// window manager (a configure request, as a program moving its window or
+// xdotool does; openbox under Xvfb does not move a window for a title-bar
+// drag made with XTest).
+void BM_HoleFollowsAMove(benchmark::State& state) {
+    X11Screens screens;
+    ProcProcessReader processes;
+    X11RunningApps windows(processes, &screens, Clock::system(), /*ownPid=*/0);
+    FakeWindowSystem windowSystem;
+    X11ScreenGrab screenGrab;
+    FakeColorSchemePreference colorScheme;
+    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab, windows,
+                                                   windows, colorScheme, Clock::system(), 1}};
+    TargetWindow target;
+    target.setGeometry(700, 350, 400, 300);
+    target.show();
+    const qint64 pid = QCoreApplication::applicationPid();
+    const auto listed = [&] {
+        return std::ranges::any_of(windows.windows(),
+                                   [pid](const AppWindow& window) { return window.pid == pid; });
+    };
+    FocusSettings settings;
+    settings.enabled = true;
+    settings.targetProcessIdentifier = pid;
+    if (!QTest::qWaitFor(listed, 10000) || screens.screens().isEmpty()) {
+        state.SkipWithError("the window list never showed the target");
+        return;
+    }
+    const ScreenDescription screen = screens.screens().constFirst();
+    overlays.apply({screen}, settings);
+    FocusBlurWindow* overlay = overlays.overlay(PanelGeometry::screenKey(screen));
+    if (!QTest::qWaitFor([&] { return overlay->isExposed() && !overlay->hole().isEmpty(); },
+                         10000)) {
+        state.SkipWithError("the overlay never showed a hole");
+        return;
+    }
+    std::vector<double> latencies;
+    int step = 4;
+    const QPoint home = target.position();
+    for (auto _ : state) {
+        if (std::abs(target.x() - home.x()) > 200)
+            step = -step;
+        const int expected = overlay->hole().left() + step;
+        QElapsedTimer moved;
+        moved.start();
+        target.setPosition(target.position() + QPoint(step, 0));
+        while (overlay->hole().left() != expected && !moved.hasExpired(2000))
+            QCoreApplication::processEvents();
+        if (overlay->hole().left() != expected) {
+            state.SkipWithError("the hole did not follow a step");
+            return;
+        }
+        latencies.push_back(double(moved.nsecsElapsed()) / 1e6);
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["p50Ms"] = latencies[latencies.size() / 2];
+    state.counters["p95Ms"] = latencies[latencies.size() * 95 / 100];
+    state.counters["maxMs"] = latencies.back();
 }
 
 } // namespace
 
 BENCHMARK(BM_GrabFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurAlone)->Arg(20)->Arg(45)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrabAndBlur45)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOfAShownOverlay)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BlurDrag)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SnapshotOnEntry)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_BlurDrag)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_HoleFollowsAMove)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

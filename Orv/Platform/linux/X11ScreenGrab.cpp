@@ -56,6 +56,11 @@ QImage X11ScreenGrab::grab(const QRect& rect) const {
     // The picture is the reply's own pixels (8 MB at 1920 × 1080): no copy;
     // the reply is freed with the last copy of the picture.
     uint8_t* data = xcb_get_image_data(reply.get());
+    // The server leaves the pad byte of a 24-bit pixel at 0, where an RGB32
+    // picture must hold 0xFF: painting on it would read it as transparent.
+    auto* pixels = reinterpret_cast<quint32*>(data);
+    for (qsizetype i = 0, count = qsizetype(rect.width()) * rect.height(); i < count; ++i)
+        pixels[i] |= 0xFF000000u;
     QImage picture(
         data, rect.width(), rect.height(), rowBytes, QImage::Format_RGB32,
         [](void* held) { std::free(held); }, reply.get());

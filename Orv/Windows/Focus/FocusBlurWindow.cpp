@@ -26,11 +26,13 @@ void FocusBlurWindow::setLooks(const FocusLooks& looks) {
     if (looks == m_looks)
         return;
     m_looks = looks;
-    update();
+    // A shown picture has its looks painted in; a new one is composed for them.
+    if (m_picture.isNull())
+        update();
 }
 
-void FocusBlurWindow::setBackdrop(const QImage& picture) {
-    m_backdrop = picture;
+void FocusBlurWindow::setPicture(const QImage& picture) {
+    m_picture = picture;
     update();
 }
 
@@ -56,23 +58,13 @@ void FocusBlurWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect whole(QPoint(0, 0), size());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!m_backdrop.isNull())
-        painter.drawImage(whole, m_backdrop);
-    else
-        painter.fillRect(whole, m_translucent ? QColor(Qt::transparent) : QColor(Qt::black));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.fillRect(whole, m_looks.fill);
-    painter.fillRect(whole, m_looks.tint);
-    const QImage& grain = focusGrainImage();
-    if (m_looks.grainOpacity > 0 && !grain.isNull()) {
-        // Aspect fill: the grain's square covers the screen, cropped.
-        const QSize covering = grain.size().scaled(whole.size(), Qt::KeepAspectRatioByExpanding);
-        QRect target(QPoint(0, 0), covering);
-        target.moveCenter(whole.center());
-        painter.setOpacity(m_looks.grainOpacity);
-        painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
-        painter.drawImage(target, grain);
+    if (!m_picture.isNull()) {
+        // Composed off the main thread: a copy, no blending here.
+        painter.drawImage(whole, m_picture);
+        return;
     }
+    painter.fillRect(whole, m_translucent ? QColor(Qt::transparent) : QColor(Qt::black));
+    paintFocusLooks(painter, whole, m_looks);
 }
 
 } // namespace Orv

@@ -13,8 +13,9 @@ namespace Orv {
 /// window that never takes the keyboard or a click (its input shape is
 /// empty, so a click reaches the window below), drawing the dimming fill,
 /// the tint and the grain over what lies behind it. Translucent with a
-/// compositing manager, which blurs behind it; otherwise opaque over a
-/// blurred snapshot of its screen (`setBackdrop`). A hole in its shape
+/// compositing manager, which blurs behind it; otherwise opaque, showing a
+/// blurred snapshot of its screen with the looks painted over it, composed
+/// off the main thread (`setPicture`). A hole in its shape
 /// leaves the target's focused window uncovered. Main thread only.
 class FocusBlurWindow final : public QRasterWindow {
     Q_OBJECT
@@ -26,10 +27,11 @@ public:
     void setLooks(const FocusLooks& looks);
     const FocusLooks& looks() const { return m_looks; }
 
-    /// Draws `picture` (the blurred screen, scaled to the window) below the
-    /// looks; a null picture leaves black below them when opaque.
-    void setBackdrop(const QImage& picture);
-    const QImage& backdrop() const { return m_backdrop; }
+    /// Shows `picture` (the blurred screen with the looks painted over it,
+    /// the window's size in device pixels) in place of the looks; a null one
+    /// shows the looks over black when opaque.
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
 
     /// Leaves `hole` (window coordinates) uncovered; an empty one covers all.
     void setHole(const QRect& hole);
@@ -49,7 +51,7 @@ private:
 
     const bool m_translucent;
     FocusLooks m_looks;
-    QImage m_backdrop;
+    QImage m_picture;
     QRect m_hole;
 };
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Windows/Focus/FocusLooks.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -140,20 +143,66 @@ const QImage& focusGrainImage() {
     return grain;
 }
 
-QImage blurredImage(const QImage& image, qreal radius) {
+namespace {
+
+// The grain stretched to cover `size` (cropped around its centre), made
+// once per size: stretching it is most of the cost of drawing it. Any thread.
+QImage coveringGrain(QSize size) {
+    static QMutex mutex;
+    static QHash<QSize, QImage> made;
+    const QMutexLocker lock(&mutex);
+    if (const auto found = made.constFind(size); found != made.cend())
+        return *found;
+    const QImage& grain = focusGrainImage();
+    QImage covering(size, QImage::Format_RGB32);
+    QPainter painter(&covering);
+    QRect target(QPoint(0, 0), grain.size().scaled(size, Qt::KeepAspectRatioByExpanding));
+    target.moveCenter(covering.rect().center());
+    painter.drawImage(target, grain);
+    // A few screen sizes at most; a changed set starts afresh.
+    if (made.size() >= 8)
+        made.clear();
+    made.insert(size, covering);
+    return covering;
+}
+
+} // namespace
+
+void paintFocusLooks(QPainter& painter, const QRect& area, const FocusLooks& looks) {
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(area, looks.fill);
+    painter.fillRect(area, looks.tint);
+    if (looks.grainOpacity > 0 && !area.isEmpty()) {
+        painter.setOpacity(looks.grainOpacity);
+        painter.setCompositionMode(QPainter::CompositionMode_SoftLight);
+        painter.drawImage(area.topLeft(), coveringGrain(area.size()));
+    }
+    painter.restore();
+}
+
+QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop) {
     if (image.isNull())
         return {};
-    // Half scale: a quarter of the pixels and half the radius.
     QImage small = halved(image);
+    int scale = 2;
+    if (radius >= quarterScaleBlurRadius) {
+        small = halved(small);
+        scale = 4;
+    }
     QImage scratch(small.size(), small.format());
     // Three box passes of width w approximate a Gaussian of σ = radius / 2.
-    const double sigma = radius / 2.0 / 2.0;
+    const double sigma = radius / 2.0 / scale;
     const int box = std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2)));
     for (int pass = 0; pass < 3; ++pass) {
+        if (stop.stop_requested())
+            return {};
         boxPassAlongRows(small, box);
         boxPassAlongColumns(small, scratch, box);
         std::swap(small, scratch);
     }
+    if (stop.stop_requested())
+        return {};
     if (image.format() == QImage::Format_RGB32)
         small.reinterpretAsFormat(QImage::Format_RGB32);
     return small.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

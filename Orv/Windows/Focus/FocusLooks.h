@@ -8,6 +8,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
+
+#include <stop_token>
+
+class QPainter;
 
 namespace Orv {
 
@@ -37,8 +42,18 @@ double limitedStrength(double value, double ceiling);
 /// brightness −0.16; made once per process.
 const QImage& focusGrainImage();
 
-/// `image` blurred with `radius` pixels: three box passes at half scale, an
-/// approximation of a Gaussian blur that costs the same for any radius.
-QImage blurredImage(const QImage& image, qreal radius);
+/// Paints `looks` over `area` with `painter`: the fill, the tint, and the
+/// grain stretched to cover it (cropped) in soft light.
+void paintFocusLooks(QPainter& painter, const QRect& area, const FocusLooks& looks);
+
+/// From this radius (pixels) on, `blurredImage` works at a quarter of the
+/// size rather than half: a quarter of the work, and as smooth once scaled back.
+inline constexpr qreal quarterScaleBlurRadius = 24;
+
+/// `image` blurred with `radius` pixels: three box passes at half scale (a
+/// quarter from `quarterScaleBlurRadius` on), an approximation of a Gaussian
+/// blur that costs the same for any radius. A null image when `stop` was
+/// requested before it was done: a newer strength needs no older picture.
+QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop = {});
 
 } // namespace Orv

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stop_token>
 
 namespace Orv {
 
@@ -39,11 +40,21 @@ QEasingCurve bezier(QPointF first, QPointF second) {
 }
 
 // What a snapshot's worker hands back: the grab with the covered windows
-// painted over, and its blurred copy.
+// painted over, its blurred copy, and that with the looks painted over it.
 struct Snapshot {
     QImage grabbed;
     QImage blurred;
+    QImage picture;
 };
+
+// `blurred` with `looks` painted over it: what an overlay shows. Off the
+// main thread, so that showing it is a copy.
+QImage composedPicture(const QImage& blurred, const FocusLooks& looks) {
+    QImage picture = blurred;
+    QPainter painter(&picture);
+    paintFocusLooks(painter, picture.rect(), looks);
+    return picture;
+}
 
 } // namespace
 
@@ -58,10 +69,17 @@ struct FocusOverlays::Overlay {
     // Counts snapshot requests: a late one is dropped.
     quint64 generation = 0;
     bool snapshotPending = false;
-    bool blurring = false;
-    // The kept grab (device pixels) and the radius its shown blur has.
+    // The picture being composed from the kept grab, if any: its radius,
+    // and how to tell its blur that a newer strength made it unwanted.
+    bool composing = false;
+    int composingRadius = 0;
+    std::stop_source blurStop;
+    // The kept grab (device pixels), its blurred copy, the radius of that
+    // and the looks the shown picture was composed with.
     QImage grab;
+    QImage blurred;
     int blurredRadius = 0;
+    FocusLooks composedLooks;
 
     ~Overlay() {
         if (fadeTimer != 0)
@@ -95,7 +113,7 @@ FocusBlurWindow* FocusOverlays::overlay(const QString& key) const {
 
 int FocusOverlays::shownBlurRadius(const QString& key) const {
     const Overlay* found = find(key);
-    return found && !found->window->backdrop().isNull() ? found->blurredRadius : 0;
+    return found && !found->window->picture().isNull() ? found->blurredRadius : 0;
 }
 
 bool FocusOverlays::isDark() const {
@@ -146,7 +164,7 @@ void FocusOverlays::apply(const QList<ScreenDescription>& screens, const FocusSe
         } else if (targetChanged || screenChanged) {
             snapshot(*overlay, repaintWait);
         } else {
-            reblur(*overlay);
+            restyle(*overlay);
         }
     }
     updateHoles();
@@ -287,22 +305,25 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
                                .translated(-pixels.topLeft()));
         }
         const int radius = qRound(self->m_looks.blurRadius * ratio);
+        const FocusLooks looks = self->m_looks;
         const QColor fill = Qt::black;
         const ScreenGrab* grabber = &self->m_services.screenGrab;
         // Awaited as a named future: QCoro keeps a reference to it.
-        QFuture<Snapshot> taking = QtConcurrent::run([grabber, pixels, covered, fill, radius] {
-            Snapshot taken;
-            taken.grabbed = grabber->grab(pixels);
-            if (taken.grabbed.isNull())
+        QFuture<Snapshot> taking =
+            QtConcurrent::run([grabber, pixels, covered, fill, radius, looks] {
+                Snapshot taken;
+                taken.grabbed = grabber->grab(pixels);
+                if (taken.grabbed.isNull())
+                    return taken;
+                {
+                    QPainter painter(&taken.grabbed);
+                    for (const QRect& rect : covered)
+                        painter.fillRect(rect, fill);
+                }
+                taken.blurred = blurredImage(taken.grabbed, radius);
+                taken.picture = composedPicture(taken.blurred, looks);
                 return taken;
-            {
-                QPainter painter(&taken.grabbed);
-                for (const QRect& rect : covered)
-                    painter.fillRect(rect, fill);
-            }
-            taken.blurred = blurredImage(taken.grabbed, radius);
-            return taken;
-        });
+            });
         const Snapshot pictures = co_await taking;
         if (!self)
             co_return;
@@ -313,40 +334,62 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         if (pictures.grabbed.isNull() && !std::exchange(self->m_captureFailureLogged, true))
             qCWarning(lcFocus).noquote() << "orv: could not capture the screen for focus mode";
         shown->grab = pictures.grabbed;
+        shown->blurred = pictures.blurred;
         shown->blurredRadius = radius;
-        shown->window->setBackdrop(pictures.blurred);
+        shown->composedLooks = looks;
+        shown->window->setPicture(pictures.picture);
         self->show(*shown);
-        // The strength may have changed while it was taken.
-        self->reblur(*shown);
+        // The looks may have changed while it was taken.
+        self->restyle(*shown);
     });
 }
 
-void FocusOverlays::reblur(Overlay& overlay) {
-    if (overlay.grab.isNull() || overlay.snapshotPending || overlay.blurring)
+void FocusOverlays::restyle(Overlay& overlay) {
+    if (overlay.grab.isNull() || overlay.snapshotPending)
         return;
     const int radius = qRound(m_looks.blurRadius * overlay.window->devicePixelRatio());
-    if (radius == overlay.blurredRadius)
+    if (overlay.composing) {
+        // One picture is composed at a time: a blur for an older strength
+        // stops early, and this one starts once it has.
+        if (radius != overlay.composingRadius)
+            overlay.blurStop.request_stop();
         return;
-    overlay.blurring = true;
+    }
+    if (radius == overlay.blurredRadius && m_looks == overlay.composedLooks)
+        return;
+    overlay.composing = true;
+    overlay.composingRadius = radius;
+    overlay.blurStop = std::stop_source();
+    // New looks alone keep the blur.
+    const QImage blurred = radius == overlay.blurredRadius ? overlay.blurred : QImage();
     const QPointer<FocusOverlays> self(this);
-    startTask(
-        [self, key = overlay.key, grab = overlay.grab, radius](CancellationToken) -> QCoro::Task<> {
-            QFuture<QImage> blurring =
-                QtConcurrent::run([grab, radius] { return blurredImage(grab, radius); });
-            const QImage blurred = co_await blurring;
-            if (!self)
-                co_return;
-            Overlay* shown = self->find(key);
-            if (!shown)
-                co_return;
-            shown->blurring = false;
-            if (shown->snapshotPending || shown->grab.cacheKey() != grab.cacheKey())
-                co_return;
-            shown->blurredRadius = radius;
-            shown->window->setBackdrop(blurred);
-            // Only the latest strength waited: blur again when it differs.
-            self->reblur(*shown);
+    startTask([self, key = overlay.key, grab = overlay.grab, blurred, radius, looks = m_looks,
+               stop = overlay.blurStop.get_token()](CancellationToken) -> QCoro::Task<> {
+        QFuture<Snapshot> composing = QtConcurrent::run([grab, blurred, radius, looks, stop] {
+            Snapshot made;
+            made.blurred = blurred.isNull() ? blurredImage(grab, radius, stop) : blurred;
+            if (!made.blurred.isNull())
+                made.picture = composedPicture(made.blurred, looks);
+            return made;
         });
+        const Snapshot made = co_await composing;
+        if (!self)
+            co_return;
+        Overlay* shown = self->find(key);
+        if (!shown)
+            co_return;
+        shown->composing = false;
+        if (shown->snapshotPending || shown->grab.cacheKey() != grab.cacheKey())
+            co_return;
+        if (!made.picture.isNull()) {
+            shown->blurred = made.blurred;
+            shown->blurredRadius = radius;
+            shown->composedLooks = looks;
+            shown->window->setPicture(made.picture);
+        }
+        // Only the latest looks waited: compose again when they differ.
+        self->restyle(*shown);
+    });
 }
 
 } // namespace Orv

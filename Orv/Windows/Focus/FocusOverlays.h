@@ -34,9 +34,11 @@ class WindowSystem;
 /// on the `Clock`. Without one they are opaque over a blurred snapshot of
 /// their screen, taken before they show and again (after a 100 ms wait for
 /// the windows below to repaint) when the target's focused window changes;
-/// a new blur strength alone blurs the kept snapshot again. Grabbing and
-/// blurring run on the thread pool. Either way each overlay leaves the
-/// target's focused window uncovered, following it as it moves.
+/// a new blur strength alone blurs the kept snapshot again, new looks alone
+/// paint the kept blur again. Grabbing, blurring and painting the looks run
+/// on the thread pool, one picture at a time per overlay, so the main thread
+/// only shows them. Either way each overlay leaves the target's focused
+/// window uncovered, following it as it moves.
 ///
 /// Main thread only.
 class FocusOverlays final : public QObject, public FocusPanels {
@@ -82,7 +84,7 @@ private:
     void show(Overlay& overlay);
     void updateHoles();
     void snapshot(Overlay& overlay, std::chrono::milliseconds wait);
-    void reblur(Overlay& overlay);
+    void restyle(Overlay& overlay);
     void fade(Overlay& overlay, qreal to, std::chrono::milliseconds duration, bool fadingIn);
     void retire(std::unique_ptr<Overlay> overlay);
     std::optional<quint32> targetWindow() const;

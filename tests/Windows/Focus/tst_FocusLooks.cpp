@@ -75,24 +75,45 @@ private Q_SLOTS:
         QVERIFY(qAbs(double(sum) / (320 * 320) - 87) < 2);
     }
 
-    // A sharp edge spreads over about the radius; flat areas stay flat.
+    // A sharp edge spreads over about the radius; flat areas stay flat. At
+    // half scale and, for a large radius, at a quarter.
+    void blurringSpreadsAnEdge_data() {
+        QTest::addColumn<int>("radius");
+        QTest::newRow("half scale") << 20;
+        QTest::newRow("quarter scale") << 45;
+    }
     void blurringSpreadsAnEdge() {
-        QImage image(200, 40, QImage::Format_RGB32);
+        QFETCH(int, radius);
+        QImage image(400, 60, QImage::Format_RGB32);
         image.fill(Qt::black);
-        for (int y = 0; y < 40; ++y) {
-            for (int x = 100; x < 200; ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 200; x < 400; ++x)
                 image.setPixel(x, y, qRgb(255, 255, 255));
         }
-        const QImage blurred = blurredImage(image, 20);
+        const QImage blurred = blurredImage(image, radius);
         QCOMPARE(blurred.size(), image.size());
         QCOMPARE(blurred.format(), image.format());
-        QCOMPARE(qAlpha(blurred.pixel(100, 20)), 255);
-        QCOMPARE(qRed(blurred.pixel(5, 20)), 0);
-        QCOMPARE(qRed(blurred.pixel(195, 20)), 255);
-        const int atEdge = qRed(blurred.pixel(100, 20));
+        QCOMPARE(qAlpha(blurred.pixel(200, 30)), 255);
+        QCOMPARE(qRed(blurred.pixel(5, 30)), 0);
+        QCOMPARE(qRed(blurred.pixel(395, 30)), 255);
+        const int atEdge = qRed(blurred.pixel(200, 30));
         QVERIFY2(atEdge > 60 && atEdge < 200, qPrintable(QString::number(atEdge)));
-        QVERIFY(qRed(blurred.pixel(90, 20)) > 0);
-        QVERIFY(blurredImage(QImage(), 20).isNull());
+        QVERIFY(qRed(blurred.pixel(200 - radius / 2, 30)) > 0);
+        QVERIFY(qRed(blurred.pixel(200 + radius / 2, 30)) < 255);
+        // The ramp rises steadily, with no steps from the smaller scale.
+        for (int x = 200 - radius; x < 200 + radius; ++x)
+            QVERIFY(qRed(blurred.pixel(x + 1, 30)) >= qRed(blurred.pixel(x, 30)));
+        QVERIFY(blurredImage(QImage(), radius).isNull());
+    }
+
+    // A blur whose stop was asked for gives no picture.
+    void aStoppedBlurGivesNoPicture() {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        std::stop_source stop;
+        stop.request_stop();
+        QVERIFY(blurredImage(image, 20, stop.get_token()).isNull());
+        QVERIFY(!blurredImage(image, 20, std::stop_source().get_token()).isNull());
     }
 };
 

@@ -199,7 +199,7 @@ private Q_SLOTS:
         desktop.waitForSnapshots();
         QVERIFY(overlay->isVisible());
         QCOMPARE(overlay->opacity(), 1.0);
-        QCOMPARE(overlay->backdrop().size(), QSize(1280, 800));
+        QCOMPARE(overlay->picture().size(), QSize(1280, 800));
         QCOMPARE(desktop.screenGrab.grabs(), 1);
         // Refreshes reuse it; a new strength alone blurs the kept grab again.
         desktop.overlays.apply({left}, desktop.settings);
@@ -208,6 +208,13 @@ private Q_SLOTS:
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 1);
         QVERIFY(overlay->isVisible());
+        // New looks alone are painted over the kept blur, off the main thread.
+        const int lightness = overlay->picture().pixelColor(640, 100).lightness();
+        desktop.settings.dimOpacity = 0.5;
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.waitForSnapshots();
+        QCOMPARE(desktop.screenGrab.grabs(), 1);
+        QVERIFY(overlay->picture().pixelColor(640, 100).lightness() < lightness);
 
         desktop.overlays.tearDown();
         QCOMPARE(desktop.overlays.overlayCount(), 0);
@@ -243,7 +250,7 @@ private Q_SLOTS:
         desktop.waitForSnapshots();
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
         QVERIFY(overlay->isVisible());
-        QVERIFY(overlay->backdrop().isNull());
+        QVERIFY(overlay->picture().isNull());
         QCOMPARE(log.lines(), QStringList{u"orv: could not capture the screen for focus mode"_qs});
     }
 };
