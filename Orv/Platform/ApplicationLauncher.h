@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -26,6 +27,12 @@ public:
     /// Opens the file at `path` the way the desktop opens it, through the
     /// desktop's own opener. Answers whether that opener succeeded.
     virtual QCoro::Task<bool> openFile(QString path) = 0;
+
+    /// Opens `url` with the desktop's handler for its scheme, through the
+    /// desktop's own opener. A URL that is not valid or not absolute is
+    /// refused without starting anything. Answers whether the opener
+    /// succeeded. Which schemes may be opened is the caller's choice.
+    virtual QCoro::Task<bool> openUrl(QUrl url) = 0;
 };
 
 } // namespace Orv

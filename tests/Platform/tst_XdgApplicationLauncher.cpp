@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting applications from their desktop entries for real: the argument
 // list, the working folder, the environment (without what Orv set for
-// itself) and the startup id; the opener fallback through a fake `gio`.
+// itself) and the startup id; files and URLs given to a fake `gio`.
 
 #include "Core/Process/ChildEnvironment.h"
 #include "Core/Storage/XdgBaseDirectories.h"
@@ -210,6 +210,37 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(launcher.openFile(entry)));
         QCOMPARE(gio.arguments(), (launched ? u"launch\n"_qs : u"open\n"_qs) + entry + u'\n');
         QCOMPARE(QFile::exists(marker), launched);
+    }
+
+    // A URL goes to `gio open` fully encoded, as one argument; one that is
+    // not valid or not absolute (and so could begin with "-") starts nothing.
+    void opensUrlsThroughGio_data() {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("arguments");
+        QTest::newRow("a meeting link") << QUrl(u"https://zoom.us/j/123?pwd=a;b"_qs) << 0 << true
+                                        << u"open\nhttps://zoom.us/j/123?pwd=a;b\n"_qs;
+        QTest::newRow("spaces and accents, encoded")
+            << QUrl(u"https://example.org/a b?q=ä $(id)"_qs) << 0 << true
+            << u"open\nhttps://example.org/a%20b?q=%C3%A4%20$(id)\n"_qs;
+        QTest::newRow("mailto") << QUrl(u"mailto:ada@example.org"_qs) << 0 << true
+                                << u"open\nmailto:ada@example.org\n"_qs;
+        QTest::newRow("the opener fails")
+            << QUrl(u"https://example.org"_qs) << 4 << false << u"open\nhttps://example.org\n"_qs;
+        QTest::newRow("relative: refused") << QUrl(u"--help"_qs) << 0 << false << QString();
+        QTest::newRow("invalid: refused") << QUrl(u"http://[::1"_qs) << 0 << false << QString();
+        QTest::newRow("empty: refused") << QUrl() << 0 << false << QString();
+    }
+    void opensUrlsThroughGio() {
+        QFETCH(QUrl, url);
+        QFETCH(int, exitCode);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, arguments);
+        const FakeGio gio(exitCode);
+        XdgApplicationLauncher launcher;
+        QCOMPARE(QCoro::waitFor(launcher.openUrl(url)), succeeds);
+        QCOMPARE(gio.arguments(), arguments);
     }
 };
 

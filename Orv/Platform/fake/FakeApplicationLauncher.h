@@ -26,10 +26,14 @@ public:
     std::optional<QString> launchError;
     /// What `openFile` answers.
     bool openFileSucceeds = true;
+    /// What `openUrl` answers.
+    bool openUrlSucceeds = true;
     /// Every `openApplication` call, in order.
     QList<Launch> launches;
     /// Every path `openFile` was given, in order.
     QStringList openedFiles;
+    /// Every URL `openUrl` was given, in order.
+    QList<QUrl> openedUrls;
 
     QCoro::Task<std::optional<QString>> openApplication(QString desktopFilePath,
                                                         quint32 timestamp) override {
@@ -40,6 +44,11 @@ public:
     QCoro::Task<bool> openFile(QString path) override {
         openedFiles.append(path);
         co_return openFileSucceeds;
+    }
+
+    QCoro::Task<bool> openUrl(QUrl url) override {
+        openedUrls.append(url);
+        co_return openUrlSucceeds;
     }
 };
 

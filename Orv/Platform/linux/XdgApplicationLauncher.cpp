@@ -14,6 +14,8 @@
 
 #include <chrono>
 
+using namespace Qt::StringLiterals;
+
 namespace Orv {
 
 namespace {
@@ -41,6 +43,29 @@ bool isInstalledDesktopEntry(const QString& path) {
             return true;
     }
     return false;
+}
+
+// Runs the desktop's opener with `arguments`; whether it succeeded in time.
+// No arguments: nothing to open, and nothing is started.
+QCoro::Task<bool> runOpener(QStringList arguments) {
+    if (arguments.isEmpty())
+        co_return false;
+    QProcess process;
+    process.setProgram(QStringLiteral("gio"));
+    process.setArguments(arguments);
+    process.setProcessEnvironment(childProcessEnvironment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    auto awaitable = qCoro(process);
+    if (!co_await awaitable.start())
+        co_return false;
+    if (!co_await awaitable.waitForFinished(openerTimeout)) {
+        process.kill();
+        co_await awaitable.waitForFinished();
+        co_return false;
+    }
+    co_return process.exitStatus() == QProcess::NormalExit&& process.exitCode() == 0;
 }
 
 } // namespace
@@ -72,23 +97,14 @@ QCoro::Task<std::optional<QString>> XdgApplicationLauncher::openApplication(QStr
 }
 
 QCoro::Task<bool> XdgApplicationLauncher::openFile(QString path) {
-    QProcess process;
-    process.setProgram(QStringLiteral("gio"));
-    process.setArguments(
-        {isInstalledDesktopEntry(path) ? QStringLiteral("launch") : QStringLiteral("open"), path});
-    process.setProcessEnvironment(childProcessEnvironment());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    auto awaitable = qCoro(process);
-    if (!co_await awaitable.start())
-        co_return false;
-    if (!co_await awaitable.waitForFinished(openerTimeout)) {
-        process.kill();
-        co_await awaitable.waitForFinished();
-        co_return false;
-    }
-    co_return process.exitStatus() == QProcess::NormalExit&& process.exitCode() == 0;
+    const QString verb = isInstalledDesktopEntry(path) ? u"launch"_s : u"open"_s;
+    return runOpener({verb, path});
+}
+
+QCoro::Task<bool> XdgApplicationLauncher::openUrl(QUrl url) {
+    if (!url.isValid() || url.isRelative())
+        return runOpener({});
+    return runOpener({u"open"_s, url.toString(QUrl::FullyEncoded)});
 }
 
 } // namespace Orv
