@@ -13,9 +13,9 @@ public:
     /// The handler's `.desktop` path by content type; a missing type has none.
     QHash<QString, QString> handlers;
 
-    std::optional<QString> desktopFileFor(const QString& mimeType) const override {
+    QCoro::Task<std::optional<QString>> desktopFileFor(QString mimeType) const override {
         const auto found = handlers.constFind(mimeType);
-        return found == handlers.cend() ? std::nullopt : std::optional(found.value());
+        co_return found == handlers.cend() ? std::nullopt : std::optional(found.value());
     }
 };
 

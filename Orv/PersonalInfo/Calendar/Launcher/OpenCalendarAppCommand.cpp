@@ -24,15 +24,16 @@ std::optional<QString> OpenCalendarAppCommand::subtitle() const {
 }
 
 QCoro::Task<> OpenCalendarAppCommand::perform(std::optional<AnyCommandArgument>) {
+    ApplicationLauncher& launcher = m_launcher;
     const std::optional<QString> desktopFile =
-        m_defaultApplications.desktopFileFor(QString::fromLatin1(calendarMimeType));
+        co_await m_defaultApplications.desktopFileFor(QString::fromLatin1(calendarMimeType));
     if (!desktopFile) {
         qCWarning(lcCalendarLauncher).noquote()
             << u"orv: no application opens calendars (text/calendar): nothing was opened"_s;
         co_return;
     }
     const QString path = *desktopFile;
-    if (const std::optional<QString> error = co_await m_launcher.openApplication(path, 0)) {
+    if (const std::optional<QString> error = co_await launcher.openApplication(path, 0)) {
         qCWarning(lcCalendarLauncher).noquote()
             << u"orv: the calendar application %1 did not start: %2"_s.arg(path, *error);
     }
