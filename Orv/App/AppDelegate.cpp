@@ -15,6 +15,8 @@
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
 #include "Core/Storage/JsonFileStore.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
 #include "Platform/CredentialProbe.h"
 #include "Platform/PermissionProbe.h"
 #include "Platform/Updates/UpdateFramework.h"
@@ -46,6 +48,17 @@
 #include <utility>
 
 namespace Orv {
+
+namespace {
+
+/// Asks for calendar access; denied once the permission service is gone.
+QCoro::Task<PermissionStatus> requestCalendarAccess(QPointer<PermissionService> permissions) {
+    if (!permissions)
+        co_return PermissionStatus::Denied;
+    co_return co_await permissions->requestPermission(Permission::Calendars);
+}
+
+} // namespace
 
 /// One global hot key as the launch binds it.
 struct AppDelegate::HotkeyBinding {
@@ -153,9 +166,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_clipboardMonitor =
         std::make_unique<ClipboardMonitor>(*m_clipboard, m_platform.clipboard, m_platform.clock);
     m_clipboardMonitor->start();
-    // Snippets, the hand-over of the search model to the providers that
-    // re-run searches, and the chat viewer install here, in that order, once
-    // they are part of Orv.
+    // Snippets install here once they are part of Orv. Then the providers
+    // that re-run their searches get the model.
+    m_calendar->setSearchModel(&m_panelController->searchModel());
+    // The chat viewer installs here once it is part of Orv.
 
     registerLauncherHotkey();
     registerFocusHotkey();
@@ -199,7 +213,14 @@ void AppDelegate::installFeatures() {
     registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
     // Windows, focus, the window switcher and quicklinks install here.
     registerNetwork(contributions, commands, m_platform.wifi);
-    // Calendar, reminders and contacts install here.
+    m_calendar = registerCalendar(contributions, commands,
+                                  CalendarServices{m_platform.calendarStore, m_platform.clock,
+                                                   m_platform.clipboard, m_platform.launcher,
+                                                   m_platform.defaultApplications,
+                                                   [permissions = QPointer(m_permissions.get())] {
+                                                       return requestCalendarAccess(permissions);
+                                                   }});
+    // Reminders and contacts install here.
     m_settingsMode =
         installSettings(contributions, commands,
                         SettingsServices{*m_settings, *m_permissions, *m_aliases, commands,
@@ -216,6 +237,9 @@ void AppDelegate::applicationWillTerminate() {
 
 void AppDelegate::applicationDidBecomeActive() {
     m_permissions->refreshAll();
+    // Calendars edited meanwhile show at once.
+    if (m_calendar)
+        m_calendar->applicationBecameActive();
 }
 
 void AppDelegate::noteApplicationState(Qt::ApplicationState state) {

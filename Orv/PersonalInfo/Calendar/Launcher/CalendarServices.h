@@ -25,7 +25,7 @@ struct CalendarServices {
     /// Opens meeting links and the calendar application.
     ApplicationLauncher& launcher;
     /// Finds the calendar application (the handler of `text/calendar`).
-    DefaultApplications& defaultApplications;
+    const DefaultApplications& defaultApplications;
     /// Asks the user for calendar access and answers the outcome; opens the
     /// settings itself when access stays denied.
     std::function<QCoro::Task<PermissionStatus>()> requestPermission;

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace Orv {
 
-OpenCalendarAppCommand::OpenCalendarAppCommand(DefaultApplications& defaultApplications,
+OpenCalendarAppCommand::OpenCalendarAppCommand(const DefaultApplications& defaultApplications,
                                                ApplicationLauncher& launcher)
     : Command("orv.calendar.openApp")
     , m_defaultApplications(defaultApplications)

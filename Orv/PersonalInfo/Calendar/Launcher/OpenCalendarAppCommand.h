@@ -13,7 +13,8 @@ class DefaultApplications;
 /// Takes no argument; listed. Main thread only.
 class OpenCalendarAppCommand final : public Command {
 public:
-    OpenCalendarAppCommand(DefaultApplications& defaultApplications, ApplicationLauncher& launcher);
+    OpenCalendarAppCommand(const DefaultApplications& defaultApplications,
+                           ApplicationLauncher& launcher);
     /// "Open Calendar.app".
     QString title() const override;
     /// "Jump into Calendar focused on today".
@@ -24,7 +25,7 @@ public:
     static constexpr char calendarMimeType[] = "text/calendar";
 
 private:
-    DefaultApplications& m_defaultApplications;
+    const DefaultApplications& m_defaultApplications;
     ApplicationLauncher& m_launcher;
 };
 
