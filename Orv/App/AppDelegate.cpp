@@ -213,13 +213,13 @@ void AppDelegate::installFeatures() {
     registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
     // Windows, focus, the window switcher and quicklinks install here.
     registerNetwork(contributions, commands, m_platform.wifi);
-    m_calendar = registerCalendar(contributions, commands,
-                                  CalendarServices{m_platform.calendarStore, m_platform.clock,
-                                                   m_platform.clipboard, m_platform.launcher,
-                                                   m_platform.defaultApplications,
-                                                   [permissions = QPointer(m_permissions.get())] {
-                                                       return requestCalendarAccess(permissions);
-                                                   }});
+    m_calendar = registerCalendar(
+        contributions, commands,
+        CalendarServices{m_platform.calendarStore, m_platform.clock, m_platform.clipboard,
+                         m_platform.launcher, m_platform.defaultApplications, m_platform.eventTime,
+                         [permissions = QPointer(m_permissions.get())] {
+                             return requestCalendarAccess(permissions);
+                         }});
     // Reminders and contacts install here.
     m_settingsMode =
         installSettings(contributions, commands,

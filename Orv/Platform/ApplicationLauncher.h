@@ -28,11 +28,12 @@ public:
     /// desktop's own opener. Answers whether that opener succeeded.
     virtual QCoro::Task<bool> openFile(QString path) = 0;
 
-    /// Opens `url` with the desktop's handler for its scheme, through the
-    /// desktop's own opener. A URL that is not valid or not absolute is
-    /// refused without starting anything. Answers whether the opener
-    /// succeeded. Which schemes may be opened is the caller's choice.
-    virtual QCoro::Task<bool> openUrl(QUrl url) = 0;
+    /// Opens `url` with the desktop's handler of its scheme (a web address
+    /// in the default browser), as a request of the user's made at
+    /// `timestamp` (0 when unknown). The caller decides which schemes it
+    /// may open: this opens any, but never a relative URL (no scheme).
+    /// Answers whether the opener succeeded.
+    virtual QCoro::Task<bool> openUrl(QUrl url, quint32 timestamp) = 0;
 };
 
 } // namespace Orv

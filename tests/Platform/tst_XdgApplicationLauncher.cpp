@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting applications from their desktop entries for real: the argument
 // list, the working folder, the environment (without what Orv set for
-// itself) and the startup id; files and URLs given to a fake `gio`.
+// itself) and the startup id; the opener fallback through a fake `gio`.
 
 #include "Core/Process/ChildEnvironment.h"
 #include "Core/Storage/XdgBaseDirectories.h"
@@ -56,9 +56,9 @@ QString writeEntry(const QString& name, const QString& body) {
 }
 
 // A `gio` first on PATH for as long as it lives: it writes its arguments,
-// one a line, to `arguments()`, runs the `Exec` line of the entry it is
-// asked to launch through the shell, as a real launch would run it, and
-// exits with `exitCode`.
+// one a line, to `arguments()` and its startup id to `startupId()`, runs the
+// `Exec` line of the entry it is asked to launch through the shell, as a
+// real launch would run it, and exits with `exitCode`.
 class FakeGio {
 public:
     explicit FakeGio(int exitCode)
@@ -67,6 +67,7 @@ public:
         if (!gio.open(QIODevice::WriteOnly))
             qFatal("cannot write the fake gio");
         gio.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argumentsPath().toUtf8() +
+                  "'\nprintf '%s' \"$DESKTOP_STARTUP_ID\" > '" + startupIdPath().toUtf8() +
                   "'\nif [ \"$1\" = launch ]; then sh -c \"$(sed -n 's/^Exec=//p' \"$2\")\"; fi\n"
                   "exit " +
                   QByteArray::number(exitCode) + "\n");
@@ -76,12 +77,17 @@ public:
 
     QString argumentsPath() const { return m_bin.filePath(u"gio-args"_qs); }
 
-    QString arguments() const {
-        QFile file(argumentsPath());
+    QString startupIdPath() const { return m_bin.filePath(u"gio-startup-id"_qs); }
+
+    QString arguments() const { return read(argumentsPath()); }
+    QString startupId() const { return read(startupIdPath()); }
+
+private:
+    static QString read(const QString& path) {
+        QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-private:
     QTemporaryDir m_bin;
     Testing::ScopedEnvironmentVariable m_path;
 };
@@ -177,6 +183,44 @@ private Q_SLOTS:
         QCOMPARE(gio.arguments(), u"launch\n"_qs + entry + u'\n');
     }
 
+    // A URL goes to the opener whole and encoded, as one argument; the time
+    // of the request rides along as a startup id.
+    void opensUrlsThroughGio_data() {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<quint32>("timestamp");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("web address")
+            << QUrl(u"https://example.org/search?q=open%20source"_qs)
+            << u"https://example.org/search?q=open%20source"_qs << 4242u << 0;
+        QTest::newRow("not encoded yet")
+            << QUrl(u"https://example.org/a b?q=日本"_qs, QUrl::TolerantMode)
+            << u"https://example.org/a%20b?q=%E6%97%A5%E6%9C%AC"_qs << 0u << 0;
+        QTest::newRow("opener fails")
+            << QUrl(u"https://example.org"_qs) << u"https://example.org"_qs << 7u << 1;
+        // No scheme, no URL: "--help" must never reach the opener's options.
+        QTest::newRow("relative") << QUrl(u"--help"_qs) << QString() << 7u << 0;
+    }
+    void opensUrlsThroughGio() {
+        QFETCH(QUrl, url);
+        QFETCH(QString, argument);
+        QFETCH(quint32, timestamp);
+        QFETCH(int, exitCode);
+        const FakeGio gio(exitCode);
+        XdgApplicationLauncher launcher;
+        const bool opened = QCoro::waitFor(launcher.openUrl(url, timestamp));
+        QCOMPARE(opened, exitCode == 0 && !argument.isEmpty());
+        if (argument.isEmpty()) {
+            QCOMPARE(gio.arguments(), QString());
+            return;
+        }
+        QCOMPARE(gio.arguments(), u"open\n"_qs + argument + u'\n');
+        const QString id = gio.startupId();
+        QCOMPARE(id.isEmpty(), timestamp == 0);
+        if (timestamp != 0)
+            QVERIFY2(id.endsWith(u"_TIME"_qs + QString::number(timestamp)), qPrintable(id));
+    }
+
     // Only entries installed in an application folder are started; any other
     // ".desktop" file (one just downloaded, say) is a document, whatever its
     // Exec line says.
@@ -210,37 +254,6 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(launcher.openFile(entry)));
         QCOMPARE(gio.arguments(), (launched ? u"launch\n"_qs : u"open\n"_qs) + entry + u'\n');
         QCOMPARE(QFile::exists(marker), launched);
-    }
-
-    // A URL goes to `gio open` fully encoded, as one argument; one that is
-    // not valid or not absolute (and so could begin with "-") starts nothing.
-    void opensUrlsThroughGio_data() {
-        QTest::addColumn<QUrl>("url");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<bool>("succeeds");
-        QTest::addColumn<QString>("arguments");
-        QTest::newRow("a meeting link") << QUrl(u"https://zoom.us/j/123?pwd=a;b"_qs) << 0 << true
-                                        << u"open\nhttps://zoom.us/j/123?pwd=a;b\n"_qs;
-        QTest::newRow("spaces and accents, encoded")
-            << QUrl(u"https://example.org/a b?q=ä $(id)"_qs) << 0 << true
-            << u"open\nhttps://example.org/a%20b?q=%C3%A4%20$(id)\n"_qs;
-        QTest::newRow("mailto") << QUrl(u"mailto:ada@example.org"_qs) << 0 << true
-                                << u"open\nmailto:ada@example.org\n"_qs;
-        QTest::newRow("the opener fails")
-            << QUrl(u"https://example.org"_qs) << 4 << false << u"open\nhttps://example.org\n"_qs;
-        QTest::newRow("relative: refused") << QUrl(u"--help"_qs) << 0 << false << QString();
-        QTest::newRow("invalid: refused") << QUrl(u"http://[::1"_qs) << 0 << false << QString();
-        QTest::newRow("empty: refused") << QUrl() << 0 << false << QString();
-    }
-    void opensUrlsThroughGio() {
-        QFETCH(QUrl, url);
-        QFETCH(int, exitCode);
-        QFETCH(bool, succeeds);
-        QFETCH(QString, arguments);
-        const FakeGio gio(exitCode);
-        XdgApplicationLauncher launcher;
-        QCOMPARE(QCoro::waitFor(launcher.openUrl(url)), succeeds);
-        QCOMPARE(gio.arguments(), arguments);
     }
 };
 

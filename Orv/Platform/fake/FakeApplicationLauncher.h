@@ -26,14 +26,20 @@ public:
     std::optional<QString> launchError;
     /// What `openFile` answers.
     bool openFileSucceeds = true;
-    /// What `openUrl` answers.
-    bool openUrlSucceeds = true;
     /// Every `openApplication` call, in order.
     QList<Launch> launches;
     /// Every path `openFile` was given, in order.
     QStringList openedFiles;
-    /// Every URL `openUrl` was given, in order.
-    QList<QUrl> openedUrls;
+    /// One `openUrl` call.
+    struct UrlOpen {
+        QUrl url;
+        quint32 timestamp = 0;
+        friend bool operator==(const UrlOpen&, const UrlOpen&) = default;
+    };
+    /// What `openUrl` answers.
+    bool openUrlSucceeds = true;
+    /// Every `openUrl` call, in order.
+    QList<UrlOpen> openedUrls;
 
     QCoro::Task<std::optional<QString>> openApplication(QString desktopFilePath,
                                                         quint32 timestamp) override {
@@ -46,8 +52,8 @@ public:
         co_return openFileSucceeds;
     }
 
-    QCoro::Task<bool> openUrl(QUrl url) override {
-        openedUrls.append(url);
+    QCoro::Task<bool> openUrl(QUrl url, quint32 timestamp) override {
+        openedUrls.append({url, timestamp});
         co_return openUrlSucceeds;
     }
 };

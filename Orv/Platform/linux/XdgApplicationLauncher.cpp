@@ -14,8 +14,6 @@
 
 #include <chrono>
 
-using namespace Qt::StringLiterals;
-
 namespace Orv {
 
 namespace {
@@ -45,15 +43,13 @@ bool isInstalledDesktopEntry(const QString& path) {
     return false;
 }
 
-// Runs the desktop's opener with `arguments`; whether it succeeded in time.
-// No arguments: nothing to open, and nothing is started.
-QCoro::Task<bool> runOpener(QStringList arguments) {
-    if (arguments.isEmpty())
-        co_return false;
+// Runs `gio` with `arguments` and answers whether it ended well within
+// `openerTimeout`; one that does not is killed.
+QCoro::Task<bool> runGio(QStringList arguments, QProcessEnvironment environment) {
     QProcess process;
     process.setProgram(QStringLiteral("gio"));
     process.setArguments(arguments);
-    process.setProcessEnvironment(childProcessEnvironment());
+    process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -97,14 +93,23 @@ QCoro::Task<std::optional<QString>> XdgApplicationLauncher::openApplication(QStr
 }
 
 QCoro::Task<bool> XdgApplicationLauncher::openFile(QString path) {
-    const QString verb = isInstalledDesktopEntry(path) ? u"launch"_s : u"open"_s;
-    return runOpener({verb, path});
+    const QString verb =
+        isInstalledDesktopEntry(path) ? QStringLiteral("launch") : QStringLiteral("open");
+    auto opened = runGio({verb, path}, childProcessEnvironment());
+    co_return co_await std::move(opened);
 }
 
-QCoro::Task<bool> XdgApplicationLauncher::openUrl(QUrl url) {
+QCoro::Task<bool> XdgApplicationLauncher::openUrl(QUrl url, quint32 timestamp) {
+    // Without a scheme it is no address, and its text could read as an option.
     if (!url.isValid() || url.isRelative())
-        return runOpener({});
-    return runOpener({u"open"_s, url.toString(QUrl::FullyEncoded)});
+        co_return false;
+    QProcessEnvironment environment = childProcessEnvironment();
+    // The handler the opener starts finishes the startup with this id, so
+    // the window manager may focus its window.
+    if (const QString id = nextStartupId(timestamp); !id.isEmpty())
+        environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"), id);
+    auto opened = runGio({QStringLiteral("open"), url.toString(QUrl::FullyEncoded)}, environment);
+    co_return co_await std::move(opened);
 }
 
 } // namespace Orv

@@ -9,8 +9,9 @@ namespace Orv {
 /// entry's `Exec` line itself (`desktopLaunchCommand`) and starts the program
 /// detached, with a startup id that carries the event time
 /// (`DESKTOP_STARTUP_ID`), so the window manager gives the new window the
-/// focus. Files and URLs are opened with `gio open`, found along PATH; a `.desktop`
-/// file is started with `gio launch` only when it is installed in one of the
+/// focus. Files and URLs are opened with `gio open`, found along PATH, which
+/// gets a startup id too when the time is known; a `.desktop` file is started
+/// with `gio launch` only when it is installed in one of the
 /// `ApplicationFolders`, so a downloaded one opens as a document. Main thread
 /// only.
 class XdgApplicationLauncher final : public ApplicationLauncher {
@@ -18,9 +19,7 @@ public:
     QCoro::Task<std::optional<QString>> openApplication(QString desktopFilePath,
                                                         quint32 timestamp) override;
     QCoro::Task<bool> openFile(QString path) override;
-    /// `gio open` with the URL fully encoded: as it is absolute, it begins
-    /// with its scheme and cannot pass for an option.
-    QCoro::Task<bool> openUrl(QUrl url) override;
+    QCoro::Task<bool> openUrl(QUrl url, quint32 timestamp) override;
 };
 
 } // namespace Orv

@@ -16,6 +16,7 @@
 #include "Platform/fake/FakeCalendarStore.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeDefaultApplications.h"
+#include "Platform/fake/FakeUserEventTime.h"
 #include "SearchFakes.h"
 
 #include <QCoro/QCoroTask>
@@ -56,11 +57,12 @@ private Q_SLOTS:
         m_launcher = std::make_unique<FakeApplicationLauncher>();
         m_defaults = std::make_unique<FakeDefaultApplications>();
         m_requests = 0;
+        m_eventTime.time = 4242;
         m_grantOnRequest = false;
         m_provider = registerCalendar(
             m_harness->contributions, m_harness->commands,
             CalendarServices{*m_store, m_harness->clock, *m_clipboard, *m_launcher, *m_defaults,
-                             [this]() -> QCoro::Task<PermissionStatus> {
+                             m_eventTime, [this]() -> QCoro::Task<PermissionStatus> {
                                  ++m_requests;
                                  if (m_grantOnRequest)
                                      m_store->setAccessStatus(Status::Granted);
@@ -334,7 +336,12 @@ private Q_SLOTS:
                                              ? AnyCommandArgument(argument.toUrl())
                                              : AnyCommandArgument(argument.toString());
         QCoro::waitFor(m_harness->commands.perform({"orv.calendar.openURL", given}));
-        QCOMPARE(m_launcher->openedUrls, opened);
+        QList<QUrl> urls;
+        for (const FakeApplicationLauncher::UrlOpen& open : m_launcher->openedUrls) {
+            urls.append(open.url);
+            QCOMPARE(open.timestamp, m_eventTime.time);
+        }
+        QCOMPARE(urls, opened);
         QCOMPARE(log.lines().size(), lines);
     }
 
@@ -407,8 +414,9 @@ private Q_SLOTS:
         QCOMPARE(log.lines().size(), 1);
         m_defaults->handlers.insert(u"text/calendar"_s, u"/usr/share/applications/cal.desktop"_s);
         QCoro::waitFor(m_harness->commands.perform({"orv.calendar.openApp", std::nullopt}));
-        QCOMPARE(m_launcher->launches, (QList<FakeApplicationLauncher::Launch>{
-                                           {u"/usr/share/applications/cal.desktop"_s, 0}}));
+        QCOMPARE(m_launcher->launches,
+                 (QList<FakeApplicationLauncher::Launch>{
+                     {u"/usr/share/applications/cal.desktop"_s, m_eventTime.time}}));
         QCOMPARE(log.lines().size(), 1);
     }
 
@@ -479,6 +487,7 @@ private:
     std::unique_ptr<FakeClipboard> m_clipboard;
     std::unique_ptr<FakeApplicationLauncher> m_launcher;
     std::unique_ptr<FakeDefaultApplications> m_defaults;
+    FakeUserEventTime m_eventTime;
     std::shared_ptr<CalendarProvider> m_provider;
     int m_requests = 0;
     bool m_grantOnRequest = false;

@@ -22,9 +22,10 @@ std::shared_ptr<CalendarProvider> registerCalendar(ContributionRegistry& contrib
     contributions.registerProvider(provider);
 
     using Copy = CopyCalendarTextCommand;
-    commands.registerCommand(std::make_shared<OpenMeetingURLCommand>(services.launcher));
     commands.registerCommand(
-        std::make_shared<OpenCalendarAppCommand>(services.defaultApplications, services.launcher));
+        std::make_shared<OpenMeetingURLCommand>(services.launcher, services.eventTime));
+    commands.registerCommand(std::make_shared<OpenCalendarAppCommand>(
+        services.defaultApplications, services.launcher, services.eventTime));
     commands.registerCommand(std::make_shared<Copy>("orv.calendar.copyMeetingLink",
                                                     u"Copy Meeting Link"_s, Copy::Argument::Url,
                                                     services.clipboard));

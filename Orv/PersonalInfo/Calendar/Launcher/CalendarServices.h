@@ -14,6 +14,7 @@ class CalendarStore;
 class Clipboard;
 class Clock;
 class DefaultApplications;
+class UserEventTime;
 
 /// What the calendar in the launcher works with; every reference must
 /// outlive the provider and commands `registerCalendar` makes.
@@ -26,6 +27,8 @@ struct CalendarServices {
     ApplicationLauncher& launcher;
     /// Finds the calendar application (the handler of `text/calendar`).
     const DefaultApplications& defaultApplications;
+    /// The time of the user's last key press, so what opens may take the focus.
+    const UserEventTime& eventTime;
     /// Asks the user for calendar access and answers the outcome; opens the
     /// settings itself when access stays denied.
     std::function<QCoro::Task<PermissionStatus>()> requestPermission;

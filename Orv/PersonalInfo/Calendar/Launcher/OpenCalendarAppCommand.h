@@ -7,6 +7,7 @@ namespace Orv {
 
 class ApplicationLauncher;
 class DefaultApplications;
+class UserEventTime;
 
 /// "orv.calendar.openApp": starts the desktop's calendar application, the
 /// handler of `text/calendar`. Without one nothing opens, with one line.
@@ -14,7 +15,7 @@ class DefaultApplications;
 class OpenCalendarAppCommand final : public Command {
 public:
     OpenCalendarAppCommand(const DefaultApplications& defaultApplications,
-                           ApplicationLauncher& launcher);
+                           ApplicationLauncher& launcher, const UserEventTime& eventTime);
     /// "Open Calendar.app".
     QString title() const override;
     /// "Jump into Calendar focused on today".
@@ -27,6 +28,7 @@ public:
 private:
     const DefaultApplications& m_defaultApplications;
     ApplicationLauncher& m_launcher;
+    const UserEventTime& m_eventTime;
 };
 
 } // namespace Orv

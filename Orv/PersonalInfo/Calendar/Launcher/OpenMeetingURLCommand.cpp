@@ -3,6 +3,7 @@
 
 #include "PersonalInfo/PersonalInfoLogging.h"
 #include "Platform/ApplicationLauncher.h"
+#include "Platform/UserEventTime.h"
 
 #include <QUrl>
 
@@ -10,9 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace Orv {
 
-OpenMeetingURLCommand::OpenMeetingURLCommand(ApplicationLauncher& launcher)
+OpenMeetingURLCommand::OpenMeetingURLCommand(ApplicationLauncher& launcher,
+                                             const UserEventTime& eventTime)
     : Command("orv.calendar.openURL")
-    , m_launcher(launcher) {}
+    , m_launcher(launcher)
+    , m_eventTime(eventTime) {}
 
 QString OpenMeetingURLCommand::title() const {
     return u"Open Meeting Link"_s;
@@ -28,7 +31,7 @@ QCoro::Task<> OpenMeetingURLCommand::perform(std::optional<AnyCommandArgument> a
             << u"orv: a meeting link that is not http or https is not opened"_s;
         co_return;
     }
-    co_await m_launcher.openUrl(*url);
+    co_await m_launcher.openUrl(*url, m_eventTime.lastUserEventTime());
 }
 
 } // namespace Orv

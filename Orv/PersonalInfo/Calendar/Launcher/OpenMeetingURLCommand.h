@@ -6,6 +6,7 @@
 namespace Orv {
 
 class ApplicationLauncher;
+class UserEventTime;
 
 /// "orv.calendar.openURL": opens a meeting link (a QUrl) with the desktop's
 /// handler. Only http and https links open; another is refused with one
@@ -13,13 +14,14 @@ class ApplicationLauncher;
 /// Main thread only.
 class OpenMeetingURLCommand final : public Command {
 public:
-    explicit OpenMeetingURLCommand(ApplicationLauncher& launcher);
+    OpenMeetingURLCommand(ApplicationLauncher& launcher, const UserEventTime& eventTime);
     QString title() const override;
     bool showsInCommandList() const override { return false; }
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
 
 private:
     ApplicationLauncher& m_launcher;
+    const UserEventTime& m_eventTime;
 };
 
 } // namespace Orv
