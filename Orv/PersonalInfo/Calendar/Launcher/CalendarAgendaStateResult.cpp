@@ -39,24 +39,15 @@ QString CalendarAgendaStateResult::primaryActionTitle() const {
 }
 
 QList<ResultAction> CalendarAgendaStateResult::actions() const {
-    ResultAction open;
-    open.id = u"orv.calendar.action.open"_s;
-    open.title = u"Open Calendar.app"_s;
-    open.systemImage = u"calendar"_s;
-    open.shortcut = Qt::Key_O;
-    open.modifiers = Qt::ControlModifier;
-    open.invocation = {"orv.calendar.openApp", std::nullopt};
-
-    ResultAction loadMore;
-    loadMore.id = u"orv.calendar.action.loadMore"_s;
-    loadMore.title = u"Load More Events"_s;
-    loadMore.systemImage = u"calendar.badge.plus"_s;
-    loadMore.shortcut = Qt::Key_M;
-    loadMore.modifiers = Qt::ControlModifier;
-    loadMore.invocation = {"orv.calendar.loadMore", AnyCommandArgument(m_nextWindowDays)};
+    ResultAction loadMore =
+        makeAction(u"orv.calendar.action.loadMore"_s, u"Load More Events"_s,
+                   u"calendar.badge.plus"_s, Qt::Key_M, Qt::ControlModifier,
+                   {"orv.calendar.loadMore", AnyCommandArgument(m_nextWindowDays)});
     // The panel stays in the mode while the longer agenda loads.
     loadMore.keepsPanelOpen = true;
-    return {open, loadMore};
+    return {makeAction(u"orv.calendar.action.open"_s, u"Open Calendar.app"_s, u"calendar"_s,
+                       Qt::Key_O, Qt::ControlModifier, {"orv.calendar.openApp", std::nullopt}),
+            loadMore};
 }
 
 } // namespace Orv

@@ -19,6 +19,11 @@ public:
 protected:
     CalendarRowResult(QString id, QString title, std::optional<QString> subtitle, ResultIcon icon);
 
+    /// An action of a calendar row, with its symbol and shortcut.
+    static ResultAction makeAction(QString id, QString title, QString symbol, Qt::Key key,
+                                   Qt::KeyboardModifiers modifiers, CommandInvocation invocation,
+                                   std::optional<QString> toast = std::nullopt);
+
 private:
     QString m_id;
     QString m_title;

@@ -18,20 +18,6 @@ QString rowSubtitle(const CalendarEventSnapshot& event) {
     return subtitle;
 }
 
-ResultAction action(QString id, QString title, QString symbol, Qt::Key key,
-                    Qt::KeyboardModifiers modifiers, CommandInvocation invocation,
-                    std::optional<QString> toast = std::nullopt) {
-    ResultAction made;
-    made.id = std::move(id);
-    made.title = std::move(title);
-    made.systemImage = std::move(symbol);
-    made.shortcut = key;
-    made.modifiers = modifiers;
-    made.invocation = std::move(invocation);
-    made.confirmationToast = std::move(toast);
-    return made;
-}
-
 } // namespace
 
 EventResult::EventResult(CalendarEventSnapshot event)
@@ -59,25 +45,26 @@ QString EventResult::primaryActionTitle() const {
 QList<ResultAction> EventResult::actions() const {
     QList<ResultAction> actions;
     if (const std::optional<QUrl>& url = m_event.meetingURL) {
-        actions.append(action(u"orv.calendar.action.join"_s, u"Join Meeting"_s, u"video.fill"_s,
-                              Qt::Key_Return, Qt::NoModifier,
-                              {"orv.calendar.openURL", AnyCommandArgument(*url)}));
-        actions.append(action(u"orv.calendar.action.copyMeetingLink"_s, u"Copy Meeting Link"_s,
-                              u"link"_s, Qt::Key_L, Qt::ControlModifier,
-                              {"orv.calendar.copyMeetingLink", AnyCommandArgument(*url)},
-                              u"Link copied"_s));
+        actions.append(makeAction(u"orv.calendar.action.join"_s, u"Join Meeting"_s, u"video.fill"_s,
+                                  Qt::Key_Return, Qt::NoModifier,
+                                  {"orv.calendar.openURL", AnyCommandArgument(*url)}));
+        actions.append(makeAction(u"orv.calendar.action.copyMeetingLink"_s, u"Copy Meeting Link"_s,
+                                  u"link"_s, Qt::Key_L, Qt::ControlModifier,
+                                  {"orv.calendar.copyMeetingLink", AnyCommandArgument(*url)},
+                                  u"Link copied"_s));
     }
-    actions.append(action(u"orv.calendar.action.open"_s, u"Open in Calendar.app"_s, u"calendar"_s,
-                          Qt::Key_O, Qt::ControlModifier, {"orv.calendar.openApp", std::nullopt}));
-    actions.append(action(u"orv.calendar.action.copyTitle"_s, u"Copy Event Title"_s,
-                          u"doc.on.doc"_s, Qt::Key_C, Qt::ControlModifier,
-                          {"orv.calendar.copyEventTitle", AnyCommandArgument(m_event.title)},
-                          u"Title copied"_s));
-    actions.append(
-        action(u"orv.calendar.action.copyDetails"_s, u"Copy Event Details"_s, u"text.alignleft"_s,
-               Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier,
-               {"orv.calendar.copyEventDetails", AnyCommandArgument(EventTexts::details(m_event))},
-               u"Details copied"_s));
+    actions.append(makeAction(u"orv.calendar.action.open"_s, u"Open in Calendar.app"_s,
+                              u"calendar"_s, Qt::Key_O, Qt::ControlModifier,
+                              {"orv.calendar.openApp", std::nullopt}));
+    actions.append(makeAction(u"orv.calendar.action.copyTitle"_s, u"Copy Event Title"_s,
+                              u"doc.on.doc"_s, Qt::Key_C, Qt::ControlModifier,
+                              {"orv.calendar.copyEventTitle", AnyCommandArgument(m_event.title)},
+                              u"Title copied"_s));
+    actions.append(makeAction(
+        u"orv.calendar.action.copyDetails"_s, u"Copy Event Details"_s, u"text.alignleft"_s,
+        Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier,
+        {"orv.calendar.copyEventDetails", AnyCommandArgument(EventTexts::details(m_event))},
+        u"Details copied"_s));
     return actions;
 }
 
