@@ -17,6 +17,8 @@
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
 #include "Core/Storage/JsonFileStore.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
 #include "Platform/CredentialProbe.h"
 #include "Platform/PermissionProbe.h"
 #include "Platform/Updates/UpdateFramework.h"
@@ -51,6 +53,17 @@
 #include <utility>
 
 namespace Orv {
+
+namespace {
+
+/// Asks for calendar access; denied once the permission service is gone.
+QCoro::Task<PermissionStatus> requestCalendarAccess(QPointer<PermissionService> permissions) {
+    if (!permissions)
+        co_return PermissionStatus::Denied;
+    co_return co_await permissions->requestPermission(Permission::Calendars);
+}
+
+} // namespace
 
 /// One global hot key as the launch binds it.
 struct AppDelegate::HotkeyBinding {
@@ -167,8 +180,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
     // The snippet expander installs here once it is part of Orv.
     // The providers whose commands search again get the model; the agent,
-    // calendar, reminders and contacts providers join them as they land.
+    // reminders and contacts providers join them as they land.
     m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
+    m_calendar->setSearchModel(&m_panelController->searchModel());
     // The chat viewer installs here once it is part of Orv.
 
     registerLauncherHotkey();
@@ -215,7 +229,14 @@ void AppDelegate::installFeatures() {
     registerQuicklinks(contributions, commands, *m_quicklinks, *m_placeholders, m_platform.launcher,
                        m_platform.eventTime);
     registerNetwork(contributions, commands, m_platform.wifi);
-    // Calendar, reminders and contacts install here.
+    m_calendar = registerCalendar(
+        contributions, commands,
+        CalendarServices{m_platform.calendarStore, m_platform.clock, m_platform.clipboard,
+                         m_platform.launcher, m_platform.defaultApplications, m_platform.eventTime,
+                         [permissions = QPointer(m_permissions.get())] {
+                             return requestCalendarAccess(permissions);
+                         }});
+    // Reminders and contacts install here.
     m_settingsMode =
         installSettings(contributions, commands,
                         SettingsServices{*m_settings, *m_permissions, *m_aliases, commands,
@@ -232,6 +253,9 @@ void AppDelegate::applicationWillTerminate() {
 
 void AppDelegate::applicationDidBecomeActive() {
     m_permissions->refreshAll();
+    // Calendars edited meanwhile show at once.
+    if (m_calendar)
+        m_calendar->applicationBecameActive();
 }
 
 void AppDelegate::noteApplicationState(Qt::ApplicationState state) {

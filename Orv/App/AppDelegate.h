@@ -23,6 +23,7 @@
 namespace Orv {
 
 class AppCacheService;
+class CalendarProvider;
 class ClaudeLoginService;
 class ClipboardMonitor;
 class ClipboardSearchProvider;
@@ -186,6 +187,8 @@ public:
     const std::optional<LauncherMode>& settingsMode() const { return m_settingsMode; }
     /// The focus mode's engine; null before the launch.
     FocusController* focusController() const { return m_focus.get(); }
+    /// The calendar's provider; null before the launch.
+    CalendarProvider* calendarProvider() const { return m_calendar.get(); }
     /// The agents and the session index; empty before the launch.
     const AgentServices& agents() const { return m_agents; }
 
@@ -228,6 +231,7 @@ private:
     AgentServices m_agents;
     std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<PanelController> m_panelController;
+    std::shared_ptr<CalendarProvider> m_calendar;
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;

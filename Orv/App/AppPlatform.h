@@ -13,10 +13,12 @@ namespace Orv {
 
 class AppWindows;
 class ApplicationLauncher;
+class CalendarStore;
 class Clipboard;
 class Clock;
 class ColorSchemePreference;
 class CredentialProbe;
+class DefaultApplications;
 class DesktopIcons;
 class FileIndex;
 class FileManager;
@@ -79,6 +81,10 @@ struct AppPlatform {
     FileManager& fileManager;
     /// Whether Orv starts at sign-in.
     LoginItemService& loginItem;
+    /// The user's calendars, read only.
+    CalendarStore& calendarStore;
+    /// The applications the desktop opens content types with.
+    const DefaultApplications& defaultApplications;
     /// The icon theme the views draw application and file icons from; shared
     /// with icon loads still running.
     std::shared_ptr<const DesktopIcons> icons;

@@ -14,6 +14,8 @@
 #include "Platform/linux/PortalColorSchemePreference.h"
 #include "Platform/linux/ProcProcessReader.h"
 #include "Platform/linux/SecretServiceCredentialProbe.h"
+#include "Platform/linux/VdirCalendarStore.h"
+#include "Platform/linux/VdirFolders.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11PasteKeystroke.h"
@@ -24,6 +26,7 @@
 #include "Platform/linux/X11WindowSystem.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
 #include "Platform/linux/XdgAutostartLoginItem.h"
+#include "Platform/linux/XdgDefaultApplications.h"
 #include "Shell/Confirmation/ConfirmationWindow.h"
 
 #include <QCoreApplication>
@@ -72,6 +75,8 @@ struct LinuxAppPlatform::Parts {
                                     QCoreApplication::applicationFilePath()};
     // The icon theme, read once; shared with icon loads still running.
     std::shared_ptr<const DesktopIcons> icons = std::make_shared<FreedesktopIcons>();
+    VdirCalendarStore calendarStore{vdirCalendarsFolder()};
+    XdgDefaultApplications defaultApplications;
 };
 
 LinuxAppPlatform::LinuxAppPlatform()
@@ -102,6 +107,8 @@ AppPlatform LinuxAppPlatform::services() {
         .fileIndex = parts.fileIndex,
         .fileManager = parts.fileManager,
         .loginItem = parts.loginItem,
+        .calendarStore = parts.calendarStore,
+        .defaultApplications = parts.defaultApplications,
         .icons = parts.icons,
         .appSources = AppIndexSources::fromEnvironment(),
         .claudeLocation = AgentToolLocation::claude(),

@@ -22,10 +22,12 @@
 #include "OrvTest.h"
 #include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeApplicationLauncher.h"
+#include "Platform/fake/FakeCalendarStore.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeColorSchemePreference.h"
 #include "Platform/fake/FakeCredentialProbe.h"
+#include "Platform/fake/FakeDefaultApplications.h"
 #include "Platform/fake/FakeDesktopIcons.h"
 #include "Platform/fake/FakeFileIndex.h"
 #include "Platform/fake/FakeFileManager.h"
@@ -154,6 +156,8 @@ struct Desktop {
             .fileIndex = fileIndex,
             .fileManager = fileManager,
             .loginItem = loginItem,
+            .calendarStore = calendarStore,
+            .defaultApplications = defaultApplications,
             .icons = icons,
             .appSources = sources,
             .claudeLocation = AgentToolLocation::claude(),
@@ -190,6 +194,8 @@ struct Desktop {
     FakeHotkeyGrabber grabber;
     FakeKeyboardLayout keyboardLayout = FakeKeyboardLayout::usEnglish();
     FakeLoginItemService loginItem;
+    FakeCalendarStore calendarStore;
+    FakeDefaultApplications defaultApplications;
     FakeClipboard clipboard;
     FakePasteKeystroke pasteKeystroke;
     FakeProcessReader processes;
@@ -283,6 +289,8 @@ private Q_SLOTS:
         QCOMPARE(probe.totalProbeCount(), atStart);
         QVERIFY(app.desktop.surface->isVisible());
         QTRY_COMPARE(probe.totalProbeCount(), atStart + 7);
+        // The calendars are looked at afresh too.
+        QCOMPARE(app.desktop.calendarStore.resetCount(), 1);
 
         // Staying active probes nothing more.
         app.delegate->noteApplicationState(Qt::ApplicationActive);
@@ -294,6 +302,14 @@ private Q_SLOTS:
         app.delegate->noteApplicationState(Qt::ApplicationInactive);
         app.delegate->noteApplicationState(Qt::ApplicationActive);
         QTRY_COMPARE(probe.totalProbeCount(), atStart + 14);
+        QCOMPARE(app.desktop.calendarStore.resetCount(), 2);
+        // The searches the calendar asked for wait out their providers' delay.
+        SearchModel& model = app.delegate->panelController()->searchModel();
+        for (int i = 0; i < 20 && model.isSearching(); ++i) {
+            app.desktop.clock.advance(std::chrono::milliseconds(100));
+            runPostedEvents();
+        }
+        QVERIFY(!model.isSearching());
     }
 
     // The program's own composition, offscreen: the hot key shows the panel,
@@ -380,15 +396,15 @@ private Q_SLOTS:
         QCOMPARE(providers,
                  (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
                               u"orv.system"_qs, u"orv.processes"_qs, u"orv.quicklinks"_qs,
-                              u"orv.network"_qs, u"orv.settings"_qs, u"orv.clipboard"_qs,
-                              u"orv.snippets"_qs}));
+                              u"orv.network"_qs, u"orv.calendar"_qs, u"orv.settings"_qs,
+                              u"orv.clipboard"_qs, u"orv.snippets"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id :
              {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.files.reveal",
               "orv.system.sleep", "orv.processes.terminate", "orv.quicklinks.open",
-              "orv.network.toggleWiFi", "orv.settings.open", "orv.settings.noop",
-              "orv.clipboard.paste", "orv.clipboard.loadMore", "orv.snippets.paste",
-              "orv.snippets.copy"})
+              "orv.network.toggleWiFi", "orv.calendar.openApp", "orv.settings.open",
+              "orv.settings.noop", "orv.clipboard.paste", "orv.clipboard.loadMore",
+              "orv.snippets.paste", "orv.snippets.copy"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
         for (const char* key : {"calculator", "orvSettingsEntry", "orvSettingsPanel"})
             QVERIFY2(app.delegate->contributions()->renderers().contains(QString::fromLatin1(key)),

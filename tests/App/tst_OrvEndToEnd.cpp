@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
-// started, the focus hot key centring the window worked in, copies made in
-// other programs reaching the history, an older copy pasted from the
-// Clipboard mode into a text field, and SIGTERM with every store written.
+// started, the next meeting joined from a calendar in the home, the focus hot
+// key centring the window worked in, copies made in other programs reaching
+// the history, an older copy pasted from the Clipboard mode into a text
+// field, and SIGTERM with every store written.
 
 #include "ClipboardOwnerProcess.h"
 #include "Core/Settings/SettingsRecord.h"
@@ -773,6 +774,56 @@ private Q_SLOTS:
         ::kill(pid_t(pid), SIGTERM);
         QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitCode(), 0);
+    }
+
+    // The next meeting from the launcher: a calendar in the home holds one
+    // running now with a Zoom link in its location; "join" and Return hand
+    // the link to the desktop's opener (a recording `gio`).
+    void joinsTheNextMeetingFromTheLauncher() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString stamp = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QByteArray event = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\n"
+                                 "BEGIN:VEVENT\r\nUID:standup@example.org\r\nSUMMARY:Standup\r\n"
+                                 "DTSTART:" +
+                                 now.addSecs(-10 * 60).toString(stamp).toLatin1() +
+                                 "\r\nDTEND:" + now.addSecs(60 * 60).toString(stamp).toLatin1() +
+                                 "\r\nLOCATION:https://zoom.us/j/123\r\n"
+                                 "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        QVERIFY(
+            !Orv::Testing::writeTextFile(home, QStringLiteral(".calendars/work/standup.ics"), event)
+                 .isEmpty());
+        const QString record = root.filePath(QStringLiteral("gio-record"));
+        const QString gio = Orv::Testing::writeTextFile(
+            root.filePath(QStringLiteral("bin")), QStringLiteral("gio"),
+            "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + record.toUtf8() + "'\n");
+        QVERIFY(!gio.isEmpty());
+        QVERIFY(QFile::setPermissions(gio, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        // No applications, so no row but the meeting's answers "join".
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        environment.insert(QStringLiteral("PATH"), root.filePath(QStringLiteral("bin")) + u':' +
+                                                       qEnvironmentVariable("PATH"));
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        const qint64 pid = running.process.processId();
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(showPanel(user, running));
+        const int searchBarHeight = panelHeight(pid);
+        typeText(QStringLiteral("join"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(Orv::Testing::readFileBytes(record),
+                                  QByteArray("open https://zoom.us/j/123\n"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
+
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(running.process.waitForFinished(90000));
+        QCOMPARE(running.process.exitCode(), 0);
     }
 
     // Focus mode from its hot key, with centring on: the window the user

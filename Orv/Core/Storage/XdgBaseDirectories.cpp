@@ -14,6 +14,23 @@ std::optional<QString> absoluteEnvironmentPath(const char* name) {
     return QDir::cleanPath(value);
 }
 
+/// The absolute entries of the folder list `name`, cleaned, without
+/// repeats; `fallback` when it is unset or empty.
+QStringList environmentFolders(const char* name, const QStringList& fallback) {
+    const QString value = qEnvironmentVariable(name);
+    if (value.isEmpty())
+        return fallback;
+    QStringList folders;
+    for (const QString& entry : value.split(u':', Qt::SkipEmptyParts)) {
+        if (!QDir::isAbsolutePath(entry))
+            continue;
+        const QString folder = QDir::cleanPath(entry);
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    return folders;
+}
+
 } // namespace
 
 QString XdgBaseDirectories::dataHome() {
@@ -27,18 +44,17 @@ QString XdgBaseDirectories::cacheHome() {
 }
 
 QStringList XdgBaseDirectories::dataDirs() {
-    const QString value = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (value.isEmpty())
-        return {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-    QStringList folders;
-    for (const QString& entry : value.split(u':', Qt::SkipEmptyParts)) {
-        if (!QDir::isAbsolutePath(entry))
-            continue;
-        const QString folder = QDir::cleanPath(entry);
-        if (!folders.contains(folder))
-            folders.append(folder);
-    }
-    return folders;
+    return environmentFolders("XDG_DATA_DIRS",
+                              {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")});
+}
+
+QString XdgBaseDirectories::configHome() {
+    return absoluteEnvironmentPath("XDG_CONFIG_HOME")
+        .value_or(QDir::homePath() + QStringLiteral("/.config"));
+}
+
+QStringList XdgBaseDirectories::configDirs() {
+    return environmentFolders("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")});
 }
 
 std::optional<QString> XdgBaseDirectories::runtimeDir() {

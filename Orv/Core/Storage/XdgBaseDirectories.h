@@ -24,6 +24,11 @@ public:
     /// empty. Relative entries are ignored, as the rules say.
     static QStringList dataDirs();
 
+    /// `$XDG_CONFIG_HOME`, else `~/.config`.
+    static QString configHome();
+    /// `$XDG_CONFIG_DIRS`, most important first, read as `dataDirs` reads
+    /// its variable; "/etc/xdg" when it is unset or empty.
+    static QStringList configDirs();
     /// `$XDG_RUNTIME_DIR`; none when it is not set.
     static std::optional<QString> runtimeDir();
 };

@@ -39,6 +39,9 @@ public:
     /// after an access request, and when the launcher comes back.
     void resetStore();
 
+    /// Whether Orv may read the calendars now (asked afresh).
+    bool hasAccess() const;
+
     /// The meeting link of `event`: the first found in its URL, then its
     /// location, then its notes.
     static std::optional<QUrl> meetingURLForEvent(const CalendarStoreEvent& event);
@@ -47,8 +50,6 @@ public:
     static CalendarEventSnapshot eventSnapshot(const CalendarStoreEvent& event);
 
 private:
-    bool hasAccess() const;
-
     CalendarStore& m_store;
     Clock& m_clock;
 };

@@ -35,6 +35,8 @@ struct DesktopEntry {
     QString icon;
     /// `StartupWMClass`: the `WM_CLASS` its windows carry.
     QString startupWMClass;
+    /// `MimeType`: the content types the application says it opens.
+    QStringList mimeTypes;
 
     friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
 };

@@ -185,6 +185,7 @@ std::optional<DesktopEntry> DesktopEntryParser::parse(const QByteArray& content,
     entry.terminal = parseBoolean(values.value(QStringLiteral("Terminal")));
     entry.icon = string("Icon");
     entry.startupWMClass = string("StartupWMClass");
+    entry.mimeTypes = splitList(values.value(QStringLiteral("MimeType")));
     return entry;
 }
 

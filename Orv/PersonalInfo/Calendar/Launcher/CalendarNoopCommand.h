@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Commands/Command.h"
+
+namespace Orv {
+
+/// "orv.calendar.noop": the mode entry row's invocation, never run since the
+/// row enters its mode. Not listed.
+class CalendarNoopCommand final : public Command {
+public:
+    CalendarNoopCommand();
+    bool showsInCommandList() const override { return false; }
+    QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
+};
+
+} // namespace Orv

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
+
+#include "Core/Search/SearchModel.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarAgendaStateResult.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarModeEntryResult.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarPermissionResult.h"
+#include "PersonalInfo/Calendar/Launcher/EventResult.h"
+#include "PersonalInfo/Calendar/Launcher/JoinNextMeetingResult.h"
+#include "PersonalInfo/Calendar/Launcher/LoadMoreEventsResult.h"
+#include "PersonalInfo/Calendar/Launcher/NoUpcomingMeetingResult.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+const QStringList CalendarProvider::calendarEntryWords{u"calendar"_s, u"events"_s, u"schedule"_s,
+                                                       u"agenda"_s};
+const QStringList CalendarProvider::joinMeetingWords{u"join"_s, u"next meeting"_s, u"meeting"_s,
+                                                     u"next"_s};
+
+CalendarProvider::CalendarProvider(CalendarStore& store, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_service(store, clock)
+    , m_mode{u"orv.calendar"_s,
+             u"Calendar"_s,
+             ResultIcon::tile(u"calendar"_s, TileTint::Red),
+             u"Filter events…"_s,
+             u"orv.calendar"_s,
+             {},
+             false} {}
+
+QString CalendarProvider::id() const {
+    return u"orv.calendar"_s;
+}
+
+QCoro::Task<SearchResultList> CalendarProvider::search(SearchQuery query) {
+    if (query.mode() && query.mode()->id == m_mode.id)
+        return agendaResults(query.raw().trimmed());
+    return rootResults(query.raw().trimmed().toLower());
+}
+
+QCoro::Task<> CalendarProvider::didExitMode(LauncherMode) {
+    m_loadedDays = agendaStepDays;
+    co_return;
+}
+
+QCoro::Task<SearchResultList> CalendarProvider::rootResults(QString query) {
+    SearchResultList results;
+    if (query.isEmpty())
+        co_return results;
+    const bool entry = std::ranges::any_of(
+        calendarEntryWords, [&](const QString& word) { return word.startsWith(query); });
+    if (entry)
+        results.append(std::make_shared<CalendarModeEntryResult>(m_mode));
+    const bool join = std::ranges::any_of(joinMeetingWords, [&](const QString& word) {
+        return query.startsWith(word) || word.startsWith(query);
+    });
+
+    const QPointer<CalendarProvider> self(this);
+    if (join && m_service.hasAccess()) {
+        const std::optional<NextMeetingSnapshot> meeting = co_await m_service.nextMeeting();
+        if (!self)
+            co_return {};
+        if (meeting)
+            results.append(std::make_shared<JoinNextMeetingResult>(*meeting));
+        else
+            results.append(std::make_shared<NoUpcomingMeetingResult>());
+    }
+    // Read again: access may have changed while the meeting was looked up.
+    if (entry && !m_service.hasAccess())
+        results.append(std::make_shared<CalendarPermissionResult>());
+    co_return results;
+}
+
+QCoro::Task<SearchResultList> CalendarProvider::agendaResults(QString typed) {
+    if (!m_service.hasAccess())
+        co_return SearchResultList{std::make_shared<CalendarPermissionResult>()};
+    const QPointer<CalendarProvider> self(this);
+    const int days = m_loadedDays;
+    QList<CalendarEventSnapshot> events = co_await m_service.eventsForward(days);
+    if (!self)
+        co_return {};
+
+    const QString filter = typed.toLower();
+    if (!filter.isEmpty()) {
+        events.removeIf([&](const CalendarEventSnapshot& event) {
+            return !event.title.toLower().contains(filter);
+        });
+    }
+    const int nextWindowDays = days + agendaStepDays;
+    SearchResultList results;
+    if (events.isEmpty()) {
+        results.append(std::make_shared<CalendarAgendaStateResult>(
+            filter.isEmpty() ? CalendarAgendaStateResult::noEvents(days, nextWindowDays)
+                             : CalendarAgendaStateResult::noMatches(typed, days, nextWindowDays)));
+        co_return results;
+    }
+    for (CalendarEventSnapshot& event : events)
+        results.append(std::make_shared<EventResult>(std::move(event)));
+    if (filter.isEmpty())
+        results.append(std::make_shared<LoadMoreEventsResult>(nextWindowDays));
+    co_return results;
+}
+
+void CalendarProvider::loadMore(int days) {
+    m_loadedDays = std::max(m_loadedDays, days);
+    scheduleSearch();
+}
+
+void CalendarProvider::setSearchModel(SearchModel* model) {
+    m_searchModel = model;
+}
+
+void CalendarProvider::scheduleSearch() {
+    if (m_searchModel)
+        m_searchModel->scheduleSearch();
+}
+
+void CalendarProvider::applicationBecameActive() {
+    m_service.resetStore();
+    scheduleSearch();
+}
+
+} // namespace Orv

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Search/SearchResult.h"
+
+namespace Orv {
+
+/// What every calendar row shares: a fixed id, title, subtitle and icon,
+/// scored by its title with its subtitle as the only keyword. The rows that
+/// derive from it say what Return runs. Immutable; main thread.
+class CalendarRowResult : public SearchResult {
+public:
+    QString id() const override { return m_id; }
+    QString title() const override { return m_title; }
+    std::optional<QString> subtitle() const override { return m_subtitle; }
+    ResultIcon icon() const override { return m_icon; }
+    double score(const SearchQuery& query) const override;
+
+protected:
+    CalendarRowResult(QString id, QString title, std::optional<QString> subtitle, ResultIcon icon);
+
+    /// An action of a calendar row, with its symbol and shortcut.
+    static ResultAction makeAction(QString id, QString title, QString symbol, Qt::Key key,
+                                   Qt::KeyboardModifiers modifiers, CommandInvocation invocation,
+                                   std::optional<QString> toast = std::nullopt);
+
+private:
+    QString m_id;
+    QString m_title;
+    std::optional<QString> m_subtitle;
+    ResultIcon m_icon;
+};
+
+} // namespace Orv

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarRowResult.h"
+
+namespace Orv {
+
+/// One event of the agenda. Return joins its meeting, or opens the calendar
+/// application when it has no link; its actions copy the link, the title and
+/// the details. Drawn by the "orvCalendarEvent" renderer.
+///
+/// The id holds the start (two occurrences of a repeating event are two
+/// rows); the usage key does not (they share their usage).
+class EventResult final : public CalendarRowResult {
+public:
+    explicit EventResult(CalendarEventSnapshot event);
+    QString typeName() const override;
+    /// "orv.calendar.openURL" with the link, else "orv.calendar.openApp".
+    CommandInvocation primaryInvocation() const override;
+    QString primaryActionTitle() const override;
+    /// With a link: "Join Meeting" (Return) and "Copy Meeting Link" (Ctrl+L);
+    /// then "Open in Calendar.app" (Ctrl+O), "Copy Event Title" (Ctrl+C) and
+    /// "Copy Event Details" (Ctrl+Shift+C).
+    QList<ResultAction> actions() const override;
+    std::optional<QString> rendererKey() const override;
+    QString usageKey() const override;
+    bool ranksByUsage() const override { return false; }
+
+    const CalendarEventSnapshot& event() const { return m_event; }
+
+private:
+    CalendarEventSnapshot m_event;
+};
+
+} // namespace Orv

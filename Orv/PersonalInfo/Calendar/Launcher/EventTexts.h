@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
+
+#include <QString>
+
+namespace Orv::EventTexts {
+
+// How an event's times read in its row and in its copied details, in the
+// date styles of the default locale and the process's time zone. Pure; main
+// thread (the locale is the default one).
+
+/// "All-day", or the start and end times joined by " – ".
+QString shortTimeRange(const CalendarEventSnapshot& event);
+
+/// "All-day " and the medium start date; for one day the medium date, ", "
+/// and the time range; across days each end's medium date and short time,
+/// joined by " – ".
+QString timeRange(const CalendarEventSnapshot& event);
+
+/// The title, then "Time: …", "Location: …" (when not empty), "Calendar: …"
+/// (when not empty) and "Meeting Link: …" (when there is one), one a line.
+QString details(const CalendarEventSnapshot& event);
+
+} // namespace Orv::EventTexts

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PersonalInfo/Calendar/Launcher/CalendarRowResult.h"
+#include "PersonalInfo/Calendar/NextMeetingSnapshot.h"
+
+namespace Orv {
+
+/// "Join Next Meeting": the meeting's title, start time and link host;
+/// Return opens the link.
+class JoinNextMeetingResult final : public CalendarRowResult {
+public:
+    explicit JoinNextMeetingResult(const NextMeetingSnapshot& meeting);
+    QString typeName() const override;
+    /// "orv.calendar.openURL" with the link (a QUrl).
+    CommandInvocation primaryInvocation() const override;
+    QString primaryActionTitle() const override;
+
+    /// The link's host as written, or "Meeting" for a link without one.
+    static QString hostText(const QUrl& url);
+
+private:
+    QUrl m_url;
+};
+
+} // namespace Orv

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PersonalInfo/Calendar/Launcher/NoUpcomingMeetingResult.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+NoUpcomingMeetingResult::NoUpcomingMeetingResult()
+    : CalendarRowResult(u"orv.calendar.noUpcomingMeeting"_s, u"No Upcoming Meeting"_s,
+                        u"No joinable meeting found in the next 24 hours"_s,
+                        ResultIcon::tile(u"video.slash.fill"_s, TileTint::Gray)) {}
+
+QString NoUpcomingMeetingResult::typeName() const {
+    return u"NoUpcomingMeetingResult"_s;
+}
+
+CommandInvocation NoUpcomingMeetingResult::primaryInvocation() const {
+    return {"orv.calendar.openApp", std::nullopt};
+}
+
+QString NoUpcomingMeetingResult::primaryActionTitle() const {
+    return u"Open Calendar.app"_s;
+}
+
+} // namespace Orv

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PersonalInfo/Calendar/Launcher/CalendarRowResult.h"
+
+namespace Orv {
+
+/// "No Upcoming Meeting": a join word was typed and no meeting with a link
+/// starts within a day. Return opens the calendar application.
+class NoUpcomingMeetingResult final : public CalendarRowResult {
+public:
+    NoUpcomingMeetingResult();
+    QString typeName() const override;
+    CommandInvocation primaryInvocation() const override;
+    QString primaryActionTitle() const override;
+    bool ranksByUsage() const override { return false; }
+};
+
+} // namespace Orv

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PersonalInfo/Calendar/Launcher/OpenMeetingURLCommand.h"
+
+#include "PersonalInfo/PersonalInfoLogging.h"
+#include "Platform/ApplicationLauncher.h"
+#include "Platform/UserEventTime.h"
+
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+OpenMeetingURLCommand::OpenMeetingURLCommand(ApplicationLauncher& launcher,
+                                             const UserEventTime& eventTime)
+    : Command("orv.calendar.openURL")
+    , m_launcher(launcher)
+    , m_eventTime(eventTime) {}
+
+QString OpenMeetingURLCommand::title() const {
+    return u"Open Meeting Link"_s;
+}
+
+QCoro::Task<> OpenMeetingURLCommand::perform(std::optional<AnyCommandArgument> argument) {
+    const QUrl* url = commandArgument<QUrl>(argument);
+    if (!url)
+        co_return;
+    const QString scheme = url->scheme().toLower();
+    if (scheme != "http"_L1 && scheme != "https"_L1) {
+        qCWarning(lcCalendarLauncher).noquote()
+            << u"orv: a meeting link that is not http or https is not opened"_s;
+        co_return;
+    }
+    co_await m_launcher.openUrl(*url, m_eventTime.lastUserEventTime());
+}
+
+} // namespace Orv

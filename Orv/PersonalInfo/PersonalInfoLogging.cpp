@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PersonalInfo/PersonalInfoLogging.h"
+
+namespace Orv {
+
+Q_LOGGING_CATEGORY(lcCalendarLauncher, "orv.calendar")
+
+} // namespace Orv

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace Orv {
+
+/// The calendar in the launcher ("orv.calendar", as the calendar store's
+/// own lines): links and applications it would not open. What an event says
+/// never reaches a log.
+Q_DECLARE_LOGGING_CATEGORY(lcCalendarLauncher)
+
+} // namespace Orv
