@@ -7,8 +7,10 @@
 #include "App/MainMenuShortcuts.h"
 #include "App/UITestSettings.h"
 #include "App/ViewAppearance.h"
+#include "Clipboard/Clipboard.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
+#include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -154,15 +156,20 @@ void AppDelegate::applicationDidFinishLaunching() {
                                });
         });
 
-    // Clipboard search installs here once it is part of Orv. Every copy in
-    // any program is recorded from now on, for the rest of the run.
+    // The Clipboard mode pastes into the application under the panel, so it
+    // installs once the panel exists. Every copy in any program is recorded
+    // from now on, for the rest of the run.
+    m_clipboardProvider =
+        registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
     m_clipboardMonitor =
         std::make_unique<ClipboardMonitor>(*m_clipboard, m_platform.clipboard, m_platform.clock);
     m_clipboardMonitor->start();
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
-    // The snippet expander, the hand-over of the search model to the
-    // providers that re-run searches, and the chat viewer install here, in
-    // that order, once they are part of Orv.
+    // The snippet expander starts here once it is part of Orv.
+    // The providers whose commands search again get the model; the agent,
+    // calendar, reminders and contacts providers join them as they land.
+    m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
+    // The chat viewer installs here once it is part of Orv.
 
     registerLauncherHotkey();
     registerFocusHotkey();

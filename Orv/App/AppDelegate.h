@@ -25,6 +25,7 @@ namespace Orv {
 class AppCacheService;
 class ClaudeLoginService;
 class ClipboardMonitor;
+class ClipboardSearchProvider;
 class ClipboardStore;
 class CommandAliasStore;
 class CommandRegistry;
@@ -210,6 +211,8 @@ private:
     std::unique_ptr<KeyComboTranslator> m_keyCombos;
     std::unique_ptr<ClaudeLoginService> m_claudeLogin;
     std::unique_ptr<ClipboardStore> m_clipboard;
+    // The Clipboard mode's provider, handed the search model after the panel.
+    std::shared_ptr<ClipboardSearchProvider> m_clipboardProvider;
     // Records every copy into `m_clipboard` from launch to the end of the run.
     std::unique_ptr<ClipboardMonitor> m_clipboardMonitor;
     std::unique_ptr<PlaceholderExpander> m_placeholders;

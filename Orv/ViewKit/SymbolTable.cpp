@@ -104,6 +104,7 @@ constexpr Entry entries[] = {
     {u"person.text.rectangle", u"x-office-address-book"},
     {u"phone.fill", u"call-start"},
     {u"photo", u"image-x-generic"},
+    {u"pin", u"view-pin"},
     {u"pin.fill", u"view-pin"},
     {u"pin.slash", u"@pin.slash"},
     {u"plus", u"list-add"},

@@ -10,6 +10,7 @@
 #include "App/MainMenuShortcuts.h"
 #include "Clipboard/History/ClipboardHistoryCodec.h"
 #include "Clipboard/History/ClipboardStore.h"
+#include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchModel.h"
@@ -53,6 +54,7 @@
 #include "ViewKit/LauncherPalette.h"
 #include "Windows/Focus/FocusController.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -335,16 +337,18 @@ private Q_SLOTS:
         QStringList providers;
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
-        // The snippets install after the panel controller, with what pastes.
+        // The clipboard and the snippets install after the panel controller.
         QCOMPARE(providers,
                  (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
                               u"orv.system"_qs, u"orv.processes"_qs, u"orv.quicklinks"_qs,
-                              u"orv.network"_qs, u"orv.settings"_qs, u"orv.snippets"_qs}));
+                              u"orv.network"_qs, u"orv.settings"_qs, u"orv.clipboard"_qs,
+                              u"orv.snippets"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id : {"orv.apps.launchInstalled", "orv.calculator.copyResult",
                                "orv.files.reveal", "orv.system.sleep", "orv.processes.terminate",
                                "orv.quicklinks.open", "orv.network.toggleWiFi", "orv.settings.open",
-                               "orv.settings.noop", "orv.snippets.paste", "orv.snippets.copy"})
+                               "orv.settings.noop", "orv.clipboard.paste", "orv.clipboard.loadMore",
+                               "orv.snippets.paste", "orv.snippets.copy"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
         for (const char* key : {"calculator", "orvSettingsEntry", "orvSettingsPanel"})
             QVERIFY2(app.delegate->contributions()->renderers().contains(QString::fromLatin1(key)),
@@ -923,6 +927,43 @@ private Q_SLOTS:
             Json::parse(Orv::Testing::readFileBytes(StoreFolder::filePath(u"snippets.json")));
         QVERIFY(snippets && snippets->isArray());
         QCOMPARE(snippets->toArray().size(), 6);
+    }
+
+    // The Clipboard mode as the launch wires it: pasting hides the shown
+    // panel, then writes the entry and presses Ctrl+V after 80 ms on the
+    // launch's clock; load more searches again in the panel's model. The
+    // hide closure does nothing once the delegate and its panel are gone.
+    void clipboardPasteHidesThePanelThenPastes() {
+        Launched app;
+        ClipboardStore& store = app.delegate->clipboardStore();
+        QTRY_VERIFY(!store.isLoading());
+        const ClipboardEntry entry{QUuid::createUuid(), ClipboardEntry::Kind::Text, u"pasted\n"_qs,
+                                   std::nullopt,        app.desktop.clock.now(),    false};
+        store.add(entry);
+        app.delegate->panelController()->showPanel();
+        QVERIFY(app.desktop.surface->isVisible());
+
+        auto pasting = app.delegate->commands()->perform(
+            {CommandID(u"orv.clipboard.paste"_qs), AnyCommandArgument(entry.id)});
+        QVERIFY(!app.desktop.surface->isVisible());
+        QCOMPARE(app.desktop.pasteKeystroke.posted, 0);
+        app.desktop.clock.advance(std::chrono::milliseconds(80));
+        QVERIFY(pasting.isReady());
+        QCOMPARE(app.desktop.clipboard.text(), u"pasted\n"_qs);
+        QCOMPARE(app.desktop.pasteKeystroke.posted, 1);
+
+        app.model().enterMode(ClipboardSearchProvider::makeMode());
+        runPostedEvents();
+        app.desktop.clock.advance(std::chrono::milliseconds(1000));
+        QTRY_VERIFY(!app.model().isSearching());
+        QCoro::waitFor(app.delegate->commands()->perform(
+            {CommandID(u"orv.clipboard.loadMore"_qs), std::nullopt}));
+        QVERIFY(app.model().isSearching());
+
+        const std::function<void()> hide = app.delegate->hideLauncherPanel();
+        awaitIndexRefresh(*app.delegate);
+        app.delegate.reset();
+        hide();
     }
 
     void resetPositionHookForgetsRememberedPlaces() {

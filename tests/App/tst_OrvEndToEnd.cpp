@@ -2,7 +2,8 @@
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
 // started, the focus hot key centring the window worked in, copies made in
-// other programs reaching the history, and SIGTERM with every store written.
+// other programs reaching the history, an older copy pasted from the
+// Clipboard mode into a text field, and SIGTERM with every store written.
 
 #include "ClipboardOwnerProcess.h"
 #include "Core/Settings/SettingsRecord.h"
@@ -261,6 +262,68 @@ private Q_SLOTS:
                      .contains("hunter2"));
         QCOMPARE(QDir(dataFolder + QStringLiteral("/clipboard-images")).entryList(QDir::Files),
                  QStringList{image});
+    }
+
+    // The Clipboard mode pastes into the application worked in: "alpha"
+    // then "beta" copied with xclip; over a focused text field, the launcher
+    // hot key, "clip", Tab, Down to the older entry, Return. The field shows
+    // "alpha" and the clipboard holds it.
+    void clipboardModePastesAnOlderCopy() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        const QString history = home + QStringLiteral("/.local/share/orv/clipboard.json");
+        const QString typed = root.filePath(QStringLiteral("typed.txt"));
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        // No application answers "clip": the mode's row is the only one.
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        const qint64 pid = running.process.processId();
+        QVERIFY(running.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
+
+        QProcess target;
+        const Orv::Testing::ProcessReaper targetReaper{target};
+        target.setProcessChannelMode(QProcess::ForwardedChannels);
+        target.start(QStringLiteral(ORV_TEXT_TARGET_PATH), {typed});
+        QVERIFY(target.waitForStarted());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Orv::Testing::hasKeyboard(target.processId()) && QFile::exists(typed); },
+            30000));
+
+        const auto entries = [&] {
+            return QJsonDocument::fromJson(Orv::Testing::readFileBytes(history)).array().size();
+        };
+        // Each copy is recorded before the next, so "beta" is the newer.
+        QVERIFY(copyWithXclip("UTF8_STRING", "alpha"));
+        QTRY_COMPARE_WITH_TIMEOUT(entries(), 1, 30000);
+        QVERIFY(copyWithXclip("UTF8_STRING", "beta"));
+        QTRY_COMPARE_WITH_TIMEOUT(entries(), 2, 30000);
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(showPanel(user, running));
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY2(searchBarHeight > 0, "the shown panel has no shape");
+        typeText(QStringLiteral("clip"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        const int rootHeight = panelHeight(pid);
+        // Tab enters the mode; its two rows make the panel taller than the
+        // root's one.
+        pressKey(QStringLiteral("Tab"));
+        QVERIFY(QTest::qWaitFor([&] { return panelHeight(pid) > rootHeight; }, 30000));
+        pressKey(QStringLiteral("Down"));
+        pressKey(QStringLiteral("Return"));
+
+        const auto typedText = [&] { return Orv::Testing::readFileBytes(typed); };
+        QTRY_COMPARE_WITH_TIMEOUT(typedText(), QByteArray("alpha"), 30000);
+        QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
+        QCOMPARE(clipboardText(), QByteArray("alpha"));
+
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(running.process.waitForFinished(90000));
+        QCOMPARE(running.process.exitCode(), 0);
     }
 
     void calculatesLaunchesHidesAndQuits() {

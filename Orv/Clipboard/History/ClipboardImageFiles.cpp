@@ -4,6 +4,7 @@
 #include "Core/Storage/Json.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QUuid>
 
@@ -67,6 +68,17 @@ QImage ClipboardImageFiles::fullImage(const QString& path) {
     if (!reader.read(&image))
         return QImage();
     return image;
+}
+
+std::optional<QByteArray> ClipboardImageFiles::pngBytes(const QString& path) {
+    static constexpr QByteArrayView signature("\x89PNG\r\n\x1a\n");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(fullImageAllocationLimitMiB) << 20)
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (!bytes.startsWith(signature))
+        return std::nullopt;
+    return bytes;
 }
 
 ClipboardImageFiles::Conversion ClipboardImageFiles::pngFromImageData(const QByteArray& data,

@@ -43,6 +43,11 @@ public:
     /// it cannot be read within `fullImageAllocationLimitMiB`.
     static QImage fullImage(const QString& path);
 
+    /// The bytes of the PNG file at `path`, as they are; none when it is
+    /// missing, unreadable, larger than `fullImageAllocationLimitMiB` or does
+    /// not begin with the PNG signature (the history file is editable).
+    static std::optional<QByteArray> pngBytes(const QString& path);
+
     /// What `pngFromImageData` made of another program's image.
     struct Conversion {
         /// The picture as PNG; none when it was not made.

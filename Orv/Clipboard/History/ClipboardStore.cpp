@@ -296,4 +296,21 @@ QCoro::Task<QImage> ClipboardStore::loadFullImage(ClipboardEntry entry) {
     co_return co_await reading;
 }
 
+std::optional<ClipboardEntry> ClipboardStore::entry(const QUuid& id) const {
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return std::nullopt;
+    return m_entries.at(index);
+}
+
+QCoro::Task<std::optional<QByteArray>> ClipboardStore::loadImagePng(ClipboardEntry entry) {
+    const std::optional<QString> path =
+        ClipboardImageFiles::imagePath(m_imagesDir, entry.imageRelativePath);
+    if (!path)
+        co_return std::nullopt;
+    QFuture<std::optional<QByteArray>> reading =
+        QtConcurrent::run(&ClipboardImageFiles::pngBytes, *path);
+    co_return co_await reading;
+}
+
 } // namespace Orv

@@ -62,6 +62,9 @@ public:
     /// The history, in list order.
     const QList<ClipboardEntry>& entries() const { return m_entries; }
 
+    /// The entry with `id`; none when the history holds none.
+    std::optional<ClipboardEntry> entry(const QUuid& id) const;
+
     /// True until the entries read from the file are merged in.
     bool isLoading() const { return m_loading; }
 
@@ -101,6 +104,10 @@ public:
     /// time and not cached; a null image when it names none or the file
     /// cannot be read.
     QCoro::Task<QImage> loadFullImage(ClipboardEntry entry);
+
+    /// The entry's image file as it is, PNG bytes read on a worker thread;
+    /// none when it names no image or the file is gone, too large or no PNG.
+    QCoro::Task<std::optional<QByteArray>> loadImagePng(ClipboardEntry entry);
 
     /// Whether a thumbnail is cached under `imageRelativePath`, for tests.
     bool isImageCached(const QString& imageRelativePath) const;

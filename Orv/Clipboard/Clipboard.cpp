@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Clipboard/Clipboard.h"
+
+#include "Clipboard/Commands/ClipboardNoopCommand.h"
+#include "Clipboard/Commands/CopyClipboardEntryCommand.h"
+#include "Clipboard/Commands/DeleteClipboardEntryCommand.h"
+#include "Clipboard/Commands/LoadMoreClipboardCommand.h"
+#include "Clipboard/Commands/PasteClipboardEntryCommand.h"
+#include "Clipboard/Commands/PinClipboardEntryCommand.h"
+#include "Clipboard/Search/ClipboardSearchProvider.h"
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+
+namespace Orv {
+
+std::shared_ptr<ClipboardSearchProvider> registerClipboard(ContributionRegistry& contributions,
+                                                           CommandRegistry& commands,
+                                                           ClipboardStore& store,
+                                                           ClipboardCommandServices services) {
+    auto provider = std::make_shared<ClipboardSearchProvider>(store);
+    contributions.registerProvider(provider);
+
+    Clipboard& clipboard = services.clipboard;
+    commands.registerCommand(
+        std::make_shared<PasteClipboardEntryCommand>(store, std::move(services)));
+    commands.registerCommand(std::make_shared<CopyClipboardEntryCommand>(store, clipboard));
+    commands.registerCommand(std::make_shared<PinClipboardEntryCommand>(store));
+    commands.registerCommand(std::make_shared<DeleteClipboardEntryCommand>(store));
+    commands.registerCommand(std::make_shared<LoadMoreClipboardCommand>(provider));
+    commands.registerCommand(std::make_shared<ClipboardNoopCommand>());
+    return provider;
+}
+
+} // namespace Orv

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Clipboard/History/ClipboardEntry.h"
+#include "Core/Search/SearchResult.h"
+
+namespace Orv {
+
+/// One history entry in the Clipboard mode: Return pastes it into the
+/// application under the panel; its actions copy, pin or unpin and delete
+/// it. Holds a copy of the entry as the search found it. Drawn by the
+/// "orvClipboardRow" renderer. Immutable; made on any thread, then used on
+/// the main thread.
+class ClipboardEntryResult final : public SearchResult {
+public:
+    /// The row of `entry`, titled `title` (its `displayTitle`, made once by
+    /// the search that found it).
+    ClipboardEntryResult(ClipboardEntry entry, QString title);
+
+    /// The entry as the search found it.
+    const ClipboardEntry& entry() const { return m_entry; }
+
+    /// The kind's name: "Text", "File" or "Image".
+    static QString kindTitle(ClipboardEntry::Kind kind);
+
+    /// "ClipboardEntryResult".
+    QString typeName() const override;
+    /// "orv.clipboard.row." and the entry's id in upper case.
+    QString id() const override;
+    /// The entry's display title.
+    QString title() const override;
+    /// The kind's name.
+    std::optional<QString> subtitle() const override;
+    /// "text.alignleft", "doc" or "photo", by kind.
+    ResultIcon icon() const override;
+    /// "orv.clipboard.paste" with the entry's id (a QUuid).
+    CommandInvocation primaryInvocation() const override;
+    /// "Paste".
+    QString primaryActionTitle() const override;
+    /// Paste (Return), Copy (Ctrl+Shift+C, "Copied"), Pin or Unpin
+    /// (Ctrl+Shift+P, "Pinned" or "Unpinned") and Delete (Ctrl+Backspace),
+    /// each with the entry's id.
+    QList<ResultAction> actions() const override;
+    /// "orvClipboardRow".
+    std::optional<QString> rendererKey() const override;
+    /// What the row draws: "kind" ("text", "fileURL" or "image"), "path" (a
+    /// file's path, else empty), "imageName" (an image's file name, else
+    /// empty), "pinned", "createdAt" and "entryId" (the id in upper case).
+    QVariantMap details() const override;
+    /// The fuzzy score against the display title, with the kind's name as
+    /// keyword.
+    double score(const SearchQuery& query) const override;
+
+private:
+    ClipboardEntry m_entry;
+    QString m_title;
+};
+
+} // namespace Orv

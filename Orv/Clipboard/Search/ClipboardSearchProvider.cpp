@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Clipboard/Search/ClipboardSearchProvider.h"
+
+#include "Clipboard/History/ClipboardStore.h"
+#include "Clipboard/Search/ClipboardEntryResult.h"
+#include "Clipboard/Search/ClipboardLoadMoreResult.h"
+#include "Clipboard/Search/ClipboardModeEntryResult.h"
+#include "Clipboard/Search/ClipboardSearchTexts.h"
+#include "Core/Search/SearchModel.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <vector>
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The mode's listing for `needle` (trimmed, not yet folded), on a worker.
+SearchResultList listEntries(const QList<ClipboardEntry>& entries, const QString& needle,
+                             qsizetype loadedCount, ClipboardSearchTexts& texts) {
+    const QString folded = ClipboardSearchTexts::fold(needle);
+    std::vector<const ClipboardEntry*> kept;
+    kept.reserve(size_t(entries.size()));
+    if (folded.isEmpty()) {
+        for (const ClipboardEntry& entry : entries)
+            kept.push_back(&entry);
+    } else {
+        // A letter typed after the last search only narrows it: the entries
+        // that did not contain the shorter text are not read again.
+        const std::optional<QList<qsizetype>> candidates = texts.candidates(entries, folded);
+        QList<qsizetype> matched;
+        const auto test = [&](qsizetype index) {
+            // Images have no text and never match a typed text; files match
+            // on their path.
+            const std::optional<QString> text = texts.foldedText(entries.at(index));
+            if (text && text->contains(folded)) {
+                matched.append(index);
+                kept.push_back(&entries.at(index));
+            }
+        };
+        if (candidates) {
+            for (const qsizetype index : *candidates)
+                test(index);
+        } else {
+            for (qsizetype index = 0; index < entries.size(); ++index)
+                test(index);
+        }
+        texts.keepOnly(entries);
+        texts.rememberMatches(entries, folded, std::move(matched));
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const ClipboardEntry* a, const ClipboardEntry* b) {
+                         if (a->pinned != b->pinned)
+                             return a->pinned;
+                         return a->createdAt > b->createdAt;
+                     });
+
+    const bool paged = folded.isEmpty() && loadedCount < qsizetype(kept.size());
+    const size_t used = paged ? size_t(loadedCount) : kept.size();
+    SearchResultList results;
+    results.reserve(qsizetype(used) + (paged ? 1 : 0));
+    for (size_t i = 0; i < used; ++i)
+        results.append(std::make_shared<ClipboardEntryResult>(*kept[i], texts.title(*kept[i])));
+    if (paged)
+        results.append(std::make_shared<ClipboardLoadMoreResult>());
+    return results;
+}
+
+} // namespace
+
+ClipboardSearchProvider::ClipboardSearchProvider(ClipboardStore& store)
+    : m_store(store)
+    , m_mode(makeMode())
+    , m_texts(std::make_shared<ClipboardSearchTexts>()) {}
+
+ClipboardSearchProvider::~ClipboardSearchProvider() = default;
+
+LauncherMode ClipboardSearchProvider::makeMode() {
+    LauncherMode mode;
+    mode.id = providerID;
+    mode.displayName = u"Clipboard"_s;
+    mode.icon = ResultIcon::systemSymbol(u"doc.on.clipboard.fill"_s);
+    mode.placeholder = u"Search clipboard…"_s;
+    mode.ownerProviderID = providerID;
+    mode.multilineInput = false;
+    return mode;
+}
+
+void ClipboardSearchProvider::setSearchModel(SearchModel* model) {
+    m_searchModel = model;
+}
+
+void ClipboardSearchProvider::loadMore() {
+    m_loadedCount += pageSize;
+    if (m_searchModel)
+        m_searchModel->scheduleSearch();
+}
+
+QString ClipboardSearchProvider::id() const {
+    return providerID;
+}
+
+int ClipboardSearchProvider::priority() const {
+    return 35;
+}
+
+QCoro::Task<SearchResultList> ClipboardSearchProvider::search(SearchQuery query) {
+    const QString typed = query.raw().trimmed();
+    if (query.mode() && query.mode()->id == providerID) {
+        // Copies: the worker never sees the store, and the frame never
+        // touches the provider after the wait.
+        QFuture<SearchResultList> listing = QtConcurrent::run(
+            [entries = m_store.entries(), typed, loadedCount = m_loadedCount, texts = m_texts] {
+                return listEntries(entries, typed, loadedCount, *texts);
+            });
+        co_return co_await listing;
+    }
+    const QString word = typed.toLower();
+    if (word.isEmpty() || !u"clipboard"_s.startsWith(word))
+        co_return SearchResultList{};
+    co_return SearchResultList{
+        std::make_shared<ClipboardModeEntryResult>(m_mode, m_store.entries().size())};
+}
+
+QCoro::Task<> ClipboardSearchProvider::didEnterMode(LauncherMode) {
+    // Not awaited: the folding only spares the first typed letter the wait.
+    (void)QtConcurrent::run([entries = m_store.entries(), texts = m_texts] {
+        for (const ClipboardEntry& entry : entries) {
+            (void)texts->foldedText(entry);
+            (void)texts->title(entry);
+        }
+    });
+    co_return;
+}
+
+QCoro::Task<> ClipboardSearchProvider::didExitMode(LauncherMode) {
+    m_loadedCount = pageSize;
+    co_return;
+}
+
+} // namespace Orv

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Search/SearchProvider.h"
+
+#include <QLatin1String>
+#include <QPointer>
+
+#include <memory>
+
+namespace Orv {
+
+class ClipboardSearchTexts;
+class ClipboardStore;
+class SearchModel;
+
+/// "orv.clipboard" (priority 35): owns the Clipboard mode. At the root it
+/// offers the "Clipboard History" row while the typed text is a beginning of
+/// the word "clipboard"; inside its mode it lists the history, pinned entries
+/// first, then newest first, filtered by the typed text, 40 at a time while
+/// nothing is typed.
+///
+/// The mode's filtering and sorting run on a worker thread over a copy of
+/// the entries; the texts they compare are folded once per entry and kept.
+/// One instance for the whole run; main thread only.
+class ClipboardSearchProvider final : public SearchProvider {
+public:
+    /// The provider's (and its mode's) id.
+    static constexpr QLatin1String providerID{"orv.clipboard"};
+    /// The renderer keys of the root row, an entry row and the load-more row.
+    static constexpr QLatin1String entryRendererKey{"orvClipboardEntry"};
+    static constexpr QLatin1String rowRendererKey{"orvClipboardRow"};
+    static constexpr QLatin1String loadMoreRendererKey{"orvClipboardLoadMore"};
+    /// How many entries the empty query lists at first, and how many more
+    /// each load more adds.
+    static constexpr qsizetype pageSize = 40;
+
+    /// A provider over `store`, which must outlive it.
+    explicit ClipboardSearchProvider(ClipboardStore& store);
+    ~ClipboardSearchProvider() override;
+
+    /// The Clipboard mode: "Clipboard", the "doc.on.clipboard.fill" symbol,
+    /// the placeholder "Search clipboard…", owned by this provider, no key
+    /// bindings, one line.
+    static LauncherMode makeMode();
+
+    /// The mode the root row enters.
+    const LauncherMode& mode() const { return m_mode; }
+
+    /// How many entries the empty query lists: 40, plus 40 per load more
+    /// since the mode was last left.
+    qsizetype loadedCount() const { return m_loadedCount; }
+
+    /// The model load more searches again; held weakly. None until the
+    /// panel exists.
+    void setSearchModel(SearchModel* model);
+
+    /// Lists 40 more entries and, while the model is there, searches again.
+    void loadMore();
+
+    /// "orv.clipboard".
+    QString id() const override;
+    /// 35.
+    int priority() const override;
+    /// Inside the Clipboard mode: the listing (`ClipboardEntryResult`s, then
+    /// a `ClipboardLoadMoreResult` when older entries are left out). At the
+    /// root: one `ClipboardModeEntryResult` when the text, trimmed and
+    /// lower-cased, is not empty and "clipboard" begins with it; else nothing.
+    QCoro::Task<SearchResultList> search(SearchQuery query) override;
+    /// Starts folding the history's texts on a worker, ahead of the first
+    /// typed letter.
+    QCoro::Task<> didEnterMode(LauncherMode mode) override;
+    /// Back to listing 40.
+    QCoro::Task<> didExitMode(LauncherMode mode) override;
+
+private:
+    ClipboardStore& m_store;
+    LauncherMode m_mode;
+    QPointer<SearchModel> m_searchModel;
+    qsizetype m_loadedCount = pageSize;
+    // Shared with the workers still filtering when the provider goes.
+    std::shared_ptr<ClipboardSearchTexts> m_texts;
+};
+
+} // namespace Orv
