@@ -382,6 +382,44 @@ private Q_SLOTS:
         QCOMPARE(usage.size(), 2);
     }
 
+    // A snippet pasted into the application worked in: a fresh home gets
+    // the default snippets; over a focused text field, the launcher hot
+    // key, "sig", Return. The field shows the signature's two lines.
+    void snippetPastedIntoTheWindowWorkedIn() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        const QString typed = root.filePath(QStringLiteral("typed.txt"));
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        const qint64 pid = running.process.processId();
+        QVERIFY(running.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
+
+        QProcess target;
+        const Orv::Testing::ProcessReaper targetReaper{target};
+        target.setProcessChannelMode(QProcess::ForwardedChannels);
+        target.start(QStringLiteral(ORV_TEXT_TARGET_PATH), {typed});
+        QVERIFY(target.waitForStarted());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Orv::Testing::hasKeyboard(target.processId()) && QFile::exists(typed); },
+            30000));
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(showPanel(user, running));
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY(searchBarHeight > 0);
+        typeText(QStringLiteral("sig"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(Orv::Testing::readFileBytes(typed), QByteArray("Best,\nVek"),
+                                  30000);
+        QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
+    }
+
     // A snippet as a person copies it: a fresh home gets the default
     // snippets, the launcher hot key, ";sig" and Ctrl+Shift+C put its body
     // on the clipboard and hide the panel.
