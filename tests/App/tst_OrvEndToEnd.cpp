@@ -384,7 +384,9 @@ private Q_SLOTS:
 
     // A snippet pasted into the application worked in: a fresh home gets
     // the default snippets; over a focused text field, the launcher hot
-    // key, "sig", Return. The field shows the signature's two lines.
+    // key, ";sig", Return. The field shows the signature's two lines. (With
+    // "sig" alone, "Log Out", whose keyword "signout" the system provider
+    // answers at once, would be drawn before the snippet comes.)
     void snippetPastedIntoTheWindowWorkedIn() {
         QTemporaryDir root;
         QVERIFY(root.isValid());
@@ -412,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(showPanel(user, running));
         const int searchBarHeight = panelHeight(pid);
         QVERIFY(searchBarHeight > 0);
-        typeText(QStringLiteral("sig"));
+        typeText(QStringLiteral(";sig"));
         QVERIFY(waitForRows(pid, searchBarHeight));
         pressKey(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(Orv::Testing::readFileBytes(typed), QByteArray("Best,\nVek"),
