@@ -178,7 +178,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         std::make_unique<ClipboardMonitor>(*m_clipboard, m_platform.clipboard, m_platform.clock);
     m_clipboardMonitor->start();
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
-    // The snippet expander installs here once it is part of Orv.
+    // The snippet expander starts here once it is part of Orv.
     // The providers whose commands search again get the model; the agent,
     // reminders and contacts providers join them as they land.
     m_clipboardProvider->setSearchModel(&m_panelController->searchModel());

@@ -968,6 +968,23 @@ private Q_SLOTS:
         QVERIFY(*written == (QList<ClipboardEntry>{copied, stored}));
     }
 
+    // Both stores are open from the start: the first start writes the
+    // default snippets, and a quicklinks file already there is read.
+    void theSnippetAndQuicklinkStoresAreOpenedAtStart() {
+        const QString quicklinks = StoreFolder::filePath(u"quicklinks.json");
+        QVERIFY(Orv::Testing::writeFileBytes(
+            quicklinks, R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100",
+                             "keyword": "gh", "name": "GitHub", "urlTemplate": "u"}])"));
+        Launched app;
+        QCOMPARE(app.delegate->snippetStore().snippets().size(), 6);
+        QCOMPARE(app.delegate->quicklinkStore().links().size(), 1);
+        app.delegate->applicationWillTerminate();
+        const std::optional<QJsonValue> snippets =
+            Json::parse(Orv::Testing::readFileBytes(StoreFolder::filePath(u"snippets.json")));
+        QVERIFY(snippets && snippets->isArray());
+        QCOMPARE(snippets->toArray().size(), 6);
+    }
+
     // The Clipboard mode as the launch wires it: pasting hides the shown
     // panel, then writes the entry and presses Ctrl+V after 80 ms on the
     // launch's clock; load more searches again in the panel's model. The
@@ -1003,23 +1020,6 @@ private Q_SLOTS:
         awaitIndexRefresh(*app.delegate);
         app.delegate.reset();
         hide();
-    }
-
-    // Both stores are open from the start: the first start writes the
-    // default snippets, and a quicklinks file already there is read.
-    void theSnippetAndQuicklinkStoresAreOpenedAtStart() {
-        const QString quicklinks = StoreFolder::filePath(u"quicklinks.json");
-        QVERIFY(Orv::Testing::writeFileBytes(
-            quicklinks, R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100",
-                             "keyword": "gh", "name": "GitHub", "urlTemplate": "u"}])"));
-        Launched app;
-        QCOMPARE(app.delegate->snippetStore().snippets().size(), 6);
-        QCOMPARE(app.delegate->quicklinkStore().links().size(), 1);
-        app.delegate->applicationWillTerminate();
-        const std::optional<QJsonValue> snippets =
-            Json::parse(Orv::Testing::readFileBytes(StoreFolder::filePath(u"snippets.json")));
-        QVERIFY(snippets && snippets->isArray());
-        QCOMPARE(snippets->toArray().size(), 6);
     }
 
     void resetPositionHookForgetsRememberedPlaces() {

@@ -220,6 +220,39 @@ struct SettingsSession {
     }
 };
 
+// `orv` in a fresh home without applications (so no application row comes
+// first), listening for its hot keys, beside a focused
+// `tests/fixtures/orv-text-target` that writes its text to `typed`: how the
+// paste cases start.
+struct PasteTargetSession {
+    QTemporaryDir root;
+    QString home = root.filePath(QStringLiteral("home"));
+    QString typed = root.filePath(QStringLiteral("typed.txt"));
+    RunningOrv running;
+    QProcess target;
+    const Orv::Testing::ProcessReaper targetReaper{target};
+
+    bool start() {
+        if (!root.isValid() || !QDir().mkpath(home))
+            return false;
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        if (!running.start(environment) ||
+            !running.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000))
+            return false;
+        target.setProcessChannelMode(QProcess::ForwardedChannels);
+        target.start(QStringLiteral(ORV_TEXT_TARGET_PATH), {typed});
+        return target.waitForStarted() &&
+               QTest::qWaitFor(
+                   [&] {
+                       return Orv::Testing::hasKeyboard(target.processId()) && QFile::exists(typed);
+                   },
+                   30000);
+    }
+    qint64 pid() const { return running.process.processId(); }
+    QByteArray typedText() const { return Orv::Testing::readFileBytes(typed); }
+};
+
 } // namespace
 
 class OrvEndToEndTest : public QObject {
@@ -285,28 +318,10 @@ private Q_SLOTS:
     // hot key, "clip", Tab, Down to the older entry, Return. The field shows
     // "alpha" and the clipboard holds it.
     void clipboardModePastesAnOlderCopy() {
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QString home = root.filePath(QStringLiteral("home"));
-        QVERIFY(QDir().mkpath(home));
-        const QString history = home + QStringLiteral("/.local/share/orv/clipboard.json");
-        const QString typed = root.filePath(QStringLiteral("typed.txt"));
-        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
-        // No application answers "clip": the mode's row is the only one.
-        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
-        RunningOrv running;
-        QVERIFY(running.start(environment));
-        const qint64 pid = running.process.processId();
-        QVERIFY(running.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
-
-        QProcess target;
-        const Orv::Testing::ProcessReaper targetReaper{target};
-        target.setProcessChannelMode(QProcess::ForwardedChannels);
-        target.start(QStringLiteral(ORV_TEXT_TARGET_PATH), {typed});
-        QVERIFY(target.waitForStarted());
-        QVERIFY(QTest::qWaitFor(
-            [&] { return Orv::Testing::hasKeyboard(target.processId()) && QFile::exists(typed); },
-            30000));
+        PasteTargetSession session;
+        QVERIFY(session.start());
+        const qint64 pid = session.pid();
+        const QString history = session.home + QStringLiteral("/.local/share/orv/clipboard.json");
 
         const auto entries = [&] {
             return QJsonDocument::fromJson(Orv::Testing::readFileBytes(history)).array().size();
@@ -319,7 +334,7 @@ private Q_SLOTS:
 
         X11KeyboardLayout layout;
         Orv::Testing::X11TestClient user(layout);
-        QVERIFY(showPanel(user, running));
+        QVERIFY(showPanel(user, session.running));
         const int searchBarHeight = panelHeight(pid);
         QVERIFY2(searchBarHeight > 0, "the shown panel has no shape");
         typeText(QStringLiteral("clip"));
@@ -332,14 +347,13 @@ private Q_SLOTS:
         pressKey(QStringLiteral("Down"));
         pressKey(QStringLiteral("Return"));
 
-        const auto typedText = [&] { return Orv::Testing::readFileBytes(typed); };
-        QTRY_COMPARE_WITH_TIMEOUT(typedText(), QByteArray("alpha"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(session.typedText(), QByteArray("alpha"), 30000);
         QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
         QCOMPARE(clipboardText(), QByteArray("alpha"));
 
         ::kill(pid_t(pid), SIGTERM);
-        QVERIFY(running.process.waitForFinished(90000));
-        QCOMPARE(running.process.exitCode(), 0);
+        QVERIFY(session.running.process.waitForFinished(90000));
+        QCOMPARE(session.running.process.exitCode(), 0);
     }
 
     void calculatesLaunchesHidesAndQuits() {
@@ -396,6 +410,27 @@ private Q_SLOTS:
         const QJsonObject usage =
             Orv::Testing::readJsonObject(home + QStringLiteral("/.local/share/orv/usage.json"));
         QCOMPARE(usage.size(), 2);
+    }
+
+    // A snippet pasted into the application worked in: a fresh home gets
+    // the default snippets; over a focused text field, the launcher hot
+    // key, ";sig", Return. The field shows the signature's two lines. (With
+    // "sig" alone, "Log Out", whose keyword "signout" the system provider
+    // answers at once, would be drawn before the snippet comes.)
+    void snippetPastedIntoTheWindowWorkedIn() {
+        PasteTargetSession session;
+        QVERIFY(session.start());
+        const qint64 pid = session.pid();
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(showPanel(user, session.running));
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY(searchBarHeight > 0);
+        typeText(QStringLiteral(";sig"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(session.typedText(), QByteArray("Best,\nVek"), 30000);
+        QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
     }
 
     // A snippet as a person copies it: a fresh home gets the default
