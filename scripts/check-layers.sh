@@ -22,6 +22,7 @@ FEATURE_LINKS=(
     "Conversation Agents"
     "AgentMode Agents"
     "Settings Shell"
+    "Settings Agents"
     "Windows Shell"
 )
 
