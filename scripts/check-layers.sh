@@ -23,6 +23,7 @@ FEATURE_LINKS=(
     "AgentMode Agents"
     "ChatViewer Agents"
     "Settings Shell"
+    "Settings Agents"
     "Windows Shell"
 )
 
