@@ -28,6 +28,9 @@ Flickable {
 
     // Return was pressed (without Shift).
     signal submitted()
+    // A key is pressed, before the edit sees it: an owner's shortcuts accept
+    // the event to keep it from the edit (Qt's own Ctrl+E, for one).
+    signal keyPressed(var event)
 
     // Wraps the selection (or the caret) in `prefix` and `suffix`
     // (`prefix` when empty), keeping the inner text selected.
@@ -99,6 +102,9 @@ Flickable {
         }
 
         Keys.onPressed: event => {
+            field.keyPressed(event);
+            if (event.accepted)
+                return;
             if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
                 return;
             event.accepted = true;

@@ -111,7 +111,10 @@ void SymbolIcon::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
 
 void SymbolIcon::itemChange(ItemChange change, const ItemChangeData& value) {
     ImageItem::itemChange(change, value);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+    // An item made while hidden (a button shown later) draws nothing until
+    // its picture is made again once it shows.
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged ||
+        (change == ItemVisibleHasChanged && value.boolValue))
         polish();
 }
 
