@@ -111,10 +111,7 @@ void SymbolIcon::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
 
 void SymbolIcon::itemChange(ItemChange change, const ItemChangeData& value) {
     ImageItem::itemChange(change, value);
-    // An item made while hidden (a button shown later) draws nothing until
-    // its picture is made again once it shows.
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged ||
-        (change == ItemVisibleHasChanged && value.boolValue))
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         polish();
 }
 

@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <optional>
@@ -48,6 +49,18 @@ FakeKeyboardLayout germanLayout() {
     layout.setKey("AE11", 20, u"\u00DF"_s);
     layout.setKey("AC10", 47, u"\u00F6"_s);
     return layout;
+}
+
+// How many pixels of `item` in the window's `grab` are `colour`.
+int pixelsOf(const QImage& grab, const QQuickItem* item, const QColor& colour) {
+    const qreal ratio = qreal(grab.width()) / item->window()->width();
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    int count = 0;
+    for (int y = int(box.top() * ratio); y < int(box.bottom() * ratio); ++y) {
+        for (int x = int(box.left() * ratio); x < int(box.right() * ratio); ++x)
+            count += grab.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    }
+    return count;
 }
 
 // A private home without the `claude` tool, a workspace with its service,
@@ -317,10 +330,15 @@ private Q_SLOTS:
             QTRY_COMPARE(harness.bar()->property("inputHeight").toReal(), 220.0);
             QTRY_COMPARE(harness.item(u"send"_s)->opacity(), 1.0);
         }
-        QVERIFY(
-            !harness.view
-                 .saveScreenshot(u"chat-input-bar-"_s + theme + (empty ? u"-empty"_s : u"-long"_s))
-                 .isEmpty());
+        const QString shot = harness.view.saveScreenshot(u"chat-input-bar-"_s + theme +
+                                                         (empty ? u"-empty"_s : u"-long"_s));
+        QVERIFY(!shot.isEmpty());
+        if (!empty) {
+            // The send symbol is drawn in the accent colour, though it was
+            // made while the button was hidden.
+            const QColor accent = LauncherPalette::of(harness.view.engine())->accent();
+            QVERIFY(pixelsOf(QImage(shot), harness.item(u"send"_s), accent) > 4);
+        }
     }
 
 private:
