@@ -22,6 +22,7 @@ FEATURE_LINKS=(
     "Conversation Agents"
     "AgentMode Agents"
     "ChatViewer Agents"
+    "ChatViewer Conversation"
     "Settings Shell"
     "Settings Agents"
     "Windows Shell"

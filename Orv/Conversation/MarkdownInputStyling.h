@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Conversation/MarkdownHighlighter.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QQuickTextDocument>
+#include <QtQml/qqmlregistration.h>
+
+namespace Orv {
+
+/// What `MarkdownTextView` puts on its `TextEdit`: the live markdown styling
+/// of its document (`MarkdownHighlighter`), and the formatting edits its
+/// owner's buttons make (`MarkdownTextEdits`), each one undo step. The text
+/// stays plain. Main thread.
+class MarkdownInputStyling : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    /// The edit's document (`TextEdit.textDocument`).
+    Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY changed)
+    /// The text's font; its size must be in points.
+    Q_PROPERTY(QFont baseFont READ baseFont WRITE setBaseFont NOTIFY changed)
+    /// The text's colour.
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY changed)
+    /// The delimiters' colour.
+    Q_PROPERTY(QColor dimColor READ dimColor WRITE setDimColor NOTIFY changed)
+    /// The list markers' colour.
+    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY changed)
+
+public:
+    explicit MarkdownInputStyling(QObject* parent = nullptr);
+    ~MarkdownInputStyling() override;
+
+    QQuickTextDocument* document() const { return m_document; }
+    void setDocument(QQuickTextDocument* document);
+    const QFont& baseFont() const { return m_style.baseFont; }
+    void setBaseFont(const QFont& font);
+    const QColor& textColor() const { return m_style.text; }
+    void setTextColor(const QColor& colour);
+    const QColor& dimColor() const { return m_style.dim; }
+    void setDimColor(const QColor& colour);
+    const QColor& accentColor() const { return m_style.accent; }
+    void setAccentColor(const QColor& colour);
+
+    /// Wraps `start` to `end` in `prefix` and `suffix` (`prefix` when
+    /// empty); answers the selection to show, [start, end].
+    Q_INVOKABLE QList<int> wrapSelection(int start, int end, const QString& prefix,
+                                         const QString& suffix = {});
+    /// Toggles `prefix` at the start of the line that holds `position`.
+    Q_INVOKABLE void toggleLinePrefix(int position, const QString& prefix);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void restyle();
+
+    QPointer<QQuickTextDocument> m_document;
+    MarkdownHighlighter::Style m_style;
+    /// A child of the document, which may delete it first.
+    QPointer<MarkdownHighlighter> m_highlighter;
+};
+
+} // namespace Orv

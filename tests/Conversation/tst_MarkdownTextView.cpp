@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EventLoop.h"
+#include "OrvTest.h"
+#include "Platform/linux/FreedesktopIcons.h"
+#include "QmlViewFixture.h"
+#include "ViewKit/LauncherPalette.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
+
+using namespace Qt::StringLiterals;
+using Orv::FreedesktopIcons;
+using Orv::LauncherPalette;
+using Orv::ViewKitServices;
+using Orv::Testing::QmlViewFixture;
+using Orv::Testing::runPostedEvents;
+
+namespace {
+
+// A field 300 wide with a placeholder, given the keyboard.
+struct Field {
+    explicit Field(const QByteArray& extra = {}) {
+        ViewKitServices::install(view.engine(), std::make_shared<FreedesktopIcons>());
+        loaded =
+            view.load("import Orv.Conversation\nMarkdownTextView { width: 300; " + extra + " }",
+                      {{u"placeholder"_s, u"Message Claude…"_s}});
+        if (loaded) {
+            edit()->forceActiveFocus();
+            runPostedEvents();
+        }
+    }
+
+    QQuickItem* edit() const { return view.find(u"orv.markdownTextView.edit"_s); }
+    QQuickItem* placeholder() const { return view.find(u"orv.markdownTextView.placeholder"_s); }
+    QString text() const { return view.root()->property("text").toString(); }
+    qreal height() const { return view.root()->property("dynamicHeight").toReal(); }
+
+    QmlViewFixture view;
+    bool loaded = false;
+};
+
+} // namespace
+
+class MarkdownTextViewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Shown while the text is empty, hidden by the first character, shown
+    // again when the text is emptied; an empty placeholder is never shown.
+    void placeholder() {
+        Field field;
+        QVERIFY2(field.loaded, qPrintable(field.view.errors()));
+        QVERIFY(field.placeholder()->isVisible());
+        QCOMPARE(field.placeholder()->position(), QPointF(0, 6));
+        field.view.keyClicks(u"a"_s);
+        QCOMPARE(field.text(), u"a"_s);
+        QVERIFY(!field.placeholder()->isVisible());
+        field.view.keyClick(Qt::Key_Backspace);
+        QVERIFY(field.placeholder()->isVisible());
+        field.view.root()->setProperty("placeholder", QString());
+        QVERIFY(!field.placeholder()->isVisible());
+    }
+
+    // Return submits and changes nothing; Shift+Return puts one line feed in
+    // place of the selection; the text follows both ways.
+    void returnKeys() {
+        Field field;
+        QVERIFY2(field.loaded, qPrintable(field.view.errors()));
+        field.view.root()->setProperty("text", u"abc"_s);
+        QCOMPARE(field.edit()->property("text").toString(), u"abc"_s);
+        QSignalSpy submitted(field.view.root(), SIGNAL(submitted()));
+        field.view.keyClick(Qt::Key_Return);
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(field.text(), u"abc"_s);
+
+        QVERIFY(QMetaObject::invokeMethod(field.edit(), "select", Q_ARG(int, 1), Q_ARG(int, 2)));
+        field.view.keyClick(Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(field.text(), u"a\nc"_s);
+    }
+
+    // The height is the text's and 12, within the bounds, written a turn
+    // later and only for a change of more than 0.5.
+    void height() {
+        Field field("minHeight: 24; maxHeight: 80");
+        QVERIFY2(field.loaded, qPrintable(field.view.errors()));
+        const qreal oneLine = field.height();
+        QVERIFY(oneLine > 24);
+        QVERIFY(oneLine < 80);
+
+        field.view.root()->setProperty("text", u"a\nb"_s);
+        QCOMPARE(field.height(), oneLine);
+        runPostedEvents();
+        const qreal twoLines = field.height();
+        QVERIFY(twoLines > oneLine);
+
+        for (int line = 0; line < 10; ++line)
+            field.view.keyClick(Qt::Key_Return, Qt::ShiftModifier);
+        runPostedEvents();
+        QCOMPARE(field.height(), 80.0);
+
+        field.view.root()->setProperty("text", QString());
+        runPostedEvents();
+        QCOMPARE(field.height(), oneLine);
+        field.view.root()->setProperty("minHeight", 60);
+        runPostedEvents();
+        QCOMPARE(field.height(), 60.0);
+
+        // Within 0.5 of the wanted height nothing is written.
+        field.view.root()->setProperty("dynamicHeight", 60.4);
+        QVERIFY(QMetaObject::invokeMethod(field.view.root(), "updateHeight"));
+        QCOMPARE(field.height(), 60.4);
+        field.view.root()->setProperty("dynamicHeight", 60.6);
+        QVERIFY(QMetaObject::invokeMethod(field.view.root(), "updateHeight"));
+        QCOMPARE(field.height(), 60.0);
+    }
+
+    // A format wraps the selection and keeps it selected; one undo takes it
+    // back.
+    void wrapAndUndo() {
+        Field field;
+        QVERIFY2(field.loaded, qPrintable(field.view.errors()));
+        field.view.root()->setProperty("text", u"a bold b"_s);
+        QVERIFY(QMetaObject::invokeMethod(field.edit(), "select", Q_ARG(int, 2), Q_ARG(int, 6)));
+        QVERIFY(QMetaObject::invokeMethod(field.view.root(), "wrapSelection",
+                                          Q_ARG(QString, u"**"_s), Q_ARG(QString, QString())));
+        QCOMPARE(field.text(), u"a **bold** b"_s);
+        QCOMPARE(field.edit()->property("selectedText").toString(), u"bold"_s);
+        field.view.keyClick(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field.text(), u"a bold b"_s);
+    }
+};
+
+ORV_GUI_TEST_MAIN(MarkdownTextViewTest)
+#include "tst_MarkdownTextView.moc"
