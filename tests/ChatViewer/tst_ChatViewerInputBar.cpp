@@ -330,14 +330,16 @@ private Q_SLOTS:
             QTRY_COMPARE(harness.bar()->property("inputHeight").toReal(), 220.0);
             QTRY_COMPARE(harness.item(u"send"_s)->opacity(), 1.0);
         }
-        const QString shot = harness.view.saveScreenshot(u"chat-input-bar-"_s + theme +
-                                                         (empty ? u"-empty"_s : u"-long"_s));
+        const QString name = u"chat-input-bar-"_s + theme + (empty ? u"-empty"_s : u"-long"_s);
+        QString shot = harness.view.saveScreenshot(name);
         QVERIFY(!shot.isEmpty());
         if (!empty) {
             // The send symbol is drawn in the accent colour, though it was
-            // made while the button was hidden.
+            // made while the button was hidden; the picture is taken again
+            // until its first frame with the symbol.
             const QColor accent = LauncherPalette::of(harness.view.engine())->accent();
-            QVERIFY(pixelsOf(QImage(shot), harness.item(u"send"_s), accent) > 4);
+            QTRY_VERIFY(pixelsOf(QImage(shot), harness.item(u"send"_s), accent) > 4 ||
+                        (shot = harness.view.saveScreenshot(name), false));
         }
     }
 
