@@ -23,6 +23,7 @@ FEATURE_LINKS=(
     "AgentMode Agents"
     "Settings Shell"
     "Windows Shell"
+    "Windows Utilities"
 )
 
 tree=${1:-"$(dirname "$0")/.."}

@@ -37,6 +37,7 @@
 #include "Utilities/System/SystemCommands.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusOverlays.h"
+#include "Windows/Layout/WindowCommands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -195,7 +196,10 @@ void AppDelegate::installFeatures() {
                                             m_platform.eventTime, m_platform.clock});
     registerSystemCommands(contributions, commands, m_platform.systemControl);
     registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
-    // Windows, focus, the window switcher and quicklinks install here.
+    registerWindowCommands(
+        contributions, commands,
+        WindowServices{m_platform.appWindows, m_platform.screens, *m_permissions});
+    // Focus, the window switcher and quicklinks install here.
     registerNetwork(contributions, commands, m_platform.wifi);
     // Calendar, reminders and contacts install here.
     m_settingsMode =

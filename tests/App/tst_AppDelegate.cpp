@@ -330,12 +330,14 @@ private Q_SLOTS:
         QStringList providers;
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
-        QCOMPARE(providers, (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs,
-                                         u"orv.files"_qs, u"orv.system"_qs, u"orv.processes"_qs,
-                                         u"orv.network"_qs, u"orv.settings"_qs}));
+        QCOMPARE(providers,
+                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
+                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.windows"_qs,
+                              u"orv.network"_qs, u"orv.settings"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id : {"orv.apps.launchInstalled", "orv.calculator.copyResult",
                                "orv.files.reveal", "orv.system.sleep", "orv.processes.terminate",
+                               "orv.windows.leftHalf", "orv.windows.previousDisplay",
                                "orv.network.toggleWiFi", "orv.settings.open", "orv.settings.noop"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
         for (const char* key : {"calculator", "orvSettingsEntry", "orvSettingsPanel"})
