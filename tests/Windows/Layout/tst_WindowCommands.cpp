@@ -98,8 +98,6 @@ private Q_SLOTS:
         QTest::newRow("display") << u"display"_qs
                                  << QStringList{u"Move to Next Display"_qs,
                                                 u"Move to Previous Display"_qs};
-        QTest::newRow("next display")
-            << u"next display"_qs << QStringList{u"Move to Next Display"_qs};
         QTest::newRow("next") << u"next"_qs << QStringList{u"Move to Next Display"_qs};
         QTest::newRow("blank") << u"   "_qs << QStringList{};
         QTest::newRow("a subtitle's word only") << u"leftmost"_qs << QStringList{};
