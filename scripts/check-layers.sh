@@ -26,6 +26,7 @@ FEATURE_LINKS=(
     "Settings Shell"
     "Settings Agents"
     "Windows Shell"
+    "Windows Utilities"
 )
 
 tree=${1:-"$(dirname "$0")/.."}

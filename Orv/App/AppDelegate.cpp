@@ -45,6 +45,7 @@
 #include "Utilities/System/SystemCommands.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusOverlays.h"
+#include "Windows/Layout/WindowCommands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -225,7 +226,10 @@ void AppDelegate::installFeatures() {
                                             m_platform.eventTime, m_platform.clock});
     registerSystemCommands(contributions, commands, m_platform.systemControl);
     registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
-    // Windows, focus and the window switcher install here.
+    registerWindowCommands(
+        contributions, commands,
+        WindowServices{m_platform.appWindows, m_platform.screens, *m_permissions});
+    // Focus and the window switcher install here.
     registerQuicklinks(contributions, commands, *m_quicklinks, *m_placeholders, m_platform.launcher,
                        m_platform.eventTime);
     registerNetwork(contributions, commands, m_platform.wifi);

@@ -1,7 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Utilities/TileCommandResult.h"
 
+#include "Core/Matching/FuzzyMatcher.h"
+#include "Core/Matching/MatchTextCache.h"
+
 namespace Orv {
+
+namespace {
+
+// The fixed texts of the rows come back in every search: the thread's cache
+// keeps them prepared.
+QList<MatchText> prepared(const QStringList& texts) {
+    MatchTextCache& cache = MatchTextCache::forThisThread();
+    QList<MatchText> result;
+    result.reserve(texts.size());
+    for (const QString& text : texts)
+        result.append(cache.get(text));
+    return result;
+}
+
+} // namespace
 
 TileCommandResult::TileCommandResult(QString idPrefix, QString usagePrefix, CommandID commandID,
                                      QString displayTitle, std::optional<QString> displaySubtitle,
@@ -37,6 +55,19 @@ CommandInvocation TileCommandResult::primaryInvocation() const {
 
 QString TileCommandResult::usageKey() const {
     return m_usagePrefix + m_commandID.value;
+}
+
+bool TileCommandResult::matchesTitleOrKeywords(const SearchQuery& query) const {
+    return isStrongMatch(query.matchQuery(), MatchTextCache::forThisThread().get(m_displayTitle),
+                         prepared(m_keywords));
+}
+
+double TileCommandResult::titleKeywordsAndSubtitleScore(const SearchQuery& query) const {
+    QStringList words = m_keywords;
+    if (m_displaySubtitle)
+        words.append(*m_displaySubtitle);
+    return fuzzyScore(query.matchQuery(), MatchTextCache::forThisThread().get(m_displayTitle),
+                      prepared(words));
 }
 
 } // namespace Orv

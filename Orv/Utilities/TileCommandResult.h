@@ -44,6 +44,13 @@ public:
     /// The usage prefix followed by the command id.
     QString usageKey() const override;
 
+    /// Whether `query` finds the row: the title matches it strongly (equal,
+    /// prefix, word prefix) or a keyword does; the subtitle plays no part.
+    bool matchesTitleOrKeywords(const SearchQuery& query) const;
+    /// The matcher's score of the title, with the keywords followed by the
+    /// subtitle as the keywords: the subtitle ranks, never selects.
+    double titleKeywordsAndSubtitleScore(const SearchQuery& query) const;
+
 protected:
     /// A row whose id is `idPrefix` and whose usage key is `usagePrefix`, each
     /// followed by `commandID`.

@@ -2,9 +2,9 @@
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
 // started, the next meeting joined from a calendar in the home, the focus hot
-// key centring the window worked in, copies made in other programs reaching
-// the history, an older copy pasted from the Clipboard mode into a text
-// field, and SIGTERM with every store written.
+// key centring the window worked in, the layout commands moving it, copies
+// made in other programs reaching the history, an older copy pasted from the
+// Clipboard mode into a text field, and SIGTERM with every store written.
 
 #include "ClipboardOwnerProcess.h"
 #include "Core/Settings/SettingsRecord.h"
@@ -136,6 +136,20 @@ int panelHeight(qint64 pid) {
 // Waits until the panel of `pid` draws `height` points.
 bool waitForHeight(qint64 pid, int height) {
     return QTest::qWaitFor([&] { return panelHeight(pid) == height; }, 30000);
+}
+
+// The frame of `window` as the window manager draws it: the client with
+// its `_NET_FRAME_EXTENTS` (left, right, top, bottom); empty when unknown.
+QRect decoratedFrame(quint32 window) {
+    const QByteArray line =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QList<QByteArray> values = line.mid(line.indexOf('=') + 1).trimmed().split(',');
+    const QRect client = Orv::Testing::windowFrame(window);
+    if (values.size() != 4 || client.isEmpty())
+        return {};
+    return client.adjusted(-values[0].trimmed().toInt(), -values[2].trimmed().toInt(),
+                           values[1].trimmed().toInt(), values[3].trimmed().toInt());
 }
 
 // The focus settings `orv` has written to `settingsFile`.
@@ -973,6 +987,64 @@ private Q_SLOTS:
         ::kill(pid_t(orv.processId()), SIGTERM);
         QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitCode(), 0);
+    }
+    // The window layout commands from the launcher: a maximised window the
+    // user works in, "left half" and Return: the panel hides, the window has
+    // the keyboard again and fills the left half of the screen.
+    void layoutCommandsMoveTheWindowWorkedIn() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(!Orv::Testing::writeTextFile(home, QStringLiteral(".local/share/orv/settings.json"),
+                                             R"({"onboardingCompleted": true})")
+                     .isEmpty());
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        const qint64 pid = running.process.processId();
+
+        QProcess worked;
+        const Orv::Testing::ProcessReaper workedReaper{worked};
+        worked.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
+                     {QStringLiteral("worked-in"), QStringLiteral("WorkedIn"),
+                      QStringLiteral("--state"), QStringLiteral("maximized")});
+        QVERIFY(QTest::qWaitFor([&] { return worked.canReadLine(); }, 30000));
+        const quint32 window = worked.readLine().trimmed().split(' ').first().toUInt();
+        QVERIFY(window != 0);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        // Runs `query`'s first row from the launcher and waits for the panel
+        // to go. A shown panel keeps the last query: it is emptied first.
+        int searchBarHeight = 0;
+        const auto runFromLauncher = [&](const QString& query) {
+            if (!showPanel(user, running))
+                return false;
+            if (searchBarHeight == 0)
+                searchBarHeight = panelHeight(pid);
+            pressKey(QStringLiteral("ctrl+a"));
+            pressKey(QStringLiteral("BackSpace"));
+            if (!waitForHeight(pid, searchBarHeight))
+                return false;
+            typeText(query);
+            if (!waitForRows(pid, searchBarHeight))
+                return false;
+            pressKey(QStringLiteral("Return"));
+            return QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000) &&
+                   QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(worked.processId()); },
+                                   30000);
+        };
+        const QRect screen = QGuiApplication::primaryScreen()->geometry(); // 1280 × 800
+        QVERIFY(runFromLauncher(QStringLiteral("left half")));
+        QTRY_COMPARE_WITH_TIMEOUT(decoratedFrame(window),
+                                  QRect(0, 0, screen.width() / 2, screen.height()), 30000);
+
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(running.process.waitForFinished(90000));
+        QCOMPARE(running.process.exitCode(), 0);
     }
 };
 

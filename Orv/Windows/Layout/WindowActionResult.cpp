@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Windows/Layout/WindowActionResult.h"
+
+#include "Windows/Layout/WindowCommandTable.h"
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+WindowActionResult::WindowActionResult(const WindowCommandEntry& entry)
+    // The command id holds "orv.windows." itself, so usage keys read
+    // "orv.windows.orv.windows.leftHalf": stored usage depends on it.
+    : TileCommandResult(u"orv.windows.row."_s, u"orv.windows."_s, entry.id, entry.title,
+                        entry.rowSubtitle, entry.systemImage, entry.tint, entry.keywords) {}
+
+QString WindowActionResult::typeName() const {
+    return u"WindowActionResult"_s;
+}
+
+double WindowActionResult::score(const SearchQuery& query) const {
+    return titleKeywordsAndSubtitleScore(query);
+}
+
+} // namespace Orv
