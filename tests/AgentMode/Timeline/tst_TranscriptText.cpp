@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentMode/Timeline/TranscriptText.h"
-#include "AgentMode/Timeline/UsageTotals.h"
 #include "Agents/AgentSession.h"
 #include "GermanCLocale.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
 
-#include <limits>
 #include <memory>
 
 using namespace Orv;
@@ -55,8 +53,7 @@ std::unique_ptr<AgentSession> play(const Script& script, FakeClock& clock) {
 
 Q_DECLARE_METATYPE(Script)
 
-// The plain-text transcript, byte for byte, and the usage sums of the
-// timeline's footer.
+// The plain-text transcript, byte for byte.
 class TranscriptTextTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -116,52 +113,6 @@ private Q_SLOTS:
         const GermanCLocale german;
         QVERIFY(german.isActive());
         QCOMPARE(transcriptText(*session), text);
-    }
-
-    void totals_data() {
-        QTest::addColumn<Script>("script");
-        QTest::addColumn<qint64>("input");
-        QTest::addColumn<qint64>("output");
-        QTest::addColumn<double>("cost");
-        const qint64 largest = std::numeric_limits<qint64>::max();
-        QTest::newRow("none") << Script{prompt(u"Hi"_s)} << qint64(0) << qint64(0) << 0.0;
-        QTest::newRow("absent counts add 0")
-            << Script{prompt(u"Hi"_s), appended(completion(1, 0.5, 10, {})),
-                      appended(completion(1, {}, {}, 5)), prompt(u"Again"_s),
-                      appended(completion(1, 0.25, 990, 1))}
-            << qint64(1000) << qint64(6) << 0.75;
-        QTest::newRow("huge counts saturate")
-            << Script{prompt(u"Hi"_s), appended(completion({}, {}, largest - 1, largest)),
-                      appended(completion({}, {}, 5, largest))}
-            << largest << largest << 0.0;
-    }
-    void totals() {
-        QFETCH(Script, script);
-        QFETCH(qint64, input);
-        QFETCH(qint64, output);
-        QFETCH(double, cost);
-        FakeClock clock;
-        const auto session = play(script, clock);
-        QCOMPARE(usageTotals(*session), (UsageTotals{input, output, cost}));
-    }
-
-    // The footer's figures, with a point under a German C locale too.
-    void compactCounts() {
-        const std::pair<qint64, QString> cases[] = {{0, u"0"_s},
-                                                    {999, u"999"_s},
-                                                    {1000, u"1.0k"_s},
-                                                    {12345, u"12.3k"_s},
-                                                    {999950, u"1000.0k"_s}};
-        const auto check = [&] {
-            for (const auto& [count, text] : cases)
-                QCOMPARE(compactCount(count), text);
-            QCOMPARE(costText(0.01234), u"$0.0123"_s);
-            QCOMPARE(costText(0.0), u"$0.0000"_s);
-        };
-        check();
-        const GermanCLocale german;
-        QVERIFY(german.isActive());
-        check();
     }
 };
 

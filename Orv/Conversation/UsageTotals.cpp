@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AgentMode/Timeline/UsageTotals.h"
+#include "Conversation/UsageTotals.h"
 
 #include "Agents/AgentRun.h"
 #include "Agents/AgentSession.h"
