@@ -35,8 +35,8 @@ std::optional<ChatTranscriptRow> AgentTimelineModel::tailRowOf(const AgentSessio
 void AgentTimelineModel::sessionStateChanged() {
     const AgentSession* shown = session();
     m_isThinking = shown && shown->isThinking();
-    m_streamingText = shown && !shown->runs().isEmpty() ? shown->runs().last()->pendingPartialText()
-                                                        : QString();
+    m_streamingText =
+        shown && !shown->runs().isEmpty() ? shown->runs().last()->pendingPartialText() : QString();
     m_eventCount = 0;
     if (shown) {
         for (const AgentRun* run : shown->runs())

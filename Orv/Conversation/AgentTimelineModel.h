@@ -41,16 +41,16 @@ public:
     /// An empty model without a session.
     explicit AgentTimelineModel(QObject* parent = nullptr);
 
-    bool isThinking() const { return m_isThinking; }            ///< See the property.
-    QString streamingText() const { return m_streamingText; }   ///< See the property.
-    int eventCount() const { return m_eventCount; }             ///< See the property.
-    bool isTimelineEmpty() const;                               ///< See the property.
-    QString modelName() const { return m_modelName; }           ///< See the property.
-    const UsageTotals& usage() const { return m_usage; }        ///< The sums.
-    QString inputTokensText() const;                            ///< See the property.
-    QString outputTokensText() const;                           ///< See the property.
-    QString costText() const;                                   ///< See the property.
-    bool hasCost() const { return m_usage.costUSD > 0; }        ///< See the property.
+    bool isThinking() const { return m_isThinking; }          ///< See the property.
+    QString streamingText() const { return m_streamingText; } ///< See the property.
+    int eventCount() const { return m_eventCount; }           ///< See the property.
+    bool isTimelineEmpty() const;                             ///< See the property.
+    QString modelName() const { return m_modelName; }         ///< See the property.
+    const UsageTotals& usage() const { return m_usage; }      ///< The sums.
+    QString inputTokensText() const;                          ///< See the property.
+    QString outputTokensText() const;                         ///< See the property.
+    QString costText() const;                                 ///< See the property.
+    bool hasCost() const { return m_usage.costUSD > 0; }      ///< See the property.
 
 Q_SIGNALS:
     /// One of the properties above may have changed.

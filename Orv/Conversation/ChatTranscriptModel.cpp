@@ -8,8 +8,8 @@ namespace Orv {
 ChatTranscriptModel::ChatTranscriptModel(QObject* parent)
     : SessionRowsModel(Order::OldestFirst, parent) {}
 
-std::optional<ChatTranscriptRow> ChatTranscriptModel::rowOf(const AgentEvent& event,
-                                                            const TranscriptToolCalls& calls) const {
+std::optional<ChatTranscriptRow>
+ChatTranscriptModel::rowOf(const AgentEvent& event, const TranscriptToolCalls& calls) const {
     return transcriptRow(event, calls);
 }
 

@@ -3,8 +3,8 @@
 
 #include "Agents/AgentRun.h"
 #include "Agents/AgentSession.h"
-#include "Conversation/ChatTranscriptRows.h"
 #include "Conversation/AgentEventMap.h"
+#include "Conversation/ChatTranscriptRows.h"
 
 #include <algorithm>
 
@@ -79,8 +79,7 @@ int SessionRowsModel::modelRow(qsizetype timeIndex, qsizetype count) const {
     return int(m_order == Order::NewestFirst ? count - 1 - timeIndex : timeIndex);
 }
 
-void SessionRowsModel::beginInsertTimeRange(qsizetype first, qsizetype last,
-                                            qsizetype countAfter) {
+void SessionRowsModel::beginInsertTimeRange(qsizetype first, qsizetype last, qsizetype countAfter) {
     const int a = modelRow(first, countAfter);
     const int b = modelRow(last, countAfter);
     beginInsertRows({}, std::min(a, b), std::max(a, b));

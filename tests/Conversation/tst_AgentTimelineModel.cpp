@@ -38,8 +38,8 @@ QStringList visibleEvents(const AgentSession& session) {
         const auto* result = event.as<AgentEvent::ToolResult>();
         if (result && uses.contains(result->toolUseID))
             continue;
-        QString row = event.eventID.toString(QUuid::WithoutBraces) + u' ' +
-                      agentEventKindName(event);
+        QString row =
+            event.eventID.toString(QUuid::WithoutBraces) + u' ' + agentEventKindName(event);
         if (const auto* use = event.as<AgentEvent::ToolUse>()) {
             for (const AgentEvent& candidate : std::as_const(all)) {
                 const auto* answer = candidate.as<AgentEvent::ToolResult>();
@@ -68,6 +68,13 @@ QStringList modelRows(const AgentTimelineModel& model) {
     return rows;
 }
 
+QStringList rowIDs(const AgentTimelineModel& model) {
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids << model.index(row).data(AgentTimelineModel::EventIDRole).toString();
+    return ids;
+}
+
 } // namespace
 
 // The timeline's rows against the rows computed from scratch after every
@@ -78,26 +85,24 @@ class AgentTimelineModelTest : public QObject {
 private Q_SLOTS:
     void rowsFollowTheSession_data() {
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("results across runs")
-            << QStringList{u"begin A"_s, u"init"_s,        u"use t1 Read"_s, u"text thinking"_s,
-                           u"done"_s,    u"begin B"_s,     u"result t1 late answer"_s,
-                           u"use t2 Bash"_s, u"result t2 ok"_s, u"done"_s};
+        QTest::newRow("results across runs") << QStringList{
+            u"begin A"_s,      u"init"_s,    u"use t1 Read"_s,           u"text thinking"_s,
+            u"done"_s,         u"begin B"_s, u"result t1 late answer"_s, u"use t2 Bash"_s,
+            u"result t2 ok"_s, u"done"_s};
         QTest::newRow("two results for one tool use")
             << QStringList{u"begin A"_s, u"use t1 Read"_s, u"result t1 first"_s,
                            u"failed t1 second"_s, u"text done"_s};
         QTest::newRow("a result before its tool use")
-            << QStringList{u"begin A"_s, u"result t1 early"_s, u"text between"_s,
-                           u"use t1 Read"_s, u"result t1 again"_s};
+            << QStringList{u"begin A"_s, u"result t1 early"_s, u"text between"_s, u"use t1 Read"_s,
+                           u"result t1 again"_s};
         QTest::newRow("an unclaimed result")
-            << QStringList{u"begin A"_s, u"result t9 stray"_s, u"use t1 Read"_s,
-                           u"error lost"_s};
-        QTest::newRow("deltas, then the final text")
-            << QStringList{u"begin A"_s,     u"use t1 Read"_s, u"delta 0 Su"_s,
-                           u"delta 0 re, "_s, u"delta 0 done"_s, u"text Sure, done"_s,
-                           u"result t1 ok"_s, u"done"_s};
+            << QStringList{u"begin A"_s, u"result t9 stray"_s, u"use t1 Read"_s, u"error lost"_s};
+        QTest::newRow("deltas, then the final text") << QStringList{
+            u"begin A"_s,      u"use t1 Read"_s,     u"delta 0 Su"_s,   u"delta 0 re, "_s,
+            u"delta 0 done"_s, u"text Sure, done"_s, u"result t1 ok"_s, u"done"_s};
         QTest::newRow("stored runs, late and dropped events")
-            << QStringList{u"stored one"_s, u"begin two"_s, u"use t1 Read"_s,
-                           u"late 0 afterthought"_s, u"drop 0"_s, u"stored three"_s};
+            << QStringList{u"stored one"_s,          u"begin two"_s, u"use t1 Read"_s,
+                           u"late 0 afterthought"_s, u"drop 0"_s,    u"stored three"_s};
     }
     void rowsFollowTheSession() {
         QFETCH(QStringList, steps);
@@ -120,12 +125,12 @@ private Q_SLOTS:
                 if (it->isValid())
                     QCOMPARE(it->data(AgentTimelineModel::EventIDRole).toString(), it.key());
                 else
-                    QVERIFY2(!modelRows(model).join(u'\n').contains(it.key()),
+                    QVERIFY2(!rowIDs(model).contains(it.key()),
                              qPrintable(u"re-created: "_s + it.key() + u" at "_s + step));
             }
-            QCOMPARE(model.streamingText(),
-                     session.runs().isEmpty() ? QString()
-                                              : session.runs().last()->pendingPartialText());
+            QCOMPARE(model.streamingText(), session.runs().isEmpty()
+                                                ? QString()
+                                                : session.runs().last()->pendingPartialText());
             QCOMPARE(model.isThinking(), session.isThinking());
         }
         QCOMPARE(resets.count(), 0);
@@ -159,8 +164,8 @@ private Q_SLOTS:
                                    std::optional<qint64> output) {
             return AgentEvent::Completion{u"end_turn"_s, cost, 1000, input, output};
         };
-        QTest::newRow("none") << QList<AgentEvent::Completion>{} << u"0"_s << u"0"_s
-                              << u"$0.0000"_s << false;
+        QTest::newRow("none") << QList<AgentEvent::Completion>{} << u"0"_s << u"0"_s << u"$0.0000"_s
+                              << false;
         QTest::newRow("999 and absent counts")
             << QList{completion(0.01234, 999, {}), completion({}, {}, 5)} << u"999"_s << u"5"_s
             << u"$0.0123"_s << true;
@@ -172,7 +177,8 @@ private Q_SLOTS:
             << QList{completion(0.0, 10, 20)} << u"10"_s << u"20"_s << u"$0.0000"_s << false;
         QTest::newRow("huge counts saturate")
             << QList{completion({}, largest - 1, largest), completion({}, 5, largest)}
-            << u"9223372036854775.8k"_s << u"9223372036854775.8k"_s << u"$0.0000"_s << false;
+            // The largest qint64 in thousands, as a double.
+            << u"9223372036854776.0k"_s << u"9223372036854776.0k"_s << u"$0.0000"_s << false;
     }
     void totals() {
         QFETCH(QList<AgentEvent::Completion>, completions);
