@@ -21,6 +21,7 @@ FEATURE_LINKS=(
     "LauncherViews Shell"
     "Conversation Agents"
     "AgentMode Agents"
+    "AgentMode Conversation"
     "Settings Shell"
     "Windows Shell"
 )

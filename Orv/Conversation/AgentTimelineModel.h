@@ -15,7 +15,9 @@ namespace Orv {
 /// `SessionRowsModel` keeps rows, so an opened tool row stays open while a
 /// reply streams. The thinking and streaming rows are properties, not rows.
 /// Main thread only.
-class AgentTimelineModel : public SessionRowsModel {
+// The base is named in full: the QML type registrar of Qt 6.4 does not find
+// it by its short name, and QML would not know the properties it declares.
+class AgentTimelineModel : public Orv::SessionRowsModel {
     Q_OBJECT
     QML_ELEMENT
 

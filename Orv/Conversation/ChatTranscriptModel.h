@@ -10,7 +10,9 @@ namespace Orv {
 /// The rows of one session's chat transcript, oldest first: the rows of
 /// `rowEvents`, then the tail row of `transcriptTailRow`. Kept as
 /// `SessionRowsModel` keeps rows; the roles are its roles. Main thread only.
-class ChatTranscriptModel : public SessionRowsModel {
+// The base is named in full: the QML type registrar of Qt 6.4 does not find
+// it by its short name, and QML would not know the properties it declares.
+class ChatTranscriptModel : public Orv::SessionRowsModel {
     Q_OBJECT
     QML_ELEMENT
 

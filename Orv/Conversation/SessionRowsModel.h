@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -45,6 +46,7 @@ class AgentSession;
 /// Main thread only.
 class SessionRowsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
 
     /// The `AgentSession` shown; null for none. It may be destroyed while
     /// shown: the rows then go.
