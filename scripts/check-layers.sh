@@ -21,6 +21,7 @@ FEATURE_LINKS=(
     "LauncherViews Shell"
     "Conversation Agents"
     "AgentMode Agents"
+    "AgentMode Conversation"
     "ChatViewer Agents"
     "ChatViewer Conversation"
     "Settings Shell"

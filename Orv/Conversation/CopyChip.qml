@@ -15,8 +15,10 @@ Item {
     property var text: function() { return "" }
     // True from a copy until 1.5 s after it.
     readonly property bool copied: copier.copied
+    // The tooltip while not copied.
+    property string help: qsTr("Copy")
     // The tooltip.
-    readonly property string toolTipText: copied ? qsTr("Copied") : qsTr("Copy")
+    readonly property string toolTipText: copied ? qsTr("Copied") : help
 
     // What a click does; true when something was copied.
     function copy() {

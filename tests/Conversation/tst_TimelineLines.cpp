@@ -1,55 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/TimelineLines.h"
+#include "GermanCLocale.h"
 #include "OrvTest.h"
-#include "ScopedEnvironmentVariable.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <clocale>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 namespace Lines = Orv::TimelineLines;
 
-namespace {
-
-// A German locale (decimal comma) compiled once from the `locales` sources
-// into a private folder, so the machine needs no generated locale.
-const QTemporaryDir& germanLocaleFolder() {
-    static const QTemporaryDir folder;
-    static const bool compiled = [] {
-        // localedef reports warnings with status 1 and still writes the locale.
-        const int status =
-            QProcess::execute(u"localedef"_s, {u"-i"_s, u"de_DE"_s, u"-f"_s, u"UTF-8"_s,
-                                               folder.filePath(u"de_DE.UTF-8"_s)});
-        return status == 0 || status == 1;
-    }();
-    Q_UNUSED(compiled);
-    return folder;
-}
-
-// The C library's locale set to German for as long as it lives.
-class GermanCLocale {
-public:
-    GermanCLocale()
-        : m_path("LOCPATH", germanLocaleFolder().path().toUtf8())
-        , m_active(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {}
-    ~GermanCLocale() { std::setlocale(LC_ALL, "C"); }
-
-    // Whether printf now writes a decimal comma.
-    bool isActive() const {
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f", 4.2);
-        return m_active && QByteArray(text) == "4,2";
-    }
-
-private:
-    Orv::Testing::ScopedEnvironmentVariable m_path;
-    bool m_active = false;
-};
-
-} // namespace
+using Orv::Testing::GermanCLocale;
 
 class TimelineLinesTest : public QObject {
     Q_OBJECT
