@@ -25,7 +25,10 @@ using Selection = Clipboard::Selection;
 
 namespace {
 
-constexpr int readWaitMs = 10'000;
+// Longer than the reader's own 30 s for a whole transfer: a read that ends
+// by itself is never mistaken for one the test gave up on (65 MiB by INCR
+// took over 10 s on a loaded runner).
+constexpr int readWaitMs = 60'000;
 
 QByteArray randomBytes(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -45,10 +48,13 @@ QByteArray pngBytes(QSize size) {
 }
 
 /// Waits, serving the GUI thread's events, for `future` and gives its answer.
+/// A read that never ends fails the test here rather than reading as none.
 template <typename T>
 std::optional<T> answerOf(QFuture<std::optional<T>> future) {
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, readWaitMs))
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, readWaitMs)) {
+        qWarning("the read did not end within %d ms", readWaitMs);
         return std::nullopt;
+    }
     return future.result();
 }
 
