@@ -5,6 +5,7 @@
 #include "Agents/ClaudeStreamRunner.h"
 #include "Agents/CodexExecRunner.h"
 #include "Agents/GrokExecRunner.h"
+#include "Agents/SessionRunnerCallbacks.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/Clock.h"
 
@@ -37,18 +38,8 @@ std::unique_ptr<AgentRunner> AgentProvider::launchRunner(ConversationTab& tab,
                                                          std::optional<RunnerError>& error) {
     AgentSession* session = tab.session();
     const Agent& agent = session->agent();
-    // Bound to this conversation, whatever tab is active later; the session
-    // may go first.
-    const QPointer<AgentSession> target(session);
-    AgentRunnerCallbacks callbacks;
-    callbacks.onEvent = [target](const AgentEvent& event) {
-        if (target)
-            target->appendEvent(event);
-    };
-    callbacks.onPartialDelta = [target](const PartialTextDelta& delta) {
-        if (target)
-            target->applyPartialDelta(delta);
-    };
+    // Bound to this conversation, whatever tab is active later.
+    AgentRunnerCallbacks callbacks = sessionRunnerCallbacks(*session, {});
     const std::optional<WorkspaceCWD> cwd = WorkspaceCWD::launcherDefault();
 
     std::unique_ptr<AgentRunner> runner;
