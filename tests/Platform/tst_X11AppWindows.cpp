@@ -7,6 +7,7 @@
 #include "Platform/linux/ProcProcessReader.h"
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11Screens.h"
+#include "SplitMonitors.h"
 #include "X11TestWindows.h"
 
 #include <QCoro/QCoroTask>
@@ -21,13 +22,6 @@ using namespace Orv;
 using namespace Orv::Testing;
 
 namespace {
-
-bool xrandr(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xrandr"), arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 // The client size xdotool reads of `window`: "WIDTH=…" and "HEIGHT=…".
 QSize xdotoolSize(quint32 window) {
@@ -62,8 +56,7 @@ private Q_SLOTS:
     void cleanup() {
         m_windows.reset();
         m_screens.reset();
-        xrandr({u"--delmonitor"_qs, u"orv-left"_qs});
-        xrandr({u"--delmonitor"_qs, u"orv-right"_qs});
+        Orv::Testing::joinMonitors();
     }
 
     // Front to back, as the window manager stacks them, also after a raise.
@@ -266,10 +259,7 @@ private Q_SLOTS:
 
     // A panel along the top of the left monitor narrows that monitor only.
     void aDocksStrutNarrowsOnlyItsOwnMonitor() {
-        QVERIFY(
-            xrandr({u"--setmonitor"_qs, u"orv-left"_qs, u"640/169x800/211+0+0"_qs, u"screen"_qs}));
-        QVERIFY(
-            xrandr({u"--setmonitor"_qs, u"orv-right"_qs, u"640/169x800/211+640+0"_qs, u"none"_qs}));
+        QVERIFY(Orv::Testing::splitIntoTwoMonitors());
         QTRY_COMPARE(m_screens->screens().size(), 2);
         TestWindows dock({u"dock"_qs, u"Dock"_qs, u"--type"_qs, u"DOCK"_qs, u"--geometry"_qs,
                           u"640x30+0+0"_qs, u"--strut-partial"_qs,

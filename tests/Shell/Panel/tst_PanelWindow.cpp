@@ -13,6 +13,7 @@
 #include "Shell/Hotkeys/HotkeyManager.h"
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Panel/PanelWindow.h"
+#include "SplitMonitors.h"
 #include "StoreFiles.h"
 #include "X11TestClient.h"
 
@@ -35,13 +36,6 @@ constexpr KeyCombo launcherCombo{49, 0x120000}; // Ctrl+Shift+Space
 // The two halves of the 1280 × 800 Xvfb screen as monitors of their own.
 const QRect leftMonitor(0, 0, 640, 800);
 const QRect rightMonitor(640, 0, 640, 800);
-
-bool xrandr(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xrandr"), arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 // The panel, its controller and the launcher hot key, wired as the
 // application wires them, over the real X11 implementations.
@@ -104,8 +98,7 @@ private Q_SLOTS:
         m_user.reset();
         m_layout.reset();
         m_environment.reset();
-        xrandr({QStringLiteral("--delmonitor"), QStringLiteral("orv-left")});
-        xrandr({QStringLiteral("--delmonitor"), QStringLiteral("orv-right")});
+        Orv::Testing::joinMonitors();
     }
 
     void hotKeyShowsThePanelWithTheKeyboardOnThePointersMonitor_data() {
@@ -115,10 +108,7 @@ private Q_SLOTS:
     }
     void hotKeyShowsThePanelWithTheKeyboardOnThePointersMonitor() {
         QFETCH(QRect, monitor);
-        QVERIFY(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("orv-left"),
-                        QStringLiteral("640/169x800/211+0+0"), QStringLiteral("screen")}));
-        QVERIFY(xrandr({QStringLiteral("--setmonitor"), QStringLiteral("orv-right"),
-                        QStringLiteral("640/169x800/211+640+0"), QStringLiteral("none")}));
+        QVERIFY(Orv::Testing::splitIntoTwoMonitors());
         Launcher launcher;
         QTRY_COMPARE(launcher.screens.screens().size(), 2);
 

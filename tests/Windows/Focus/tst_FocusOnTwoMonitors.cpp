@@ -19,6 +19,7 @@
 #include "Platform/linux/X11UserEventTime.h"
 #include "Platform/linux/X11WindowSystem.h"
 #include "Shell/Panel/PanelGeometry.h"
+#include "SplitMonitors.h"
 #include "StoreFiles.h"
 #include "Windows/Focus/FocusBlurWindow.h"
 #include "Windows/Focus/FocusController.h"
@@ -42,13 +43,6 @@ namespace {
 
 constexpr auto targetColor = "#3080FF";
 const QColor targetRgb(0x30, 0x80, 0xFF);
-
-bool xrandr(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xrandr"), arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 bool xdotool(const QStringList& arguments) {
     QProcess process;
@@ -103,10 +97,7 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(m_session.isValid(), "needs the X11 display of scripts/test.sh");
     }
-    void cleanup() {
-        xrandr({u"--delmonitor"_qs, u"orv-left"_qs});
-        xrandr({u"--delmonitor"_qs, u"orv-right"_qs});
-    }
+    void cleanup() { Orv::Testing::joinMonitors(); }
 
     // What the server sends has its pad bytes at 0; the picture is opaque,
     // so painting the looks over it blends as over the screen.
@@ -124,10 +115,7 @@ private Q_SLOTS:
 
     void overlaysCoverBothMonitorsAndFollowTheTarget() {
         // A 1280 × 800 screen split into two monitors side by side.
-        QVERIFY(
-            xrandr({u"--setmonitor"_qs, u"orv-left"_qs, u"640/169x800/211+0+0"_qs, u"screen"_qs}));
-        QVERIFY(
-            xrandr({u"--setmonitor"_qs, u"orv-right"_qs, u"640/169x800/211+640+0"_qs, u"none"_qs}));
+        QVERIFY(Orv::Testing::splitIntoTwoMonitors());
         StoreTestEnvironment environment;
         X11Screens screens;
         QTRY_COMPARE(screens.screens().size(), 2);
