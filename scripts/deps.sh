@@ -32,8 +32,8 @@ PACKAGES=(
   # locale sources: tests compile a German locale with localedef to check
   # texts under a decimal comma
   locales
-  # runtime
-  fonts-dejavu-core adwaita-icon-theme plocate
+  # runtime (gio starts applications and opens files and web addresses)
+  fonts-dejavu-core adwaita-icon-theme plocate libglib2.0-bin
 )
 
 missing=()
