@@ -16,6 +16,7 @@
 #include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
+#include "Core/Settings/WindowFrameStore.h"
 #include "Core/Storage/JsonFileStore.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
@@ -24,6 +25,7 @@
 #include "Platform/Updates/UpdateFramework.h"
 #include "Platform/UserEventTime.h"
 #include "Settings/Mode/SettingsProvider.h"
+#include "Settings/Onboarding/OnboardingWindowController.h"
 #include "Settings/Settings.h"
 #include "Shell/Hotkeys/HotkeySuspender.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
@@ -43,6 +45,7 @@
 #include "Utilities/Network/Network.h"
 #include "Utilities/Processes/Processes.h"
 #include "Utilities/System/SystemCommands.h"
+#include "ViewKit/ViewKitServices.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusOverlays.h"
 #include "Windows/Layout/WindowCommands.h"
@@ -113,6 +116,7 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     m_quicklinks = std::make_unique<QuicklinkStore>();
     m_snippets = std::make_unique<SnippetStore>();
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
+    m_windowFrames = std::make_unique<WindowFrameStore>();
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_applicationState = QGuiApplication::applicationState();
@@ -122,8 +126,10 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
 }
 
 AppDelegate::~AppDelegate() {
-    // The panel's model holds the registries and stores, and its engine the
-    // palette the appearance follows: it goes first.
+    // The windows' engines hold the palettes the appearance follows, and the
+    // panel's model the registries and stores: they go first.
+    m_finishedOnboarding.reset();
+    m_onboarding.reset();
     m_panelController.reset();
 }
 
@@ -376,7 +382,37 @@ void AppDelegate::onResetLauncherPosition() {
 
 void AppDelegate::onToggleSnippetExpansion(bool) {}
 
-void AppDelegate::showOnboardingWindow() {}
+void AppDelegate::showOnboardingWindow() {
+    if (!m_onboarding) {
+        const QPointer<AppDelegate> self(this);
+        m_onboarding = std::make_unique<OnboardingWindowController>(
+            OnboardingServices{*m_settings, *m_permissions, *m_claudeLogin, m_platform.screens,
+                               m_platform.windows, *m_windowFrames, m_platform.clock,
+                               [self](QQmlEngine& engine) {
+                                   if (self)
+                                       self->prepareViewEngine(engine);
+                               }},
+            [self] {
+                if (self)
+                    self->finishOnboarding();
+            });
+    }
+    m_onboarding->showWindow(m_platform.eventTime.lastUserEventTime());
+}
+
+void AppDelegate::prepareViewEngine(QQmlEngine& engine) {
+    ViewKitServices::install(engine, m_platform.icons);
+    m_appearance->prepareEngine(engine);
+}
+
+void AppDelegate::finishOnboarding() {
+    // The finish comes from a button of the window's own view, which must
+    // outlive its handler: the hidden window goes on the next turn.
+    m_finishedOnboarding = std::move(m_onboarding);
+    QTimer::singleShot(0, this, [this] { m_finishedOnboarding.reset(); });
+    if (m_panelController)
+        m_panelController->showPanel(m_platform.eventTime.lastUserEventTime());
+}
 
 std::function<void()> AppDelegate::hideLauncherPanel() const {
     return [panel = QPointer<PanelController>(m_panelController.get())] {

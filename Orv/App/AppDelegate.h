@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 
+class QQmlEngine;
+
 namespace Orv {
 
 class AppCacheService;
@@ -36,6 +38,7 @@ class FocusPanels;
 class HotkeySuspender;
 class KeyComboTranslator;
 class MainMenuShortcuts;
+class OnboardingWindowController;
 class PanelController;
 class PermissionService;
 class PlaceholderExpander;
@@ -45,6 +48,7 @@ class SnippetStore;
 class UpdateManager;
 class UsageRecorder;
 class ViewAppearance;
+class WindowFrameStore;
 
 /// The spine of the running program: owns every long-lived object, creates
 /// and wires them in a fixed order when the launch finishes, binds the global
@@ -142,8 +146,10 @@ public:
     /// the clipboard, the paste keystroke, the clock and `hideLauncherPanel`.
     PasteServices pasteServices() const;
 
-    /// Shows the first-run onboarding window. The window is not part of Orv
-    /// yet, so it does nothing.
+    /// Shows the first-run onboarding window, raised and with the keyboard:
+    /// the one kept from earlier in the run (on the step it was left), or a
+    /// new one at its welcome step. Finishing it hides it, drops it and shows
+    /// the launcher panel fresh.
     void showOnboardingWindow();
 
     /// The recording-mode presentation, run on a later turn than the launch:
@@ -191,6 +197,10 @@ public:
     CalendarProvider* calendarProvider() const { return m_calendar.get(); }
     /// The agents and the session index; empty before the launch.
     const AgentServices& agents() const { return m_agents; }
+    /// Where Orv's own windows were left, kept for the whole run.
+    WindowFrameStore& windowFrames() const { return *m_windowFrames; }
+    /// The onboarding window's controller; null while none is shown or kept.
+    OnboardingWindowController* onboardingController() const { return m_onboarding.get(); }
 
 private:
     struct HotkeyBinding;
@@ -201,6 +211,8 @@ private:
     void registerAtLaunch(const HotkeyBinding& binding);
     static QString hotkeyFailureLogPrefix(const QString& ownerID);
     HotkeyEventHandler::Action actionFor(void (AppDelegate::*member)(quint32));
+    void prepareViewEngine(QQmlEngine& engine);
+    void finishOnboarding();
 
     AppPlatform m_platform;
     QStringList m_launchArguments;
@@ -235,6 +247,12 @@ private:
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
+    std::unique_ptr<WindowFrameStore> m_windowFrames;
+    // Last, so they go first: their views draw with the palettes and
+    // services above.
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
+    // A finished onboarding window, dropped on the next turn.
+    std::unique_ptr<OnboardingWindowController> m_finishedOnboarding;
 };
 
 } // namespace Orv

@@ -3,6 +3,7 @@
 
 // What the tests that run the real `orv` program share.
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,12 +21,45 @@
 
 namespace Orv::Testing {
 
+/// Whether a started `orv` finds its first-run onboarding still to do.
+enum class Onboarding {
+    /// Done already: the tests of anything else meet the launcher, not the
+    /// onboarding window.
+    Done,
+    /// Still to do: the window shows at start.
+    FirstRun,
+};
+
+/// Marks the first-run onboarding done in the settings `orv` reads under
+/// `environment`: "onboardingCompleted" is added to the "settings.json" of
+/// its data folder, which is made when missing; a file that says so already
+/// is left alone. False when it cannot be.
+inline bool markOnboardingDone(const QProcessEnvironment& environment) {
+    QString dataHome = environment.value(QStringLiteral("XDG_DATA_HOME"));
+    if (dataHome.isEmpty())
+        dataHome = environment.value(QStringLiteral("HOME")) + QStringLiteral("/.local/share");
+    const QString folder = dataHome + QStringLiteral("/orv");
+    QFile file(folder + QStringLiteral("/settings.json"));
+    QJsonObject settings;
+    if (file.open(QIODevice::ReadOnly))
+        settings = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    if (settings.value(QStringLiteral("onboardingCompleted")).toBool())
+        return true;
+    settings.insert(QStringLiteral("onboardingCompleted"), true);
+    return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(QJsonDocument(settings).toJson()) > 0;
+}
+
 /// The environment `orv` runs in: neither of the machine's buses (it looks
 /// into the secret store and NetworkManager at start), drawn in software as
 /// every view test is (the GL drivers' own leaks at exit would fail the
 /// sanitizer's check of Orv), and, when `home` is given, that home with the
-/// XDG folders at their defaults below it.
-inline QProcessEnvironment orvProcessEnvironment(const QString& home = {}) {
+/// XDG folders at their defaults below it. Unless `onboarding` says
+/// otherwise, the settings there say the onboarding is done (added to a
+/// settings file the test wrote before).
+inline QProcessEnvironment orvProcessEnvironment(const QString& home = {},
+                                                 Onboarding onboarding = Onboarding::Done) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
@@ -35,6 +69,8 @@ inline QProcessEnvironment orvProcessEnvironment(const QString& home = {}) {
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             environment.remove(QString::fromLatin1(name));
     }
+    if (onboarding == Onboarding::Done && !markOnboardingDone(environment))
+        qWarning("cannot mark the onboarding done for orv");
     return environment;
 }
 

@@ -19,6 +19,7 @@
 #include "Core/Storage/StoreFolder.h"
 #include "EventLoop.h"
 #include "LogCapture.h"
+#include "OffscreenWindowNotices.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeApplicationLauncher.h"
@@ -46,6 +47,8 @@
 #include "Platform/fake/FakeWifi.h"
 #include "Platform/fake/FakeWindowSystem.h"
 #include "QmlViewFixture.h"
+#include "Settings/Onboarding/OnboardingFlow.h"
+#include "Settings/Onboarding/OnboardingWindowController.h"
 #include "Shell/Hotkeys/HotkeyManager.h"
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Panel/PanelWindow.h"
@@ -74,6 +77,7 @@
 Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
 
 using namespace Orv;
@@ -216,31 +220,22 @@ struct Desktop {
     QByteArray standardOutput;
 };
 
-// Drops, while it exists, the offscreen platform's notices that it cannot
-// shape or raise a window, which the real panel asks for on every show; every
-// other message goes on to the handler installed before.
-class OffscreenWindowNotices {
-public:
-    OffscreenWindowNotices() { s_previous = qInstallMessageHandler(&handle); }
-    ~OffscreenWindowNotices() { qInstallMessageHandler(s_previous); }
-    OffscreenWindowNotices(const OffscreenWindowNotices&) = delete;
-    OffscreenWindowNotices& operator=(const OffscreenWindowNotices&) = delete;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (message.startsWith(u"This plugin does not support"))
-            return;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 struct Launched {
     // The panel the delegate makes: the tests' fake or the program's own.
     enum class Panel { fake, real };
+    // Whether the settings say the first-run onboarding is done (added to a
+    // settings file the test wrote), so the launch shows no window.
+    enum class Onboarding { done, firstRun };
 
-    explicit Launched(const QStringList& arguments = {}, Panel panel = Panel::fake) {
+    explicit Launched(const QStringList& arguments = {}, Panel panel = Panel::fake,
+                      Onboarding onboarding = Onboarding::done) {
+        if (onboarding == Onboarding::done) {
+            QJsonObject settings = readSettingsFile();
+            if (!settings.value(u"onboardingCompleted").toBool()) {
+                settings.insert(QStringLiteral("onboardingCompleted"), true);
+                QVERIFY(writeSettingsFile(settings));
+            }
+        }
         delegate = std::make_unique<AppDelegate>(
             desktop.platform(), arguments,
             panel == Panel::fake ? desktop.fakePanel() : LauncherPanelFactory::Maker());
@@ -315,7 +310,7 @@ private Q_SLOTS:
     // The program's own composition, offscreen: the hot key shows the panel,
     // whose search field takes the typed text and whose rows show the search.
     void theHotkeyShowsTheRealPanelThatSearches() {
-        OffscreenWindowNotices notices;
+        Orv::Testing::OffscreenWindowNotices notices;
         Launched app({}, Launched::Panel::real);
         PanelSurface& surface = app.delegate->panelController()->window();
         auto* window = dynamic_cast<PanelWindow*>(&surface);
@@ -351,7 +346,7 @@ private Q_SLOTS:
     // A theme chosen while the real panel is up re-colours what it draws at
     // once: the palette the settings reach is the one its views bind to.
     void aThemeChosenLaterRedrawsTheRealPanel() {
-        OffscreenWindowNotices notices;
+        Orv::Testing::OffscreenWindowNotices notices;
         Launched app({}, Launched::Panel::real);
         auto* window = dynamic_cast<PanelWindow*>(&app.delegate->panelController()->window());
         QVERIFY(window);
@@ -699,7 +694,9 @@ private Q_SLOTS:
         const QByteArray before = Orv::Testing::readFileBytes(settingsPath());
 
         {
-            Launched app(arguments);
+            // Without a reset the user's settings show the onboarding.
+            Orv::Testing::OffscreenWindowNotices notices;
+            Launched app(arguments, Launched::Panel::fake, Launched::Onboarding::firstRun);
             Orv::Testing::finishTurnAndWrites();
             if (!resets) {
                 QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), before);
@@ -1057,6 +1054,66 @@ private Q_SLOTS:
         callbacks.onResetLauncherPosition();
         callbacks.onToggleSnippetExpansion(true);
         QVERIFY(app.desktop.grabber.registeredCombos().isEmpty());
+    }
+
+    // A first run shows the onboarding window, raised with the keyboard, and
+    // not the panel. Closed early, "Re-run" brings back the same window on
+    // its step; "Skip for now" marks onboarding done on disk, hides the
+    // window, drops it on the next turn and shows the launcher fresh.
+    void aFirstRunShowsOnboardingUntilSkipped() {
+        Orv::Testing::OffscreenWindowNotices notices;
+        Launched app({}, Launched::Panel::fake, Launched::Onboarding::firstRun);
+        OnboardingWindowController* onboarding = app.delegate->onboardingController();
+        QVERIFY(onboarding);
+        QQuickView& window = onboarding->window();
+        QVERIFY(window.isVisible());
+        QCOMPARE(app.desktop.windows.activations(),
+                 (QList<FakeWindowSystem::Activation>{{window.winId(), 0}}));
+        QVERIFY(!app.desktop.surface->isVisible());
+
+        onboarding->flow().advanceOnboardingStep();
+        window.close();
+        QVERIFY(!window.isVisible());
+        app.desktop.eventTime.time = 21;
+        app.delegate->settingsCallbacks().onReRunOnboarding();
+        QCOMPARE(app.delegate->onboardingController(), onboarding);
+        QVERIFY(window.isVisible());
+        QCOMPARE(onboarding->flow().step(), OnboardingFlow::Permissions);
+        QCOMPARE(app.desktop.windows.activations().last(),
+                 (FakeWindowSystem::Activation{window.winId(), 21}));
+
+        const QList<QQuickItem*> skip =
+            Orv::Testing::findItems(window.rootObject(), u"orv.onboarding.skip"_qs);
+        QCOMPARE(skip.size(), 1);
+        QTest::mouseClick(
+            &window, Qt::LeftButton, {},
+            skip.first()->mapToScene(skip.first()->boundingRect().center()).toPoint());
+        QVERIFY(!window.isVisible());
+        QVERIFY(app.desktop.surface->isVisible());
+        QVERIFY(!app.delegate->onboardingController());
+        Orv::Testing::finishTurnAndWrites();
+        QCOMPARE(readSettingsFile().value(u"onboardingCompleted"_qs), QJsonValue(true));
+    }
+
+    // Run again from the settings with onboarding done: a new window at the
+    // welcome step; finishing writes no settings but still shows the panel.
+    void aRerunAfterCompletionWritesNothing() {
+        Orv::Testing::OffscreenWindowNotices notices;
+        Launched app;
+        QVERIFY(!app.delegate->onboardingController());
+        Orv::Testing::finishTurnAndWrites();
+        QVERIFY(QFile::remove(settingsPath()));
+
+        app.delegate->onReRunOnboarding();
+        OnboardingWindowController* onboarding = app.delegate->onboardingController();
+        QVERIFY(onboarding);
+        QCOMPARE(onboarding->flow().step(), OnboardingFlow::Welcome);
+        for (int press = 0; press < 4; ++press)
+            onboarding->flow().advanceOnboardingStep();
+        QVERIFY(!app.delegate->onboardingController());
+        QVERIFY(app.desktop.surface->isVisible());
+        Orv::Testing::finishTurnAndWrites();
+        QVERIFY(!QFile::exists(settingsPath()));
     }
 
     // A recorder suspends the hot keys; one another program took meanwhile is

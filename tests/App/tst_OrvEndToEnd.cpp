@@ -4,7 +4,8 @@
 // started, the next meeting joined from a calendar in the home, the focus hot
 // key centring the window worked in, the layout commands moving it, copies
 // made in other programs reaching the history, an older copy pasted from the
-// Clipboard mode into a text field, and SIGTERM with every store written.
+// Clipboard mode into a text field, SIGTERM with every store written, and a
+// first start walked through the onboarding window.
 
 #include "ClipboardOwnerProcess.h"
 #include "Core/Settings/SettingsRecord.h"
@@ -275,6 +276,80 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(),
                  "needs the X11 display of scripts/test.sh");
+    }
+
+    // A first start in an empty home shows the onboarding window, titled
+    // "Welcome to Orv" with 720 × 580 content, with the keyboard. Return four
+    // times walks through its steps and finishes: the window goes, the
+    // launcher has the keyboard and "settings.json" says onboarding is done.
+    // A second start shows no window until the hot key.
+    void aFirstStartWalksThroughOnboarding() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        const QString settingsFile = home + QStringLiteral("/.local/share/orv/settings.json");
+        QProcessEnvironment environment =
+            Orv::Testing::orvProcessEnvironment(home, Orv::Testing::Onboarding::FirstRun);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        {
+            RunningOrv running;
+            QVERIFY(running.start(environment));
+            const qint64 pid = running.process.processId();
+            quint32 window = 0;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    const QList<quint32> shown = Orv::Testing::windowsOf(pid, true);
+                    window = shown.size() == 1 ? shown.first() : 0;
+                    return window != 0;
+                },
+                90000));
+            QCOMPARE(run(QStringLiteral("xdotool"),
+                         {QStringLiteral("getwindowname"), QString::number(window)})
+                         .trimmed(),
+                     QByteArray("Welcome to Orv"));
+            QCOMPARE(Orv::Testing::windowFrame(window).size(), QSize(720, 580));
+            QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid); }, 30000));
+            QVERIFY(!Orv::Testing::readJsonObject(settingsFile)
+                         .value(QStringLiteral("onboardingCompleted"))
+                         .toBool());
+
+            for (int press = 0; press < 4; ++press)
+                pressKey(QStringLiteral("Return"));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return !Orv::Testing::windowsOf(pid, true).contains(window); }, 30000));
+            QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::launcherWindow(pid) != 0; }, 30000));
+            QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid); }, 30000));
+            QTRY_VERIFY_WITH_TIMEOUT(Orv::Testing::readJsonObject(settingsFile)
+                                         .value(QStringLiteral("onboardingCompleted"))
+                                         .toBool(),
+                                     30000);
+            // Hidden before the end, as a person leaves it.
+            pressKey(QStringLiteral("Escape"));
+            QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+            ::kill(pid_t(pid), SIGTERM);
+            QVERIFY(running.process.waitForFinished(90000));
+            running.errors.read();
+            QCOMPARE(running.process.exitCode(), 0);
+        }
+
+        RunningOrv again;
+        QVERIFY(again.start(environment));
+        QVERIFY(again.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
+        // The onboarding window would have been asked for before the hot key
+        // is read: once the panel is up, it is the only window shown.
+        QVERIFY(showPanel(user, again));
+        const qint64 pid = again.process.processId();
+        QVERIFY(Orv::Testing::launcherWindow(pid) != 0);
+        QCOMPARE(Orv::Testing::windowsOf(pid, true).size(), 1);
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(again.process.waitForFinished(90000));
+        again.errors.read();
+        QCOMPARE(again.process.exitCode(), 0);
     }
 
     // Copies in other programs reach "clipboard.json" while orv runs: a text

@@ -73,7 +73,9 @@ private Q_SLOTS:
         }
         QProcess orv;
         orv.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        orv.setProcessEnvironment(Orv::Testing::orvProcessEnvironment(home.path()));
+        // The reset, not the test, marks onboarding done.
+        orv.setProcessEnvironment(
+            Orv::Testing::orvProcessEnvironment(home.path(), Orv::Testing::Onboarding::FirstRun));
         orv.start(QStringLiteral(ORV_EXECUTABLE), {QStringLiteral("--uitest-reset-state"),
                                                    QStringLiteral("--uitest-recording-mode")});
         QVERIFY(orv.waitForStarted());

@@ -6,15 +6,30 @@
 
 namespace Orv {
 
-OnboardingFlow::OnboardingFlow(SettingsStore& store, ClaudeLoginService& login,
+OnboardingFlow::OnboardingFlow(SettingsStore& store, ClaudeLoginService& login, Clock& clock,
                                std::function<void()> onFinish, QObject* parent)
     : QObject(parent)
     , m_store(store)
     , m_login(login)
+    , m_clock(clock)
     , m_onFinish(std::move(onFinish)) {
     connect(&m_login, &ClaudeLoginService::stateChanged, this, [this] {
         if (m_step == ClaudeCLI)
             Q_EMIT primaryTitleChanged();
+    });
+}
+
+OnboardingFlow::~OnboardingFlow() {
+    m_clock.cancel(m_reveal);
+}
+
+void OnboardingFlow::revealWelcomeContent() {
+    if (m_welcomeContentVisible || m_reveal != 0)
+        return;
+    m_reveal = m_clock.callAfter(welcomeRevealDelay, [this] {
+        m_reveal = 0;
+        m_welcomeContentVisible = true;
+        Q_EMIT welcomeContentVisibleChanged();
     });
 }
 

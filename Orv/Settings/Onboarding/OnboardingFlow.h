@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Async/Clock.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -31,17 +33,27 @@ class OnboardingFlow final : public QObject {
     Q_PROPERTY(bool offersSkip READ offersSkip NOTIFY stepChanged)
     /// How many steps there are (the footer's dots).
     Q_PROPERTY(int stepCount READ stepCount CONSTANT)
+    /// Whether the welcome step's texts are shown: false until
+    /// `revealWelcomeContent` has waited its moment.
+    Q_PROPERTY(
+        bool welcomeContentVisible READ welcomeContentVisible NOTIFY welcomeContentVisibleChanged)
 
 public:
     /// The steps in their order; the raw values are the dots' indexes.
     enum Step { Welcome = 0, Permissions = 1, ClaudeCLI = 2, Done = 3 };
     Q_ENUM(Step)
 
+    /// How long the welcome step waits, once on screen, before its texts
+    /// fade in.
+    static constexpr std::chrono::milliseconds welcomeRevealDelay{100};
+
     /// A flow at `Welcome` over the shared settings and the `claude` login
-    /// service, which must outlive it. `onFinish` runs once the flow is
-    /// finished; it may destroy the flow.
-    OnboardingFlow(SettingsStore& store, ClaudeLoginService& login, std::function<void()> onFinish,
-                   QObject* parent = nullptr);
+    /// service; the welcome step's texts wait on `clock`. All three must
+    /// outlive the flow. `onFinish` runs once the flow is finished; it may
+    /// destroy the flow.
+    OnboardingFlow(SettingsStore& store, ClaudeLoginService& login, Clock& clock,
+                   std::function<void()> onFinish, QObject* parent = nullptr);
+    ~OnboardingFlow() override;
 
     /// See the property.
     Step step() const { return m_step; }
@@ -52,6 +64,13 @@ public:
     bool offersSkip() const { return m_step != Done; }
     /// See the property.
     static constexpr int stepCount() { return Done + 1; }
+    /// See the property.
+    bool welcomeContentVisible() const { return m_welcomeContentVisible; }
+
+    /// The welcome step came on screen: its texts show `welcomeRevealDelay`
+    /// later (the view fades them in). Once shown they stay; calling again
+    /// meanwhile does not restart the wait.
+    Q_INVOKABLE void revealWelcomeContent();
 
     /// The primary button: the next step, or finishing on the last one.
     /// Entering the `claude` step refreshes its login state first, so the
@@ -66,12 +85,17 @@ Q_SIGNALS:
     void stepChanged();
     /// `primaryTitle` changed.
     void primaryTitleChanged();
+    /// `welcomeContentVisible` changed.
+    void welcomeContentVisibleChanged();
 
 private:
     SettingsStore& m_store;
     ClaudeLoginService& m_login;
+    Clock& m_clock;
     std::function<void()> m_onFinish;
     Step m_step = Welcome;
+    bool m_welcomeContentVisible = false;
+    Clock::TimerId m_reveal = 0;
 };
 
 } // namespace Orv

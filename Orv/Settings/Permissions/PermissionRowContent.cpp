@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings/Permissions/PermissionRowContent.h"
 
+#include <utility>
+
 namespace Orv {
 
 using namespace Qt::StringLiterals;
@@ -42,17 +44,22 @@ bool isSettingsOnly(Permission permission) {
     return permission == Permission::Accessibility || permission == Permission::FullDiskAccess;
 }
 
+// The row's title, symbol and detail line; nothing that depends on a status.
+PermissionRowContent withoutStatus(Permission permission) {
+    Description description = describe(permission);
+    return {std::move(description.title),
+            std::move(description.systemImage),
+            std::move(description.detail),
+            {},
+            PermissionButton::None,
+            {},
+            {}};
+}
+
 } // namespace
 
 PermissionRowContent PermissionRowContent::of(Permission permission, PermissionStatus status) {
-    const Description description = describe(permission);
-    PermissionRowContent row{description.title,
-                             description.systemImage,
-                             description.detail,
-                             {},
-                             PermissionButton::None,
-                             {},
-                             {}};
+    PermissionRowContent row = withoutStatus(permission);
     switch (status) {
     case PermissionStatus::Granted:
         row.badge = u"Granted"_s;
@@ -68,15 +75,33 @@ PermissionRowContent PermissionRowContent::of(Permission permission, PermissionS
             row.button = PermissionButton::OpenSettings;
             row.hint = u"Open Settings, allow Orv, then re-check."_s;
         } else {
-            row.button = PermissionButton::Retry;
+            row.button = PermissionButton::Request;
             row.hint = u"Retry shows the macOS prompt; re-check after responding."_s;
         }
         break;
     }
     if (row.button == PermissionButton::OpenSettings)
         row.buttonTitle = u"Open Settings"_s;
-    else if (row.button == PermissionButton::Retry)
+    else if (row.button == PermissionButton::Request)
         row.buttonTitle = u"Retry"_s;
+    return row;
+}
+
+PermissionRowContent PermissionRowContent::forOnboarding(Permission permission,
+                                                         PermissionStatus status) {
+    PermissionRowContent row = withoutStatus(permission);
+    switch (status) {
+    case PermissionStatus::Granted:
+        break;
+    case PermissionStatus::Denied:
+        row.button = PermissionButton::OpenSettings;
+        row.buttonTitle = u"Open Settings"_s;
+        break;
+    case PermissionStatus::NotDetermined:
+        row.button = PermissionButton::Request;
+        row.buttonTitle = u"Grant"_s;
+        break;
+    }
     return row;
 }
 

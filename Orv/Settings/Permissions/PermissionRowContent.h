@@ -14,8 +14,9 @@ enum class PermissionButton {
     None,
     /// "Open Settings": sends the user to change the permission by hand.
     OpenSettings,
-    /// "Retry": asks for the permission again.
-    Retry,
+    /// "Retry" in the Permissions pane, "Grant" in onboarding: asks for the
+    /// permission.
+    Request,
 };
 
 /// One row of the Permissions pane as it reads for a status: the
@@ -28,7 +29,7 @@ struct PermissionRowContent {
     /// "Granted", "Denied" or "Not set".
     QString badge;
     PermissionButton button = PermissionButton::None;
-    /// "Open Settings", "Retry", or empty without a button.
+    /// "Open Settings", "Retry", "Grant", or empty without a button.
     QString buttonTitle;
     QString hint;
 
@@ -36,6 +37,11 @@ struct PermissionRowContent {
     /// access can only be changed by hand, so they never offer "Retry"; the
     /// others ask again while not determined.
     static PermissionRowContent of(Permission permission, PermissionStatus status);
+    /// The row of `permission` at `status` in the onboarding's permissions
+    /// step: the same title, symbol and detail line, no badge and no hint;
+    /// no button when granted, "Open Settings" when denied, else "Grant",
+    /// which asks for it.
+    static PermissionRowContent forOnboarding(Permission permission, PermissionStatus status);
 };
 
 /// The stable name of `status` for views: "granted", "denied" or

@@ -6,6 +6,7 @@
 #include "Agents/ClaudeLoginService.h"
 #include "Core/Settings/SettingsStore.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeCredentialProbe.h"
 #include "Settings/Onboarding/OnboardingFlow.h"
 #include "StoreFiles.h"
@@ -31,8 +32,9 @@ struct Fixture {
     std::unique_ptr<ClaudeLoginService> login = std::make_unique<ClaudeLoginService>(
         std::make_unique<FakeCredentialProbe>(),
         AgentToolLocation{u"ORV_TEST_CLAUDE_PATH_UNSET"_s, {executable}});
+    FakeClock clock;
     int finishes = 0;
-    OnboardingFlow flow{store, *login, [this] { ++finishes; }};
+    OnboardingFlow flow{store, *login, clock, [this] { ++finishes; }};
 
     // Puts the tool and its login in place as `state` says; the service
     // sees them at its next refresh only.
@@ -167,12 +169,36 @@ private Q_SLOTS:
         SettingsStore store;
         ClaudeLoginService login(std::make_unique<FakeCredentialProbe>(),
                                  AgentToolLocation{u"ORV_TEST_CLAUDE_PATH_UNSET"_s, {}});
+        FakeClock clock;
         std::unique_ptr<OnboardingFlow> flow;
-        flow = std::make_unique<OnboardingFlow>(store, login, [&] { flow.reset(); });
+        flow = std::make_unique<OnboardingFlow>(store, login, clock, [&] { flow.reset(); });
+        // A reveal still waiting goes with the flow.
+        flow->revealWelcomeContent();
         for (int press = 0; press < 4; ++press)
             flow->advanceOnboardingStep();
         QVERIFY(!flow);
         QVERIFY(store.record().onboardingCompleted);
+        clock.advance(OnboardingFlow::welcomeRevealDelay);
+    }
+
+    // The welcome texts show once the step has been on screen for its
+    // moment, on the flow's clock; asking again meanwhile does not start the
+    // wait over, and once shown they stay.
+    void theWelcomeTextsShowAfterTheirMoment() {
+        Fixture f;
+        QSignalSpy changes(&f.flow, &OnboardingFlow::welcomeContentVisibleChanged);
+        QVERIFY(!f.flow.welcomeContentVisible());
+        f.flow.revealWelcomeContent();
+        f.clock.advance(std::chrono::milliseconds(60));
+        f.flow.revealWelcomeContent();
+        f.clock.advance(std::chrono::milliseconds(39));
+        QVERIFY(!f.flow.welcomeContentVisible());
+        f.clock.advance(std::chrono::milliseconds(1));
+        QVERIFY(f.flow.welcomeContentVisible());
+        f.flow.revealWelcomeContent();
+        f.clock.advance(std::chrono::seconds(1));
+        QVERIFY(f.flow.welcomeContentVisible());
+        QCOMPARE(changes.size(), 1);
     }
 };
 

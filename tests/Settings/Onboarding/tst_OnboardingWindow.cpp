@@ -1,0 +1,440 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The onboarding window over a real settings store and frame store, the
+// permission service over the fake probe and an in-memory desktop: closing
+// and showing again, the kept frame, the keyboard, the step dots, the
+// permission rows, the welcome fade-in on the clock, and pictures of the
+// first two steps.
+
+#include "Agents/ClaudeLoginService.h"
+#include "Core/Settings/SettingsStore.h"
+#include "Core/Settings/WindowFrameStore.h"
+#include "Core/Storage/StoreFolder.h"
+#include "EventLoop.h"
+#include "OffscreenWindowNotices.h"
+#include "OrvTest.h"
+#include "Platform/fake/FakeClock.h"
+#include "Platform/fake/FakeCredentialProbe.h"
+#include "Platform/fake/FakeDesktopIcons.h"
+#include "Platform/fake/FakePermissionProbe.h"
+#include "Platform/fake/FakeScreens.h"
+#include "Platform/fake/FakeWindowSystem.h"
+#include "Platform/linux/FreedesktopIcons.h"
+#include "QmlViewFixture.h"
+#include "Settings/Onboarding/OnboardingFlow.h"
+#include "Settings/Onboarding/OnboardingWindowController.h"
+#include "Settings/Permissions/PermissionRows.h"
+#include "Shell/Permissions/PermissionService.h"
+#include "StoreFiles.h"
+#include "ViewKit/LauncherPalette.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using namespace Orv::Testing;
+using namespace Qt::StringLiterals;
+using Step = OnboardingFlow::Step;
+
+namespace {
+
+const QStringList shownPermissions{u"accessibility"_s, u"fullDiskAccess"_s, u"calendars"_s,
+                                   u"screenRecording"_s};
+
+// What the onboarding needs, in memory but for the two stores, on one
+// 1280 × 800 screen whose y-up origin lies at Qt's (0, 800).
+struct Services {
+    StoreTestEnvironment environment;
+    FakeClock clock;
+    SettingsStore settings;
+    FakePermissionProbe* probe = new FakePermissionProbe;
+    PermissionService permissions{std::unique_ptr<PermissionProbe>(probe), clock};
+    ClaudeLoginService login{std::make_unique<FakeCredentialProbe>(),
+                             AgentToolLocation{u"ORV_TEST_CLAUDE_PATH_UNSET"_s, {}}};
+    FakeScreens screens;
+    FakeWindowSystem windows;
+    std::unique_ptr<WindowFrameStore> frames;
+    std::shared_ptr<const DesktopIcons> icons = std::make_shared<FakeDesktopIcons>();
+    int finishes = 0;
+
+    Services() {
+        screens.setScreens(
+            {ScreenDescription{1, QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 770)}});
+        screens.setOriginInQt(QPointF(0, 800));
+    }
+
+    // The window's controller, the frame store read now.
+    std::unique_ptr<OnboardingWindowController> makeController() {
+        frames = std::make_unique<WindowFrameStore>();
+        auto controller = std::make_unique<OnboardingWindowController>(
+            OnboardingServices{
+                settings, permissions, login, screens, windows, *frames, clock,
+                [this](QQmlEngine& engine) { ViewKitServices::install(engine, icons); }},
+            [this] { ++finishes; });
+        // Steps change at once.
+        controller->window().rootObject()->setProperty("transitionDuration", 0);
+        controller->window().rootObject()->setProperty("revealDuration", 0);
+        return controller;
+    }
+};
+
+// The onboarding view alone, drawn by the fixture at the window's size over
+// a flow of its own.
+struct View : Services {
+    OnboardingFlow flow{settings, login, clock, [this] { ++finishes; }};
+    std::unique_ptr<PermissionRows> rows{PermissionRows::onboarding(permissions)};
+    // Last, so its view goes before what it binds to.
+    QmlViewFixture fixture;
+
+    bool load() {
+        if (!ViewKitServices::of(&fixture.engine()))
+            ViewKitServices::install(fixture.engine(), icons);
+        return fixture.load("import Orv.Settings\nOnboardingView {}",
+                            {{u"flow"_s, QVariant::fromValue<QObject*>(&flow)},
+                             {u"permissionRows"_s, QVariant::fromValue<QObject*>(rows.get())},
+                             {u"transitionDuration"_s, 0},
+                             {u"revealDuration"_s, 0}},
+                            OnboardingWindowController::contentSize);
+    }
+    // The view after a step change: the leaving step is gone.
+    void settle() {
+        QTRY_VERIFY(fixture.findAll(u"orv.onboarding.welcome"_s).size() +
+                        fixture.findAll(u"orv.onboarding.permissions"_s).size() +
+                        fixture.findAll(u"orv.onboarding.claude"_s).size() +
+                        fixture.findAll(u"orv.onboarding.done"_s).size() ==
+                    1);
+    }
+    QQuickItem* find(const QString& name) const { return fixture.find(name); }
+    QString text(const QString& name) const {
+        const QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : u"<missing "_s + name + u'>';
+    }
+    bool shown(const QString& name) const {
+        const QQuickItem* item = find(name);
+        return item && item->isVisible();
+    }
+    void click(const QString& name) {
+        QQuickItem* item = find(name);
+        QVERIFY2(item, qPrintable(name));
+        QTest::mouseClick(
+            fixture.window(), Qt::LeftButton, {},
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        runPostedEvents();
+    }
+};
+
+// The window's top-left corner in y-up points.
+QPointF placedAt(const OnboardingWindowController& controller) {
+    const QRect geometry = controller.window().geometry();
+    return {qreal(geometry.x()), 800.0 - geometry.y() - geometry.height()};
+}
+
+} // namespace
+
+class OnboardingWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Before any fixture moves the data folders: the machine's icon themes.
+    void initTestCase() { m_icons = std::make_shared<FreedesktopIcons>(); }
+
+    // A decorated 720 × 580 window, "Welcome to Orv", that cannot be resized;
+    // showing raises it and asks for the keyboard with the user's time.
+    // Closing only hides it: shown again it is on the step it was left on.
+    void closingHidesAndShowingAgainKeepsTheStep() {
+        OffscreenWindowNotices notices;
+        Services s;
+        auto controller = s.makeController();
+        QQuickView& window = controller->window();
+        QCOMPARE(window.title(), u"Welcome to Orv"_s);
+        QCOMPARE(window.minimumSize(), QSize(720, 580));
+        QCOMPARE(window.maximumSize(), QSize(720, 580));
+        QVERIFY(!(window.flags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(window.flags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!window.isVisible());
+
+        controller->showWindow(42);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(720, 580));
+        QCOMPARE(s.windows.activations(),
+                 (QList<FakeWindowSystem::Activation>{{window.winId(), 42}}));
+        controller->flow().advanceOnboardingStep();
+
+        window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(s.finishes, 0);
+        QVERIFY(!s.settings.record().onboardingCompleted);
+
+        controller->showWindow(43);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // What the window manager does when asked for the keyboard.
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(controller->flow().step(), Step::Permissions);
+        QTRY_COMPARE(findItems(window.rootObject(), u"orv.onboarding.permissions"_s).size(), 1);
+        QCOMPARE(s.windows.activations().last().eventTime, 43u);
+
+        // Return walks on; the last press finishes, which hides the window.
+        for (int press = 0; press < 3; ++press)
+            QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(controller->flow().step(), Step::Done);
+        QCOMPARE(s.finishes, 1);
+        QVERIFY(!window.isVisible());
+        QVERIFY(s.settings.record().onboardingCompleted);
+    }
+
+    // The window starts centred on the first screen's work area; a frame kept
+    // from an earlier run takes its place while at least half of it lies on
+    // a screen. Only its place comes back: the size stays the window's own.
+    void aKeptFrameComesBackOnlyOnAScreen_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QPointF>("expected");
+        const QPointF centred(280, 95);
+        QTest::newRow("none") << QByteArray() << centred;
+        QTest::newRow("on the screen")
+            << QByteArray(R"({"OrvOnboardingWindow":{"x":40,"y":60,"width":720,"height":580}})")
+            << QPointF(40, 60);
+        QTest::newRow("kept larger: the place only")
+            << QByteArray(R"({"OrvOnboardingWindow":{"x":40,"y":60,"width":900,"height":700}})")
+            << QPointF(40, 60);
+        QTest::newRow("half off the screen")
+            << QByteArray(R"({"OrvOnboardingWindow":{"x":920,"y":60,"width":720,"height":580}})")
+            << QPointF(920, 60);
+        QTest::newRow("mostly off the screen")
+            << QByteArray(R"({"OrvOnboardingWindow":{"x":1000,"y":60,"width":720,"height":580}})")
+            << centred;
+        QTest::newRow("on a monitor gone since")
+            << QByteArray(R"({"OrvOnboardingWindow":{"x":1500,"y":100,"width":720,"height":580}})")
+            << centred;
+        QTest::newRow("another window's only")
+            << QByteArray(R"({"OrvChatWindow":{"x":40,"y":60,"width":720,"height":580}})")
+            << centred;
+        QTest::newRow("unreadable") << QByteArray("{\"OrvOnboardingWindow\": [") << centred;
+    }
+    void aKeptFrameComesBackOnlyOnAScreen() {
+        QFETCH(QByteArray, file);
+        QFETCH(QPointF, expected);
+        Services s;
+        const QString path = StoreFolder::filePath(u"window-frames.json");
+        if (!file.isEmpty())
+            QVERIFY(writeFileBytes(path, file));
+        auto controller = s.makeController();
+        QCOMPARE(controller->window().size(), QSize(720, 580));
+        QCOMPARE(placedAt(*controller), expected);
+        // Placing it is not a move of the user's: nothing is kept for it.
+        finishTurnAndWrites();
+        QCOMPARE(readFileBytes(path), file);
+    }
+
+    // A move of the shown window is kept, in y-up points, for the next run.
+    void aMoveOfTheShownWindowIsKept() {
+        OffscreenWindowNotices notices;
+        Services s;
+        {
+            auto controller = s.makeController();
+            controller->showWindow(0);
+            QVERIFY(QTest::qWaitForWindowExposed(&controller->window()));
+            controller->window().setPosition(100, 150);
+            QTRY_COMPARE(s.frames->frame(u"OrvOnboardingWindow"_s),
+                         std::optional(QRectF(100, 70, 720, 580)));
+        }
+        finishTurnAndWrites();
+        auto next = s.makeController();
+        QCOMPARE(placedAt(*next), QPointF(100, 70));
+    }
+
+    // On the permissions step the first two dots are reached, the second the
+    // wide one; the last two are narrow and faint. The welcome step has no
+    // way back, the done step no "Skip for now".
+    void theDotsAndButtonsFollowTheStep() {
+        View v;
+        QVERIFY2(v.load(), qPrintable(v.fixture.errors()));
+        QVERIFY(v.shown(u"orv.onboarding.skip"_s));
+        QCOMPARE(v.text(u"orv.onboarding.primary.title"_s), u"Get Started"_s);
+        v.click(u"orv.onboarding.primary"_s);
+        v.settle();
+        QVERIFY(v.find(u"orv.onboarding.permissions"_s));
+        QCOMPARE(v.text(u"orv.onboarding.primary.title"_s), u"Continue"_s);
+
+        LauncherPalette* palette = LauncherPalette::of(v.fixture.engine());
+        const QColor faint = palette->secondaryText();
+        for (int dot = 0; dot < 4; ++dot) {
+            const QQuickItem* item = v.find(u"orv.onboarding.dot."_s + QString::number(dot));
+            QVERIFY(item);
+            QCOMPARE(item->width(), dot == 1 ? 18.0 : 7.0);
+            QCOMPARE(item->height(), 7.0);
+            const QColor color = item->property("color").value<QColor>();
+            if (dot <= 1) {
+                QCOMPARE(color, palette->accent());
+            } else {
+                QCOMPARE(color.rgb(), faint.rgb());
+                QVERIFY(qAbs(color.alphaF() - 0.3) < 0.01);
+            }
+        }
+
+        v.click(u"orv.onboarding.primary"_s);
+        v.click(u"orv.onboarding.primary"_s);
+        v.settle();
+        QVERIFY(v.find(u"orv.onboarding.done"_s));
+        QVERIFY(!v.shown(u"orv.onboarding.skip"_s));
+        QCOMPARE(v.text(u"orv.onboarding.primary.title"_s), u"Open Launcher"_s);
+        QCOMPARE(v.finishes, 0);
+        v.click(u"orv.onboarding.primary"_s);
+        QCOMPARE(v.finishes, 1);
+    }
+
+    // "Skip for now" on the welcome step finishes at once.
+    void skipOnWelcomeFinishes() {
+        View v;
+        QVERIFY2(v.load(), qPrintable(v.fixture.errors()));
+        v.click(u"orv.onboarding.skip"_s);
+        QCOMPARE(v.finishes, 1);
+        QVERIFY(v.settings.record().onboardingCompleted);
+        QCOMPARE(v.flow.step(), Step::Welcome);
+    }
+
+    // The welcome texts are hidden until the step has been up for 0.1 s on
+    // the clock; the symbol shows from the start.
+    void theWelcomeTextsFadeInOnTheClock() {
+        View v;
+        QVERIFY2(v.load(), qPrintable(v.fixture.errors()));
+        const auto opacity = [&](const QString& name) {
+            QQuickItem* item = v.find(name);
+            qreal shown = item ? item->opacity() : -1;
+            for (QQuickItem* parent = item ? item->parentItem() : nullptr; parent;
+                 parent = parent->parentItem())
+                shown *= parent->opacity();
+            return shown;
+        };
+        QCOMPARE(v.text(u"orv.onboarding.welcome.title"_s), u"Welcome to Orv"_s);
+        QCOMPARE(v.text(u"orv.onboarding.welcome.steps"_s), u"Two short steps to set it up."_s);
+        QCOMPARE(opacity(u"orv.onboarding.welcome.symbol"_s), 1.0);
+        for (const QString& name :
+             {u"orv.onboarding.welcome.title"_s, u"orv.onboarding.welcome.tagline"_s,
+              u"orv.onboarding.welcome.steps"_s})
+            QCOMPARE(opacity(name), 0.0);
+        v.clock.advance(std::chrono::milliseconds(99));
+        QCOMPARE(opacity(u"orv.onboarding.welcome.title"_s), 0.0);
+        v.clock.advance(std::chrono::milliseconds(1));
+        for (const QString& name :
+             {u"orv.onboarding.welcome.title"_s, u"orv.onboarding.welcome.tagline"_s,
+              u"orv.onboarding.welcome.steps"_s})
+            QTRY_COMPARE(opacity(name), 1.0);
+    }
+
+    // The four rows in their order with three dividers between them, each
+    // as its status says: "Grant" without a status, the green check alone
+    // when granted, "Open Settings" when denied. Appearing probes once.
+    void thePermissionRowsFollowTheStatuses_data() {
+        QTest::addColumn<QList<PermissionStatus>>("statuses");
+        QTest::addColumn<QStringList>("buttons");
+        using S = PermissionStatus;
+        const QString grant = u"Grant"_s;
+        QTest::newRow("no statuses") << QList<S>{} << QStringList{grant, grant, grant, grant};
+        QTest::newRow("granted and denied")
+            << QList<S>{S::Granted, S::NotDetermined, S::Denied, S::Granted}
+            << QStringList{QString(), grant, u"Open Settings"_s, QString()};
+    }
+    void thePermissionRowsFollowTheStatuses() {
+        QFETCH(QList<PermissionStatus>, statuses);
+        QFETCH(QStringList, buttons);
+        View v;
+        const QList<Permission> order{Permission::Accessibility, Permission::FullDiskAccess,
+                                      Permission::Calendars, Permission::ScreenRecording};
+        for (int row = 0; row < statuses.size(); ++row)
+            v.probe->setStatus(order.at(row), statuses.at(row));
+        QVERIFY2(v.load(), qPrintable(v.fixture.errors()));
+        QCOMPARE(v.probe->totalProbeCount(), 7);
+        v.flow.advanceOnboardingStep();
+        v.settle();
+        // The step probed all seven as it came on screen.
+        QCOMPARE(v.probe->totalProbeCount(), 14);
+        QCOMPARE(v.text(u"orv.onboarding.permissions.title"_s), u"Grant a few permissions"_s);
+
+        QStringList titles;
+        qreal previousY = -1;
+        for (int row = 0; row < 4; ++row) {
+            const QString name = u"orv.onboarding.permission."_s + shownPermissions.at(row);
+            const QQuickItem* entry = v.find(name);
+            QVERIFY2(entry, qPrintable(name));
+            QVERIFY(entry->mapToScene(QPointF()).y() > previousY);
+            previousY = entry->mapToScene(QPointF()).y();
+            titles << v.text(name + u".title"_s);
+            const QString button = buttons.at(row);
+            QCOMPARE(v.shown(name + u".button"_s), !button.isEmpty());
+            if (!button.isEmpty())
+                QCOMPARE(v.find(name + u".button"_s)->property("text").toString(), button);
+            QCOMPARE(v.shown(name + u".granted"_s), button.isEmpty());
+        }
+        QCOMPARE(titles, (QStringList{u"Accessibility"_s, u"Full Disk Access"_s, u"Calendars"_s,
+                                      u"Screen Recording"_s}));
+        QCOMPARE(v.text(u"orv.onboarding.permission.calendars.detail"_s),
+                 u"Today's events, Join Next Meeting."_s);
+        int dividers = 0;
+        for (const QQuickItem* divider : v.fixture.findAll(u"orv.onboarding.permissions.divider"_s))
+            dividers += divider->isVisible() ? 1 : 0;
+        QCOMPARE(dividers, 3);
+    }
+
+    // "Grant" asks for the permission and the row follows the answer;
+    // "Open Settings" sends the user to change it by hand (a probe now).
+    void theRowButtonsActThroughTheService() {
+        View v;
+        v.probe->setStatus(Permission::Calendars, PermissionStatus::Denied);
+        v.probe->setStatusAfterRequest(Permission::ScreenRecording, PermissionStatus::Granted);
+        QVERIFY2(v.load(), qPrintable(v.fixture.errors()));
+        v.flow.advanceOnboardingStep();
+        v.settle();
+        v.click(u"orv.onboarding.permission.screenRecording.button"_s);
+        QTRY_COMPARE(v.probe->requests(), QList<Permission>{Permission::ScreenRecording});
+        QTRY_VERIFY(v.shown(u"orv.onboarding.permission.screenRecording.granted"_s));
+        QVERIFY(!v.shown(u"orv.onboarding.permission.screenRecording.button"_s));
+
+        const int before = v.probe->totalProbeCount();
+        v.click(u"orv.onboarding.permission.calendars.button"_s);
+        QCOMPARE(v.probe->totalProbeCount(), before + 7);
+        QCOMPARE(v.probe->requests().size(), 1);
+    }
+
+    // Pictures to look at, drawn with the machine's icons: the welcome and
+    // permissions steps in light and dark (at 2x under the "_2x" run), the
+    // permissions in every status.
+    void screenshots_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("step");
+        for (const QString& theme : {u"light"_s, u"dark"_s}) {
+            QTest::newRow(qPrintable(u"welcome-"_s + theme)) << theme << int(Step::Welcome);
+            QTest::newRow(qPrintable(u"permissions-"_s + theme)) << theme << int(Step::Permissions);
+        }
+    }
+    void screenshots() {
+        QFETCH(QString, theme);
+        QFETCH(int, step);
+        View v;
+        ViewKitServices::install(v.fixture.engine(), m_icons);
+        LauncherPalette* palette = LauncherPalette::of(v.fixture.engine());
+        palette->setThemeID(theme);
+        v.probe->setStatus(Permission::Accessibility, PermissionStatus::Granted);
+        v.probe->setStatus(Permission::Calendars, PermissionStatus::Denied);
+        QVERIFY2(v.load(), qPrintable(v.fixture.errors()));
+        palette->styleWindow(v.fixture.window());
+        for (int press = 0; press < step; ++press)
+            v.flow.advanceOnboardingStep();
+        v.settle();
+        v.clock.advance(OnboardingFlow::welcomeRevealDelay);
+        runPostedEvents();
+        QVERIFY(
+            !v.fixture.saveScreenshot(u"onboarding-"_s + QString::fromUtf8(QTest::currentDataTag()))
+                 .isEmpty());
+    }
+
+private:
+    std::shared_ptr<FreedesktopIcons> m_icons;
+};
+
+ORV_GUI_TEST_MAIN(OnboardingWindowTest)
+#include "tst_OnboardingWindow.moc"
