@@ -20,6 +20,7 @@
 #include "Core/Storage/JsonFileStore.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
+#include "PersonalInfo/PersonalInfoViewServices.h"
 #include "Platform/CredentialProbe.h"
 #include "Platform/PermissionProbe.h"
 #include "Platform/Updates/UpdateFramework.h"
@@ -169,11 +170,13 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   m_platform.clock, m_platform.screens, m_updateManager.get(),
                                   m_launchArguments},
         [this](SearchModel& model, QSizeF size) {
-            return m_makePanel(model, *m_contributions, size,
-                               [self = QPointer(this)](QQmlEngine& engine) {
-                                   if (self)
-                                       self->m_appearance->prepareEngine(engine);
-                               });
+            return m_makePanel(
+                model, *m_contributions, size, [self = QPointer(this)](QQmlEngine& engine) {
+                    if (!self)
+                        return;
+                    self->m_appearance->prepareEngine(engine);
+                    PersonalInfoViewServices::install(engine, self->m_platform.clock);
+                });
         });
 
     // The Clipboard mode pastes into the application under the panel, so it

@@ -169,6 +169,34 @@ bool waitForRows(qint64 pid, int searchBarHeight) {
     return false;
 }
 
+// A stand-in `gio` that writes each command line it is given to a file, for
+// `orv` to find first on its PATH: what Orv opens, without opening it.
+class RecordingGio {
+public:
+    explicit RecordingGio(const QTemporaryDir& root)
+        : m_folder(root.filePath(QStringLiteral("bin")))
+        , m_record(root.filePath(QStringLiteral("gio-record"))) {
+        const QString gio = Orv::Testing::writeTextFile(m_folder, QStringLiteral("gio"),
+                                                        "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" +
+                                                            m_record.toUtf8() + "'\n");
+        m_valid =
+            !gio.isEmpty() &&
+            QFile::setPermissions(gio, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool isValid() const { return m_valid; }
+    void putFirstOnPath(QProcessEnvironment& environment) const {
+        environment.insert(QStringLiteral("PATH"),
+                           m_folder + u':' + environment.value(QStringLiteral("PATH")));
+    }
+    // The command lines so far, one a line.
+    QByteArray record() const { return Orv::Testing::readFileBytes(m_record); }
+
+private:
+    QString m_folder;
+    QString m_record;
+    bool m_valid = false;
+};
+
 // `orv` in a fresh home without applications (none answers "settings"
 // before its row), its launcher shown by the hot key: how the settings cases
 // start. Places on the settings panel are found from the launcher window's
@@ -900,10 +928,16 @@ private Q_SLOTS:
         QCOMPARE(orv.exitCode(), 0);
     }
 
-    // The next meeting from the launcher: a calendar in the home holds one
-    // running now with a Zoom link in its location; "join" and Return hand
-    // the link to the desktop's opener (a recording `gio`).
-    void joinsTheNextMeetingFromTheLauncher() {
+    // A meeting running now, joined from the root ("join", Return) and from
+    // the Calendar mode ("cal", Tab, Return on the event's own row): either
+    // way its link reaches the desktop's opener.
+    void joinsTheRunningMeeting_data() {
+        QTest::addColumn<bool>("throughTheMode");
+        QTest::newRow("join at the root") << false;
+        QTest::newRow("the event row in the Calendar mode") << true;
+    }
+    void joinsTheRunningMeeting() {
+        QFETCH(bool, throughTheMode);
         QTemporaryDir root;
         QVERIFY(root.isValid());
         const QString home = root.filePath(QStringLiteral("home"));
@@ -919,18 +953,13 @@ private Q_SLOTS:
         QVERIFY(
             !Orv::Testing::writeTextFile(home, QStringLiteral(".calendars/work/standup.ics"), event)
                  .isEmpty());
-        const QString record = root.filePath(QStringLiteral("gio-record"));
-        const QString gio = Orv::Testing::writeTextFile(
-            root.filePath(QStringLiteral("bin")), QStringLiteral("gio"),
-            "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + record.toUtf8() + "'\n");
-        QVERIFY(!gio.isEmpty());
-        QVERIFY(QFile::setPermissions(gio, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const RecordingGio gio(root);
+        QVERIFY(gio.isValid());
 
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
         // No applications, so no row but the meeting's answers "join".
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
-        environment.insert(QStringLiteral("PATH"), root.filePath(QStringLiteral("bin")) + u':' +
-                                                       qEnvironmentVariable("PATH"));
+        gio.putFirstOnPath(environment);
         RunningOrv running;
         QVERIFY(running.start(environment));
         const qint64 pid = running.process.processId();
@@ -938,11 +967,17 @@ private Q_SLOTS:
         Orv::Testing::X11TestClient user(layout);
         QVERIFY(showPanel(user, running));
         const int searchBarHeight = panelHeight(pid);
-        typeText(QStringLiteral("join"));
+        typeText(throughTheMode ? QStringLiteral("cal") : QStringLiteral("join"));
         QVERIFY(waitForRows(pid, searchBarHeight));
+        if (throughTheMode) {
+            // The mode lists the event and "Show more events…" under the
+            // root's one entry row: the panel grows.
+            const int rootHeight = panelHeight(pid);
+            pressKey(QStringLiteral("Tab"));
+            QVERIFY(QTest::qWaitFor([&] { return panelHeight(pid) > rootHeight; }, 30000));
+        }
         pressKey(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(Orv::Testing::readFileBytes(record),
-                                  QByteArray("open https://zoom.us/j/123\n"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(gio.record(), QByteArray("open https://zoom.us/j/123\n"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
 
         ::kill(pid_t(pid), SIGTERM);

@@ -6,6 +6,7 @@
 #include "PersonalInfo/Calendar/Launcher/CalendarNoopCommand.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 #include "PersonalInfo/Calendar/Launcher/CopyCalendarTextCommand.h"
+#include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Launcher/LoadMoreEventsCommand.h"
 #include "PersonalInfo/Calendar/Launcher/OpenCalendarAppCommand.h"
 #include "PersonalInfo/Calendar/Launcher/OpenMeetingURLCommand.h"
@@ -20,6 +21,8 @@ std::shared_ptr<CalendarProvider> registerCalendar(ContributionRegistry& contrib
                                                    CalendarServices services) {
     auto provider = std::make_shared<CalendarProvider>(services.store, services.clock);
     contributions.registerProvider(provider);
+    contributions.registerRenderer(QString(EventResult::rowRendererKey),
+                                   QUrl(QString(EventResult::rowComponent)));
 
     using Copy = CopyCalendarTextCommand;
     commands.registerCommand(

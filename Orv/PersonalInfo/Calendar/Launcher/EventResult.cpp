@@ -2,6 +2,7 @@
 #include "PersonalInfo/Calendar/Launcher/EventResult.h"
 
 #include "PersonalInfo/Calendar/Launcher/EventTexts.h"
+#include "PersonalInfo/Calendar/Views/EventRowFacts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,7 +70,11 @@ QList<ResultAction> EventResult::actions() const {
 }
 
 std::optional<QString> EventResult::rendererKey() const {
-    return u"orvCalendarEvent"_s;
+    return QString(rowRendererKey);
+}
+
+QVariantMap EventResult::details() const {
+    return EventRowFacts::detailsFor(m_event);
 }
 
 QString EventResult::usageKey() const {

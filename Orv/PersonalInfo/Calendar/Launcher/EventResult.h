@@ -8,12 +8,18 @@ namespace Orv {
 
 /// One event of the agenda. Return joins its meeting, or opens the calendar
 /// application when it has no link; its actions copy the link, the title and
-/// the details. Drawn by the "orvCalendarEvent" renderer.
+/// the details. Drawn by the "orvCalendarEvent" renderer (`EventTimelineRow`).
 ///
 /// The id holds the start (two occurrences of a repeating event are two
 /// rows); the usage key does not (they share their usage).
 class EventResult final : public CalendarRowResult {
 public:
+    /// The key the event row is registered under.
+    static constexpr QLatin1String rowRendererKey{"orvCalendarEvent"};
+    /// That row's component.
+    static constexpr QLatin1String rowComponent{
+        "qrc:/qt/qml/Orv/PersonalInfo/EventTimelineRow.qml"};
+
     explicit EventResult(CalendarEventSnapshot event);
     QString typeName() const override;
     /// "orv.calendar.openURL" with the link, else "orv.calendar.openApp".
@@ -24,6 +30,8 @@ public:
     /// "Copy Event Details" (Ctrl+Shift+C).
     QList<ResultAction> actions() const override;
     std::optional<QString> rendererKey() const override;
+    /// What the event row draws: `EventRowFacts::detailsFor` the event.
+    QVariantMap details() const override;
     QString usageKey() const override;
     bool ranksByUsage() const override { return false; }
 
