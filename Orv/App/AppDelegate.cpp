@@ -20,6 +20,8 @@
 #include "Core/Storage/JsonFileStore.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
+#include "PersonalInfo/Contacts/Launcher/ContactsProvider.h"
+#include "PersonalInfo/Contacts/Launcher/ContactsRegistration.h"
 #include "PersonalInfo/PersonalInfoViewServices.h"
 #include "Platform/CredentialProbe.h"
 #include "Platform/PermissionProbe.h"
@@ -61,11 +63,12 @@ namespace Orv {
 
 namespace {
 
-/// Asks for calendar access; denied once the permission service is gone.
-QCoro::Task<PermissionStatus> requestCalendarAccess(QPointer<PermissionService> permissions) {
+/// Asks for `permission`; denied once the permission service is gone.
+QCoro::Task<PermissionStatus> requestAccess(QPointer<PermissionService> permissions,
+                                            Permission permission) {
     if (!permissions)
         co_return PermissionStatus::Denied;
-    co_return co_await permissions->requestPermission(Permission::Calendars);
+    co_return co_await permissions->requestPermission(permission);
 }
 
 } // namespace
@@ -189,10 +192,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_clipboardMonitor->start();
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
     // The snippet expander starts here once it is part of Orv.
-    // The providers whose commands search again get the model; the agent,
-    // reminders and contacts providers join them as they land.
+    // The providers whose commands search again get the model; the agent and
+    // reminders providers join them as they land.
     m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
     m_calendar->setSearchModel(&m_panelController->searchModel());
+    m_contacts->setSearchModel(&m_panelController->searchModel());
     // The chat viewer installs here once it is part of Orv.
 
     registerLauncherHotkey();
@@ -247,9 +251,16 @@ void AppDelegate::installFeatures() {
         CalendarServices{m_platform.calendarStore, m_platform.clock, m_platform.clipboard,
                          m_platform.launcher, m_platform.defaultApplications, m_platform.eventTime,
                          [permissions = QPointer(m_permissions.get())] {
-                             return requestCalendarAccess(permissions);
+                             return requestAccess(permissions, Permission::Calendars);
                          }});
-    // Reminders and contacts install here.
+    // Reminders install here.
+    m_contacts = installContacts(
+        contributions, commands,
+        ContactsServices{m_platform.contactStore, m_platform.clipboard, m_platform.launcher,
+                         m_platform.defaultApplications, m_platform.eventTime,
+                         [permissions = QPointer(m_permissions.get())] {
+                             return requestAccess(permissions, Permission::Contacts);
+                         }});
     m_settingsMode =
         installSettings(contributions, commands,
                         SettingsServices{*m_settings, *m_permissions, *m_aliases, commands,

@@ -26,6 +26,7 @@ namespace Orv {
 
 class AppCacheService;
 class CalendarProvider;
+class ContactsProvider;
 class ClaudeLoginService;
 class ClipboardMonitor;
 class ClipboardSearchProvider;
@@ -244,6 +245,7 @@ private:
     std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<PanelController> m_panelController;
     std::shared_ptr<CalendarProvider> m_calendar;
+    std::shared_ptr<ContactsProvider> m_contacts;
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;

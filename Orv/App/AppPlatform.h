@@ -14,6 +14,7 @@ namespace Orv {
 class AppWindows;
 class ApplicationLauncher;
 class CalendarStore;
+class ContactStore;
 class Clipboard;
 class Clock;
 class ColorSchemePreference;
@@ -83,6 +84,8 @@ struct AppPlatform {
     LoginItemService& loginItem;
     /// The user's calendars, read only.
     CalendarStore& calendarStore;
+    /// The user's contacts, read only.
+    ContactStore& contactStore;
     /// The applications the desktop opens content types with.
     const DefaultApplications& defaultApplications;
     /// The icon theme the views draw application and file icons from; shared

@@ -14,6 +14,7 @@
 #include "Platform/linux/PortalColorSchemePreference.h"
 #include "Platform/linux/ProcProcessReader.h"
 #include "Platform/linux/SecretServiceCredentialProbe.h"
+#include "Platform/linux/VcardContactStore.h"
 #include "Platform/linux/VdirCalendarStore.h"
 #include "Platform/linux/VdirFolders.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
@@ -76,6 +77,7 @@ struct LinuxAppPlatform::Parts {
     // The icon theme, read once; shared with icon loads still running.
     std::shared_ptr<const DesktopIcons> icons = std::make_shared<FreedesktopIcons>();
     VdirCalendarStore calendarStore{vdirCalendarsFolder()};
+    VcardContactStore contactStore{vdirContactsFolder()};
     XdgDefaultApplications defaultApplications;
 };
 
@@ -108,6 +110,7 @@ AppPlatform LinuxAppPlatform::services() {
         .fileManager = parts.fileManager,
         .loginItem = parts.loginItem,
         .calendarStore = parts.calendarStore,
+        .contactStore = parts.contactStore,
         .defaultApplications = parts.defaultApplications,
         .icons = parts.icons,
         .appSources = AppIndexSources::fromEnvironment(),

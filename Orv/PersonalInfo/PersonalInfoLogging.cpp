@@ -4,5 +4,6 @@
 namespace Orv {
 
 Q_LOGGING_CATEGORY(lcCalendarLauncher, "orv.calendar")
+Q_LOGGING_CATEGORY(lcContactsLauncher, "orv.contacts")
 
 } // namespace Orv

@@ -10,4 +10,9 @@ namespace Orv {
 /// never reaches a log.
 Q_DECLARE_LOGGING_CATEGORY(lcCalendarLauncher)
 
+/// The contacts in the launcher ("orv.contacts", as the contact store's own
+/// lines): links and applications it would not open. Never a name, address
+/// or number.
+Q_DECLARE_LOGGING_CATEGORY(lcContactsLauncher)
+
 } // namespace Orv

@@ -985,6 +985,43 @@ private Q_SLOTS:
         QCOMPARE(running.process.exitCode(), 0);
     }
 
+    // A contact from the launcher: a card in the home's contacts, two
+    // letters of its name and Return hand its mailto link to the desktop's
+    // opener (a recording `gio`).
+    void emailsAContactFromTheLauncher() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(!Orv::Testing::writeTextFile(home, QStringLiteral(".contacts/friends/ana.vcf"),
+                                             "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ana-1\r\n"
+                                             "FN:Ana P\xc3\xa9rez\r\nN:P\xc3\xa9rez;Ana;;;\r\n"
+                                             "EMAIL:ana@example.org\r\nEND:VCARD\r\n")
+                     .isEmpty());
+        const RecordingGio gio(root);
+        QVERIFY(gio.isValid());
+
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        // No applications, so the contact is the one row "ana" finds.
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        gio.putFirstOnPath(environment);
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        const qint64 pid = running.process.processId();
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(showPanel(user, running));
+        const int searchBarHeight = panelHeight(pid);
+        typeText(QStringLiteral("ana"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(gio.record(), QByteArray("open mailto:ana@example.org\n"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
+
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(running.process.waitForFinished(90000));
+        QCOMPARE(running.process.exitCode(), 0);
+    }
+
     // Focus mode from its hot key, with centring on: the window the user
     // works in moves to the middle of the screen, the mode is stored and the
     // rest of the screen is darkened; pressed again, the mode is off, the

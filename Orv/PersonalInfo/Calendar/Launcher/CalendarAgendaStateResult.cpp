@@ -7,8 +7,8 @@ namespace Orv {
 
 CalendarAgendaStateResult::CalendarAgendaStateResult(QString id, QString title, QString subtitle,
                                                      QString usageKey, int nextWindowDays)
-    : CalendarRowResult(std::move(id), std::move(title), std::move(subtitle),
-                        ResultIcon::tile(u"calendar.badge.exclamationmark"_s, TileTint::Gray))
+    : PersonalInfoRowResult(std::move(id), std::move(title), std::move(subtitle),
+                            ResultIcon::tile(u"calendar.badge.exclamationmark"_s, TileTint::Gray))
     , m_usageKey(std::move(usageKey))
     , m_nextWindowDays(nextWindowDays) {}
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PersonalInfo/Calendar/Launcher/CalendarRowResult.h"
+#include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 
 namespace Orv {
 
 /// The one row of an agenda with nothing to show: no events in the loaded
 /// days, or none whose title holds the filter. Return opens the calendar
 /// application; Ctrl+M loads seven more days and keeps the panel up.
-class CalendarAgendaStateResult final : public CalendarRowResult {
+class CalendarAgendaStateResult final : public PersonalInfoRowResult {
 public:
     /// No events in the next `days` days.
     static CalendarAgendaStateResult noEvents(int days, int nextWindowDays);

@@ -3,18 +3,30 @@
 
 #include "Core/Search/SearchModel.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarAgendaStateResult.h"
-#include "PersonalInfo/Calendar/Launcher/CalendarModeEntryResult.h"
-#include "PersonalInfo/Calendar/Launcher/CalendarPermissionResult.h"
 #include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Launcher/JoinNextMeetingResult.h"
 #include "PersonalInfo/Calendar/Launcher/LoadMoreEventsResult.h"
 #include "PersonalInfo/Calendar/Launcher/NoUpcomingMeetingResult.h"
+#include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace Orv {
+
+namespace {
+
+std::shared_ptr<AccessRequestResult> accessRow() {
+    return std::make_shared<AccessRequestResult>(
+        FixedRowTexts{u"CalendarPermissionResult"_s, u"orv.calendar.requestAccess"_s, u"Calendar"_s,
+                      u"Grant Orv access to your calendar to surface events here"_s,
+                      ResultIcon::tile(u"lock.fill"_s, TileTint::Red),
+                      "orv.calendar.requestAccess"},
+        AccessRequestResult::Behaviour::KeepsOpen);
+}
+
+} // namespace
 
 const QStringList CalendarProvider::calendarEntryWords{u"calendar"_s, u"events"_s, u"schedule"_s,
                                                        u"agenda"_s};
@@ -54,7 +66,11 @@ QCoro::Task<SearchResultList> CalendarProvider::rootResults(QString query) {
     const bool entry = std::ranges::any_of(
         calendarEntryWords, [&](const QString& word) { return word.startsWith(query); });
     if (entry)
-        results.append(std::make_shared<CalendarModeEntryResult>(m_mode));
+        results.append(std::make_shared<ModeEntryResult>(
+            FixedRowTexts{u"CalendarModeEntryResult"_s, u"orv.calendar.entry"_s, u"Calendar"_s,
+                          u"Browse today's events and join meetings"_s,
+                          ResultIcon::tile(u"calendar"_s, TileTint::Red), "orv.calendar.noop"},
+            m_mode));
     const bool join = std::ranges::any_of(joinMeetingWords, [&](const QString& word) {
         return query.startsWith(word) || word.startsWith(query);
     });
@@ -71,13 +87,13 @@ QCoro::Task<SearchResultList> CalendarProvider::rootResults(QString query) {
     }
     // Read again: access may have changed while the meeting was looked up.
     if (entry && !m_service.hasAccess())
-        results.append(std::make_shared<CalendarPermissionResult>());
+        results.append(accessRow());
     co_return results;
 }
 
 QCoro::Task<SearchResultList> CalendarProvider::agendaResults(QString typed) {
     if (!m_service.hasAccess())
-        co_return SearchResultList{std::make_shared<CalendarPermissionResult>()};
+        co_return SearchResultList{accessRow()};
     const QPointer<CalendarProvider> self(this);
     const int days = m_loadedDays;
     QList<CalendarEventSnapshot> events = co_await m_service.eventsForward(days);

@@ -3,14 +3,17 @@
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
-#include "PersonalInfo/Calendar/Launcher/CalendarNoopCommand.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
-#include "PersonalInfo/Calendar/Launcher/CopyCalendarTextCommand.h"
 #include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Launcher/LoadMoreEventsCommand.h"
-#include "PersonalInfo/Calendar/Launcher/OpenCalendarAppCommand.h"
 #include "PersonalInfo/Calendar/Launcher/OpenMeetingURLCommand.h"
-#include "PersonalInfo/Calendar/Launcher/RequestCalendarAccessCommand.h"
+#include "PersonalInfo/Launcher/CopyTextCommand.h"
+#include "PersonalInfo/Launcher/NoopCommand.h"
+#include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
+#include "PersonalInfo/Launcher/RequestAccessCommand.h"
+#include "PersonalInfo/PersonalInfoLogging.h"
+
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -24,24 +27,34 @@ std::shared_ptr<CalendarProvider> registerCalendar(ContributionRegistry& contrib
     contributions.registerRenderer(QString(EventResult::rowRendererKey),
                                    QUrl(QString(EventResult::rowComponent)));
 
-    using Copy = CopyCalendarTextCommand;
+    using Copy = CopyTextCommand;
     commands.registerCommand(
         std::make_shared<OpenMeetingURLCommand>(services.launcher, services.eventTime));
-    commands.registerCommand(std::make_shared<OpenCalendarAppCommand>(
-        services.defaultApplications, services.launcher, services.eventTime));
+    commands.registerCommand(std::make_shared<OpenHandlerApplicationCommand>(
+        "orv.calendar.openApp",
+        OpenHandlerApplicationCommand::Texts{u"Open Calendar.app"_s,
+                                             u"Jump into Calendar focused on today"_s,
+                                             u"text/calendar"_s, u"calendars"_s},
+        lcCalendarLauncher(), services.defaultApplications, services.launcher, services.eventTime));
     commands.registerCommand(std::make_shared<Copy>("orv.calendar.copyMeetingLink",
                                                     u"Copy Meeting Link"_s, Copy::Argument::Url,
-                                                    services.clipboard));
+                                                    Copy::Listing::Unlisted, services.clipboard));
     commands.registerCommand(std::make_shared<Copy>("orv.calendar.copyEventTitle",
                                                     u"Copy Event Title"_s, Copy::Argument::Text,
-                                                    services.clipboard));
+                                                    Copy::Listing::Unlisted, services.clipboard));
     commands.registerCommand(std::make_shared<Copy>("orv.calendar.copyEventDetails",
                                                     u"Copy Event Details"_s, Copy::Argument::Text,
-                                                    services.clipboard));
-    commands.registerCommand(std::make_shared<RequestCalendarAccessCommand>(
-        provider.get(), std::move(services.requestPermission)));
+                                                    Copy::Listing::Unlisted, services.clipboard));
+    // The store looks again once the user has answered, and the rows are
+    // rebuilt.
+    commands.registerCommand(std::make_shared<RequestAccessCommand>(
+        "orv.calendar.requestAccess", u"Grant Calendar Access"_s,
+        std::move(services.requestPermission), [weak = QPointer(provider.get())] {
+            if (weak)
+                weak->applicationBecameActive();
+        }));
     commands.registerCommand(std::make_shared<LoadMoreEventsCommand>(provider.get()));
-    commands.registerCommand(std::make_shared<CalendarNoopCommand>());
+    commands.registerCommand(std::make_shared<NoopCommand>("orv.calendar.noop"));
     return provider;
 }
 

@@ -22,11 +22,11 @@ QString rowSubtitle(const CalendarEventSnapshot& event) {
 } // namespace
 
 EventResult::EventResult(CalendarEventSnapshot event)
-    : CalendarRowResult(u"orv.calendar.event."_s + event.id + u'.' +
-                            QString::number(event.startDate.toSecsSinceEpoch()),
-                        event.title, rowSubtitle(event),
-                        event.meetingURL ? ResultIcon::tile(u"video.fill"_s, TileTint::Green)
-                                         : ResultIcon::tile(u"calendar"_s, TileTint::Red))
+    : PersonalInfoRowResult(u"orv.calendar.event."_s + event.id + u'.' +
+                                QString::number(event.startDate.toSecsSinceEpoch()),
+                            event.title, rowSubtitle(event),
+                            event.meetingURL ? ResultIcon::tile(u"video.fill"_s, TileTint::Green)
+                                             : ResultIcon::tile(u"calendar"_s, TileTint::Red))
     , m_event(std::move(event)) {}
 
 QString EventResult::typeName() const {

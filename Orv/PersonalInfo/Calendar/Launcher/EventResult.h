@@ -2,7 +2,7 @@
 #pragma once
 
 #include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
-#include "PersonalInfo/Calendar/Launcher/CalendarRowResult.h"
+#include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 
 namespace Orv {
 
@@ -12,7 +12,7 @@ namespace Orv {
 ///
 /// The id holds the start (two occurrences of a repeating event are two
 /// rows); the usage key does not (they share their usage).
-class EventResult final : public CalendarRowResult {
+class EventResult final : public PersonalInfoRowResult {
 public:
     /// The key the event row is registered under.
     static constexpr QLatin1String rowRendererKey{"orvCalendarEvent"};

@@ -8,10 +8,11 @@ using namespace Qt::StringLiterals;
 namespace Orv {
 
 JoinNextMeetingResult::JoinNextMeetingResult(const NextMeetingSnapshot& meeting)
-    : CalendarRowResult(u"orv.calendar.joinNext"_s, u"Join Next Meeting"_s,
-                        meeting.eventTitle + u" · "_s + DateStyles::shortTime(meeting.startDate) +
-                            u" · "_s + hostText(meeting.url),
-                        ResultIcon::tile(u"video.fill"_s, TileTint::Green))
+    : PersonalInfoRowResult(u"orv.calendar.joinNext"_s, u"Join Next Meeting"_s,
+                            meeting.eventTitle + u" · "_s +
+                                DateStyles::shortTime(meeting.startDate) + u" · "_s +
+                                hostText(meeting.url),
+                            ResultIcon::tile(u"video.fill"_s, TileTint::Green))
     , m_url(meeting.url) {}
 
 QString JoinNextMeetingResult::hostText(const QUrl& url) {

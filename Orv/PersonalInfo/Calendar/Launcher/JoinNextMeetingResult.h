@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PersonalInfo/Calendar/Launcher/CalendarRowResult.h"
 #include "PersonalInfo/Calendar/NextMeetingSnapshot.h"
+#include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 
 namespace Orv {
 
 /// "Join Next Meeting": the meeting's title, start time and link host;
 /// Return opens the link.
-class JoinNextMeetingResult final : public CalendarRowResult {
+class JoinNextMeetingResult final : public PersonalInfoRowResult {
 public:
     explicit JoinNextMeetingResult(const NextMeetingSnapshot& meeting);
     QString typeName() const override;

@@ -6,9 +6,9 @@ using namespace Qt::StringLiterals;
 namespace Orv {
 
 LoadMoreEventsResult::LoadMoreEventsResult(int nextWindowDays)
-    : CalendarRowResult(u"orv.calendar.loadMore"_s, u"Show more events…"_s,
-                        u"Load the next 7 days into the agenda"_s,
-                        ResultIcon::tile(u"calendar.badge.plus"_s, TileTint::Red))
+    : PersonalInfoRowResult(u"orv.calendar.loadMore"_s, u"Show more events…"_s,
+                            u"Load the next 7 days into the agenda"_s,
+                            ResultIcon::tile(u"calendar.badge.plus"_s, TileTint::Red))
     , m_nextWindowDays(nextWindowDays) {}
 
 QString LoadMoreEventsResult::typeName() const {

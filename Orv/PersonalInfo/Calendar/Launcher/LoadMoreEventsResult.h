@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PersonalInfo/Calendar/Launcher/CalendarRowResult.h"
+#include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 
 namespace Orv {
 
 /// "Show more events…" under the agenda: loads `nextWindowDays` days and
 /// keeps the panel up.
-class LoadMoreEventsResult final : public CalendarRowResult {
+class LoadMoreEventsResult final : public PersonalInfoRowResult {
 public:
     explicit LoadMoreEventsResult(int nextWindowDays);
     QString typeName() const override;

@@ -6,9 +6,9 @@ using namespace Qt::StringLiterals;
 namespace Orv {
 
 NoUpcomingMeetingResult::NoUpcomingMeetingResult()
-    : CalendarRowResult(u"orv.calendar.noUpcomingMeeting"_s, u"No Upcoming Meeting"_s,
-                        u"No joinable meeting found in the next 24 hours"_s,
-                        ResultIcon::tile(u"video.slash.fill"_s, TileTint::Gray)) {}
+    : PersonalInfoRowResult(u"orv.calendar.noUpcomingMeeting"_s, u"No Upcoming Meeting"_s,
+                            u"No joinable meeting found in the next 24 hours"_s,
+                            ResultIcon::tile(u"video.slash.fill"_s, TileTint::Gray)) {}
 
 QString NoUpcomingMeetingResult::typeName() const {
     return u"NoUpcomingMeetingResult"_s;

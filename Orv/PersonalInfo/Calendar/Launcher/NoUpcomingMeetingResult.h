@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PersonalInfo/Calendar/Launcher/CalendarRowResult.h"
+#include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 
 namespace Orv {
 
 /// "No Upcoming Meeting": a join word was typed and no meeting with a link
 /// starts within a day. Return opens the calendar application.
-class NoUpcomingMeetingResult final : public CalendarRowResult {
+class NoUpcomingMeetingResult final : public PersonalInfoRowResult {
 public:
     NoUpcomingMeetingResult();
     QString typeName() const override;

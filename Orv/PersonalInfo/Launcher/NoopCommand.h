@@ -5,11 +5,11 @@
 
 namespace Orv {
 
-/// "orv.calendar.noop": the mode entry row's invocation, never run since the
-/// row enters its mode. Not listed.
-class CalendarNoopCommand final : public Command {
+/// "orv.calendar.noop", "orv.contacts.noop" …: a mode entry row's
+/// invocation, never run since the row enters its mode. Not listed.
+class NoopCommand final : public Command {
 public:
-    CalendarNoopCommand();
+    explicit NoopCommand(CommandID id);
     bool showsInCommandList() const override { return false; }
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
 };

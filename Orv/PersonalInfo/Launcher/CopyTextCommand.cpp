@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PersonalInfo/Calendar/Launcher/CopyCalendarTextCommand.h"
+#include "PersonalInfo/Launcher/CopyTextCommand.h"
 
 #include "Platform/Clipboard.h"
 
@@ -7,14 +7,15 @@
 
 namespace Orv {
 
-CopyCalendarTextCommand::CopyCalendarTextCommand(CommandID id, QString title, Argument argument,
-                                                 Clipboard& clipboard)
+CopyTextCommand::CopyTextCommand(CommandID id, QString title, Argument argument, Listing listing,
+                                 Clipboard& clipboard)
     : Command(std::move(id))
     , m_title(std::move(title))
     , m_argument(argument)
+    , m_listing(listing)
     , m_clipboard(clipboard) {}
 
-QCoro::Task<> CopyCalendarTextCommand::perform(std::optional<AnyCommandArgument> argument) {
+QCoro::Task<> CopyTextCommand::perform(std::optional<AnyCommandArgument> argument) {
     std::optional<QString> text;
     if (m_argument == Argument::Text) {
         if (const QString* given = commandArgument<QString>(argument))

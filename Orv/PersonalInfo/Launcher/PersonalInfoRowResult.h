@@ -5,10 +5,11 @@
 
 namespace Orv {
 
-/// What every calendar row shares: a fixed id, title, subtitle and icon,
+/// What every calendar, contacts and reminders row shares: a fixed id, title,
+/// subtitle and icon,
 /// scored by its title with its subtitle as the only keyword. The rows that
 /// derive from it say what Return runs. Immutable; main thread.
-class CalendarRowResult : public SearchResult {
+class PersonalInfoRowResult : public SearchResult {
 public:
     QString id() const override { return m_id; }
     QString title() const override { return m_title; }
@@ -17,9 +18,10 @@ public:
     double score(const SearchQuery& query) const override;
 
 protected:
-    CalendarRowResult(QString id, QString title, std::optional<QString> subtitle, ResultIcon icon);
+    PersonalInfoRowResult(QString id, QString title, std::optional<QString> subtitle,
+                          ResultIcon icon);
 
-    /// An action of a calendar row, with its symbol and shortcut.
+    /// An action of a row, with its symbol and shortcut.
     static ResultAction makeAction(QString id, QString title, QString symbol, Qt::Key key,
                                    Qt::KeyboardModifiers modifiers, CommandInvocation invocation,
                                    std::optional<QString> toast = std::nullopt);

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PersonalInfo/Contacts/Launcher/ContactsProvider.h"
+
+#include "Core/Matching/GraphemeBoundaries.h"
+#include "Core/Search/SearchModel.h"
+#include "PersonalInfo/Contacts/Launcher/ContactResult.h"
+#include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
+#include "Platform/ContactStore.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+namespace {
+
+std::shared_ptr<AccessRequestResult> accessRow() {
+    return std::make_shared<AccessRequestResult>(
+        FixedRowTexts{
+            u"ContactsPermissionResult"_s, u"orv.contacts.requestAccess"_s, u"Contacts"_s,
+            u"Grant Orv access to your contacts to email or call people from the launcher"_s,
+            ResultIcon::tile(u"lock.fill"_s, TileTint::Indigo), "orv.contacts.requestAccess"},
+        AccessRequestResult::Behaviour::KeepsOpen);
+}
+
+} // namespace
+
+const QStringList ContactsProvider::contactWords{u"contacts"_s, u"contact"_s, u"people"_s,
+                                                 u"person"_s};
+
+ContactsProvider::ContactsProvider(ContactStore& store, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_service(store)
+    , m_mode{u"orv.contacts"_s,
+             u"Contacts"_s,
+             ResultIcon::tile(u"person.crop.circle"_s, TileTint::Indigo),
+             u"Search contacts…"_s,
+             u"orv.contacts"_s,
+             {},
+             false} {}
+
+QString ContactsProvider::id() const {
+    return u"orv.contacts"_s;
+}
+
+bool ContactsProvider::hasAccess() const {
+    return m_store.accessStatus() == PermissionStatus::Granted;
+}
+
+QCoro::Task<SearchResultList> ContactsProvider::search(SearchQuery query) {
+    if (query.mode() && query.mode()->id == m_mode.id)
+        return modeResults(query.raw());
+    return rootResults(query.raw());
+}
+
+QCoro::Task<SearchResultList> ContactsProvider::rootResults(QString raw) {
+    const QString query = raw.trimmed().toLower();
+    SearchResultList results;
+    if (query.isEmpty())
+        co_return results;
+    const bool entry = std::ranges::any_of(
+        contactWords, [&](const QString& word) { return word.startsWith(query); });
+    const bool access = hasAccess();
+    if (entry) {
+        results.append(std::make_shared<ModeEntryResult>(
+            FixedRowTexts{u"ContactsModeEntryResult"_s, u"orv.contacts.entry"_s, u"Contacts"_s,
+                          u"Search people, email them, call them, or copy details"_s, m_mode.icon,
+                          "orv.contacts.noop"},
+            m_mode));
+        if (!access)
+            results.append(accessRow());
+    }
+    // The untrimmed text, as typed: the service trims it itself.
+    if (access && GraphemeBoundaries(query).count() >= 2)
+        co_return co_await appendMatches(std::move(results), raw);
+    co_return results;
+}
+
+QCoro::Task<SearchResultList> ContactsProvider::modeResults(QString raw) {
+    if (!hasAccess())
+        co_return SearchResultList{accessRow()};
+    if (raw.trimmed().isEmpty())
+        co_return SearchResultList{};
+    co_return co_await appendMatches({}, raw);
+}
+
+QCoro::Task<SearchResultList> ContactsProvider::appendMatches(SearchResultList results,
+                                                              QString raw) {
+    const QPointer<ContactsProvider> self(this);
+    const QList<ContactMatch> matches = co_await m_service.search(raw, matchLimit);
+    if (!self)
+        co_return {};
+    for (const ContactMatch& match : matches)
+        results.append(std::make_shared<ContactResult>(match));
+    co_return results;
+}
+
+void ContactsProvider::setSearchModel(SearchModel* model) {
+    m_searchModel = model;
+}
+
+void ContactsProvider::scheduleSearch() {
+    if (m_searchModel)
+        m_searchModel->scheduleSearch();
+}
+
+} // namespace Orv

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/PermissionStatus.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace Orv {
+
+class ApplicationLauncher;
+class Clipboard;
+class CommandRegistry;
+class ContactStore;
+class ContactsProvider;
+class ContributionRegistry;
+class DefaultApplications;
+class UserEventTime;
+
+/// What the contacts in the launcher work with; every reference must outlive
+/// the provider and commands `installContacts` makes.
+struct ContactsServices {
+    ContactStore& store;
+    /// Where the copy commands write.
+    Clipboard& clipboard;
+    /// Opens the mailto, tel and sms links and the address book.
+    ApplicationLauncher& launcher;
+    /// Finds the address book (the handler of `text/vcard`).
+    const DefaultApplications& defaultApplications;
+    /// The time of the user's last key press, so what opens may take the focus.
+    const UserEventTime& eventTime;
+    /// Asks the user for contacts access and answers the outcome; opens the
+    /// settings itself when access stays denied.
+    std::function<QCoro::Task<PermissionStatus>()> requestPermission;
+};
+
+/// Registers the contacts provider and its nine commands; answers the
+/// provider, which the caller hands the search model once the panel exists.
+/// Main thread.
+std::shared_ptr<ContactsProvider> installContacts(ContributionRegistry& contributions,
+                                                  CommandRegistry& commands,
+                                                  ContactsServices services);
+
+} // namespace Orv

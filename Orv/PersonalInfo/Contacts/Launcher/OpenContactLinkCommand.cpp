@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PersonalInfo/Contacts/Launcher/OpenContactLinkCommand.h"
+
+#include "PersonalInfo/PersonalInfoLogging.h"
+#include "Platform/ApplicationLauncher.h"
+#include "Platform/UserEventTime.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+namespace {
+
+CommandID idFor(OpenContactLinkCommand::Kind kind) {
+    switch (kind) {
+    case OpenContactLinkCommand::Kind::Email:
+        return "orv.contacts.email";
+    case OpenContactLinkCommand::Kind::Call:
+        return "orv.contacts.call";
+    case OpenContactLinkCommand::Kind::Message:
+        break;
+    }
+    return "orv.contacts.message";
+}
+
+// What would end the address or add to the link in a mail client.
+bool isUnsafeInAddress(QChar c) {
+    return c == u'?' || c == u'&' || c == u'#' || c.isSpace() ||
+           c.category() == QChar::Other_Control;
+}
+
+} // namespace
+
+OpenContactLinkCommand::OpenContactLinkCommand(Kind kind, ApplicationLauncher& launcher,
+                                               const UserEventTime& eventTime)
+    : Command(idFor(kind))
+    , m_kind(kind)
+    , m_launcher(launcher)
+    , m_eventTime(eventTime) {}
+
+QString OpenContactLinkCommand::title() const {
+    switch (m_kind) {
+    case Kind::Email:
+        return u"Email Contact"_s;
+    case Kind::Call:
+        return u"Call Contact"_s;
+    case Kind::Message:
+        break;
+    }
+    return u"Message Contact"_s;
+}
+
+std::optional<QUrl> OpenContactLinkCommand::linkFor(Kind kind, const QString& text) {
+    if (kind == Kind::Email) {
+        if (text.isEmpty() || std::ranges::any_of(text, isUnsafeInAddress))
+            return std::nullopt;
+        QUrl link;
+        link.setScheme(u"mailto"_s);
+        link.setPath(text, QUrl::DecodedMode);
+        if (!link.isValid())
+            return std::nullopt;
+        return link;
+    }
+    QString number;
+    for (QChar c : text) {
+        if (c == u'+' || (c >= u'0' && c <= u'9'))
+            number += c;
+    }
+    if (number.isEmpty())
+        return std::nullopt;
+    return QUrl((kind == Kind::Call ? u"tel:"_s : u"sms:"_s) + number);
+}
+
+QCoro::Task<> OpenContactLinkCommand::perform(std::optional<AnyCommandArgument> argument) {
+    const QString* text = commandArgument<QString>(argument);
+    if (!text)
+        co_return;
+    const std::optional<QUrl> link = linkFor(m_kind, *text);
+    if (!link) {
+        // Never the address or number itself: it is the person's.
+        qCWarning(lcContactsLauncher).noquote()
+            << (m_kind == Kind::Email ? u"orv: that e-mail address makes no safe mailto link: "
+                                        u"nothing was opened"_s
+                                      : u"orv: that number holds no digit: nothing was opened"_s);
+        co_return;
+    }
+    co_await m_launcher.openUrl(*link, m_eventTime.lastUserEventTime());
+}
+
+} // namespace Orv
