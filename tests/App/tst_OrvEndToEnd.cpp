@@ -2,10 +2,11 @@
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
 // started, the next meeting joined from a calendar in the home, the focus hot
-// key centring the window worked in, the layout commands moving it, copies
-// made in other programs reaching the history, an older copy pasted from the
-// Clipboard mode into a text field, SIGTERM with every store written, and a
-// first start walked through the onboarding window.
+// key centring the window worked in, the layout commands moving it, also to
+// the other of two monitors, copies made in other programs reaching the
+// history, an older copy pasted from the Clipboard mode into a text field,
+// SIGTERM with every store written, and a first start walked through the
+// onboarding window.
 
 #include "ClipboardOwnerProcess.h"
 #include "Core/Settings/SettingsRecord.h"
@@ -16,6 +17,7 @@
 #include "Platform/Freedesktop/DesktopLaunchCommand.h"
 #include "Platform/Freedesktop/DesktopLocale.h"
 #include "Platform/linux/X11KeyboardLayout.h"
+#include "SplitMonitors.h"
 #include "StoreFiles.h"
 #include "X11TestClient.h"
 
@@ -294,6 +296,72 @@ struct PasteTargetSession {
     }
     qint64 pid() const { return running.process.processId(); }
     QByteArray typedText() const { return Orv::Testing::readFileBytes(typed); }
+};
+
+// `orv` in a fresh home without applications, beside a test window the
+// user works in, made with `windowArguments` and active: how the window
+// layout cases start.
+struct LayoutSession {
+    QTemporaryDir root;
+    RunningOrv running;
+    QProcess worked;
+    const Orv::Testing::ProcessReaper workedReaper{worked};
+    X11KeyboardLayout layout;
+    Orv::Testing::X11TestClient user{layout};
+    quint32 window = 0;
+    int searchBarHeight = 0;
+
+    bool start(const QStringList& windowArguments) {
+        const QString home = root.filePath(QStringLiteral("home"));
+        if (!root.isValid() ||
+            Orv::Testing::writeTextFile(home, QStringLiteral(".local/share/orv/settings.json"),
+                                        R"({"onboardingCompleted": true})")
+                .isEmpty())
+            return false;
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        if (!running.start(environment))
+            return false;
+        worked.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
+                     QStringList{QStringLiteral("worked-in"), QStringLiteral("WorkedIn")} +
+                         windowArguments);
+        if (!QTest::qWaitFor([&] { return worked.canReadLine(); }, 30000))
+            return false;
+        window = worked.readLine().trimmed().split(' ').first().toUInt();
+        if (window == 0)
+            return false;
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+        return true;
+    }
+    qint64 pid() const { return running.process.processId(); }
+    // Runs `query`'s first row from the launcher and waits for the panel to
+    // go and the window worked in to have the keyboard again. A shown panel
+    // keeps the last query: it is emptied first.
+    bool runFromLauncher(const QString& query) {
+        if (!showPanel(user, running))
+            return false;
+        if (searchBarHeight == 0)
+            searchBarHeight = panelHeight(pid());
+        pressKey(QStringLiteral("ctrl+a"));
+        pressKey(QStringLiteral("BackSpace"));
+        if (!waitForHeight(pid(), searchBarHeight))
+            return false;
+        typeText(query);
+        if (!waitForRows(pid(), searchBarHeight))
+            return false;
+        pressKey(QStringLiteral("Return"));
+        return QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid()); }, 30000) &&
+               QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(worked.processId()); },
+                               30000);
+    }
+    // SIGTERM, and whether `orv` then ended well.
+    bool quit() {
+        ::kill(pid_t(pid()), SIGTERM);
+        return running.process.waitForFinished(90000) &&
+               running.process.exitStatus() == QProcess::NormalExit &&
+               running.process.exitCode() == 0;
+    }
 };
 
 } // namespace
@@ -1139,59 +1207,30 @@ private Q_SLOTS:
     // user works in, "left half" and Return: the panel hides, the window has
     // the keyboard again and fills the left half of the screen.
     void layoutCommandsMoveTheWindowWorkedIn() {
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QString home = root.filePath(QStringLiteral("home"));
-        QVERIFY(!Orv::Testing::writeTextFile(home, QStringLiteral(".local/share/orv/settings.json"),
-                                             R"({"onboardingCompleted": true})")
-                     .isEmpty());
-        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
-        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
-        RunningOrv running;
-        QVERIFY(running.start(environment));
-        const qint64 pid = running.process.processId();
-
-        QProcess worked;
-        const Orv::Testing::ProcessReaper workedReaper{worked};
-        worked.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
-                     {QStringLiteral("worked-in"), QStringLiteral("WorkedIn"),
-                      QStringLiteral("--state"), QStringLiteral("maximized")});
-        QVERIFY(QTest::qWaitFor([&] { return worked.canReadLine(); }, 30000));
-        const quint32 window = worked.readLine().trimmed().split(' ').first().toUInt();
-        QVERIFY(window != 0);
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
-
-        X11KeyboardLayout layout;
-        Orv::Testing::X11TestClient user(layout);
-        // Runs `query`'s first row from the launcher and waits for the panel
-        // to go. A shown panel keeps the last query: it is emptied first.
-        int searchBarHeight = 0;
-        const auto runFromLauncher = [&](const QString& query) {
-            if (!showPanel(user, running))
-                return false;
-            if (searchBarHeight == 0)
-                searchBarHeight = panelHeight(pid);
-            pressKey(QStringLiteral("ctrl+a"));
-            pressKey(QStringLiteral("BackSpace"));
-            if (!waitForHeight(pid, searchBarHeight))
-                return false;
-            typeText(query);
-            if (!waitForRows(pid, searchBarHeight))
-                return false;
-            pressKey(QStringLiteral("Return"));
-            return QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000) &&
-                   QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(worked.processId()); },
-                                   30000);
-        };
+        LayoutSession session;
+        QVERIFY(session.start({QStringLiteral("--state"), QStringLiteral("maximized")}));
         const QRect screen = QGuiApplication::primaryScreen()->geometry(); // 1280 × 800
-        QVERIFY(runFromLauncher(QStringLiteral("left half")));
-        QTRY_COMPARE_WITH_TIMEOUT(decoratedFrame(window),
+        QVERIFY(session.runFromLauncher(QStringLiteral("left half")));
+        QTRY_COMPARE_WITH_TIMEOUT(decoratedFrame(session.window),
                                   QRect(0, 0, screen.width() / 2, screen.height()), 30000);
+        QVERIFY(session.quit());
+    }
 
-        ::kill(pid_t(pid), SIGTERM);
-        QVERIFY(running.process.waitForFinished(90000));
-        QCOMPARE(running.process.exitCode(), 0);
+    // On two monitors side by side, each 640 × 800, the display commands
+    // send the window worked in to the other monitor, centred at 0.7 of it,
+    // and back. The search offers a display command for its title or its
+    // keywords, not for words in its title's middle ("next display"): what
+    // a person types to find it is its title.
+    void displayCommandsMoveTheWindowToTheOtherMonitor() {
+        QVERIFY(Orv::Testing::splitIntoTwoMonitors());
+        const auto join = qScopeGuard([] { Orv::Testing::joinMonitors(); });
+        LayoutSession session;
+        QVERIFY(session.start({QStringLiteral("--geometry"), QStringLiteral("400x300+100+100")}));
+        QVERIFY(session.runFromLauncher(QStringLiteral("move to next display")));
+        QTRY_COMPARE_WITH_TIMEOUT(decoratedFrame(session.window), QRect(736, 120, 448, 560), 30000);
+        QVERIFY(session.runFromLauncher(QStringLiteral("move to previous display")));
+        QTRY_COMPARE_WITH_TIMEOUT(decoratedFrame(session.window), QRect(96, 120, 448, 560), 30000);
+        QVERIFY(session.quit());
     }
 };
 

@@ -99,6 +99,10 @@ private Q_SLOTS:
                                  << QStringList{u"Move to Next Display"_qs,
                                                 u"Move to Previous Display"_qs};
         QTest::newRow("next") << u"next"_qs << QStringList{u"Move to Next Display"_qs};
+        QTest::newRow("the title's beginning")
+            << u"move to next display"_qs << QStringList{u"Move to Next Display"_qs};
+        // Within the title but at none of its words' starts: not strong.
+        QTest::newRow("words inside the title") << u"next display"_qs << QStringList{};
         QTest::newRow("blank") << u"   "_qs << QStringList{};
         QTest::newRow("a subtitle's word only") << u"leftmost"_qs << QStringList{};
     }
