@@ -137,7 +137,10 @@ AppDelegate::~AppDelegate() {
     m_panelController.reset();
 }
 
-void AppDelegate::applicationDidFinishLaunching() {
+void AppDelegate::applicationWillFinishLaunching() {
+    if (m_listening)
+        return;
+    m_listening = true;
     const bool recording = LaunchOptions::contains(LaunchOptions::recordingMode, m_launchArguments);
     if (recording || LaunchOptions::contains(LaunchOptions::resetState, m_launchArguments))
         UITestSettings::reset(*m_settings);
@@ -149,6 +152,26 @@ void AppDelegate::applicationDidFinishLaunching() {
                 self->showSettings();
         },
         [] { QCoreApplication::quit(); });
+
+    // Every copy in any program is recorded from now on, for the rest of the
+    // run.
+    m_clipboardMonitor =
+        std::make_unique<ClipboardMonitor>(*m_clipboard, m_platform.clipboard, m_platform.clock);
+    m_clipboardMonitor->start();
+
+    registerLauncherHotkey();
+    registerFocusHotkey();
+    registerClaudeHotkey();
+    // From here a press reaches Orv; whoever starts it (a session script, a
+    // test) can tell "running" from "ready" by this line.
+    qCInfo(lcHotkeys).noquote() << QLatin1String(hotkeysReadyLine.data());
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (m_launched)
+        return;
+    applicationWillFinishLaunching();
+    m_launched = true;
 
     m_cache = std::make_unique<AppCacheService>(m_platform.clock, m_platform.appSources);
     m_cache->followUsage(*m_usage);
@@ -183,13 +206,9 @@ void AppDelegate::applicationDidFinishLaunching() {
         });
 
     // The Clipboard mode pastes into the application under the panel, so it
-    // installs once the panel exists. Every copy in any program is recorded
-    // from now on, for the rest of the run.
+    // installs once the panel exists.
     m_clipboardProvider =
         registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
-    m_clipboardMonitor =
-        std::make_unique<ClipboardMonitor>(*m_clipboard, m_platform.clipboard, m_platform.clock);
-    m_clipboardMonitor->start();
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
     // The snippet expander starts here once it is part of Orv.
     // The providers whose commands search again get the model; the agent and
@@ -198,13 +217,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_calendar->setSearchModel(&m_panelController->searchModel());
     m_contacts->setSearchModel(&m_panelController->searchModel());
     // The chat viewer installs here once it is part of Orv.
-
-    registerLauncherHotkey();
-    registerFocusHotkey();
-    registerClaudeHotkey();
-    // From here a press reaches Orv; whoever starts it (a session script, a
-    // test) can tell "running" from "ready" by this line.
-    qCInfo(lcHotkeys).noquote() << QLatin1String(hotkeysReadyLine.data());
 
     // A mode left on comes back for its stored target, without activating
     // it, centring a window or writing the settings.
@@ -216,12 +228,21 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     if (!m_settings->record().onboardingCompleted) {
         showOnboardingWindow();
-    } else if (recording) {
+    } else if (LaunchOptions::contains(LaunchOptions::recordingMode, m_launchArguments)) {
+        const QPointer<AppDelegate> self(this);
         const QStringList arguments = m_launchArguments;
         QMetaObject::invokeMethod(
             this, [self, arguments] { presentForRecording(self, arguments); },
             Qt::QueuedConnection);
     }
+}
+
+void AppDelegate::finishLaunching() {
+    // Before the first step nothing can call for the launch's work (the hot
+    // keys and the main menu come with it), and nothing is made for a caller
+    // that ran neither step.
+    if (m_listening)
+        applicationDidFinishLaunching();
 }
 
 void AppDelegate::installFeatures() {
@@ -298,16 +319,19 @@ void AppDelegate::noteApplicationState(Qt::ApplicationState state) {
 }
 
 void AppDelegate::showSettings() {
+    finishLaunching();
     if (m_settingsMode && m_panelController)
         m_panelController->showPanel(*m_settingsMode, m_platform.eventTime.lastUserEventTime());
 }
 
 void AppDelegate::toggleLauncher(quint32 eventTime) {
+    finishLaunching();
     if (m_panelController)
         m_panelController->togglePanel(eventTime);
 }
 
 void AppDelegate::toggleFocusFromHotkey(quint32) {
+    finishLaunching();
     if (!m_focus)
         return;
     if (m_settings->record().focus.enabled) {

@@ -84,10 +84,19 @@ public:
                 LauncherPanelFactory::Maker makePanel = {}, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    /// The launch: resets the settings for a UI test when asked, installs the
-    /// main menu's shortcuts, starts the application index, installs every
-    /// feature, makes the panel, binds the hot keys, then shows what the
-    /// launch calls for. Call once, with the event loop about to run.
+    /// The launch's first step, the least that makes Orv answer its hot keys:
+    /// resets the settings for a UI test when asked, installs the main menu's
+    /// shortcuts, starts recording the clipboard, binds the hot keys and logs
+    /// `hotkeysReadyLine`. The rest waits for `applicationDidFinishLaunching`,
+    /// which the program runs on the event loop's first turn; a hot key
+    /// pressed before that finishes the launch first. Runs once; later calls
+    /// do nothing.
+    void applicationWillFinishLaunching();
+
+    /// The launch: runs `applicationWillFinishLaunching` when that has not
+    /// run, starts the application index, installs every feature, makes the
+    /// panel, then shows what the launch calls for. Runs once; later calls do
+    /// nothing.
     void applicationDidFinishLaunching();
 
     /// The program ends: releases every global hot key, then waits until
@@ -205,6 +214,9 @@ public:
 
 private:
     struct HotkeyBinding;
+    // The launch, finished now when it has not finished yet: the hot keys'
+    // actions need what it makes.
+    void finishLaunching();
     void installFeatures();
     void registerLauncherHotkey();
     void registerFocusHotkey();
@@ -249,12 +261,17 @@ private:
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
+<<<<<<< HEAD
     std::unique_ptr<WindowFrameStore> m_windowFrames;
     // Last, so they go first: their views draw with the palettes and
     // services above.
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     // A finished onboarding window, dropped on the next turn.
     std::unique_ptr<OnboardingWindowController> m_finishedOnboarding;
+=======
+    bool m_listening = false;
+    bool m_launched = false;
+>>>>>>> e8c4b5c
 };
 
 } // namespace Orv

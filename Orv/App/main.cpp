@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: answers --help and --version, checks the display and
 // that no other Orv runs on it, creates the application, the
-// desktop's services and the delegate, runs the launch and then the one
-// event loop until quit, SIGTERM or SIGINT, and ends with the delegate's
-// termination.
+// desktop's services and the delegate, binds the hot keys, then runs the one
+// event loop, which finishes the launch on its first turn, until quit,
+// SIGTERM or SIGINT, and ends with the delegate's termination.
 
 #include "App/AppDelegate.h"
 #include "App/AppLogging.h"
@@ -16,6 +16,7 @@
 #include "Shell/LaunchOptions.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <csignal>
@@ -81,7 +82,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(&signalWatcher, &Orv::UnixSignalWatcher::received, &app,
                      [] { QCoreApplication::quit(); });
 
-    delegate.applicationDidFinishLaunching();
+    // The hot keys are held before the rest of the launch: the panel, its
+    // graphics and the features are made on the event loop's first turn (or
+    // at once by a press that comes sooner).
+    delegate.applicationWillFinishLaunching();
+    QTimer::singleShot(0, &delegate, &Orv::AppDelegate::applicationDidFinishLaunching);
     const int status = QGuiApplication::exec();
     // Quit and the signals end the loop mid-turn: what the stores still hold
     // is written here.

@@ -10,6 +10,7 @@
 #include "App/MainMenuShortcuts.h"
 #include "Clipboard/History/ClipboardHistoryCodec.h"
 #include "Clipboard/History/ClipboardStore.h"
+#include "Clipboard/Monitor/ClipboardMonitor.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -513,6 +514,68 @@ private Q_SLOTS:
         // Only the live binding falls back: the settings keep the choice.
         Orv::Testing::finishTurnAndWrites();
         QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), before);
+        awaitIndexRefresh(delegate);
+    }
+
+    // The program's launch in two steps: the first binds the keys, records
+    // copies and says so, and makes nothing else; the rest comes on the
+    // event loop's turn, or at once for a key pressed before it. Either way
+    // the launch happens once.
+    void theKeysAreBoundBeforeTheRestOfTheLaunch_data() {
+        QTest::addColumn<int>("firstPress");
+        QTest::newRow("the launcher key before the rest") << 0;
+        QTest::newRow("the focus key before the rest") << 1;
+        QTest::newRow("the rest, then the launcher key") << -1;
+    }
+    void theKeysAreBoundBeforeTheRestOfTheLaunch() {
+        QFETCH(int, firstPress);
+        QVERIFY(writeSettingsFile({{QStringLiteral("onboardingCompleted"), true}}));
+        LogCapture log;
+        Desktop desktop;
+        AppDelegate delegate(desktop.platform(), {}, desktop.fakePanel());
+        delegate.applicationWillFinishLaunching();
+
+        QCOMPARE(desktop.grabber.registeredCombos(),
+                 (QList<KeyCombo>{launcherDefault, focusDefault, claudeDefault}));
+        QCOMPARE(launchLog(log), QStringList{AppDelegate::hotkeysReadyLine});
+        QVERIFY(!delegate.panelController());
+        QVERIFY(!delegate.contributions());
+        QVERIFY(!delegate.cache());
+        QVERIFY(!desktop.panelEngine);
+        // Copies are recorded from the first step on.
+        ClipboardStore& store = delegate.clipboardStore();
+        QTRY_VERIFY(!store.isLoading());
+        desktop.clipboard.setText(u"copied early"_qs);
+        desktop.clock.advance(ClipboardMonitor::pollingInterval);
+        QTRY_COMPARE(store.entries().size(), 1);
+        QCOMPARE(store.entries().first().text, std::optional(u"copied early"_qs));
+
+        if (firstPress < 0) {
+            delegate.applicationDidFinishLaunching();
+            QVERIFY(delegate.panelController());
+            QVERIFY(!desktop.surface->isVisible());
+        }
+        if (firstPress == 1) {
+            // No application is worked in: the launch is made, nothing shows.
+            QVERIFY(desktop.grabber.press(focusDefault, 41));
+            QVERIFY(delegate.focusController());
+            QVERIFY(!desktop.surface->isVisible());
+        }
+        QVERIFY(desktop.grabber.press(launcherDefault, 42));
+        QVERIFY(desktop.surface->isVisible());
+        QCOMPARE(desktop.surface->activations, QList<quint32>{42});
+
+        // The program's queued second step, and a first step again, find the
+        // launch done: the same panel, each provider and key once.
+        const PanelController* panel = delegate.panelController();
+        const qsizetype providers = delegate.contributions()->providers().size();
+        delegate.applicationDidFinishLaunching();
+        delegate.applicationWillFinishLaunching();
+        QCOMPARE(delegate.panelController(), panel);
+        QCOMPARE(delegate.contributions()->providers().size(), providers);
+        QCOMPARE(desktop.grabber.registeredCombos().size(), 3);
+        QCOMPARE(launchLog(log), QStringList{AppDelegate::hotkeysReadyLine});
+        QVERIFY(desktop.surface->isVisible());
         awaitIndexRefresh(delegate);
     }
 

@@ -33,10 +33,16 @@ QStringList pixmapPaths() {
 } // namespace
 
 // The theme Qt uses, read once: lookups from other threads never touch QIcon.
-IconThemeIndex FreedesktopIcons::qtIconThemeIndex() {
+// Its folders are read on a thread of their own (hundreds of them, which a
+// start of the program need not wait for); the first lookup waits for them.
+std::shared_future<IconThemeIndex> FreedesktopIcons::qtIconThemeIndex() {
     setUpIconTheme();
-    return IconThemeIndex(QIcon::themeName(), QIcon::themeSearchPaths(),
-                          QIcon::fallbackSearchPaths());
+    return std::async(std::launch::async,
+                      [theme = QIcon::themeName(), searchPaths = QIcon::themeSearchPaths(),
+                       fallbackPaths = QIcon::fallbackSearchPaths()] {
+                          return IconThemeIndex(theme, searchPaths, fallbackPaths);
+                      })
+        .share();
 }
 
 namespace {
@@ -127,7 +133,7 @@ FreedesktopIcons::FreedesktopIcons()
 QImage FreedesktopIcons::themeIcon(const QString& name, int pixelSize) const {
     if (name.isEmpty())
         return {};
-    const auto path = m_index.lookup(name, pixelSize);
+    const auto path = m_index.get().lookup(name, pixelSize);
     return path ? renderIconFile(*path, pixelSize) : QImage();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QMimeDatabase>
 
+#include <future>
 #include <optional>
 
 namespace Orv {
@@ -13,8 +14,9 @@ namespace Orv {
 /// Icons from the freedesktop icon theme the desktop chose, file types from
 /// the shared MIME database and applications from their desktop entries in
 /// the XDG data folders. Constructed on the GUI thread (it reads the icon
-/// theme Qt found, after setting one up where the platform names none);
-/// every other call is safe from any thread.
+/// theme Qt found, after setting one up where the platform names none, and
+/// indexes the theme's folders on a thread of its own); every other call is
+/// safe from any thread, and the first icon lookups wait for that index.
 class FreedesktopIcons final : public DesktopIcons {
 public:
     FreedesktopIcons();
@@ -34,12 +36,13 @@ public:
     static std::optional<QString> desktopEntryPath(const QString& desktopId);
 
 private:
-    static IconThemeIndex qtIconThemeIndex();
+    static std::shared_future<IconThemeIndex> qtIconThemeIndex();
     QImage iconFromDesktopEntry(const QString& entryPath, int pixelSize) const;
     QImage genericApplicationIcon(int pixelSize) const;
     QImage firstThemeIcon(const QStringList& names, int pixelSize) const;
 
-    IconThemeIndex m_index;
+    // Ready once the theme's folders are read.
+    std::shared_future<IconThemeIndex> m_index;
     QMimeDatabase m_mimeTypes;
 };
 
