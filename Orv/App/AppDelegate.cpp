@@ -52,6 +52,7 @@
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusOverlays.h"
 #include "Windows/Layout/WindowCommands.h"
+#include "Windows/Switcher/WindowSwitcher.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -263,7 +264,11 @@ void AppDelegate::installFeatures() {
     registerWindowCommands(
         contributions, commands,
         WindowServices{m_platform.appWindows, m_platform.screens, *m_permissions});
-    // Focus and the window switcher install here.
+    // Focus installs here.
+    registerWindowSwitcher(contributions, commands,
+                           WindowSwitcherServices{m_platform.appWindows, m_platform.runningApps,
+                                                  m_platform.eventTime, m_platform.clock,
+                                                  m_platform.ownPid});
     registerQuicklinks(contributions, commands, *m_quicklinks, *m_placeholders, m_platform.launcher,
                        m_platform.eventTime);
     registerNetwork(contributions, commands, m_platform.wifi);

@@ -61,6 +61,10 @@ public:
     /// no window on screen.
     virtual std::optional<AppWindow> focusedWindow(const ProcessIdentity& process) const = 0;
 
+    /// The window the window manager reports active now, Orv's own included;
+    /// none while it names none and when no window manager runs.
+    virtual std::optional<quint32> activeWindow() const = 0;
+
     /// Moves `window` of `process` so that its frame (decorations included)
     /// lies at `frame`'s origin and, when `withSize`, has `frame`'s size; y-up
     /// points. A maximised or full-screen window is first restored. The
@@ -82,6 +86,8 @@ Q_SIGNALS:
     void applicationTerminated(qint32 pid);
     /// The window list changed; emitted once for the changes of one turn.
     void windowsChanged();
+    /// The window manager made another window active, or none.
+    void activeWindowChanged();
 };
 
 /// `frame`, in y-up points, with the origin at the top-left corner of the

@@ -3,10 +3,10 @@
 // key, a sum copied with Return, Escape, an application found by name and
 // started, the next meeting joined from a calendar in the home, the focus hot
 // key centring the window worked in, the layout commands moving it, also to
-// the other of two monitors, copies made in other programs reaching the
-// history, an older copy pasted from the Clipboard mode into a text field,
-// SIGTERM with every store written, and a first start walked through the
-// onboarding window.
+// the other of two monitors, a window found by its title and raised, copies
+// made in other programs reaching the history, an older copy pasted from
+// the Clipboard mode into a text field, SIGTERM with every store written,
+// and a first start walked through the onboarding window.
 
 #include "ClipboardOwnerProcess.h"
 #include "Core/Settings/SettingsRecord.h"
@@ -298,10 +298,24 @@ struct PasteTargetSession {
     QByteArray typedText() const { return Orv::Testing::readFileBytes(typed); }
 };
 
+// Whether the window manager stacks client `upper` above client `lower`
+// (`_NET_CLIENT_LIST_STACKING` lists them bottom to top).
+bool isAbove(quint32 upper, quint32 lower) {
+    const QByteArray line =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<quint32> order;
+    for (const QByteArray& value : line.mid(line.indexOf('#') + 1).split(','))
+        order.append(value.trimmed().toUInt(nullptr, 0));
+    const qsizetype upperAt = order.indexOf(upper);
+    const qsizetype lowerAt = order.indexOf(lower);
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
 // `orv` in a fresh home without applications, beside a test window the
 // user works in, made with `windowArguments` and active: how the window
-// layout cases start.
-struct LayoutSession {
+// cases start.
+struct WorkedInSession {
     QTemporaryDir root;
     RunningOrv running;
     QProcess worked;
@@ -336,22 +350,33 @@ struct LayoutSession {
     }
     qint64 pid() const { return running.process.processId(); }
     // Runs `query`'s first row from the launcher and waits for the panel to
-    // go and the window worked in to have the keyboard again. A shown panel
-    // keeps the last query: it is emptied first.
+    // go. A shown panel keeps the last query: it is emptied first.
     bool runFromLauncher(const QString& query) {
-        if (!showPanel(user, running))
+        // Which step failed, for a run that does.
+        const auto failed = [](const char* step) {
+            qWarning("running from the launcher: %s", step);
             return false;
+        };
+        if (!showPanel(user, running))
+            return failed("the panel did not take the keyboard");
         if (searchBarHeight == 0)
             searchBarHeight = panelHeight(pid());
         pressKey(QStringLiteral("ctrl+a"));
         pressKey(QStringLiteral("BackSpace"));
         if (!waitForHeight(pid(), searchBarHeight))
-            return false;
+            return failed("the last query stayed");
         typeText(query);
         if (!waitForRows(pid(), searchBarHeight))
-            return false;
+            return failed("no rows");
         pressKey(QStringLiteral("Return"));
-        return QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid()); }, 30000) &&
+        if (!QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid()); }, 30000))
+            return failed("the panel stayed");
+        return true;
+    }
+    // Runs `query`'s first row, which gives the keyboard back to the window
+    // worked in.
+    bool runOnWorkedIn(const QString& query) {
+        return runFromLauncher(query) &&
                QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(worked.processId()); },
                                30000);
     }
@@ -1207,10 +1232,10 @@ private Q_SLOTS:
     // user works in, "left half" and Return: the panel hides, the window has
     // the keyboard again and fills the left half of the screen.
     void layoutCommandsMoveTheWindowWorkedIn() {
-        LayoutSession session;
+        WorkedInSession session;
         QVERIFY(session.start({QStringLiteral("--state"), QStringLiteral("maximized")}));
         const QRect screen = QGuiApplication::primaryScreen()->geometry(); // 1280 × 800
-        QVERIFY(session.runFromLauncher(QStringLiteral("left half")));
+        QVERIFY(session.runOnWorkedIn(QStringLiteral("left half")));
         QTRY_COMPARE_WITH_TIMEOUT(decoratedFrame(session.window),
                                   QRect(0, 0, screen.width() / 2, screen.height()), 30000);
         QVERIFY(session.quit());
@@ -1224,12 +1249,44 @@ private Q_SLOTS:
     void displayCommandsMoveTheWindowToTheOtherMonitor() {
         QVERIFY(Orv::Testing::splitIntoTwoMonitors());
         const auto join = qScopeGuard([] { Orv::Testing::joinMonitors(); });
-        LayoutSession session;
+        WorkedInSession session;
         QVERIFY(session.start({QStringLiteral("--geometry"), QStringLiteral("400x300+100+100")}));
-        QVERIFY(session.runFromLauncher(QStringLiteral("move to next display")));
+        QVERIFY(session.runOnWorkedIn(QStringLiteral("move to next display")));
         QTRY_COMPARE_WITH_TIMEOUT(decoratedFrame(session.window), QRect(736, 120, 448, 560), 30000);
-        QVERIFY(session.runFromLauncher(QStringLiteral("move to previous display")));
+        QVERIFY(session.runOnWorkedIn(QStringLiteral("move to previous display")));
         QTRY_COMPARE_WITH_TIMEOUT(decoratedFrame(session.window), QRect(96, 120, 448, 560), 30000);
+        QVERIFY(session.quit());
+    }
+
+    // The window switcher: two windows over one another, "Zebra notes" on
+    // top with the keyboard; "yak report" and Return bring "Yak report" up.
+    // ("yak" alone puts the running application Yak first, and Return on it
+    // activates the application rather than this window.)
+    void windowSwitcherRaisesTheWindowFound() {
+        QProcess yak;
+        const Orv::Testing::ProcessReaper yakReaper{yak};
+        yak.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
+                  {QStringLiteral("yak"), QStringLiteral("Yak"), QStringLiteral("--title"),
+                   QStringLiteral("Yak report"), QStringLiteral("--geometry"),
+                   QStringLiteral("500x400+100+100")});
+        QVERIFY(QTest::qWaitFor([&] { return yak.canReadLine(); }, 30000));
+        const quint32 yakWindow = yak.readLine().trimmed().split(' ').first().toUInt();
+        QVERIFY(yakWindow != 0);
+        WorkedInSession session;
+        QVERIFY(session.start({QStringLiteral("--title"), QStringLiteral("Zebra notes"),
+                               QStringLiteral("--geometry"), QStringLiteral("500x400+100+100")}));
+        QVERIFY(QTest::qWaitFor([&] { return isAbove(session.window, yakWindow); }, 30000));
+
+        QVERIFY(session.runFromLauncher(QStringLiteral("yak report")));
+        const auto focusedName = [] {
+            return run(QStringLiteral("xdotool"),
+                       {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
+                .trimmed();
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(yak.processId()); }, 30000),
+                 focusedName().constData());
+        QCOMPARE(focusedName(), QByteArray("Yak report"));
+        QVERIFY(QTest::qWaitFor([&] { return isAbove(yakWindow, session.window); }, 30000));
         QVERIFY(session.quit());
     }
 };

@@ -3,6 +3,8 @@
 
 #include "Core/Async/Async.h"
 
+#include <utility>
+
 namespace Orv {
 
 FakeAppWindows::FakeAppWindows(const ProcessReader& reader, uint ownUid)
@@ -10,6 +12,7 @@ FakeAppWindows::FakeAppWindows(const ProcessReader& reader, uint ownUid)
 
 QList<AppWindow> FakeAppWindows::windows() const {
     const QMutexLocker locker(&m_mutex);
+    ++m_windowListReads;
     return m_windows;
 }
 
@@ -80,8 +83,17 @@ void FakeAppWindows::setFrontmostApp(std::optional<RunningApp> app) {
 }
 
 void FakeAppWindows::setActiveWindow(quint32 window) {
+    {
+        const QMutexLocker locker(&m_mutex);
+        if (std::exchange(m_activeWindow, window) == window)
+            return;
+    }
+    Q_EMIT activeWindowChanged();
+}
+
+std::optional<quint32> FakeAppWindows::activeWindow() const {
     const QMutexLocker locker(&m_mutex);
-    m_activeWindow = window;
+    return m_activeWindow == 0 ? std::nullopt : std::optional(m_activeWindow);
 }
 
 std::optional<AppWindow> FakeAppWindows::checkedWindow(quint32 window,

@@ -48,6 +48,7 @@ public:
     QList<AppWindow> windows() const override;
     std::optional<RunningApp> frontmostApp() const override;
     std::optional<AppWindow> focusedWindow(const ProcessIdentity& process) const override;
+    std::optional<quint32> activeWindow() const override;
     QCoro::Task<FrameOutcome> setFrame(quint32 window, ProcessIdentity process, QRectF frame,
                                        bool withSize) override;
     bool raise(quint32 window, const ProcessIdentity& process, quint32 timestamp) override;
@@ -56,7 +57,8 @@ public:
     void setWindows(QList<AppWindow> windows);
     /// Sets the frontmost application; emits `applicationActivated` for one.
     void setFrontmostApp(std::optional<RunningApp> app);
-    /// Sets the window the window manager made active (0 for none).
+    /// Sets the window the window manager made active (0 for none); emits
+    /// `activeWindowChanged` when that changes it.
     void setActiveWindow(quint32 window);
     /// How every later frame request answers.
     void setFrameResponse(FrameResponse response) { m_response = response; }
@@ -72,6 +74,11 @@ public:
     const QList<FrameRequest>& frameRequests() const { return m_frameRequests; }
     /// The raises made, oldest first.
     const QList<Raise>& raises() const { return m_raises; }
+    /// How often `windows` was read, from any thread.
+    int windowListReads() const {
+        const QMutexLocker locker(&m_mutex);
+        return m_windowListReads;
+    }
 
 private:
     // The listed window `window` of `process`, when the process passes the re-check.
@@ -87,6 +94,7 @@ private:
     std::chrono::milliseconds m_frameDelay{0};
     QList<FrameRequest> m_frameRequests;
     QList<Raise> m_raises;
+    mutable int m_windowListReads = 0;
 };
 
 } // namespace Orv

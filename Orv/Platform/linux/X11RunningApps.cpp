@@ -516,6 +516,8 @@ void X11RunningApps::takeSnapshot() {
         Q_EMIT applicationTerminated(pid);
     if (now->windows != before->windows)
         Q_EMIT windowsChanged();
+    if (now->activeWindow != before->activeWindow)
+        Q_EMIT activeWindowChanged();
     Q_EMIT snapshotPublished(QPrivateSignal());
 }
 
@@ -542,6 +544,11 @@ QList<AppWindow> X11RunningApps::windows() const {
 
 std::optional<RunningApp> X11RunningApps::frontmostApp() const {
     return snapshot()->frontmost;
+}
+
+std::optional<quint32> X11RunningApps::activeWindow() const {
+    const quint32 window = snapshot()->activeWindow;
+    return window == XCB_NONE ? std::nullopt : std::optional(window);
 }
 
 std::optional<AppWindow> X11RunningApps::focusedWindow(const ProcessIdentity& process) const {

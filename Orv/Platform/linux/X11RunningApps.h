@@ -41,8 +41,8 @@ class X11Screens;
 /// pixel ratio; the docks' struts go to the screens for their visible frames.
 ///
 /// Construct, destroy, `setDesktopEntries` and the operations on the main
-/// thread; `runningApps`, `windows`, `frontmostApp` and `focusedWindow` on
-/// any thread.
+/// thread; `runningApps`, `windows`, `frontmostApp`, `focusedWindow` and
+/// `activeWindow` on any thread.
 class X11RunningApps final : public AppWindows, public RunningApps {
     Q_OBJECT
 public:
@@ -71,6 +71,7 @@ public:
     QList<AppWindow> windows() const override;
     std::optional<RunningApp> frontmostApp() const override;
     std::optional<AppWindow> focusedWindow(const ProcessIdentity& process) const override;
+    std::optional<quint32> activeWindow() const override;
     QCoro::Task<FrameOutcome> setFrame(quint32 window, ProcessIdentity process, QRectF frame,
                                        bool withSize) override;
     bool raise(quint32 window, const ProcessIdentity& process, quint32 timestamp) override;

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Windows/Switcher/WindowSwitcher.h"
+
+#include "Core/Async/Async.h"
+#include "Core/Async/CancellationSource.h"
+#include "Core/Commands/Command.h"
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "Platform/AppWindows.h"
+#include "Platform/RunningApps.h"
+#include "Platform/UserEventTime.h"
+#include "Windows/Switcher/WindowSwitcherProvider.h"
+
+#include <memory>
+
+namespace Orv {
+
+namespace {
+
+// Waits until the window manager reports `window` active, for at most
+// `activationWait`.
+QCoro::Task<> untilActive(WindowSwitcherServices services, quint32 window) {
+    AppWindows& windows = services.appWindows;
+    if (windows.activeWindow() == window)
+        co_return;
+    CancellationSource arrived;
+    const QMetaObject::Connection watch = QObject::connect(
+        &windows, &AppWindows::activeWindowChanged, &windows, [&windows, window, &arrived] {
+            if (windows.activeWindow() == window)
+                arrived.cancel();
+        });
+    co_await sleep(services.clock, activationWait, arrived.token());
+    QObject::disconnect(watch);
+}
+
+class ActivateWindowCommand final : public Command {
+public:
+    explicit ActivateWindowCommand(WindowSwitcherServices services)
+        : Command(activateWindowCommandID())
+        , m_services(services) {}
+
+    QString title() const override { return QStringLiteral("Switch to Window"); }
+    std::optional<QString> subtitle() const override {
+        return QStringLiteral("Raise the selected on-screen window");
+    }
+    bool showsInCommandList() const override { return false; }
+
+    QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override {
+        const OpenWindow* window = commandArgument<OpenWindow>(argument);
+        if (!window)
+            co_return;
+        const WindowSwitcherServices services = m_services;
+        if (const std::optional<quint32> asked = activateWindow(*window, services))
+            co_await untilActive(services, *asked);
+    }
+
+private:
+    WindowSwitcherServices m_services;
+};
+
+} // namespace
+
+CommandID activateWindowCommandID() {
+    return CommandID("orv.windowSwitcher.activate");
+}
+
+void registerWindowSwitcher(ContributionRegistry& contributions, CommandRegistry& commands,
+                            WindowSwitcherServices services) {
+    contributions.registerProvider(std::make_shared<WindowSwitcherProvider>(services));
+    commands.registerCommand(std::make_shared<ActivateWindowCommand>(services));
+}
+
+std::optional<quint32> windowToRaise(const QList<AppWindow>& windows, const QString& title) {
+    for (const AppWindow& window : windows) {
+        if (window.title == title)
+            return window.id;
+    }
+    for (const AppWindow& window : windows) {
+        if (!window.title.isEmpty() &&
+            (window.title.contains(title) || title.contains(window.title)))
+            return window.id;
+    }
+    return std::nullopt;
+}
+
+std::optional<quint32> activateWindow(const OpenWindow& window,
+                                      const WindowSwitcherServices& services) {
+    std::optional<RunningApp> owner;
+    for (const RunningApp& app : services.runningApps.runningApps()) {
+        if (app.pid == window.ownerPID) {
+            owner = app;
+            break;
+        }
+    }
+    if (!owner)
+        return std::nullopt;
+    const quint32 timestamp = services.eventTime.lastUserEventTime();
+    const bool activated = services.runningApps.activate(owner->identity(), timestamp);
+    QList<AppWindow> ownersWindows;
+    for (const AppWindow& listed : services.appWindows.windows()) {
+        if (listed.pid == owner->pid)
+            ownersWindows.append(listed);
+    }
+    if (const std::optional<quint32> raised = windowToRaise(ownersWindows, window.title);
+        raised && services.appWindows.raise(*raised, owner->identity(), timestamp))
+        return raised;
+    // Activating raises the application's windows and activates its top one.
+    if (activated && !owner->windows.isEmpty())
+        return owner->windows.constLast();
+    return std::nullopt;
+}
+
+} // namespace Orv

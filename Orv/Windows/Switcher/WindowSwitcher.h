@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Commands/CommandID.h"
+#include "Platform/AppWindow.h"
+#include "Windows/Switcher/OpenWindow.h"
+
+#include <QList>
+
+#include <chrono>
+#include <optional>
+
+namespace Orv {
+
+class AppWindows;
+class Clock;
+class CommandRegistry;
+class ContributionRegistry;
+class RunningApps;
+class UserEventTime;
+
+/// What the window switcher works with; every reference must outlive the
+/// registries.
+struct WindowSwitcherServices {
+    /// The window list searched, and the window raised.
+    AppWindows& appWindows;
+    /// The owners' desktop ids, and the application activated.
+    RunningApps& runningApps;
+    /// The time of the user's key press, so the raised window takes the focus.
+    const UserEventTime& eventTime;
+    /// Times the reuse of the window list.
+    Clock& clock;
+    /// Orv's own process, whose windows are never offered.
+    qint64 ownPid = 0;
+};
+
+/// "orv.windowSwitcher.activate": brings an `OpenWindow` to the front.
+CommandID activateWindowCommandID();
+
+/// Installs the window switcher: registers a `WindowSwitcherProvider` with
+/// `contributions`, then the command that activates a window with
+/// `commands` (not listed among the commands). The command returns once the
+/// window manager reports the window active, or after `activationWait`:
+/// the panel hides after it, and hiding gives the keyboard back to the
+/// window the panel showed over while the panel still holds it. Main
+/// thread, while the application starts.
+void registerWindowSwitcher(ContributionRegistry& contributions, CommandRegistry& commands,
+                            WindowSwitcherServices services);
+
+/// Which of an application's `windows` (front to back) to raise for a row
+/// titled `title`: the first titled exactly so, else the first whose title
+/// contains it or lies within it (an application may have renamed its
+/// window since it was listed); an untitled window counts in neither
+/// direction. Titles repeat, so this need not be the row's own window.
+/// Pure; any thread.
+std::optional<quint32> windowToRaise(const QList<AppWindow>& windows, const QString& title);
+
+/// Activates the running application that owns `window`, then raises its
+/// window `windowToRaise` picks from the present window list, both as
+/// requests of the user's last key press. An application that quit gets
+/// nothing; one whose window is gone is only activated. Answers the window
+/// asked to become active (the one raised, else the application's top
+/// one); none when nothing was asked. Main thread.
+std::optional<quint32> activateWindow(const OpenWindow& window,
+                                      const WindowSwitcherServices& services);
+
+/// How long the command waits for the window manager to make the window
+/// active.
+inline constexpr std::chrono::milliseconds activationWait{1000};
+
+} // namespace Orv
