@@ -261,17 +261,14 @@ private:
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
-<<<<<<< HEAD
+    bool m_listening = false;
+    bool m_launched = false;
     std::unique_ptr<WindowFrameStore> m_windowFrames;
     // Last, so they go first: their views draw with the palettes and
     // services above.
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     // A finished onboarding window, dropped on the next turn.
     std::unique_ptr<OnboardingWindowController> m_finishedOnboarding;
-=======
-    bool m_listening = false;
-    bool m_launched = false;
->>>>>>> e8c4b5c
 };
 
 } // namespace Orv
