@@ -135,6 +135,21 @@ inline bool hasKeyboard(qint64 pid) {
            focus.readAllStandardOutput().trimmed() == QByteArray::number(pid);
 }
 
+/// Which window has the keyboard, for a failure message: its id, process
+/// and name as xdotool reports them, or what xdotool said instead.
+inline QByteArray keyboardOwner() {
+    QProcess focus;
+    focus.setProcessChannelMode(QProcess::MergedChannels);
+    focus.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("w=$(xdotool getwindowfocus) && echo \"window $w of pid "
+                                "$(xdotool getwindowpid $w 2>/dev/null) named "
+                                "$(xdotool getwindowname $w 2>/dev/null)\"")});
+    if (!focus.waitForFinished())
+        return "unknown (xdotool did not answer)";
+    return "the keyboard is with " + focus.readAll().trimmed();
+}
+
 /// What `orv` writes on standard error, read as it comes and passed on to
 /// the test's own standard error, so a failed run still shows it.
 class ErrorOutput {

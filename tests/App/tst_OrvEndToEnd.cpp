@@ -121,10 +121,17 @@ struct RunningOrv {
 // Shows the launcher of `orv` with its hot key, pressed by `user` once `orv`
 // says it holds it, and waits until typing reaches it.
 bool showPanel(Orv::Testing::X11TestClient& user, RunningOrv& orv) {
-    return Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv.process,
-                                       orv.errors) &&
-           QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.process.processId()); },
-                           30000);
+    if (!Orv::Testing::pressWhenHeld([&] { user.press(launcherDefault); }, orv.process,
+                                     orv.errors)) {
+        qWarning("no window of orv became visible after the hot key");
+        return false;
+    }
+    if (!QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.process.processId()); },
+                         30000)) {
+        qWarning("the panel is shown, but %s", Orv::Testing::keyboardOwner().constData());
+        return false;
+    }
+    return true;
 }
 
 // The height of the panel `pid` draws: its window is shaped to it.
@@ -296,6 +303,15 @@ struct PasteTargetSession {
     }
     qint64 pid() const { return running.process.processId(); }
     QByteArray typedText() const { return Orv::Testing::readFileBytes(typed); }
+    // Waits until the field holds `expected`; says what it holds and who has
+    // the keyboard when it never does.
+    bool waitForTyped(const QByteArray& expected) const {
+        if (QTest::qWaitFor([&] { return typedText() == expected; }, 30000))
+            return true;
+        qWarning("the field holds \"%s\"; %s", typedText().constData(),
+                 Orv::Testing::keyboardOwner().constData());
+        return false;
+    }
 };
 
 // Whether the window manager stacks client `upper` above client `lower`
@@ -557,7 +573,7 @@ private Q_SLOTS:
         pressKey(QStringLiteral("Down"));
         pressKey(QStringLiteral("Return"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(session.typedText(), QByteArray("alpha"), 30000);
+        QVERIFY(session.waitForTyped("alpha"));
         QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
         QCOMPARE(clipboardText(), QByteArray("alpha"));
 
@@ -639,7 +655,7 @@ private Q_SLOTS:
         typeText(QStringLiteral(";sig"));
         QVERIFY(waitForRows(pid, searchBarHeight));
         pressKey(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(session.typedText(), QByteArray("Best,\nVek"), 30000);
+        QVERIFY(session.waitForTyped("Best,\nVek"));
         QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
     }
 
