@@ -16,6 +16,7 @@
 // without turning while the query ran: the main thread only waits.
 
 #include "../FixedSeedRandom.h"
+#include "../MainLoopGap.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/VdirCalendarStore.h"
@@ -24,11 +25,9 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
@@ -131,17 +130,8 @@ void BM_EventsForwardCold(benchmark::State& state) {
     for (auto _ : state) {
         Orv::VdirCalendarStore store(vdir->root.path());
         Orv::CalendarService service(store, clock);
-        // A 1 ms timer on the main thread: the gaps between its ticks show
-        // how long the event loop stood still.
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout,
-                         [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-        ticker.start();
+        const Orv::Bench::MainLoopGap watch(longestGap);
         listed = agenda(service).size();
-        ticker.stop();
     }
     state.counters["events"] = double(listed);
     state.counters["main_gap_ms"] = double(longestGap);

@@ -178,32 +178,48 @@ bool waitForRows(qint64 pid, int searchBarHeight) {
     return false;
 }
 
-// A stand-in `gio` that writes each command line it is given to a file, for
-// `orv` to find first on its PATH: what Orv opens, without opening it.
-class RecordingGio {
-public:
-    explicit RecordingGio(const QTemporaryDir& root)
-        : m_folder(root.filePath(QStringLiteral("bin")))
-        , m_record(root.filePath(QStringLiteral("gio-record"))) {
-        const QString gio = Orv::Testing::writeTextFile(m_folder, QStringLiteral("gio"),
-                                                        "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" +
-                                                            m_record.toUtf8() + "'\n");
-        m_valid =
-            !gio.isEmpty() &&
-            QFile::setPermissions(gio, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool isValid() const { return m_valid; }
-    void putFirstOnPath(QProcessEnvironment& environment) const {
-        environment.insert(QStringLiteral("PATH"),
-                           m_folder + u':' + environment.value(QStringLiteral("PATH")));
-    }
-    // The command lines so far, one a line.
-    QByteArray record() const { return Orv::Testing::readFileBytes(m_record); }
+// `orv` in a fresh home without applications, with a stand-in `gio` first on
+// its PATH that writes each command line it is given to a file (what Orv
+// opens, without opening it), its launcher shown by the hot key: how the
+// cases that open links start. What the case needs goes into `home` first.
+struct OpenerSession {
+    QTemporaryDir root;
+    QString home = root.filePath(QStringLiteral("home"));
+    QString record = root.filePath(QStringLiteral("gio-record"));
+    RunningOrv running;
+    X11KeyboardLayout layout;
+    std::optional<Orv::Testing::X11TestClient> user;
+    int searchBarHeight = 0;
 
-private:
-    QString m_folder;
-    QString m_record;
-    bool m_valid = false;
+    bool start() {
+        const QString bin = root.filePath(QStringLiteral("bin"));
+        const QString gio = Orv::Testing::writeTextFile(bin, QStringLiteral("gio"),
+                                                        "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" +
+                                                            record.toUtf8() + "'\n");
+        if (gio.isEmpty() ||
+            !QFile::setPermissions(gio, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return false;
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        // No applications, so no row but the case's own answers.
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        environment.insert(QStringLiteral("PATH"),
+                           bin + u':' + environment.value(QStringLiteral("PATH")));
+        if (!running.start(environment))
+            return false;
+        user.emplace(layout);
+        if (!showPanel(*user, running))
+            return false;
+        searchBarHeight = panelHeight(pid());
+        return true;
+    }
+    qint64 pid() const { return running.process.processId(); }
+    // The command lines `gio` was given so far, one a line.
+    QByteArray opened() const { return Orv::Testing::readFileBytes(record); }
+    // Ends `orv` as a session would; true when it quit cleanly.
+    bool quit() {
+        ::kill(pid_t(pid()), SIGTERM);
+        return running.process.waitForFinished(90000) && running.process.exitCode() == 0;
+    }
 };
 
 // `orv` in a fresh home without applications (none answers "settings"
@@ -1047,9 +1063,8 @@ private Q_SLOTS:
     }
     void joinsTheRunningMeeting() {
         QFETCH(bool, throughTheMode);
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QString home = root.filePath(QStringLiteral("home"));
+        OpenerSession session;
+        QVERIFY(session.root.isValid());
         const QString stamp = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QByteArray event = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\n"
@@ -1059,25 +1074,13 @@ private Q_SLOTS:
                                  "\r\nDTEND:" + now.addSecs(60 * 60).toString(stamp).toLatin1() +
                                  "\r\nLOCATION:https://zoom.us/j/123\r\n"
                                  "END:VEVENT\r\nEND:VCALENDAR\r\n";
-        QVERIFY(
-            !Orv::Testing::writeTextFile(home, QStringLiteral(".calendars/work/standup.ics"), event)
-                 .isEmpty());
-        const RecordingGio gio(root);
-        QVERIFY(gio.isValid());
-
-        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
-        // No applications, so no row but the meeting's answers "join".
-        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
-        gio.putFirstOnPath(environment);
-        RunningOrv running;
-        QVERIFY(running.start(environment));
-        const qint64 pid = running.process.processId();
-        X11KeyboardLayout layout;
-        Orv::Testing::X11TestClient user(layout);
-        QVERIFY(showPanel(user, running));
-        const int searchBarHeight = panelHeight(pid);
+        QVERIFY(!Orv::Testing::writeTextFile(session.home,
+                                             QStringLiteral(".calendars/work/standup.ics"), event)
+                     .isEmpty());
+        QVERIFY(session.start());
+        const qint64 pid = session.pid();
         typeText(throughTheMode ? QStringLiteral("cal") : QStringLiteral("join"));
-        QVERIFY(waitForRows(pid, searchBarHeight));
+        QVERIFY(waitForRows(pid, session.searchBarHeight));
         if (throughTheMode) {
             // The mode lists the event and "Show more events…" under the
             // root's one entry row: the panel grows.
@@ -1086,49 +1089,32 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([&] { return panelHeight(pid) > rootHeight; }, 30000));
         }
         pressKey(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(gio.record(), QByteArray("open https://zoom.us/j/123\n"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(session.opened(), QByteArray("open https://zoom.us/j/123\n"),
+                                  30000);
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
-
-        ::kill(pid_t(pid), SIGTERM);
-        QVERIFY(running.process.waitForFinished(90000));
-        QCOMPARE(running.process.exitCode(), 0);
+        QVERIFY(session.quit());
     }
 
     // A contact from the launcher: a card in the home's contacts, two
     // letters of its name and Return hand its mailto link to the desktop's
-    // opener (a recording `gio`).
+    // opener.
     void emailsAContactFromTheLauncher() {
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QString home = root.filePath(QStringLiteral("home"));
-        QVERIFY(!Orv::Testing::writeTextFile(home, QStringLiteral(".contacts/friends/ana.vcf"),
+        OpenerSession session;
+        QVERIFY(session.root.isValid());
+        QVERIFY(!Orv::Testing::writeTextFile(session.home,
+                                             QStringLiteral(".contacts/friends/ana.vcf"),
                                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ana-1\r\n"
                                              "FN:Ana P\xc3\xa9rez\r\nN:P\xc3\xa9rez;Ana;;;\r\n"
                                              "EMAIL:ana@example.org\r\nEND:VCARD\r\n")
                      .isEmpty());
-        const RecordingGio gio(root);
-        QVERIFY(gio.isValid());
-
-        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
-        // No applications, so the contact is the one row "ana" finds.
-        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
-        gio.putFirstOnPath(environment);
-        RunningOrv running;
-        QVERIFY(running.start(environment));
-        const qint64 pid = running.process.processId();
-        X11KeyboardLayout layout;
-        Orv::Testing::X11TestClient user(layout);
-        QVERIFY(showPanel(user, running));
-        const int searchBarHeight = panelHeight(pid);
+        QVERIFY(session.start());
         typeText(QStringLiteral("ana"));
-        QVERIFY(waitForRows(pid, searchBarHeight));
+        QVERIFY(waitForRows(session.pid(), session.searchBarHeight));
         pressKey(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(gio.record(), QByteArray("open mailto:ana@example.org\n"), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
-
-        ::kill(pid_t(pid), SIGTERM);
-        QVERIFY(running.process.waitForFinished(90000));
-        QCOMPARE(running.process.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(session.opened(), QByteArray("open mailto:ana@example.org\n"),
+                                  30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(session.pid()), 30000);
+        QVERIFY(session.quit());
     }
 
     // Focus mode from its hot key, with centring on: the window the user

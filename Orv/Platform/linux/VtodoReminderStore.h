@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Platform/ReminderStore.h"
+#include "Platform/linux/VdirFileCache.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+namespace Orv {
+
+/// The reminders of a vdir calendar root (`~/.calendars`, as todoman reads it
+/// and vdirsyncer syncs it): VTODO components in the collections' `.ics`
+/// files. Access is the calendars' (the folder's state).
+///
+/// A fetch scans every file on the thread pool and rebuilds the index from
+/// identifier (UID) to file; changes find their file only there, never by
+/// joining an identifier into a path. A change reads its file again, edits
+/// the parsed component and writes the whole calendar back through
+/// `AtomicFile`, so properties other tools added stay as they were. New
+/// reminders go to new files named by a fresh UUID, in the first writable
+/// collection by display name. Main thread, except the fetch's own work.
+class VtodoReminderStore final : public ReminderStore {
+public:
+    using Request = std::function<QCoro::Task<PermissionStatus>()>;
+
+    /// `requestPermission` asks the user for reminders access.
+    VtodoReminderStore(QString root, Request requestPermission);
+    ~VtodoReminderStore() override;
+
+    PermissionStatus accessStatus() const override;
+    QCoro::Task<bool> requestAccess() override;
+    bool add(const QString& title, std::optional<ReminderDueComponents> due) override;
+    ItemKind kindOf(const QString& identifier) override;
+    bool complete(const QString& identifier) override;
+    bool remove(const QString& identifier) override;
+    bool setDue(const QString& identifier, std::optional<ReminderDueComponents> due) override;
+    void fetchIncomplete(std::function<void(QList<StoreReminder>)> completion) override;
+
+    /// Scans the root now, on the calling thread: the incomplete reminders,
+    /// and the index every change looks identifiers up in. A file is parsed
+    /// again only when its size or time of change differs. Any thread.
+    QList<StoreReminder> scan();
+
+private:
+    struct Entry {
+        QString path;
+        ItemKind kind = ItemKind::Nothing;
+    };
+    /// What one file holds: its components' identifiers and kinds, in
+    /// order, and its incomplete reminders (without their list's title).
+    struct ParsedItems {
+        QList<std::pair<QString, ItemKind>> items;
+        QList<StoreReminder> incomplete;
+    };
+    struct Index {
+        QMutex mutex;
+        QHash<QString, Entry> entries;
+        /// Held through a whole scan: scans take turns over the cache.
+        QMutex scanMutex;
+        VdirFileCache<ParsedItems> cache;
+        /// Identifiers already reported as repeated.
+        QSet<QString> reportedRepeats;
+    };
+
+    static std::shared_ptr<const ParsedItems> parseItems(const QByteArray& bytes);
+
+    std::optional<Entry> entryFor(const QString& identifier) const;
+
+    QString m_root;
+    Request m_requestPermission;
+    std::shared_ptr<Index> m_index;
+};
+
+} // namespace Orv
