@@ -434,7 +434,10 @@ void AppDelegate::showOnboardingWindow() {
                                [self](QQmlEngine& engine) {
                                    if (self)
                                        self->prepareViewEngine(engine);
-                               }},
+                               },
+                               m_platform.clipboard, m_platform.launcher, m_platform.eventTime,
+                               *m_keyCombos, settingsCallbacks(), m_hotkeySuspender.get(),
+                               &m_platform.loginItem},
             [self] {
                 if (self)
                     self->finishOnboarding();

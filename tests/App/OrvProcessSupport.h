@@ -304,6 +304,19 @@ inline QPoint settingsPanelPoint(const QRect& panelWindow, const SettingsPanelSp
     return panelWindow.topLeft() + (row + inRow).toPoint();
 }
 
+/// Where the onboarding done step's login switch lies on the screen, for an
+/// onboarding window whose client area is `window` (root coordinates). The
+/// step's column starts 56 below the top and 44 in; its symbol (48), title
+/// (36), note (two lines of 17) and hot-key card (two 56-high rows, a divider
+/// and 4 of padding above and below) are 22 apart, then the 480-wide login
+/// card, centred, with the 32-wide switch at its trailing edge inside 14 of
+/// padding, centred on the 32-high label 12 below the card's top.
+inline QPoint onboardingLoginSwitchPoint(const QRect& window) {
+    const qreal cardTop = 56 + 48 + 22 + 36 + 22 + 34 + 22 + (4 + 56 + 1 + 56 + 4) + 22;
+    const qreal cardLeft = 44 + (720 - 2 * 44 - 480) / 2.0;
+    return window.topLeft() + QPointF(cardLeft + 480 - 14 - 16, cardTop + 12 + 16).toPoint();
+}
+
 /// Kills `process` when it is still running as the guard ends (a failed
 /// test), and, made before the process starts, when the test itself is
 /// killed (ctest's time limit): a left-over `orv` would hold the hot keys of

@@ -1163,12 +1163,16 @@ private Q_SLOTS:
         QCOMPARE(readSettingsFile().value(u"onboardingCompleted"_qs), QJsonValue(true));
     }
 
-    // Run again from the settings with onboarding done: a new window at the
-    // welcome step; finishing writes no settings but still shows the panel.
+    // Run again from the settings with onboarding done (and the login
+    // question asked): a new window at the welcome step; finishing writes no
+    // settings but still shows the panel.
     void aRerunAfterCompletionWritesNothing() {
         Orv::Testing::OffscreenWindowNotices notices;
         Launched app;
         QVERIFY(!app.delegate->onboardingController());
+        // The done step's own flag too, as after an earlier run.
+        app.delegate->settingsStore().updateRecord(
+            [](SettingsRecord& record) { record.launchAtLoginPrompted = true; });
         Orv::Testing::finishTurnAndWrites();
         QVERIFY(QFile::remove(settingsPath()));
 

@@ -6,7 +6,8 @@
 // the other of two monitors, a window found by its title and raised, copies
 // made in other programs reaching the history, an older copy pasted from
 // the Clipboard mode into a text field, SIGTERM with every store written,
-// and a first start walked through the onboarding window.
+// and a first start walked through the onboarding window, its login switch
+// clicked.
 
 #include "ClipboardOwnerProcess.h"
 #include "Core/Settings/SettingsRecord.h"
@@ -421,6 +422,60 @@ struct WorkedInSession {
     }
 };
 
+// A first start of `orv` in an empty home, up to its onboarding window
+// shown with the keyboard: how the onboarding cases start.
+struct FirstRunSession {
+    QTemporaryDir root;
+    QString home = root.filePath(QStringLiteral("home"));
+    QString settingsFile = home + QStringLiteral("/.local/share/orv/settings.json");
+    QProcessEnvironment environment;
+    X11KeyboardLayout layout;
+    Orv::Testing::X11TestClient user{layout};
+    RunningOrv running;
+    quint32 window = 0;
+
+    bool start() {
+        if (!root.isValid() || !QDir().mkpath(home))
+            return false;
+        environment = Orv::Testing::orvProcessEnvironment(home, Orv::Testing::Onboarding::FirstRun);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        if (!running.start(environment))
+            return false;
+        return QTest::qWaitFor(
+            [&] {
+                const QList<quint32> shown = Orv::Testing::windowsOf(pid(), true);
+                window = shown.size() == 1 ? shown.first() : 0;
+                return window != 0 && Orv::Testing::hasKeyboard(pid());
+            },
+            90000);
+    }
+    qint64 pid() const { return running.process.processId(); }
+    // The Boolean `name` of the settings `orv` wrote.
+    bool setting(const char* name) const {
+        return Orv::Testing::readJsonObject(settingsFile).value(QLatin1String(name)).toBool();
+    }
+    // The onboarding window went and the launcher panel has the keyboard.
+    bool finishedToThePanel() {
+        return QTest::qWaitFor(
+                   [&] { return !Orv::Testing::windowsOf(pid(), true).contains(window); }, 30000) &&
+               QTest::qWaitFor([&] { return Orv::Testing::launcherWindow(pid()) != 0; }, 30000) &&
+               QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid()); }, 30000);
+    }
+    // Hides the panel, as a person leaves it, then SIGTERM; whether `orv`
+    // ended well. (A panel left up at SIGTERM leaks its placeholder hint's
+    // sleeping task.)
+    bool quit() {
+        pressKey(QStringLiteral("Escape"));
+        if (!QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid()); }, 30000))
+            return false;
+        ::kill(pid_t(pid()), SIGTERM);
+        const bool finished = running.process.waitForFinished(90000);
+        running.errors.read();
+        return finished && running.process.exitStatus() == QProcess::NormalExit &&
+               running.process.exitCode() == 0;
+    }
+};
+
 } // namespace
 
 class OrvEndToEndTest : public QObject {
@@ -437,63 +492,27 @@ private Q_SLOTS:
     // launcher has the keyboard and "settings.json" says onboarding is done.
     // A second start shows no window until the hot key.
     void aFirstStartWalksThroughOnboarding() {
-        QTemporaryDir root;
-        QVERIFY(root.isValid());
-        const QString home = root.filePath(QStringLiteral("home"));
-        QVERIFY(QDir().mkpath(home));
-        const QString settingsFile = home + QStringLiteral("/.local/share/orv/settings.json");
-        QProcessEnvironment environment =
-            Orv::Testing::orvProcessEnvironment(home, Orv::Testing::Onboarding::FirstRun);
-        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
-        X11KeyboardLayout layout;
-        Orv::Testing::X11TestClient user(layout);
-        {
-            RunningOrv running;
-            QVERIFY(running.start(environment));
-            const qint64 pid = running.process.processId();
-            quint32 window = 0;
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    const QList<quint32> shown = Orv::Testing::windowsOf(pid, true);
-                    window = shown.size() == 1 ? shown.first() : 0;
-                    return window != 0;
-                },
-                90000));
-            QCOMPARE(run(QStringLiteral("xdotool"),
-                         {QStringLiteral("getwindowname"), QString::number(window)})
-                         .trimmed(),
-                     QByteArray("Welcome to Orv"));
-            QCOMPARE(Orv::Testing::windowFrame(window).size(), QSize(720, 580));
-            QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid); }, 30000));
-            QVERIFY(!Orv::Testing::readJsonObject(settingsFile)
-                         .value(QStringLiteral("onboardingCompleted"))
-                         .toBool());
+        FirstRunSession session;
+        QVERIFY(session.start());
+        QCOMPARE(run(QStringLiteral("xdotool"),
+                     {QStringLiteral("getwindowname"), QString::number(session.window)})
+                     .trimmed(),
+                 QByteArray("Welcome to Orv"));
+        QCOMPARE(Orv::Testing::windowFrame(session.window).size(), QSize(720, 580));
+        QVERIFY(!session.setting("onboardingCompleted"));
 
-            for (int press = 0; press < 4; ++press)
-                pressKey(QStringLiteral("Return"));
-            QVERIFY(QTest::qWaitFor(
-                [&] { return !Orv::Testing::windowsOf(pid, true).contains(window); }, 30000));
-            QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::launcherWindow(pid) != 0; }, 30000));
-            QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid); }, 30000));
-            QTRY_VERIFY_WITH_TIMEOUT(Orv::Testing::readJsonObject(settingsFile)
-                                         .value(QStringLiteral("onboardingCompleted"))
-                                         .toBool(),
-                                     30000);
-            // Hidden before the end, as a person leaves it.
-            pressKey(QStringLiteral("Escape"));
-            QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
-            ::kill(pid_t(pid), SIGTERM);
-            QVERIFY(running.process.waitForFinished(90000));
-            running.errors.read();
-            QCOMPARE(running.process.exitCode(), 0);
-        }
+        for (int press = 0; press < 4; ++press)
+            pressKey(QStringLiteral("Return"));
+        QVERIFY(session.finishedToThePanel());
+        QTRY_VERIFY_WITH_TIMEOUT(session.setting("onboardingCompleted"), 30000);
+        QVERIFY(session.quit());
 
         RunningOrv again;
-        QVERIFY(again.start(environment));
+        QVERIFY(again.start(session.environment));
         QVERIFY(again.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000));
         // The onboarding window would have been asked for before the hot key
         // is read: once the panel is up, it is the only window shown.
-        QVERIFY(showPanel(user, again));
+        QVERIFY(showPanel(session.user, again));
         const qint64 pid = again.process.processId();
         QVERIFY(Orv::Testing::launcherWindow(pid) != 0);
         QCOMPARE(Orv::Testing::windowsOf(pid, true).size(), 1);
@@ -503,6 +522,38 @@ private Q_SLOTS:
         QVERIFY(again.process.waitForFinished(90000));
         again.errors.read();
         QCOMPARE(again.process.exitCode(), 0);
+    }
+
+    // The onboarding's last step: Return three times from a first start, a
+    // click on its login switch writes the autostart entry that starts this
+    // `orv`; Return then finishes, and the launcher has the keyboard.
+    void theDoneStepTurnsOnOpeningAtLogin() {
+        FirstRunSession session;
+        QVERIFY(session.start());
+        for (int press = 0; press < 3; ++press)
+            pressKey(QStringLiteral("Return"));
+        // The done step marks the login question asked as it appears.
+        QTRY_VERIFY_WITH_TIMEOUT(session.setting("launchAtLoginPrompted"), 30000);
+
+        const QString entry = session.home + QStringLiteral("/.config/autostart/orv.desktop");
+        QVERIFY(!QFile::exists(entry));
+        // A click that lands while the step still slides in finds no switch
+        // there: the user clicks again.
+        const QPoint loginSwitch =
+            Orv::Testing::onboardingLoginSwitchPoint(Orv::Testing::windowFrame(session.window));
+        for (int attempt = 0; attempt < 10 && !QFile::exists(entry); ++attempt) {
+            session.user.click(loginSwitch);
+            (void)QTest::qWaitFor([&] { return QFile::exists(entry); }, 3000);
+        }
+        QVERIFY(QFile::exists(entry));
+        const auto parsed = DesktopEntryParser::readFile(entry, DesktopLocale());
+        QVERIFY(parsed);
+        QCOMPARE(expandDesktopExecLine(parsed->exec, parsed->name, parsed->icon, entry),
+                 std::optional(QStringList{QStringLiteral(ORV_EXECUTABLE)}));
+
+        pressKey(QStringLiteral("Return"));
+        QVERIFY(session.finishedToThePanel());
+        QVERIFY(session.quit());
     }
 
     // Copies in other programs reach "clipboard.json" while orv runs: a text

@@ -3,7 +3,6 @@
 
 #include "Core/Settings/LauncherTheme.h"
 #include "Core/Settings/SettingsStore.h"
-#include "Platform/LoginItemService.h"
 
 #include <QColor>
 #include <QVariantMap>
@@ -16,11 +15,10 @@ GeneralSettings::GeneralSettings(SettingsStore& store, LoginItemService* loginIt
                                  SettingsCallbacks callbacks, QString versionLine, QObject* parent)
     : QObject(parent)
     , m_store(store)
-    , m_loginItem(loginItem)
+    , m_login(loginItem)
     , m_callbacks(std::move(callbacks))
     , m_versionLine(std::move(versionLine)) {
     connect(&m_store, &SettingsStore::recordChanged, this, &GeneralSettings::recordChanged);
-    readLoginStatus();
 }
 
 bool GeneralSettings::onboardingCompleted() const {
@@ -47,17 +45,13 @@ QVariantList GeneralSettings::themes() const {
 
 void GeneralSettings::refreshLogin() {
     m_loginError.clear();
-    readLoginStatus();
+    m_login.refresh();
     Q_EMIT loginChanged();
 }
 
 void GeneralSettings::setOpenAtLogin(bool on) {
     m_loginError.clear();
-    std::optional<QString> failure;
-    if (m_loginItem)
-        failure = on ? m_loginItem->registerItem() : m_loginItem->unregisterItem();
-    readLoginStatus();
-    if (failure)
+    if (const auto failure = m_login.set(on))
         m_loginError = u"Could not update login item: " + *failure;
     Q_EMIT loginChanged();
 }
@@ -74,10 +68,6 @@ void GeneralSettings::reRunOnboarding() {
 void GeneralSettings::resetLauncherPosition() {
     if (m_callbacks.onResetLauncherPosition)
         m_callbacks.onResetLauncherPosition();
-}
-
-void GeneralSettings::readLoginStatus() {
-    m_loginEnabled = m_loginItem && m_loginItem->status() == LoginItemService::Status::enabled;
 }
 
 } // namespace Orv

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Settings/General/LoginItemSwitch.h"
 #include "Settings/SettingsServices.h"
 
 #include <QObject>
@@ -48,7 +49,7 @@ public:
     bool onboardingCompleted() const;
     QString themeID() const;
     QVariantList themes() const;
-    bool loginEnabled() const { return m_loginEnabled; }
+    bool loginEnabled() const { return m_login.isOn(); }
     QString loginError() const { return m_loginError; }
     QString versionLine() const { return m_versionLine; }
 
@@ -69,13 +70,10 @@ Q_SIGNALS:
     void loginChanged();
 
 private:
-    void readLoginStatus();
-
     SettingsStore& m_store;
-    LoginItemService* m_loginItem;
+    LoginItemSwitch m_login;
     SettingsCallbacks m_callbacks;
     QString m_versionLine;
-    bool m_loginEnabled = false;
     QString m_loginError;
 };
 

@@ -29,6 +29,9 @@ Item {
     // Releases the application's hot keys while recording; null: none.
     property HotkeySuspender suspender: null
 
+    // The recorder is taking key presses.
+    readonly property bool recording: recorder.recording
+
     // The user recorded `combo`.
     signal comboRecorded(keyCombo combo)
     // The user pressed the reset button (never while `isDefault`).

@@ -3,28 +3,53 @@
 
 #include "Core/Settings/SettingsStore.h"
 
+#include <utility>
+
 namespace Orv {
 
 using namespace Qt::StringLiterals;
 
 HotkeyRows::HotkeyRows(SettingsStore& store, const SettingsCallbacks& callbacks, QObject* parent)
-    : QAbstractListModel(parent) {
-    const QString failure = HotkeyChangeFlow::couldNotRegisterNote;
-    m_rows.push_back({u"Open Launcher"_s,
-                      u"System-wide search panel"_s,
-                      HotkeyChangeFlow(store, &SettingsRecord::launcherHotkey,
-                                       callbacks.onLauncherComboChange, failure),
-                      {}});
-    m_rows.push_back({u"Toggle Focus"_s,
-                      u"Focus current app, press again to turn off"_s,
-                      HotkeyChangeFlow(store, &SettingsRecord::focusHotkey,
-                                       callbacks.onFocusComboChange, failure),
-                      {}});
-    m_rows.push_back({u"Open Claude"_s,
-                      u"Search panel in Claude mode"_s,
-                      HotkeyChangeFlow(store, &SettingsRecord::claudeHotkey,
-                                       callbacks.onClaudeComboChange, failure),
-                      {}});
+    : HotkeyRows(
+          store,
+          {{u"Open Launcher"_s,
+            u"System-wide search panel"_s,
+            HotkeyChangeFlow(store, &SettingsRecord::launcherHotkey,
+                             callbacks.onLauncherComboChange,
+                             HotkeyChangeFlow::couldNotRegisterNote),
+            {}},
+           {u"Toggle Focus"_s,
+            u"Focus current app, press again to turn off"_s,
+            HotkeyChangeFlow(store, &SettingsRecord::focusHotkey, callbacks.onFocusComboChange,
+                             HotkeyChangeFlow::couldNotRegisterNote),
+            {}},
+           {u"Open Claude"_s,
+            u"Search panel in Claude mode"_s,
+            HotkeyChangeFlow(store, &SettingsRecord::claudeHotkey, callbacks.onClaudeComboChange,
+                             HotkeyChangeFlow::couldNotRegisterNote),
+            {}}},
+          parent) {}
+
+HotkeyRows* HotkeyRows::onboarding(SettingsStore& store, const SettingsCallbacks& callbacks,
+                                   QObject* parent) {
+    return new HotkeyRows(
+        store,
+        {{u"Open Launcher"_s,
+          u"Opens the launcher's search"_s,
+          HotkeyChangeFlow(store, &SettingsRecord::launcherHotkey, callbacks.onLauncherComboChange,
+                           HotkeyChangeFlow::couldNotBindNote),
+          {}},
+         {u"Open Claude"_s,
+          u"Opens that search in Claude mode"_s,
+          HotkeyChangeFlow(store, &SettingsRecord::claudeHotkey, callbacks.onClaudeComboChange,
+                           HotkeyChangeFlow::couldNotBindNote),
+          {}}},
+        parent);
+}
+
+HotkeyRows::HotkeyRows(SettingsStore& store, std::vector<Row> rows, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_rows(std::move(rows)) {
     // The combinations show the settings as they stand, changed anywhere.
     connect(&store, &SettingsStore::recordChanged, this, [this] {
         Q_EMIT dataChanged(index(0), index(rowCount() - 1), {ComboRole, IsDefaultRole});

@@ -20,6 +20,9 @@ class SettingsStore;
 /// of the record, wherever it was made; the notes are the pane's and start
 /// empty each time a pane is made (`clearNotes`).
 ///
+/// `onboarding` makes the onboarding done step's two rows instead: "Open
+/// Launcher" and "Open Claude", with the note "Couldn't bind".
+///
 /// Roles: `title`, `subtitle` and `note` (strings), `combo` (a `KeyCombo`)
 /// and `isDefault` (bool). Main thread only.
 class HotkeyRows final : public QAbstractListModel {
@@ -32,6 +35,10 @@ public:
 
     /// Rows over `store` binding through `callbacks`; `store` must outlive them.
     HotkeyRows(SettingsStore& store, const SettingsCallbacks& callbacks, QObject* parent = nullptr);
+    /// The onboarding's two rows over `store`, binding through the launcher
+    /// and `claude` hooks of `callbacks`.
+    static HotkeyRows* onboarding(SettingsStore& store, const SettingsCallbacks& callbacks,
+                                  QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -55,6 +62,7 @@ private:
         HotkeyChangeFlow flow;
         QString note;
     };
+    HotkeyRows(SettingsStore& store, std::vector<Row> rows, QObject* parent);
     void setNote(int row, const QString& note);
 
     std::vector<Row> m_rows;

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Orv.Settings
+import Orv.Shell
 import Orv.ViewKit
 
 // The onboarding window's content: the step the flow is on, sliding in from
@@ -17,12 +18,22 @@ Item {
     required property OnboardingFlow flow
     // The permissions step's rows.
     required property PermissionRows permissionRows
+    // The `claude` step's state and actions.
+    required property OnboardingClaudeStep claudeStep
+    // The done step's hot keys and login switch.
+    required property OnboardingDoneStep doneStep
+    // Names combinations and reads recorded key presses.
+    required property KeyComboTranslator keyCombos
+    // Releases Orv's hot keys while one is recorded; null: none.
+    property HotkeySuspender hotkeySuspender: null
     // A compositing manager runs: the material is translucent.
     property bool translucent: false
     // How long a step change takes, in milliseconds; tests set 0.
     property int transitionDuration: 450
     // How long the welcome texts take to fade in, in milliseconds.
     property int revealDuration: 500
+    // A hot key of the done step is being recorded.
+    property bool recording: false
 
     objectName: "orv.onboarding"
     implicitWidth: 720
@@ -44,6 +55,8 @@ Item {
 
     Shortcut {
         sequences: ["Return", "Enter"]
+        // A recorder takes every key while it records.
+        enabled: !root.recording
         onActivated: root.flow.advanceOnboardingStep()
     }
 
@@ -238,9 +251,9 @@ Item {
         case OnboardingFlow.Permissions:
             return permissionsStep;
         case OnboardingFlow.ClaudeCLI:
-            return claudeStep;
+            return claudeStepView;
         }
-        return doneStep;
+        return doneStepView;
     }
 
     Component {
@@ -257,11 +270,19 @@ Item {
         }
     }
     Component {
-        id: claudeStep
-        ClaudeCLIStep {}
+        id: claudeStepView
+        ClaudeCLIStep {
+            step: root.claudeStep
+        }
     }
     Component {
-        id: doneStep
-        DoneStep {}
+        id: doneStepView
+        DoneStep {
+            id: donePage
+            step: root.doneStep
+            translator: root.keyCombos
+            suspender: root.hotkeySuspender
+            onRecordingChanged: root.recording = donePage.recording
+        }
     }
 }

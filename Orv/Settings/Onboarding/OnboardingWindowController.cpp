@@ -4,8 +4,12 @@
 #include "Core/Settings/WindowFrameStore.h"
 #include "Platform/Screens.h"
 #include "Platform/WindowSystem.h"
+#include "Settings/Onboarding/OnboardingClaudeStep.h"
+#include "Settings/Onboarding/OnboardingDoneStep.h"
 #include "Settings/Onboarding/OnboardingFlow.h"
 #include "Settings/Permissions/PermissionRows.h"
+#include "Shell/Hotkeys/HotkeySuspender.h"
+#include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "ViewKit/LauncherPalette.h"
 
 #include <QEvent>
@@ -53,6 +57,10 @@ OnboardingWindowController::OnboardingWindowController(OnboardingServices servic
           },
           this))
     , m_permissionRows(PermissionRows::onboarding(m_services.permissions, this))
+    , m_claudeStep(new OnboardingClaudeStep(m_services.login, m_services.clipboard,
+                                            m_services.launcher, m_services.eventTime, this))
+    , m_doneStep(new OnboardingDoneStep(m_services.settings, m_services.callbacks,
+                                        m_services.loginItem, this))
     , m_window(std::make_unique<QQuickView>()) {
     QQuickView& window = *m_window;
     // Decorated, closable and fixed in size; no minimise button is asked for.
@@ -81,6 +89,11 @@ OnboardingWindowController::OnboardingWindowController(OnboardingServices servic
     window.setInitialProperties(
         {{QStringLiteral("flow"), QVariant::fromValue<QObject*>(m_flow)},
          {QStringLiteral("permissionRows"), QVariant::fromValue<QObject*>(m_permissionRows)},
+         {QStringLiteral("claudeStep"), QVariant::fromValue<QObject*>(m_claudeStep)},
+         {QStringLiteral("doneStep"), QVariant::fromValue<QObject*>(m_doneStep)},
+         {QStringLiteral("keyCombos"), QVariant::fromValue<QObject*>(&m_services.keyCombos)},
+         {QStringLiteral("hotkeySuspender"),
+          QVariant::fromValue<QObject*>(m_services.hotkeySuspender)},
          {QStringLiteral("translucent"), false}});
     window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Orv/Settings/OnboardingView.qml")));
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Settings/SettingsServices.h"
+
 #include <QLatin1String>
 #include <QObject>
 #include <QSize>
@@ -13,14 +15,22 @@ class QQuickView;
 
 namespace Orv {
 
+class ApplicationLauncher;
 class ClaudeLoginService;
+class Clipboard;
 class Clock;
+class HotkeySuspender;
+class KeyComboTranslator;
+class LoginItemService;
+class OnboardingClaudeStep;
+class OnboardingDoneStep;
 class OnboardingFlow;
 class PermissionRows;
 class PermissionService;
 class Screens;
 class SettingsStore;
 class WindowFrameStore;
+class UserEventTime;
 class WindowSystem;
 
 /// What the onboarding window is made with. Every reference must outlive the
@@ -40,6 +50,21 @@ struct OnboardingServices {
     /// Readies the window's QML engine before the view loads (the view kit's
     /// services, the palette on the user's theme); none: nothing.
     std::function<void(QQmlEngine& engine)> prepareEngine;
+    /// Where the `claude` step's commands are copied to.
+    Clipboard& clipboard;
+    /// Opens the `claude` tool's set-up page.
+    ApplicationLauncher& launcher;
+    /// The time of the user's last action, for the page opened.
+    const UserEventTime& eventTime;
+    /// Names combinations and reads recorded key presses.
+    KeyComboTranslator& keyCombos;
+    /// The launcher and `claude` hooks rebind the hot keys the done step
+    /// changes; the others are not used.
+    SettingsCallbacks callbacks;
+    /// Releases Orv's hot keys while one is recorded; none: they stay held.
+    HotkeySuspender* hotkeySuspender = nullptr;
+    /// Whether Orv opens at login; none: the switch stays off.
+    LoginItemService* loginItem = nullptr;
 };
 
 /// The first-run onboarding window: one decorated top-level window titled
@@ -90,6 +115,8 @@ private:
     std::function<void()> m_onFinish;
     OnboardingFlow* m_flow;
     PermissionRows* m_permissionRows;
+    OnboardingClaudeStep* m_claudeStep;
+    OnboardingDoneStep* m_doneStep;
     // Declared last: its view binds to the flow and the rows, so it goes first.
     std::unique_ptr<QQuickView> m_window;
 };

@@ -10,24 +10,40 @@
 #include "Core/Settings/WindowFrameStore.h"
 #include "Core/Storage/StoreFolder.h"
 #include "EventLoop.h"
+#include "LogCapture.h"
 #include "OffscreenWindowNotices.h"
 #include "OrvTest.h"
+#include "Platform/LoginItemService.h"
+#include "Platform/fake/FakeApplicationLauncher.h"
+#include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeCredentialProbe.h"
 #include "Platform/fake/FakeDesktopIcons.h"
+#include "Platform/fake/FakeKeyboardLayout.h"
+#include "Platform/fake/FakeLoginItemService.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeScreens.h"
+#include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/fake/FakeWindowSystem.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "ScopedEnvironmentVariable.h"
+#include "Settings/Hotkeys/HotkeyRows.h"
+#include "Settings/Onboarding/OnboardingClaudeStep.h"
+#include "Settings/Onboarding/OnboardingDoneStep.h"
 #include "Settings/Onboarding/OnboardingFlow.h"
 #include "Settings/Onboarding/OnboardingWindowController.h"
 #include "Settings/Permissions/PermissionRows.h"
+#include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "Shell/Permissions/PermissionService.h"
 #include "StoreFiles.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
@@ -54,18 +70,43 @@ struct Services {
     SettingsStore settings;
     FakePermissionProbe* probe = new FakePermissionProbe;
     PermissionService permissions{std::unique_ptr<PermissionProbe>(probe), clock};
+    // The tool is only where ORV_CLAUDE_PATH says.
     ClaudeLoginService login{std::make_unique<FakeCredentialProbe>(),
-                             AgentToolLocation{u"ORV_TEST_CLAUDE_PATH_UNSET"_s, {}}};
+                             AgentToolLocation{u"ORV_CLAUDE_PATH"_s, {}}};
     FakeScreens screens;
     FakeWindowSystem windows;
     std::unique_ptr<WindowFrameStore> frames;
     std::shared_ptr<const DesktopIcons> icons = std::make_shared<FakeDesktopIcons>();
+    FakeClipboard clipboard;
+    FakeApplicationLauncher launcher;
+    FakeUserEventTime eventTime;
+    FakeKeyboardLayout layout = FakeKeyboardLayout::usEnglish();
+    KeyComboTranslator keyCombos{layout};
+    FakeLoginItemService loginItem;
     int finishes = 0;
+    /// What the launcher and `claude` hooks answer, and what they were asked.
+    std::optional<HotkeyManager::HotkeyManagerError> launcherAnswer;
+    std::optional<HotkeyManager::HotkeyManagerError> claudeAnswer;
+    QList<KeyCombo> launcherChanges;
+    QList<KeyCombo> claudeChanges;
 
     Services() {
         screens.setScreens(
             {ScreenDescription{1, QRectF(0, 0, 1280, 800), QRectF(0, 0, 1280, 770)}});
         screens.setOriginInQt(QPointF(0, 800));
+    }
+
+    SettingsCallbacks hooks() {
+        SettingsCallbacks callbacks;
+        callbacks.onLauncherComboChange = [this](const KeyCombo& combo) {
+            launcherChanges.append(combo);
+            return launcherAnswer;
+        };
+        callbacks.onClaudeComboChange = [this](const KeyCombo& combo) {
+            claudeChanges.append(combo);
+            return claudeAnswer;
+        };
+        return callbacks;
     }
 
     // The window's controller, the frame store read now.
@@ -74,7 +115,8 @@ struct Services {
         auto controller = std::make_unique<OnboardingWindowController>(
             OnboardingServices{
                 settings, permissions, login, screens, windows, *frames, clock,
-                [this](QQmlEngine& engine) { ViewKitServices::install(engine, icons); }},
+                [this](QQmlEngine& engine) { ViewKitServices::install(engine, icons); }, clipboard,
+                launcher, eventTime, keyCombos, hooks(), nullptr, &loginItem},
             [this] { ++finishes; });
         // Steps change at once.
         controller->window().rootObject()->setProperty("transitionDuration", 0);
@@ -88,6 +130,8 @@ struct Services {
 struct View : Services {
     OnboardingFlow flow{settings, login, clock, [this] { ++finishes; }};
     std::unique_ptr<PermissionRows> rows{PermissionRows::onboarding(permissions)};
+    OnboardingClaudeStep claudeStep{login, clipboard, launcher, eventTime};
+    OnboardingDoneStep doneStep{settings, hooks(), &loginItem};
     // Last, so its view goes before what it binds to.
     QmlViewFixture fixture;
 
@@ -97,6 +141,9 @@ struct View : Services {
         return fixture.load("import Orv.Settings\nOnboardingView {}",
                             {{u"flow"_s, QVariant::fromValue<QObject*>(&flow)},
                              {u"permissionRows"_s, QVariant::fromValue<QObject*>(rows.get())},
+                             {u"claudeStep"_s, QVariant::fromValue<QObject*>(&claudeStep)},
+                             {u"doneStep"_s, QVariant::fromValue<QObject*>(&doneStep)},
+                             {u"keyCombos"_s, QVariant::fromValue<QObject*>(&keyCombos)},
                              {u"transitionDuration"_s, 0},
                              {u"revealDuration"_s, 0}},
                             OnboardingWindowController::contentSize);
@@ -118,6 +165,12 @@ struct View : Services {
         const QQuickItem* item = find(name);
         return item && item->isVisible();
     }
+    // Walks to `step` with the primary button's action.
+    void walkTo(Step step) {
+        while (flow.step() != step)
+            flow.advanceOnboardingStep();
+        settle();
+    }
     void click(const QString& name) {
         QQuickItem* item = find(name);
         QVERIFY2(item, qPrintable(name));
@@ -128,6 +181,22 @@ struct View : Services {
     }
 };
 
+// Writes a small executable at `path`: the `claude` tool as far as a check
+// can tell.
+bool makeExecutable(const QString& path) {
+    QFile tool(path);
+    return tool.open(QIODevice::WriteOnly) && tool.write("#!/bin/sh\n") > 0 &&
+           tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                               QFileDevice::ExeOwner);
+}
+
+// The `claude` tool's login file in `home`.
+bool makeCredentials(const QString& home) {
+    QDir().mkpath(home + u"/.claude"_s);
+    QFile credentials(home + u"/.claude/.credentials.json"_s);
+    return credentials.open(QIODevice::WriteOnly);
+}
+
 // The window's top-left corner in y-up points.
 QPointF placedAt(const OnboardingWindowController& controller) {
     const QRect geometry = controller.window().geometry();
@@ -135,6 +204,8 @@ QPointF placedAt(const OnboardingWindowController& controller) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Orv::LoginItemService::Status)
 
 class OnboardingWindowTest : public QObject {
     Q_OBJECT
@@ -400,15 +471,270 @@ private Q_SLOTS:
         QCOMPARE(v.probe->requests().size(), 1);
     }
 
-    // Pictures to look at, drawn with the machine's icons: the welcome and
-    // permissions steps in light and dark (at 2x under the "_2x" run), the
-    // permissions in every status.
+    // The `claude` step's status row in each login state, read afresh as
+    // the step appears: symbol, text, tint and the path of the tool found.
+    void theClaudeStepShowsTheLoginState_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tint");
+        QTest::newRow("not installed") << false << false << u"exclamationmark.triangle.fill"_s
+                                       << u"Claude Code not found"_s << u"red"_s;
+        QTest::newRow("logged out") << true << false << u"person.crop.circle.badge.questionmark"_s
+                                    << u"Installed, not yet logged in"_s << u"orange"_s;
+        QTest::newRow("logged in") << true << true << u"checkmark.seal.fill"_s
+                                   << u"Claude detected — you're set"_s << u"green"_s;
+    }
+    void theClaudeStepShowsTheLoginState() {
+        QFETCH(bool, installed);
+        QFETCH(bool, loggedIn);
+        QFETCH(QString, symbol);
+        QFETCH(QString, text);
+        QFETCH(QString, tint);
+        View v;
+        const QString tool = v.environment.root() + u"/orv-fake-claude"_s;
+        ScopedEnvironmentVariable path("ORV_CLAUDE_PATH", QFile::encodeName(tool));
+        QVERIFY(v.load());
+        // Put in place after the service looked: only the step's check sees it.
+        if (installed)
+            QVERIFY(makeExecutable(tool));
+        if (loggedIn)
+            QVERIFY(makeCredentials(v.environment.home()));
+        v.walkTo(Step::ClaudeCLI);
+        QCOMPARE(v.text(u"orv.onboarding.claude.title"_s), u"Connect Claude"_s);
+        QCOMPARE(v.find(u"orv.onboarding.claude.status.symbol"_s)->property("name").toString(),
+                 symbol);
+        QCOMPARE(v.text(u"orv.onboarding.claude.status.text"_s), text);
+        QCOMPARE(v.claudeStep.statusTint(), tint);
+        QCOMPARE(v.shown(u"orv.onboarding.claude.status.path"_s), installed);
+        if (installed)
+            QCOMPARE(v.text(u"orv.onboarding.claude.status.path"_s), tool);
+        QCOMPARE(v.text(u"orv.onboarding.primary.title"_s),
+                 loggedIn ? u"Continue"_s : u"Skip Claude"_s);
+    }
+
+    // A login made in a terminal meanwhile: "Re-check" turns the row green
+    // and the footer's "Skip Claude" into "Continue", on the same step.
+    void aRecheckFindsANewLogin() {
+        View v;
+        const QString tool = v.environment.root() + u"/orv-fake-claude"_s;
+        QVERIFY(makeExecutable(tool));
+        ScopedEnvironmentVariable path("ORV_CLAUDE_PATH", QFile::encodeName(tool));
+        QVERIFY(v.load());
+        v.walkTo(Step::ClaudeCLI);
+        QCOMPARE(v.text(u"orv.onboarding.claude.status.text"_s), u"Installed, not yet logged in"_s);
+        QCOMPARE(v.text(u"orv.onboarding.primary.title"_s), u"Skip Claude"_s);
+        QVERIFY(makeCredentials(v.environment.home()));
+        v.click(u"orv.onboarding.claude.recheck"_s);
+        QCOMPARE(v.text(u"orv.onboarding.claude.status.text"_s), u"Claude detected — you're set"_s);
+        QCOMPARE(v.text(u"orv.onboarding.primary.title"_s), u"Continue"_s);
+        QCOMPARE(v.flow.step(), Step::ClaudeCLI);
+    }
+
+    // A copy button puts exactly its command on the clipboard, as plain
+    // text and nothing else; the command is never run.
+    void aCopyLeavesExactlyTheCommand_data() {
+        QTest::addColumn<QString>("snippet");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("npm") << u"orv.onboarding.claude.npm"_s
+                             << u"npm install -g @anthropic-ai/claude-code"_s;
+        QTest::newRow("brew") << u"orv.onboarding.claude.brew"_s << u"brew install claude-code"_s;
+        QTest::newRow("login") << u"orv.onboarding.claude.login"_s << u"claude /login"_s;
+    }
+    void aCopyLeavesExactlyTheCommand() {
+        QFETCH(QString, snippet);
+        QFETCH(QString, command);
+        View v;
+        QVERIFY(v.load());
+        v.clipboard.setText(u"what was there"_s);
+        v.walkTo(Step::ClaudeCLI);
+        QQuickItem* copy = nullptr;
+        for (QQuickItem* button : v.fixture.findAll(u"orv.onboarding.snippet.copy"_s)) {
+            for (QQuickItem* parent = button; parent && !copy; parent = parent->parentItem())
+                copy = parent->objectName() == snippet ? button : nullptr;
+        }
+        QVERIFY(copy);
+        QTest::mouseClick(v.fixture.window(), Qt::LeftButton, {},
+                          copy->mapToScene(copy->boundingRect().center()).toPoint());
+        QCOMPARE(v.clipboard.text(), std::optional(command));
+        QVERIFY(v.launcher.launches.isEmpty());
+    }
+
+    // The link opens the set-up page for the user's action; with nothing to
+    // open web addresses, one line says so.
+    void theLinkOpensTheSetupPage() {
+        View v;
+        QVERIFY(v.load());
+        v.walkTo(Step::ClaudeCLI);
+        v.eventTime.time = 31;
+        v.click(u"orv.onboarding.claude.docs"_s);
+        QTRY_COMPARE(v.launcher.openedUrls.size(), 1);
+        QCOMPARE(v.launcher.openedUrls.first().url,
+                 QUrl(u"https://docs.anthropic.com/en/docs/claude-code/setup"_s));
+        QCOMPARE(v.launcher.openedUrls.first().timestamp, 31u);
+
+        v.launcher.openUrlSucceeds = false;
+        const LogCapture log;
+        v.click(u"orv.onboarding.claude.docs"_s);
+        QTRY_COMPARE(log.lines(), QStringList{u"orv: could not open "
+                                              u"https://docs.anthropic.com/en/docs/claude-code/"
+                                              u"setup"_s});
+    }
+
+    // A 300-character path of the tool stays on one line, shortened.
+    void aLongPathStaysOnOneLine() {
+        View v;
+        QString folder = v.environment.root();
+        while (folder.size() < 290)
+            folder += u"/abcdefghijklmnopqrstuvwxyz"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const QString tool = folder + u"/claude"_s;
+        QVERIFY(makeExecutable(tool));
+        ScopedEnvironmentVariable path("ORV_CLAUDE_PATH", QFile::encodeName(tool));
+        QVERIFY(v.load());
+        v.walkTo(Step::ClaudeCLI);
+        QQuickItem* shown = v.find(u"orv.onboarding.claude.status.path"_s);
+        QVERIFY(shown);
+        QCOMPARE(shown->property("text").toString(), tool);
+        QCOMPARE(shown->property("lineCount").toInt(), 1);
+        QVERIFY(shown->property("truncated").toBool());
+        const QQuickItem* row = v.find(u"orv.onboarding.claude.status"_s);
+        QVERIFY(shown->mapToItem(row, QPointF(shown->width(), 0)).x() <= row->width());
+    }
+
+    // The done step's hot-key rows through a fake hook: the `claude`
+    // combination recorded for the launcher, refused as in use, is saved
+    // with "Already in use"; another refusal says "Couldn't bind"; a reset
+    // after it saves the default and, bound, clears the note.
+    void theDoneStepRebindsTheHotkeys() {
+        View v;
+        QVERIFY(v.load());
+        v.walkTo(Step::Done);
+        QCOMPARE(v.text(u"orv.onboarding.done.title"_s), u"You're all set"_s);
+        HotkeyRows& rows = *v.doneStep.hotkeyRows();
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.data(rows.index(0), HotkeyRows::TitleRole).toString(), u"Open Launcher"_s);
+        QCOMPARE(rows.data(rows.index(1), HotkeyRows::TitleRole).toString(), u"Open Claude"_s);
+
+        const KeyCombo claudeCombo = v.settings.record().claudeHotkey;
+        v.launcherAnswer = HotkeyManager::AlreadyBound{claudeCombo, u"orv.claude.open"_s};
+        rows.record(0, claudeCombo);
+        QCOMPARE(v.launcherChanges, QList<KeyCombo>{claudeCombo});
+        QCOMPARE(v.settings.record().launcherHotkey, claudeCombo);
+        QCOMPARE(rows.note(0), u"Already in use"_s);
+        // The launcher row's recorder shows it.
+        const QQuickItem* note = v.fixture.findAll(u"orv.hotkeyRecorder.note"_s).value(0);
+        QVERIFY(note);
+        QTRY_COMPARE(note->property("text").toString(), u"Already in use"_s);
+
+        v.launcherAnswer = HotkeyManager::RegistrationFailed{{}};
+        rows.record(0, KeyCombo{40, 0x180000});
+        QCOMPARE(rows.note(0), u"Couldn't bind"_s);
+
+        v.launcherAnswer.reset();
+        rows.reset(0);
+        QCOMPARE(v.settings.record().launcherHotkey, SettingsRecord::defaults().launcherHotkey);
+        QCOMPARE(v.launcherChanges.last(), SettingsRecord::defaults().launcherHotkey);
+        QCOMPARE(rows.note(0), QString());
+        QCOMPARE(rows.note(1), QString());
+        QVERIFY(v.claudeChanges.isEmpty());
+    }
+
+    // While a row records, Return is the recorder's (a key without a
+    // modifier is passed over), not the footer's; once recorded, Return
+    // finishes again.
+    void returnWhileRecordingStaysWithTheRecorder() {
+        View v;
+        QVERIFY(v.load());
+        v.fixture.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(v.fixture.window()));
+        v.walkTo(Step::Done);
+        QQuickItem* row = v.find(u"orv.onboarding.hotkey.0"_s);
+        QVERIFY(row);
+        auto* recorder = row->findChild<QQuickItem*>(u"orv.hotkeyRecorder.button"_s);
+        QVERIFY(recorder);
+        QTest::mouseClick(v.fixture.window(), Qt::LeftButton, {},
+                          recorder->mapToScene(recorder->boundingRect().center()).toPoint());
+        QTRY_VERIFY(row->property("recording").toBool());
+        v.fixture.keyClick(Qt::Key_Return);
+        QCOMPARE(v.finishes, 0);
+        v.fixture.keyClick(Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(v.launcherChanges, QList<KeyCombo>{(KeyCombo{49, 0x100000})});
+        QTRY_VERIFY(!row->property("recording").toBool());
+        v.fixture.keyClick(Qt::Key_Return);
+        QCOMPARE(v.finishes, 1);
+    }
+
+    // Showing the done step marks the login question asked, on disk, even
+    // when the switch is never touched.
+    void showingTheDoneStepMarksTheLoginPrompted() {
+        View v;
+        QVERIFY(v.load());
+        v.walkTo(Step::ClaudeCLI);
+        QVERIFY(!v.settings.record().launchAtLoginPrompted);
+        v.walkTo(Step::Done);
+        finishTurnAndWrites();
+        const QJsonObject written =
+            QJsonDocument::fromJson(readFileBytes(v.settings.filePath())).object();
+        QCOMPARE(written.value(u"launchAtLoginPrompted"_s), QJsonValue(true));
+    }
+
+    // The login switch shows the state read back, and the line only after a
+    // failed call: on with success; off and silent when the item waits for
+    // approval; on, with the line, when switching off fails.
+    void theLoginSwitchShowsTheStateReadBack_data() {
+        using Status = LoginItemService::Status;
+        QTest::addColumn<Status>("before");
+        QTest::addColumn<Status>("afterRegister");
+        QTest::addColumn<Status>("afterUnregister");
+        QTest::addColumn<bool>("unregisterFails");
+        QTest::addColumn<bool>("shownOn");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("on") << Status::notRegistered << Status::enabled << Status::notRegistered
+                            << false << true << QString();
+        QTest::newRow("waits for approval") << Status::notRegistered << Status::requiresApproval
+                                            << Status::notRegistered << false << false << QString();
+        QTest::newRow("off fails") << Status::enabled << Status::enabled << Status::enabled << true
+                                   << true << u"Could not update login item"_s;
+    }
+    void theLoginSwitchShowsTheStateReadBack() {
+        QFETCH(LoginItemService::Status, before);
+        QFETCH(LoginItemService::Status, afterRegister);
+        QFETCH(LoginItemService::Status, afterUnregister);
+        QFETCH(bool, unregisterFails);
+        QFETCH(bool, shownOn);
+        QFETCH(QString, line);
+        View v;
+        v.loginItem.setStatus(before);
+        v.loginItem.statusAfterRegister = afterRegister;
+        v.loginItem.statusAfterUnregister = afterUnregister;
+        if (unregisterFails)
+            v.loginItem.unregisterError = u"Permission denied"_s;
+        QVERIFY(v.load());
+        v.walkTo(Step::Done);
+        const QString name = u"orv.onboarding.done.loginSwitch"_s;
+        QCOMPARE(v.find(name)->property("checked").toBool(),
+                 before == LoginItemService::Status::enabled);
+        v.click(name);
+        QCOMPARE(v.find(name)->property("checked").toBool(), shownOn);
+        QCOMPARE(v.shown(u"orv.onboarding.done.loginError"_s), !line.isEmpty());
+        QCOMPARE(v.doneStep.loginError(), line);
+        QCOMPARE(v.loginItem.registerCalls + v.loginItem.unregisterCalls, 1);
+    }
+
+    // Pictures to look at, drawn with the machine's icons: every step in
+    // light and dark (at 2x under the "_2x" run), the permissions in every
+    // status, the tool installed but logged out, the launcher's hot key
+    // refused as in use.
     void screenshots_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<int>("step");
         for (const QString& theme : {u"light"_s, u"dark"_s}) {
             QTest::newRow(qPrintable(u"welcome-"_s + theme)) << theme << int(Step::Welcome);
             QTest::newRow(qPrintable(u"permissions-"_s + theme)) << theme << int(Step::Permissions);
+            QTest::newRow(qPrintable(u"claude-"_s + theme)) << theme << int(Step::ClaudeCLI);
+            QTest::newRow(qPrintable(u"done-"_s + theme)) << theme << int(Step::Done);
         }
     }
     void screenshots() {
@@ -422,9 +748,17 @@ private Q_SLOTS:
         v.probe->setStatus(Permission::Calendars, PermissionStatus::Denied);
         QVERIFY2(v.load(), qPrintable(v.fixture.errors()));
         palette->styleWindow(v.fixture.window());
-        for (int press = 0; press < step; ++press)
-            v.flow.advanceOnboardingStep();
-        v.settle();
+        // The tool found, not logged in.
+        const QString tool = v.environment.root() + u"/bin/claude"_s;
+        QVERIFY(QDir().mkpath(v.environment.root() + u"/bin"_s));
+        QVERIFY(makeExecutable(tool));
+        ScopedEnvironmentVariable path("ORV_CLAUDE_PATH", QFile::encodeName(tool));
+        v.walkTo(Step(step));
+        // The launcher's combination refused on the done step.
+        v.launcherAnswer =
+            HotkeyManager::AlreadyBound{KeyCombo{49, 0x0A0000}, u"orv.claude.open"_s};
+        if (step == int(Step::Done))
+            v.doneStep.hotkeyRows()->record(0, KeyCombo{49, 0x0A0000});
         v.clock.advance(OnboardingFlow::welcomeRevealDelay);
         runPostedEvents();
         QVERIFY(
