@@ -14,11 +14,15 @@
 #include "Core/Logging/Logging.h"
 #include "Core/Process/ChildEnvironment.h"
 #include "Shell/LaunchOptions.h"
+#include "Shell/SceneGraph.h"
 
 #include <QGuiApplication>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <csignal>
 
 Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
@@ -29,6 +33,10 @@ Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_PersonalInfoPlugin)
 
 namespace {
+
+// The threads of the shared pool: the providers that search off the main
+// thread at once (applications, files, clipboard, agents).
+constexpr int maxPoolThreads = 4;
 
 // Picks the Qt platform before QGuiApplication exists (Qt aborts without one).
 // Returns false when there is no display to run on.
@@ -74,6 +82,11 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("orv"));
     // A background program: closing its last window never ends it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    Orv::chooseSceneGraph();
+    // A keystroke hands each searching provider one task; threads beyond
+    // those only keep their stacks and malloc arenas while Orv waits.
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        std::min(QThread::idealThreadCount(), maxPoolThreads));
 
     Orv::LinuxAppPlatform platform;
     Orv::AppDelegate delegate(platform.services(), Orv::LaunchOptions::launchArguments());

@@ -6,7 +6,9 @@
 //   down_to_frame: a Down key press on the search field over 50 results; the
 //     time from the press to the end of the frame with the new selection.
 // 300 samples each; the counters give the median and the 95th percentile in
-// milliseconds.
+// milliseconds. QT_QPA_PLATFORM=xcb draws on the X display instead, with the
+// program's scene graph (software unless QT_QUICK_BACKEND or QSG_RHI_BACKEND
+// names another; offscreen is always software).
 #include "Core/Async/SystemClock.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -17,6 +19,7 @@
 #include "Core/Settings/SettingsStore.h"
 #include "LauncherViews/LauncherSearch.h"
 #include "Platform/linux/FreedesktopIcons.h"
+#include "Shell/SceneGraph.h"
 #include "ViewKit/ViewKitServices.h"
 
 #include <QElapsedTimer>
@@ -248,10 +251,12 @@ BENCHMARK(BM_PublishToFrame)->UseManualTime()->Iterations(samples)->Unit(benchma
 BENCHMARK(BM_DownToFrame)->UseManualTime()->Iterations(samples)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QSG_RENDER_LOOP", "basic");
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     QGuiApplication app(argc, argv);
+    chooseSceneGraph();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

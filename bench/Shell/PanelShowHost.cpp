@@ -2,7 +2,9 @@
 // The process bench_PanelShow measures: it binds the launcher hot key and,
 // with "panel", toggles the real launcher panel; with "plain", maps and
 // unmaps a plain QWindow, the floor any Qt program pays. Prints
-// "ready WINDOW-ID" once it waits for the first press.
+// "ready WINDOW-ID" once it waits for the first press. The panel draws with
+// the program's scene graph: software unless QT_QUICK_BACKEND or
+// QSG_RHI_BACKEND names another.
 #include "Core/Async/Clock.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -17,9 +19,9 @@
 #include "Shell/Hotkeys/HotkeyManager.h"
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Panel/PanelWindow.h"
+#include "Shell/SceneGraph.h"
 
 #include <QGuiApplication>
-#include <QQuickWindow>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -31,7 +33,7 @@ using namespace Orv;
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    chooseSceneGraph();
     const bool plain = app.arguments().value(1) == QLatin1String("plain");
 
     X11KeyboardLayout layout;

@@ -35,8 +35,7 @@ SearchResultList ClipboardSearchProvider::listEntries(const QList<ClipboardEntry
         const auto test = [&](qsizetype index) {
             // Images have no text and never match a typed text; files match
             // on their path.
-            const std::optional<QString> text = texts.foldedText(entries.at(index));
-            if (text && text->contains(folded)) {
+            if (texts.contains(entries.at(index), folded)) {
                 matched.append(index);
                 kept.push_back(&entries.at(index));
             }

@@ -30,18 +30,35 @@ ClipboardSearchTexts::Cached& ClipboardSearchTexts::cachedFor(const ClipboardEnt
     return *m_cached.insert(entry.id, Cached{entry.kind, entry.text, std::nullopt, std::nullopt});
 }
 
-std::optional<QString> ClipboardSearchTexts::foldedText(const ClipboardEntry& entry) {
+std::optional<ClipboardSearchTexts::Folded>
+ClipboardSearchTexts::folded(const ClipboardEntry& entry) {
     if (!entry.text)
         return std::nullopt;
     {
         const QMutexLocker locker(&m_mutex);
-        if (const std::optional<QString>& folded = cachedFor(entry).folded)
+        if (const std::optional<Folded>& folded = cachedFor(entry).folded)
             return folded;
     }
-    QString folded = fold(*entry.text);
+    Folded folded{fold(*entry.text), nullptr};
+    if (folded.text.size() >= TextGrams::minimumTextLength)
+        folded.grams = std::make_shared<const TextGrams>(folded.text);
     const QMutexLocker locker(&m_mutex);
     cachedFor(entry).folded = folded;
     return folded;
+}
+
+std::optional<QString> ClipboardSearchTexts::foldedText(const ClipboardEntry& entry) {
+    std::optional<Folded> made = folded(entry);
+    if (!made)
+        return std::nullopt;
+    return std::move(made->text);
+}
+
+bool ClipboardSearchTexts::contains(const ClipboardEntry& entry, const QString& needle) {
+    const std::optional<Folded> made = folded(entry);
+    if (!made || (made->grams && !made->grams->mayContain(needle)))
+        return false;
+    return made->text.contains(needle);
 }
 
 QString ClipboardSearchTexts::title(const ClipboardEntry& entry) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Clipboard/History/ClipboardEntry.h"
+#include "Clipboard/Search/TextGrams.h"
 
 #include <QHash>
 #include <QList>
@@ -9,12 +10,15 @@
 #include <QString>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 
 namespace Orv {
 
 /// What the Clipboard mode's search reads of each entry, made once per entry
-/// and kept by id: its text folded for matching and its display title. A
+/// and kept by id: its text folded for matching (with the `TextGrams` of a
+/// long one, so a text that lacks the needle is not read) and its display
+/// title. A
 /// history holds texts of megabytes; typing in the mode must not fold or
 /// trim them again at every key. An entry whose text changed under the same
 /// id is made again.
@@ -29,6 +33,11 @@ public:
 
     /// `entry`'s text folded; none when it has no text.
     std::optional<QString> foldedText(const ClipboardEntry& entry);
+
+    /// Whether `entry`'s folded text contains `needle` (folded, not empty).
+    /// A long text is read only when its `TextGrams` say it may hold the
+    /// needle; both are made once, with the folded text.
+    bool contains(const ClipboardEntry& entry, const QString& needle);
 
     /// `entry.displayTitle()`.
     QString title(const ClipboardEntry& entry);
@@ -48,14 +57,23 @@ public:
                          QList<qsizetype> matched);
 
 private:
+    struct Folded {
+        QString text;
+        // Only for texts of `TextGrams::minimumTextLength` and more.
+        std::shared_ptr<const TextGrams> grams;
+    };
     struct Cached {
         ClipboardEntry::Kind kind;
         // The text the values below were made from; it shares the entry's
         // storage, so an unchanged text is recognised without reading it.
         std::optional<QString> source;
-        std::optional<QString> folded;
+        std::optional<Folded> folded;
         std::optional<QString> title;
     };
+
+    // `entry`'s text folded, with its runs when it is long; none when it has
+    // no text. Made outside the lock.
+    std::optional<Folded> folded(const ClipboardEntry& entry);
 
     // The cache's record of `entry`, made afresh when its text changed.
     // Called with the lock held.

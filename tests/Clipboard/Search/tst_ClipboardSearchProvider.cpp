@@ -8,6 +8,7 @@
 #include "Clipboard/Search/ClipboardEntryResult.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Clipboard/Search/ClipboardSearchTexts.h"
+#include "Clipboard/Search/TextGrams.h"
 #include "Core/Search/SearchModel.h"
 #include "Core/Storage/Json.h"
 #include "OrvTest.h"
@@ -192,6 +193,33 @@ private Q_SLOTS:
             textEntry(u"a.*b"_s, newest.addSecs(-4)),
             textEntry(u"ab cd"_s, newest.addSecs(-5)),
         });
+        QCOMPARE(shown(fixture.searchMode(needle)), matches);
+    }
+
+    // Texts long enough to be indexed by their runs match as short ones do:
+    // a needle at the very end, folded, or across a line; never one that
+    // only their runs hold apart.
+    void longTextsMatchAsShortOnesDo_data() {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QStringList>("matches");
+        const QStringList both{u"tail"_s, u"lines"_s};
+        QTest::newRow("at the end of the text") << u"needle"_s << QStringList{u"tail"_s};
+        QTest::newRow("folded") << u"NEEDLE"_s << QStringList{u"tail"_s};
+        QTest::newRow("one letter") << u"é"_s << QStringList{u"tail"_s};
+        QTest::newRow("across a line feed") << u"hay\nstack"_s << QStringList{u"lines"_s};
+        QTest::newRow("in both") << u"hay hay"_s << both;
+        QTest::newRow("each run there, the whole not") << u"abcd"_s << QStringList{};
+        QTest::newRow("nowhere") << u"qzxj"_s << QStringList{};
+    }
+    void longTextsMatchAsShortOnesDo() {
+        QFETCH(QString, needle);
+        QFETCH(QStringList, matches);
+        QString hay;
+        while (hay.size() < TextGrams::minimumTextLength)
+            hay += u"hay "_s;
+        ProviderFixture fixture;
+        fixture.fill({textEntry(u"tail\n"_s + hay + u"NeedlE \u00C9"_s, newest),
+                      textEntry(u"lines\nabc bcd "_s + hay + u"hay\nstack"_s, newest.addSecs(-1))});
         QCOMPARE(shown(fixture.searchMode(needle)), matches);
     }
 

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Whole-program memory of `orv` on its own Xvfb with openbox, read from /proc:
+# for each scene graph (the program's default, then QT_QUICK_BACKEND=software
+# and =rhi), the resident set and thread count once the launch has settled
+# ("idle"), and again after the panel was shown and SEARCHES queries typed
+# into it and it was hidden ("after use"). A bare QGuiApplication
+# (bench_BareQtHost) is the floor, measured in the same run.
+#
+#   bench/App/orv-memory.sh [BUILD_DIR]      (default build/bench)
+#
+# BUILD_DIR is a Release build with -DORV_BUILD_BENCHMARKS=ON. Environment:
+# SEARCHES (default 200), BACKENDS (default "default software rhi"),
+# THREAD_NAMES=1 lists the threads by name under each line.
+set -euo pipefail
+
+build=${1:-build/bench}
+orv=$build/Orv/App/orv
+floor=$build/bench/App/bench_BareQtHost
+searches=${SEARCHES:-200}
+backends=${BACKENDS:-default software rhi}
+for program in "$orv" "$floor"; do
+  [[ -x $program ]] || { echo "orv-memory: $program is not built" >&2; exit 1; }
+done
+for tool in Xvfb openbox xdotool; do
+  command -v "$tool" >/dev/null || { echo "orv-memory: needs $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+export DBUS_SESSION_BUS_ADDRESS=disabled: DBUS_SYSTEM_BUS_ADDRESS=disabled:
+
+# Field `name` of /proc/PID/status, in kB (or a count).
+status_field() { awk -v name="$2:" '$1 == name { print $2 }' "/proc/$1/status"; }
+
+# CPU ticks the process has used so far.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Waits until the process has used no CPU for a whole second (at most 30 s).
+settle() {
+  local before after
+  for _ in $(seq 30); do
+    before=$(cpu_ticks "$1"); sleep 1; after=$(cpu_ticks "$1")
+    [[ $before == "$after" ]] && return 0
+  done
+}
+
+# One line: label, resident set, its anonymous and file-backed parts, threads.
+report() {
+  local pid=$1 label=$2
+  printf '%-28s rss %4d MB  anon %4d MB  file %4d MB  shmem %3d MB  threads %2d\n' "$label" \
+    $(($(status_field "$pid" VmRSS) / 1024)) $(($(status_field "$pid" RssAnon) / 1024)) \
+    $(($(status_field "$pid" RssFile) / 1024)) $(($(status_field "$pid" RssShmem) / 1024)) \
+    "$(status_field "$pid" Threads)"
+  if [[ -n ${THREAD_NAMES:-} ]]; then
+    printf '    threads:'
+    cat /proc/"$pid"/task/*/comm | sort | uniq -c | awk '{ printf " %s×%d", $2, $1 }'
+    echo
+  fi
+}
+
+# Waits (at most 60 s) until `file` holds `line`.
+wait_for_line() {
+  for _ in $(seq 600); do grep -qF "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  echo "orv-memory: no \"$2\" in $1" >&2
+  return 1
+}
+
+queries=(s py config qzxj term files calc 2+2 net sys fire clip set term dark 12*7 wifi proc ter doc)
+
+measure_orv() {
+  local backend=$1 home=$work/home-$1
+  mkdir -p "$home"
+  local -a environment=(HOME="$home")
+  [[ $backend != default ]] && environment+=(QT_QUICK_BACKEND="$backend")
+  env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME "${environment[@]}" \
+    "$orv" >/dev/null 2>"$work/orv-$backend.log" &
+  local pid=$!
+  pids+=("$pid")
+  wait_for_line "$work/orv-$backend.log" "orv: listening for hot keys"
+  settle "$pid"
+  report "$pid" "orv $backend, idle"
+
+  xdotool key --clearmodifiers ctrl+shift+space
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  for ((i = 0; i < searches; i++)); do
+    xdotool type --delay 2 "${queries[i % ${#queries[@]}]}"
+    sleep 0.05
+    xdotool key ctrl+a BackSpace
+  done
+  xdotool key Escape
+  settle "$pid"
+  report "$pid" "orv $backend, after $searches"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+echo "orv-memory: $(date -u +%H:%M:%S) UTC, load $(cut -d' ' -f1-3 /proc/loadavg)"
+"$floor" --stay 2>"$work/floor.log" &
+floor_pid=$!
+pids+=("$floor_pid")
+wait_for_line "$work/floor.log" ready
+settle "$floor_pid"
+report "$floor_pid" "bare QGuiApplication, idle"
+kill "$floor_pid"
+for backend in $backends; do
+  measure_orv "$backend"
+done
+echo "orv-memory: done at $(date -u +%H:%M:%S) UTC, load $(cut -d' ' -f1-3 /proc/loadavg)"
