@@ -10,6 +10,7 @@
 #include "Clipboard/Clipboard.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
+#include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -165,8 +166,12 @@ void AppDelegate::applicationDidFinishLaunching() {
         [this](SearchModel& model, QSizeF size) {
             return m_makePanel(model, *m_contributions, size,
                                [self = QPointer(this)](QQmlEngine& engine) {
-                                   if (self)
-                                       self->m_appearance->prepareEngine(engine);
+                                   if (!self)
+                                       return;
+                                   self->m_appearance->prepareEngine(engine);
+                                   ClipboardViewServices::install(engine, *self->m_clipboard,
+                                                                  *self->m_commands,
+                                                                  self->m_platform.clock);
                                });
         });
 

@@ -75,6 +75,7 @@ Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
 
 using namespace Orv;
 using Orv::Testing::FakePanelSurface;
