@@ -164,15 +164,14 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   m_platform.clock, m_platform.screens, m_updateManager.get(),
                                   m_launchArguments},
         [this](SearchModel& model, QSizeF size) {
-            return m_makePanel(model, *m_contributions, size,
-                               [self = QPointer(this)](QQmlEngine& engine) {
-                                   if (!self)
-                                       return;
-                                   self->m_appearance->prepareEngine(engine);
-                                   ClipboardViewServices::install(engine, *self->m_clipboard,
-                                                                  *self->m_commands,
-                                                                  self->m_platform.clock);
-                               });
+            return m_makePanel(
+                model, *m_contributions, size, [self = QPointer(this)](QQmlEngine& engine) {
+                    if (!self)
+                        return;
+                    self->m_appearance->prepareEngine(engine);
+                    ClipboardViewServices::install(engine, *self->m_clipboard, *self->m_commands,
+                                                   self->m_platform.clock);
+                });
         });
 
     // The Clipboard mode pastes into the application under the panel, so it

@@ -137,8 +137,8 @@ struct Panel {
         provider = registerClipboard(contributions, commands, store,
                                      PasteServices{clipboard, keystroke, clock, [] {}});
         contributions.registerProvider(plain);
-        model = std::make_unique<SearchModel>(contributions, commands, usage, aliases, settings,
-                                              clock);
+        model =
+            std::make_unique<SearchModel>(contributions, commands, usage, aliases, settings, clock);
         provider->setSearchModel(model.get());
         search = std::make_unique<LauncherSearch>(*model, contributions);
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
@@ -158,9 +158,12 @@ struct Panel {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         int images = 0;
         for (int index = entryCount - 1; index >= 0; --index) {
-            ClipboardEntry entry{QUuid::createUuid(), ClipboardEntry::Kind::Text,
-                                 u"Copied text number %1"_s.arg(index), std::nullopt,
-                                 now.addSecs(-60 * index), false};
+            ClipboardEntry entry{QUuid::createUuid(),
+                                 ClipboardEntry::Kind::Text,
+                                 u"Copied text number %1"_s.arg(index),
+                                 std::nullopt,
+                                 now.addSecs(-60 * index),
+                                 false};
             if (index % 3 == 0 && images < imageCount) {
                 const std::optional<QString> name = QCoro::waitFor(store.saveImage(png(index)));
                 if (!name)

@@ -60,9 +60,9 @@ void pressKey(const QString& key) {
 
 // Presses `key` `count` times, one after the other.
 void pressKeyRepeatedly(const QString& key, int count) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--repeat"),
-                                    QString::number(count), QStringLiteral("--delay"),
-                                    QStringLiteral("10"), key});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(count),
+         QStringLiteral("--delay"), QStringLiteral("10"), key});
 }
 
 // Copies `bytes` as `target` with xclip, which stays to serve them until
@@ -390,18 +390,19 @@ private Q_SLOTS:
         QVERIFY(session.root.isValid());
         const QString folder = session.home + QStringLiteral("/.local/share/orv");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
         const qint64 now = reference.secsTo(QDateTime::currentDateTimeUtc());
         QJsonArray entries;
         for (int index = 0; index < 95; ++index) {
-            entries.append(QJsonObject{
-                {QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
-                {QStringLiteral("kind"), QStringLiteral("text")},
-                {QStringLiteral("text"), QStringLiteral("entry %1").arg(index)},
-                {QStringLiteral("createdAt"), double(now - 60 * index)},
-                {QStringLiteral("pinned"), false}});
+            entries.append(
+                QJsonObject{{QStringLiteral("id"),
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+                            {QStringLiteral("kind"), QStringLiteral("text")},
+                            {QStringLiteral("text"), QStringLiteral("entry %1").arg(index)},
+                            {QStringLiteral("createdAt"), double(now - 60 * index)},
+                            {QStringLiteral("pinned"), false}});
         }
         QVERIFY(Orv::Testing::writeFileBytes(folder + QStringLiteral("/clipboard.json"),
                                              QJsonDocument(entries).toJson()));

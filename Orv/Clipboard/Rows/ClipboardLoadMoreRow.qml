@@ -48,32 +48,34 @@ Control {
                                               LauncherPalette.accent.b, 0.12) : "transparent"
     }
 
-    contentItem: Item {
-        implicitWidth: line.implicitWidth
-        implicitHeight: line.implicitHeight
+    // Spacers on both sides centre the symbol and the text.
+    contentItem: RowLayout {
+        spacing: 6
 
-        RowLayout {
-            id: line
-            anchors.centerIn: parent
-            spacing: 6
+        Item {
+            Layout.fillWidth: true
+        }
 
-            SymbolIcon {
-                objectName: "orv.clipboard.loadMore.icon"
-                Layout.preferredWidth: 12
-                Layout.preferredHeight: 12
-                Layout.alignment: Qt.AlignVCenter
-                name: "arrow.down.circle"
-                color: LauncherPalette.secondaryText
-            }
+        SymbolIcon {
+            objectName: "orv.clipboard.loadMore.icon"
+            Layout.preferredWidth: 12
+            Layout.preferredHeight: 12
+            Layout.alignment: Qt.AlignVCenter
+            name: "arrow.down.circle"
+            color: LauncherPalette.secondaryText
+        }
 
-            Text {
-                objectName: "orv.clipboard.loadMore.label"
-                Layout.alignment: Qt.AlignVCenter
-                text: "Scroll to load more…"
-                textFormat: Text.PlainText
-                font.pixelSize: 11
-                color: LauncherPalette.secondaryText
-            }
+        Text {
+            objectName: "orv.clipboard.loadMore.label"
+            Layout.alignment: Qt.AlignVCenter
+            text: "Scroll to load more…"
+            textFormat: Text.PlainText
+            font.pixelSize: 11
+            color: LauncherPalette.secondaryText
+        }
+
+        Item {
+            Layout.fillWidth: true
         }
     }
 }

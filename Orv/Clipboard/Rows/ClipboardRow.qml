@@ -57,57 +57,13 @@ Control {
     contentItem: RowLayout {
         spacing: 12
 
-        Item {
-            id: tile
-            objectName: "orv.clipboard.tile"
+        ClipboardTile {
             Layout.preferredWidth: 36
             Layout.preferredHeight: 36
             Layout.alignment: Qt.AlignVCenter
-
-            ClipboardPlaceholderTile {
-                objectName: "orv.clipboard.tile.placeholder"
-                anchors.fill: tile
-                radius: 6
-                visible: root.kind === "text" || (root.kind === "image" && !thumbnail.ready)
-                symbol: root.kind === "image" ? "photo" : "text.alignleft"
-            }
-
-            ClipboardThumbnail {
-                id: thumbnail
-                objectName: "orv.clipboard.thumbnail"
-                anchors.fill: tile
-                visible: root.kind === "image"
-                imageName: root.kind === "image" ? (root.details.imageName ?? "") : ""
-            }
-
-            Loader {
-                objectName: "orv.clipboard.tile.fileIcon"
-                anchors.fill: tile
-                active: root.kind === "fileURL" && (root.details.path ?? "") !== ""
-                sourceComponent: AsyncFileIcon {
-                    source: root.details.path
-                }
-            }
-
-            SymbolIcon {
-                objectName: "orv.clipboard.tile.document"
-                anchors.centerIn: tile
-                width: 18
-                height: 18
-                visible: root.kind === "fileURL" && (root.details.path ?? "") === ""
-                name: "doc"
-                color: LauncherPalette.secondaryText
-            }
-
-            // The tile's edge, drawn over whatever fills it.
-            Rectangle {
-                anchors.fill: tile
-                radius: 6
-                color: "transparent"
-                border.width: 1
-                border.color: Qt.rgba(LauncherPalette.primaryText.r, LauncherPalette.primaryText.g,
-                                      LauncherPalette.primaryText.b, 0.06)
-            }
+            kind: root.kind
+            path: root.details.path ?? ""
+            imageName: root.details.imageName ?? ""
         }
 
         ColumnLayout {

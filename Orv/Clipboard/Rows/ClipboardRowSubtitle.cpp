@@ -55,8 +55,8 @@ void ClipboardRowSubtitle::update() {
     if (!m_complete)
         return;
     const ClipboardViewServices* services = ClipboardViewServices::of(this);
-    const QString text =
-        compose(m_kindTitle, m_createdAt, m_pinned, services ? services->clock().now() : QDateTime());
+    const QString text = compose(m_kindTitle, m_createdAt, m_pinned,
+                                 services ? services->clock().now() : QDateTime());
     if (text == m_text)
         return;
     m_text = text;

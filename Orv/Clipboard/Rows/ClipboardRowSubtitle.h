@@ -32,8 +32,8 @@ public:
     /// A subtitle with no inputs.
     explicit ClipboardRowSubtitle(QObject* parent = nullptr);
 
-    QString kindTitle() const { return m_kindTitle; } ///< See the property.
-    void setKindTitle(const QString& kindTitle);     ///< See the property.
+    QString kindTitle() const { return m_kindTitle; }   ///< See the property.
+    void setKindTitle(const QString& kindTitle);        ///< See the property.
     QDateTime createdAt() const { return m_createdAt; } ///< See the property.
     void setCreatedAt(const QDateTime& createdAt);      ///< See the property.
     bool isPinned() const { return m_pinned; }          ///< See the property.

@@ -67,11 +67,9 @@ void ClipboardThumbnail::start() {
 QCoro::Task<> ClipboardThumbnail::load(QString imageName) {
     m_loadingName = imageName;
     QPointer self(this);
-    ClipboardEntry entry{QUuid(),      ClipboardEntry::Kind::Image, std::nullopt, imageName, {},
-                         false};
+    ClipboardEntry entry{QUuid(), ClipboardEntry::Kind::Image, std::nullopt, imageName, {}, false};
     // Named, not inside the co_await (g++ 12 destroys such temporaries twice).
-    QCoro::Task<QImage> making =
-        ClipboardViewServices::of(this)->store().image(std::move(entry));
+    QCoro::Task<QImage> making = ClipboardViewServices::of(this)->store().image(std::move(entry));
     const QImage thumbnail = co_await making;
     if (!self)
         co_return;

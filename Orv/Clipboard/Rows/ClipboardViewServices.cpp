@@ -36,9 +36,8 @@ void ClipboardViewServices::install(QQmlEngine& engine, ClipboardStore& store,
 }
 
 ClipboardViewServices* ClipboardViewServices::of(const QQmlEngine* engine) {
-    return engine
-               ? engine->findChild<ClipboardViewServices*>(QString(), Qt::FindDirectChildrenOnly)
-               : nullptr;
+    return engine ? engine->findChild<ClipboardViewServices*>(QString(), Qt::FindDirectChildrenOnly)
+                  : nullptr;
 }
 
 ClipboardViewServices* ClipboardViewServices::of(const QObject* object) {

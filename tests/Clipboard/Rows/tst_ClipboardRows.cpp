@@ -28,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -119,8 +121,7 @@ QVariantMap resultMap(const SearchResult& result) {
 }
 
 QVariantMap entryMap(const ClipboardEntry& entry, const QString& title = {}) {
-    return resultMap(
-        ClipboardEntryResult(entry, title.isEmpty() ? entry.displayTitle() : title));
+    return resultMap(ClipboardEntryResult(entry, title.isEmpty() ? entry.displayTitle() : title));
 }
 
 // A PNG of one colour.
@@ -146,11 +147,11 @@ struct RowsFixture : SearchHarness {
     LauncherSearch search{model, contributions};
     std::unique_ptr<QmlViewFixture> view = std::make_unique<QmlViewFixture>();
 
-    explicit RowsFixture(std::shared_ptr<DesktopIcons> icons = std::make_shared<FakeDesktopIcons>()) {
+    RowsFixture() {
         if (!QTest::qWaitFor([this] { return !store.isLoading(); }, 5000))
             qFatal("the clipboard history did not load");
         provider->setSearchModel(&model);
-        ViewKitServices::install(view->engine(), std::move(icons));
+        ViewKitServices::install(view->engine(), std::make_shared<FakeDesktopIcons>());
         ClipboardViewServices::install(view->engine(), store, commands, clock);
     }
 
@@ -213,10 +214,11 @@ struct RowFixture : PrivateFolders, ClipboardStoreFixture {
         std::make_shared<RecordingCommand>(CommandID(u"orv.clipboard.loadMore"_s));
     std::unique_ptr<QmlViewFixture> view = std::make_unique<QmlViewFixture>();
 
-    RowFixture() {
+    explicit RowFixture(
+        std::shared_ptr<DesktopIcons> icons = std::make_shared<FakeDesktopIcons>()) {
         clock.setNow(now);
         commands.registerCommand(loadMore);
-        ViewKitServices::install(view->engine(), std::make_shared<FakeDesktopIcons>());
+        ViewKitServices::install(view->engine(), std::move(icons));
         ClipboardViewServices::install(view->engine(), store, commands, clock);
     }
     ~RowFixture() {
@@ -328,10 +330,10 @@ private Q_SLOTS:
         QTest::newRow("text") << textEntry(u"hello"_s, now.addSecs(-7200)) << u"placeholder"_s
                               << u"Text · 2 hr. ago"_s << false;
         ClipboardEntry pinned = textEntry(u"kept"_s, now.addSecs(-300), true);
-        QTest::newRow("pinned text") << pinned << u"placeholder"_s << u"Text · 5 min. ago · Pinned"_s
-                                     << true;
-        QTest::newRow("file") << fileEntry(u"/tmp/report.pdf"_s, now.addDays(-3))
-                              << u"fileIcon"_s << u"File · 3 days ago"_s << false;
+        QTest::newRow("pinned text")
+            << pinned << u"placeholder"_s << u"Text · 5 min. ago · Pinned"_s << true;
+        QTest::newRow("file") << fileEntry(u"/tmp/report.pdf"_s, now.addDays(-3)) << u"fileIcon"_s
+                              << u"File · 3 days ago"_s << false;
         ClipboardEntry noPath = fileEntry(u"/x"_s, now.addDays(-14));
         noPath.text = std::nullopt;
         QTest::newRow("file without a path")
@@ -352,19 +354,16 @@ private Q_SLOTS:
         QCOMPARE(fixture.item(u"pin"_s)->isVisible(), pin);
         for (const QString& tile : {u"placeholder"_s, u"fileIcon"_s, u"document"_s}) {
             QQuickItem* item = fixture.item(u"tile."_s + tile);
-            const bool shown = tile == u"fileIcon"_s ? item->property("active").toBool()
-                                                     : item->isVisible();
-            QVERIFY2(shown == (tile == shownTile), qPrintable(tile));
+            QVERIFY2(item->isVisible() == (tile == shownTile), qPrintable(tile));
         }
         if (shownTile == u"placeholder"_s) {
-            const QString symbol = entry.kind == ClipboardEntry::Kind::Image ? u"photo"_s
-                                                                             : u"text.alignleft"_s;
+            const QString symbol =
+                entry.kind == ClipboardEntry::Kind::Image ? u"photo"_s : u"text.alignleft"_s;
             QCOMPARE(fixture.item(u"tile.symbol"_s)->property("name").toString(), symbol);
         }
         if (shownTile == u"fileIcon"_s) {
-            QQuickItem* icon = fixture.view->find(u"orv.fileIcon.image"_s);
-            QVERIFY(icon);
-            QCOMPARE(icon->property("source").toString(), entry.text.value());
+            QCOMPARE(fixture.item(u"tile.fileIcon"_s)->property("source").toString(),
+                     entry.text.value());
         }
     }
 
@@ -415,12 +414,21 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(fixture.store.imagesDir() + u'/' + *second.imageRelativePath));
         QVERIFY(!fixture.store.isImageCached(*first.imageRelativePath));
 
+        // Every worker is held, so the first thumbnail is made only once the
+        // row shows the second entry.
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        QSemaphore held;
+        const int workers = pool.maxThreadCount();
+        for (int worker = 0; worker < workers; ++worker)
+            pool.start([&held] { held.acquire(); });
+        auto release = qScopeGuard([&] { held.release(workers); });
         QVERIFY2(fixture.load(entryMap(first)), qPrintable(fixture.view->errors()));
         QQuickItem* thumbnail = fixture.item(u"thumbnail"_s);
         QVERIFY(!thumbnail->property("ready").toBool());
-        // Given another entry before the first thumbnail is made.
         fixture.view->root()->setProperty("result", entryMap(second));
         QCOMPARE(thumbnail->property("imageName").toString(), *second.imageRelativePath);
+        release.dismiss();
+        held.release(workers);
 
         QTRY_VERIFY(fixture.store.isImageCached(*first.imageRelativePath));
         QThreadPool::globalInstance()->waitForDone();
@@ -490,7 +498,7 @@ private Q_SLOTS:
         // Each row selected in turn, or none.
         for (int index = 0; index < results.size(); ++index) {
             QVERIFY2(fixture.view->load(rowsSheet, {{u"results"_s, results},
-                                                   {u"selectedIndex"_s, selected ? index : -1}}),
+                                                    {u"selectedIndex"_s, selected ? index : -1}}),
                      qPrintable(fixture.view->errors()));
             const QString names[] = {u"modeEntry"_s, u"row"_s, u"loadMore"_s};
             QQuickItem* background = fixture.item(names[index] + u".background"_s);
@@ -554,8 +562,7 @@ private Q_SLOTS:
     }
     void screenshots() {
         QFETCH(QString, theme);
-        RowsFixture fixture(std::make_shared<FreedesktopIcons>());
-        fixture.clock.setNow(now);
+        RowFixture fixture(std::make_shared<FreedesktopIcons>());
         const QString documents = QDir::homePath() + u"/Documents"_s;
         QVERIFY(QDir().mkpath(documents));
         const QString report = documents + u"/Quarterly report.pdf"_s;
@@ -592,7 +599,13 @@ private Q_SLOTS:
         QVERIFY2(fixture.view->load(rowsSheet, {{u"results"_s, results}, {u"selectedIndex"_s, 0}}),
                  qPrintable(fixture.view->errors()));
         palette->styleWindow(fixture.view->window());
-        QTRY_VERIFY(fixture.view->find(u"orv.fileIcon.image"_s)->property("ready").toBool());
+        const QList<QQuickItem*> icons = fixture.view->findAll(u"orv.fileIcon.image"_s);
+        const auto fileIconShown = [&] {
+            return std::any_of(icons.begin(), icons.end(), [](QQuickItem* icon) {
+                return icon->isVisible() && icon->property("ready").toBool();
+            });
+        };
+        QTRY_VERIFY(fileIconShown());
         QVERIFY(!fixture.view->saveScreenshot(u"clipboard-mode-"_s + theme).isEmpty());
 
         const QVariantList root{
