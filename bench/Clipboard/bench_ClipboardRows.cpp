@@ -28,6 +28,7 @@
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakePasteKeystroke.h"
 #include "Platform/linux/FreedesktopIcons.h"
+#include "PublishFigures.h"
 #include "ViewKit/ViewKitServices.h"
 
 #include <QBuffer>
@@ -54,6 +55,8 @@ Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 
 using namespace Orv;
+using Orv::Bench::ListProvider;
+using Orv::Bench::percentile;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -78,20 +81,6 @@ public:
 private:
     QString m_id;
 };
-
-class ListProvider : public SearchProvider {
-public:
-    QString id() const override { return u"orv.apps.search"_s; }
-    int priority() const override { return 0; }
-    QCoro::Task<SearchResultList> search(SearchQuery) override { co_return results; }
-    SearchResultList results;
-};
-
-double percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const auto index = std::size_t(fraction * double(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
 
 QByteArray png(int seed) {
     QImage image(320, 200, QImage::Format_RGB32);
