@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -174,12 +175,18 @@ struct Panel {
         });
     }
 
+    // Thumbnails drawn, anywhere in the view (rows sit in loaders).
     int readyThumbnails() const {
-        const QList<QQuickItem*> items =
-            view.rootObject()->findChildren<QQuickItem*>(u"orv.clipboard.thumbnail"_s);
-        return int(std::count_if(items.begin(), items.end(), [](QQuickItem* item) {
-            return item->isVisible() && item->property("ready").toBool();
-        }));
+        int ready = 0;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (item->objectName() == u"orv.clipboard.thumbnail"_s && item->isVisible() &&
+                item->property("ready").toBool())
+                ++ready;
+            for (QQuickItem* child : item->childItems())
+                visit(child);
+        };
+        visit(view.rootObject());
+        return ready;
     }
 
     struct Entering {
