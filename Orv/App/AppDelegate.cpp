@@ -10,6 +10,7 @@
 #include "Clipboard/Clipboard.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
+#include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -203,6 +204,8 @@ void AppDelegate::applicationDidFinishLaunching() {
                         return;
                     self->m_appearance->prepareEngine(engine);
                     PersonalInfoViewServices::install(engine, self->m_platform.clock);
+                    ClipboardViewServices::install(engine, *self->m_clipboard, *self->m_commands,
+                                                   self->m_platform.clock);
                 });
         });
 

@@ -30,6 +30,7 @@ Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_PersonalInfoPlugin)
 
 namespace {

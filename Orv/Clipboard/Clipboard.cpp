@@ -11,7 +11,11 @@
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 
+#include <QUrl>
+
 namespace Orv {
+
+using namespace Qt::StringLiterals;
 
 std::shared_ptr<ClipboardSearchProvider> registerClipboard(ContributionRegistry& contributions,
                                                            CommandRegistry& commands,
@@ -28,6 +32,12 @@ std::shared_ptr<ClipboardSearchProvider> registerClipboard(ContributionRegistry&
     commands.registerCommand(std::make_shared<DeleteClipboardEntryCommand>(store));
     commands.registerCommand(std::make_shared<LoadMoreClipboardCommand>(provider));
     commands.registerCommand(std::make_shared<ClipboardNoopCommand>());
+    contributions.registerRenderer(ClipboardSearchProvider::entryRendererKey,
+                                   QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardModeEntryRow.qml"_s));
+    contributions.registerRenderer(ClipboardSearchProvider::rowRendererKey,
+                                   QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardRow.qml"_s));
+    contributions.registerRenderer(ClipboardSearchProvider::loadMoreRendererKey,
+                                   QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardLoadMoreRow.qml"_s));
     return provider;
 }
 

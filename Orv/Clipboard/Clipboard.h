@@ -19,7 +19,9 @@ using ClipboardCommandServices = PasteServices;
 
 /// Installs the clipboard history's search: the "orv.clipboard" provider
 /// over `store`, and the commands "orv.clipboard.paste", "…copy", "…pin",
-/// "…delete", "…loadMore" and "…noop". Answers the provider, which the
+/// "…delete", "…loadMore" and "…noop", and the renderers of its three rows
+/// ("orvClipboardEntry", "orvClipboardRow", "orvClipboardLoadMore"), which
+/// need `ClipboardViewServices` in the panel's engine. Answers the provider, which the
 /// caller hands the search model once the panel exists. `store` and the
 /// services' references must outlive the registries. Main thread only.
 std::shared_ptr<ClipboardSearchProvider> registerClipboard(ContributionRegistry& contributions,

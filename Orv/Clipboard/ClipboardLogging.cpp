@@ -3,6 +3,7 @@
 
 namespace Orv {
 
-Q_LOGGING_CATEGORY(lcClipboard, "orv.clipboard")
+// Debug lines (the mode's listing counts) only when asked for.
+Q_LOGGING_CATEGORY(lcClipboard, "orv.clipboard", QtInfoMsg)
 
 } // namespace Orv

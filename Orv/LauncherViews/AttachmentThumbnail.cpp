@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/AttachmentThumbnail.h"
 
+#include "ViewKit/SquareFill.h"
+
 #include <QCoro/QCoroFuture>
 #include <QImageReader>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QtConcurrent/QtConcurrentRun>
@@ -33,23 +33,7 @@ void AttachmentThumbnail::geometryChange(const QRectF& newGeometry, const QRectF
 QImage AttachmentThumbnail::render(const QString& path, int pixelSize, qreal radius) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull() || pixelSize <= 0)
-        return {};
-    // Fill the square: scale the shorter side to it and crop the longer.
-    const QImage scaled = picture.scaled(pixelSize, pixelSize, Qt::KeepAspectRatioByExpanding,
-                                         Qt::SmoothTransformation);
-    const QRect middle((scaled.width() - pixelSize) / 2, (scaled.height() - pixelSize) / 2,
-                       pixelSize, pixelSize);
-    QImage thumbnail(pixelSize, pixelSize, QImage::Format_ARGB32_Premultiplied);
-    thumbnail.fill(Qt::transparent);
-    QPainter painter(&thumbnail);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath corners;
-    corners.addRoundedRect(QRectF(0, 0, pixelSize, pixelSize), radius, radius);
-    painter.setClipPath(corners);
-    painter.drawImage(QPoint(0, 0), scaled, middle);
-    return thumbnail;
+    return squareFill(reader.read(), pixelSize, radius);
 }
 
 void AttachmentThumbnail::start() {

@@ -26,7 +26,12 @@ Item {
     Accessible.name: resultRow.result.title
     Accessible.description: resultRow.accessibleValue
 
+    // Makes the renderer's row once per renderer: the row's required URL is
+    // set while the row is made, before it completes, and a renderer that
+    // acts when its row is made (a load-more row) must not be made twice.
     function load(url) {
+        if (String(loader.source) === String(url))
+            return
         loader.setSource(url, { result: resultRow.result, selected: resultRow.selected })
     }
 

@@ -19,6 +19,7 @@
 #include "Core/Settings/SettingsStore.h"
 #include "LauncherViews/LauncherSearch.h"
 #include "Platform/linux/FreedesktopIcons.h"
+#include "PublishFigures.h"
 #include "Shell/SceneGraph.h"
 #include "ViewKit/ViewKitServices.h"
 
@@ -41,6 +42,8 @@ Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 
 using namespace Orv;
+using Orv::Bench::ListProvider;
+using Orv::Bench::percentile;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -72,22 +75,6 @@ public:
 private:
     QString m_id;
 };
-
-// Answers every search at once with the list it holds.
-class ListProvider : public SearchProvider {
-public:
-    QString id() const override { return u"orv.apps.search"_s; }
-    int priority() const override { return 0; }
-    QCoro::Task<SearchResultList> search(SearchQuery) override { co_return results; }
-
-    SearchResultList results;
-};
-
-double percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const auto index = std::size_t(fraction * double(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
 
 // The model, its search and the root view in a shown window.
 struct Panel {

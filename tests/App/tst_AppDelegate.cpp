@@ -11,6 +11,7 @@
 #include "Clipboard/History/ClipboardHistoryCodec.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
+#include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -81,6 +82,7 @@ Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
 
 using namespace Orv;
 using Orv::Testing::FakePanelSurface;
@@ -1049,6 +1051,18 @@ private Q_SLOTS:
             Json::parse(Orv::Testing::readFileBytes(StoreFolder::filePath(u"snippets.json")));
         QVERIFY(snippets && snippets->isArray());
         QCOMPARE(snippets->toArray().size(), 6);
+    }
+
+    // The panel's engine carries what the clipboard rows draw with: the
+    // delegate's one history store and the launch's clock.
+    void panelEngineHasTheClipboardRowsServices() {
+        Launched app;
+        QVERIFY(app.desktop.panelEngine);
+        const ClipboardViewServices* services =
+            ClipboardViewServices::of(app.desktop.panelEngine.get());
+        QVERIFY(services);
+        QCOMPARE(&services->store(), &app.delegate->clipboardStore());
+        QCOMPARE(&services->clock(), static_cast<Clock*>(&app.desktop.clock));
     }
 
     // The Clipboard mode as the launch wires it: pasting hides the shown

@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <csignal>
 
@@ -59,6 +60,13 @@ void typeText(const QString& text) {
 
 void pressKey(const QString& key) {
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
+
+// Presses `key` `count` times, one after the other.
+void pressKeyRepeatedly(const QString& key, int count) {
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(count),
+         QStringLiteral("--delay"), QStringLiteral("10"), key});
 }
 
 // Copies `bytes` as `target` with xclip, which stays to serve them until
@@ -301,11 +309,14 @@ struct PasteTargetSession {
     QProcess target;
     const Orv::Testing::ProcessReaper targetReaper{target};
 
-    bool start() {
+    // `loggingRules`, when given, are orv's QT_LOGGING_RULES.
+    bool start(const QString& loggingRules = {}) {
         if (!root.isValid() || !QDir().mkpath(home))
             return false;
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        if (!loggingRules.isEmpty())
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
         if (!running.start(environment) ||
             !running.errors.waitForLine(Orv::Testing::hotkeysReadyLine, 90000))
             return false;
@@ -643,6 +654,67 @@ private Q_SLOTS:
         QVERIFY(session.waitForTyped("alpha"));
         QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
         QCOMPARE(clipboardText(), QByteArray("alpha"));
+
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(session.running.process.waitForFinished(90000));
+        QCOMPARE(session.running.process.exitCode(), 0);
+    }
+
+    // A long history pages 40 entries at a time: "clipboard.json" holds 95
+    // texts; over a focused text field, the hot key, "clip", Tab, then Down
+    // until the selection stops on the load-more row; Return loads the rest,
+    // Down until it stops again, Return. The field shows the oldest text.
+    void clipboardModePagesThroughALongHistory() {
+        PasteTargetSession session;
+        QVERIFY(session.root.isValid());
+        const QString folder = session.home + QStringLiteral("/.local/share/orv");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        const qint64 now = reference.secsTo(QDateTime::currentDateTimeUtc());
+        QJsonArray entries;
+        for (int index = 0; index < 95; ++index) {
+            entries.append(
+                QJsonObject{{QStringLiteral("id"),
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+                            {QStringLiteral("kind"), QStringLiteral("text")},
+                            {QStringLiteral("text"), QStringLiteral("entry %1").arg(index)},
+                            {QStringLiteral("createdAt"), double(now - 60 * index)},
+                            {QStringLiteral("pinned"), false}});
+        }
+        QVERIFY(Orv::Testing::writeFileBytes(folder + QStringLiteral("/clipboard.json"),
+                                             QJsonDocument(entries).toJson()));
+        // orv says how many rows each listing of the mode has.
+        QVERIFY(session.start(QStringLiteral("orv.clipboard.debug=true")));
+        const qint64 pid = session.pid();
+        const auto listed = [&](int rows) {
+            return session.running.errors.waitForLine(
+                QStringLiteral("orv: clipboard mode lists %1 rows of 95 entries")
+                    .arg(rows)
+                    .toUtf8(),
+                30000);
+        };
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        QVERIFY(showPanel(user, session.running));
+        const int searchBarHeight = panelHeight(pid);
+        QVERIFY2(searchBarHeight > 0, "the shown panel has no shape");
+        typeText(QStringLiteral("clip"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        pressKey(QStringLiteral("Tab"));
+        // A page and the load-more row; the row, once shown, loads a second.
+        QVERIFY(listed(41));
+        QVERIFY(listed(81));
+        pressKeyRepeatedly(QStringLiteral("Down"), 90);
+        pressKey(QStringLiteral("Return"));
+        QVERIFY(listed(95));
+        pressKeyRepeatedly(QStringLiteral("Down"), 100);
+        pressKey(QStringLiteral("Return"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(session.typedText(), QByteArray("entry 94"), 30000);
+        QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
 
         ::kill(pid_t(pid), SIGTERM);
         QVERIFY(session.running.process.waitForFinished(90000));

@@ -14,4 +14,7 @@ Rectangle {
     implicitWidth: 300
     implicitHeight: 24
     color: customRow.selected ? "steelblue" : "transparent"
+
+    // Tests expect this once per row made.
+    Component.onCompleted: console.warn("test.customRow made")
 }

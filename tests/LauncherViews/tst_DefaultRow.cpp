@@ -185,6 +185,8 @@ private Q_SLOTS:
                                 u": No such file or directory"_s;
         QTest::ignoreMessage(QtWarningMsg, qPrintable(missing));
         QTest::ignoreMessage(QtWarningMsg, qPrintable(missing));
+        // The custom row is made once, not again as the row completes.
+        QTest::ignoreMessage(QtWarningMsg, "test.customRow made");
         QVERIFY2(m_view->loadFile(sourceFile(u"RowList.qml"_s),
                                   {{u"rows"_s, QVariant::fromValue(&rows)}}, QSize(420, 300)),
                  qPrintable(m_view->errors()));

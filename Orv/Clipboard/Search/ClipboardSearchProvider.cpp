@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 
+#include "Clipboard/ClipboardLogging.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Search/ClipboardEntryResult.h"
 #include "Clipboard/Search/ClipboardLoadMoreResult.h"
@@ -109,11 +110,18 @@ QCoro::Task<SearchResultList> ClipboardSearchProvider::search(SearchQuery query)
     if (query.mode() && query.mode()->id == providerID) {
         // Copies: the worker never sees the store, and the frame never
         // touches the provider after the wait.
+        const qsizetype total = m_store.entries().size();
         QFuture<SearchResultList> listing = QtConcurrent::run(
             [entries = m_store.entries(), typed, loadedCount = m_loadedCount, texts = m_texts] {
                 return listEntries(entries, typed, loadedCount, *texts);
             });
-        co_return co_await listing;
+        SearchResultList results = co_await listing;
+        // Counts only: what a page holds, for tracing paging (orv.clipboard.debug).
+        qCDebug(lcClipboard).noquote()
+            << QStringLiteral("orv: clipboard mode lists %1 rows of %2 entries")
+                   .arg(results.size())
+                   .arg(total);
+        co_return results;
     }
     const QString word = typed.toLower();
     if (word.isEmpty() || !u"clipboard"_s.startsWith(word))

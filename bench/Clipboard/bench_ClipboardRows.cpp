@@ -1,0 +1,320 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Clipboard mode's rows in the launcher's view, offscreen, with the real
+// icon theme and the basic render loop (every frame on the main thread):
+//   enter_mode: entering the mode over 95 entries (30 images whose thumbnails
+//     are cached); from the first publish (40 rows and the load-more row) to
+//     the frame that shows it ("page_ms"), and from entering to the frame
+//     that shows the second page (80 rows and the load-more row,
+//     "settled_ms");
+//   default_rows: the floor, a publish of as many default rows (41) to the
+//     frame that shows them.
+// 100 samples each; the counters give the median and the 95th percentile in
+// milliseconds, and how many thumbnails were drawn from the cache in the
+// first frame (none may be decoded on the GUI thread: a miss would show the
+// placeholder instead).
+#include "Clipboard/Clipboard.h"
+#include "Clipboard/History/ClipboardStore.h"
+#include "Clipboard/Rows/ClipboardViewServices.h"
+#include "Clipboard/Search/ClipboardSearchProvider.h"
+#include "Core/Async/SystemClock.h"
+#include "Core/Commands/CommandAliasStore.h"
+#include "Core/Commands/CommandRegistry.h"
+#include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/SearchModel.h"
+#include "Core/Search/SearchProvider.h"
+#include "Core/Search/UsageRecorder.h"
+#include "Core/Settings/SettingsStore.h"
+#include "LauncherViews/LauncherSearch.h"
+#include "Platform/fake/FakeClipboard.h"
+#include "Platform/fake/FakePasteKeystroke.h"
+#include "Platform/linux/FreedesktopIcons.h"
+#include "PublishFigures.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QBuffer>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QUuid>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+
+using namespace Orv;
+using Orv::Bench::ListProvider;
+using Orv::Bench::percentile;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int samples = 100;
+constexpr int entryCount = 95;
+constexpr int imageCount = 30;
+
+// The default row's result: a title and a subtitle, no renderer.
+class PlainResult : public SearchResult {
+public:
+    explicit PlainResult(QString id)
+        : m_id(std::move(id)) {}
+    QString typeName() const override { return u"PlainResult"_s; }
+    QString id() const override { return m_id; }
+    QString title() const override { return u"Copied text "_s + m_id; }
+    std::optional<QString> subtitle() const override { return u"Text"_s; }
+    ResultIcon icon() const override { return ResultIcon::systemSymbol(u"doc"_s); }
+    CommandInvocation primaryInvocation() const override { return {"orv.bench.open", {}}; }
+    double score(const SearchQuery&) const override { return 100; }
+
+private:
+    QString m_id;
+};
+
+QByteArray png(int seed) {
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((seed * 37) % 360, 200, 220));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void runUntil(const std::function<bool()>& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+struct Panel {
+    QTemporaryDir data;
+    bool folders = [this] {
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        return true;
+    }();
+    SystemClock clock;
+    ContributionRegistry contributions;
+    CommandRegistry commands;
+    UsageRecorder usage{clock};
+    CommandAliasStore aliases;
+    SettingsStore settings;
+    ClipboardStore store{clock};
+    // Nothing is pasted here.
+    FakeClipboard clipboard;
+    FakePasteKeystroke keystroke;
+    std::shared_ptr<ClipboardSearchProvider> provider;
+    std::shared_ptr<ListProvider> plain = std::make_shared<ListProvider>();
+    std::unique_ptr<SearchModel> model;
+    std::unique_ptr<LauncherSearch> search;
+    QQuickView view;
+    int generation = 0;
+
+    Panel() {
+        runUntil([this] { return !store.isLoading(); });
+        fill();
+        provider = registerClipboard(contributions, commands, store,
+                                     PasteServices{clipboard, keystroke, clock, [] {}});
+        contributions.registerProvider(plain);
+        model =
+            std::make_unique<SearchModel>(contributions, commands, usage, aliases, settings, clock);
+        provider->setSearchModel(model.get());
+        search = std::make_unique<LauncherSearch>(*model, contributions);
+        view.engine()->addImportPath(u"qrc:/qt/qml"_s);
+        ViewKitServices::install(*view.engine(), std::make_shared<FreedesktopIcons>());
+        ClipboardViewServices::install(*view.engine(), store, commands, clock);
+        view.setInitialProperties({{u"search"_s, QVariant::fromValue(search.get())}});
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.setSource(QUrl(u"qrc:/qt/qml/Orv/LauncherViews/ContentView.qml"_s));
+        view.resize(680, 520);
+        view.show();
+        while (!view.isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    // 95 entries, newest first: every third of the first 90 an image.
+    void fill() {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        int images = 0;
+        for (int index = entryCount - 1; index >= 0; --index) {
+            ClipboardEntry entry{QUuid::createUuid(),
+                                 ClipboardEntry::Kind::Text,
+                                 u"Copied text number %1"_s.arg(index),
+                                 std::nullopt,
+                                 now.addSecs(-60 * index),
+                                 false};
+            if (index % 3 == 0 && images < imageCount) {
+                const std::optional<QString> name = QCoro::waitFor(store.saveImage(png(index)));
+                if (!name)
+                    qFatal("cannot write a clipboard image");
+                entry.kind = ClipboardEntry::Kind::Image;
+                entry.text = std::nullopt;
+                entry.imageRelativePath = *name;
+                ++images;
+            }
+            store.add(entry);
+        }
+        // `add` warms each image's thumbnail on the thread pool.
+        runUntil([this] {
+            return std::all_of(store.entries().begin(), store.entries().end(),
+                               [this](const ClipboardEntry& entry) {
+                                   return !entry.imageRelativePath ||
+                                          store.isImageCached(*entry.imageRelativePath);
+                               });
+        });
+    }
+
+    // Thumbnails drawn, anywhere in the view (rows sit in loaders).
+    int readyThumbnails() const {
+        int ready = 0;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (item->objectName() == u"orv.clipboard.thumbnail"_s && item->isVisible() &&
+                item->property("ready").toBool())
+                ++ready;
+            for (QQuickItem* child : item->childItems())
+                visit(child);
+        };
+        visit(view.rootObject());
+        return ready;
+    }
+
+    struct Entering {
+        double page = 0;
+        double settled = 0;
+        int thumbnails = 0;
+    };
+
+    // Enters the mode; times the first page's frame and the second page's.
+    Entering enterMode() {
+        Entering result;
+        QElapsedTimer entered;
+        QElapsedTimer published;
+        bool pageShown = false;
+        bool settled = false;
+        const auto onPublish =
+            QObject::connect(model.get(), &SearchModel::resultsChanged, &view, [&] {
+                if (!published.isValid() && model->results().size() == 41)
+                    published.start();
+            });
+        const auto onFrame = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+            if (published.isValid() && !pageShown) {
+                pageShown = true;
+                result.page = double(published.nsecsElapsed()) / 1e6;
+                result.thumbnails = readyThumbnails();
+            }
+            if (pageShown && !settled && model->results().size() == 81) {
+                settled = true;
+                result.settled = double(entered.nsecsElapsed()) / 1e6;
+            }
+        });
+        entered.start();
+        model->enterMode(provider->mode());
+        runUntil([&] { return settled; });
+        QObject::disconnect(onPublish);
+        QObject::disconnect(onFrame);
+        model->exitMode();
+        runUntil([&] { return model->results().isEmpty() && provider->loadedCount() == 40; });
+        return result;
+    }
+
+    // The floor: 41 default rows published, to their frame.
+    double publishDefaultRows() {
+        ++generation;
+        SearchResultList list;
+        for (int index = 0; index < 41; ++index)
+            list.append(std::make_shared<PlainResult>(QString::number(generation) + u"-"_s +
+                                                      QString::number(index)));
+        plain->results = list;
+        QElapsedTimer published;
+        bool swapped = false;
+        double elapsed = 0;
+        const auto onPublish =
+            QObject::connect(model.get(), &SearchModel::resultsChanged, &view, [&] {
+                if (model->results().size() == 41)
+                    published.start();
+            });
+        const auto onFrame = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+            if (published.isValid() && !swapped) {
+                swapped = true;
+                elapsed = double(published.nsecsElapsed()) / 1e6;
+            }
+        });
+        search->setQuery(u"q"_s + QString::number(generation));
+        runUntil([&] { return swapped; });
+        QObject::disconnect(onPublish);
+        QObject::disconnect(onFrame);
+        return elapsed;
+    }
+};
+
+std::unique_ptr<Panel> made;
+
+Panel& panel() {
+    if (!made)
+        made = std::make_unique<Panel>();
+    return *made;
+}
+
+void BM_EnterMode(benchmark::State& state) {
+    Panel& p = panel();
+    p.enterMode(); // the first rows build what later ones reuse
+    std::vector<double> pages;
+    std::vector<double> settled;
+    int fewestThumbnails = imageCount;
+    for (auto _ : state) {
+        const Panel::Entering entering = p.enterMode();
+        state.SetIterationTime(entering.page / 1000);
+        pages.push_back(entering.page);
+        settled.push_back(entering.settled);
+        fewestThumbnails = std::min(fewestThumbnails, entering.thumbnails);
+    }
+    state.counters["page_median_ms"] = percentile(pages, 0.5);
+    state.counters["page_p95_ms"] = percentile(pages, 0.95);
+    state.counters["settled_median_ms"] = percentile(settled, 0.5);
+    state.counters["settled_p95_ms"] = percentile(settled, 0.95);
+    // Of the first page's 13 images (every third of 40), how many drew at
+    // once in the worst sample.
+    state.counters["cached_thumbnails_first_frame"] = fewestThumbnails;
+}
+
+void BM_DefaultRows(benchmark::State& state) {
+    Panel& p = panel();
+    p.publishDefaultRows();
+    std::vector<double> values;
+    for (auto _ : state) {
+        const double elapsed = p.publishDefaultRows();
+        state.SetIterationTime(elapsed / 1000);
+        values.push_back(elapsed);
+    }
+    state.counters["median_ms"] = percentile(values, 0.5);
+    state.counters["p95_ms"] = percentile(values, 0.95);
+}
+
+} // namespace
+
+BENCHMARK(BM_EnterMode)->UseManualTime()->Iterations(samples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultRows)->UseManualTime()->Iterations(samples)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QSG_RENDER_LOOP", "basic");
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    made.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
+}
