@@ -106,6 +106,8 @@ int main(int argc, char* argv[]) {
     UsageRecorder usage(Clock::system());
     CommandAliasStore aliases;
     SettingsStore settings;
+    const PanelController::Services services{contributions,   commands, usage,   aliases, settings,
+                                             Clock::system(), screens,  nullptr, {}};
     std::unique_ptr<PanelController> controller;
     QWindow plainWindow;
     quintptr windowID = 0;
@@ -128,17 +130,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         const LauncherPanelFactory factory(screens, windows, std::make_shared<FreedesktopIcons>());
-        controller = std::make_unique<PanelController>(
-            PanelController::Services{contributions,
-                                      commands,
-                                      usage,
-                                      aliases,
-                                      settings,
-                                      Clock::system(),
-                                      screens,
-                                      nullptr,
-                                      {}},
-            [&](SearchModel& model, QSizeF size) {
+        controller =
+            std::make_unique<PanelController>(services, [&](SearchModel& model, QSizeF size) {
                 auto window =
                     factory.makePanel(model, contributions, size, [&](QQmlEngine& engine) {
                         ConversationServices::install(engine, clipboard, Clock::system());
@@ -183,17 +176,8 @@ int main(int argc, char* argv[]) {
             windows.activate(windowID, time);
         };
     } else {
-        controller = std::make_unique<PanelController>(
-            PanelController::Services{contributions,
-                                      commands,
-                                      usage,
-                                      aliases,
-                                      settings,
-                                      Clock::system(),
-                                      screens,
-                                      nullptr,
-                                      {}},
-            [&](SearchModel& model, QSizeF size) {
+        controller =
+            std::make_unique<PanelController>(services, [&](SearchModel& model, QSizeF size) {
                 auto window = std::make_unique<PanelWindow>(model, size, screens, windows);
                 windowID = window->winId();
                 return window;

@@ -36,6 +36,17 @@ double percentile(std::vector<double> samples, double fraction) {
     return samples[std::min(index, samples.size() - 1)];
 }
 
+// Polls the input focus until `window` has it (`onHost`) or has it no more;
+// false when that has not happened within 5 s.
+bool waitForHostFocus(Testing::X11TestClient& user, xcb_window_t window, bool onHost) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((user.inputFocus() == window) != onHost) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+    }
+    return true;
+}
+
 void BM_HotkeyToFocusedWindow(benchmark::State& state, const char* mode) {
     X11KeyboardLayout layout;
     Testing::X11TestClient user(layout);
@@ -57,15 +68,7 @@ void BM_HotkeyToFocusedWindow(benchmark::State& state, const char* mode) {
     const QByteArray ready = host.readLine().trimmed();
     const auto window = xcb_window_t(ready.mid(6).toULongLong());
 
-    // Polls the focus; false when it has not moved within 5 s.
-    const auto waitForFocus = [&](bool onHost) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((user.inputFocus() == window) != onHost) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-        }
-        return true;
-    };
+    const auto waitForFocus = [&](bool onHost) { return waitForHostFocus(user, window, onHost); };
     // The first show builds what later shows reuse: keep it out of the figures.
     user.press(launcherCombo);
     const bool shown = waitForFocus(true);
@@ -132,14 +135,7 @@ void BM_HotkeyToFirstFrame(benchmark::State& state, const char* mode, KeyCombo c
         }
         return host.readLine().trimmed() == "frame";
     };
-    const auto waitForFocus = [&](bool onHost) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((user.inputFocus() == window) != onHost) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-        }
-        return true;
-    };
+    const auto waitForFocus = [&](bool onHost) { return waitForHostFocus(user, window, onHost); };
     const auto stop = [&](const char* error) {
         if (error)
             state.SkipWithError(error);

@@ -403,12 +403,11 @@ private Q_SLOTS:
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
         // The snippets install after the panel controller, with what pastes.
-        QCOMPARE(providers,
-                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
-                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.windows"_qs,
-                              u"orv.quicklinks"_qs, u"orv.network"_qs, u"orv.calendar"_qs,
-                              u"orv.settings"_qs, u"orv.agents"_qs, u"orv.clipboard"_qs,
-                              u"orv.snippets"_qs}));
+        QCOMPARE(providers, (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs,
+                                         u"orv.files"_qs, u"orv.system"_qs, u"orv.processes"_qs,
+                                         u"orv.windows"_qs, u"orv.quicklinks"_qs, u"orv.network"_qs,
+                                         u"orv.calendar"_qs, u"orv.settings"_qs, u"orv.agents"_qs,
+                                         u"orv.clipboard"_qs, u"orv.snippets"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id :
              {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.files.reveal",

@@ -34,25 +34,11 @@ namespace {
 constexpr Orv::KeyCombo claudeDefault{49, 0x0A0000};   // Alt+Shift+Space
 constexpr Orv::KeyCombo launcherDefault{49, 0x120000}; // Ctrl+Shift+Space
 
-QByteArray run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
-}
-
-// Types `text` into the window that has the keyboard, through XTest.
-void typeText(const QString& text) {
-    run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, text});
-}
-
-void pressKey(const QString& key) {
-    run(u"xdotool"_s, {u"key"_s, key});
-}
+using Orv::Testing::pressKey;
+using Orv::Testing::typeText;
 
 QString clipboardText() {
-    return QString::fromUtf8(run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}));
+    return QString::fromUtf8(Orv::Testing::clipboardText());
 }
 
 // One turn of the `claude` tool: it reads the prompt, runs a command, reads
@@ -120,11 +106,14 @@ struct AgentSession {
                                                   QFileDevice::ExeOwner);
     }
 
-    bool start() {
+    // Starts `orv`. The machine's data folders stay, as the symbols come from
+    // its icon theme, unless `withoutApplications` (no application rows).
+    bool start(bool withoutApplications = false) {
         if (!makeFolders())
             return false;
-        // The machine's data folders stay: the symbols come from its icon theme.
-        const QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        if (withoutApplications)
+            environment.insert(u"XDG_DATA_DIRS"_s, root.filePath(u"none"_s));
         orv.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         orv.setProcessEnvironment(environment);
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
@@ -275,7 +264,8 @@ private Q_SLOTS:
         }
         Orv::Testing::writeTranscript(stored, u"Fix the build"_s,
                                       QDateTime::currentDateTimeUtc().addSecs(-60));
-        QVERIFY(session.start());
+        // Only the Agents row answers "agents" at the root.
+        QVERIFY(session.start(true));
         QVERIFY(Orv::Testing::pressWhenHeld([&] { session.user.press(launcherDefault); },
                                             session.orv, session.errors));
         QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(session.pid()); }, 30000));
@@ -288,13 +278,14 @@ private Q_SLOTS:
 
         typeText(u"agents"_s);
         QVERIFY(QTest::qWaitFor(showsRows, 30000));
+        const int rootHeight = session.panelHeight();
         pressKey(u"Tab"_s);
         // Claude, Codex, Grok and "Recent Conversations": taller than the
         // root's one row.
-        const int rootHeight = session.panelHeight();
         QVERIFY(QTest::qWaitFor([&] { return session.panelHeight() > rootHeight; }, 30000));
         const int agentsHeight = session.panelHeight();
-        run(u"xdotool"_s, {u"key"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        Orv::Testing::toolOutput(u"xdotool"_s,
+                                 {u"key"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
         // The History's one conversation.
         QVERIFY(QTest::qWaitFor(
             [&] {
