@@ -32,6 +32,8 @@ Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_PersonalInfoPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_AgentModePlugin)
 
 namespace {
 

@@ -44,23 +44,10 @@ namespace {
 
 constexpr KeyCombo launcherDefault{49, 0x120000}; // Ctrl+Shift+Space
 
-QByteArray run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
-}
-
-// Types `text` into the window that has the keyboard, through XTest.
-void typeText(const QString& text) {
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
-}
-
-void pressKey(const QString& key) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-}
+using Orv::Testing::clipboardText;
+using Orv::Testing::pressKey;
+using Orv::Testing::typeText;
+const auto run = Orv::Testing::toolOutput;
 
 // Presses `key` `count` times, one after the other.
 void pressKeyRepeatedly(const QString& key, int count) {
@@ -91,11 +78,6 @@ bool copyWithXclip(const char* target, const QByteArray& bytes) {
                    bytes;
         },
         10000);
-}
-
-QByteArray clipboardText() {
-    return run(QStringLiteral("xclip"),
-               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
 }
 
 // Installs one application in `applications`: "Zeppelin Notes", a program
