@@ -14,7 +14,7 @@
 #include "Agents/AgentSession.h"
 #include "Conversation/AgentEventMap.h"
 #include "Conversation/ConversationServices.h"
-#include "FixedSeedRandom.h"
+#include "GeneratedConversation.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -29,7 +29,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -42,84 +41,10 @@ using Orv::AgentEvent;
 
 namespace {
 
-constexpr int eventCount = 2000;
 constexpr qsizetype replyBytes = 20 * 1024;
 
 using Random = Orv::Bench::FixedSeedRandom;
-
-constexpr std::array words{"the",  "parser", "returns", "a",       "list",    "of",    "blocks",
-                           "when", "agent",  "reply",   "streams", "into",    "view",  "build",
-                           "test", "cmake",  "thread",  "queue",   "value",   "error", "file",
-                           "path", "window", "session", "model",   "because", "then",  "café"};
-
-QString sentence(Random& random, std::uint32_t minimum, std::uint32_t spread) {
-    QString text;
-    const std::uint32_t count = minimum + random.below(spread);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (i > 0)
-            text += u' ';
-        const QString word = QString::fromUtf8(words[random.below(words.size())]);
-        switch (random.below(10)) {
-        case 0:
-            text += u"**"_s + word + u"**"_s;
-            break;
-        case 1:
-            text += u'`' + word + u"()`"_s;
-            break;
-        default:
-            text += word;
-        }
-    }
-    return text + u'.';
-}
-
-// A reply of paragraphs, lists and now and then a code block.
-QString reply(Random& random, qsizetype atLeast) {
-    QString text;
-    while (text.size() < atLeast) {
-        switch (random.below(6)) {
-        case 0:
-            text += u"```cpp\n"_s;
-            for (std::uint32_t line = 0, lines = 3 + random.below(8); line < lines; ++line)
-                text += u"auto value = parse(input, 42); // "_s + sentence(random, 2, 4) + u'\n';
-            text += u"```\n\n"_s;
-            break;
-        case 1:
-            for (std::uint32_t item = 0, items = 2 + random.below(4); item < items; ++item)
-                text += u"- "_s + sentence(random, 4, 8) + u'\n';
-            text += u'\n';
-            break;
-        default:
-            text += sentence(random, 12, 24) + u"\n\n"_s;
-        }
-    }
-    return text;
-}
-
-// A stored conversation of `eventCount` events, turn after turn.
-void fill(Orv::AgentSession& session, Orv::FakeClock& clock) {
-    Random random;
-    int events = 0;
-    int toolCall = 0;
-    while (events < eventCount) {
-        clock.advance(std::chrono::seconds(30));
-        session.beginRun(sentence(random, 6, 20));
-        ++events;
-        for (std::uint32_t call = 0, calls = random.below(3); call < calls; ++call) {
-            const QString id = u"call-"_s + QString::number(++toolCall);
-            session.appendEvent(AgentEvent::make(
-                AgentEvent::ToolUse{id, u"Read"_s, u"{\"file\":\"a.cpp\"}"_s, clock.now()}));
-            session.appendEvent(AgentEvent::make(
-                AgentEvent::ToolResult{id, sentence(random, 10, 30), false, clock.now()}));
-            events += 2;
-        }
-        session.appendEvent(AgentEvent::make(
-            AgentEvent::AssistantText{reply(random, 200 + random.below(1200)), clock.now()}));
-        session.appendEvent(
-            AgentEvent::make(AgentEvent::Completion{u"end_turn"_s, 0.01, 1000, 100, 200}));
-        events += 2;
-    }
-}
+using Orv::Bench::reply;
 
 struct Services {
     std::shared_ptr<const Orv::DesktopIcons> icons = std::make_shared<Orv::FreedesktopIcons>();
@@ -173,7 +98,7 @@ Services* services = nullptr;
 
 void BM_FirstFrame(benchmark::State& state) {
     Orv::AgentSession session(Orv::Agent::codex(), services->clock);
-    fill(session, services->clock);
+    Orv::Bench::fillConversation(session, services->clock);
     int rows = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -197,7 +122,7 @@ double percentile(std::vector<double> values, double share) {
 
 void BM_StreamFragment(benchmark::State& state) {
     Orv::AgentSession session(Orv::Agent::codex(), services->clock);
-    fill(session, services->clock);
+    Orv::Bench::fillConversation(session, services->clock);
     session.beginRun(u"Stream a long answer, please."_s);
     auto view = open(*services, session);
 
