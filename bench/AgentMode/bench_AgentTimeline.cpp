@@ -141,7 +141,8 @@ std::vector<Step> appendSteps() {
     const int deltasPerPair = deltaCount / toolPairCount;
     for (int pair = 0; pair < toolPairCount; ++pair) {
         for (int delta = 0; delta < deltasPerPair; ++delta)
-            steps.push_back({Step::Delta, Orv::Bench::sentence(random, 3, 8) + u' '});
+            // A delta is a token or two, as the tool streams them.
+            steps.push_back({Step::Delta, Orv::Bench::sentence(random, 1, 2) + u' '});
         const QString id = u"bench-"_s + QString::number(pair);
         steps.push_back({Step::ToolUse, id});
         steps.push_back({Step::ToolResult, id});
