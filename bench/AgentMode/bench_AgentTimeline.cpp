@@ -12,6 +12,7 @@
 
 #include "Agents/AgentSession.h"
 #include "Conversation/ConversationServices.h"
+#include "ConversationBench.h"
 #include "GeneratedConversation.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
@@ -38,27 +39,16 @@ Q_IMPORT_QML_PLUGIN(Orv_AgentModePlugin)
 
 using namespace Qt::StringLiterals;
 using Orv::AgentEvent;
+using Orv::Bench::percentile;
 
 namespace {
 
 constexpr int deltaCount = 500;
 constexpr int toolPairCount = 50;
 
-struct Services {
-    std::shared_ptr<const Orv::DesktopIcons> icons = std::make_shared<Orv::FreedesktopIcons>();
-    Orv::FakeClipboard clipboard;
-    Orv::FakeClock clock;
-    QQmlEngine engine;
-    std::unique_ptr<QQmlComponent> component;
-
-    Services() {
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        Orv::ViewKitServices::install(engine, icons);
-        Orv::ConversationServices::install(engine, clipboard, clock);
-        component = std::make_unique<QQmlComponent>(&engine);
-        component->setData("import QtQuick\nimport Orv.AgentMode\nAgentTimelineView {}",
-                           QUrl(u"qrc:/bench/Timeline.qml"_s));
-    }
+struct Services : Orv::Bench::ConversationEngine {
+    std::unique_ptr<QQmlComponent> timeline =
+        component("import QtQuick\nimport Orv.AgentMode\nAgentTimelineView {}", u"Timeline.qml"_s);
 };
 
 struct OpenView {
@@ -79,11 +69,11 @@ std::unique_ptr<OpenView> open(Services& services, Orv::AgentSession& session) {
     const QVariantMap result{
         {u"kindName"_s, u"ActiveSessionResult"_s},
         {u"details"_s, QVariantMap{{u"session"_s, QVariant::fromValue<QObject*>(&session)}}}};
-    QObject* object = services.component->createWithInitialProperties(
+    QObject* object = services.timeline->createWithInitialProperties(
         {{u"result"_s, result}, {u"selected"_s, true}});
     open->view = qobject_cast<QQuickItem*>(object);
     if (!open->view)
-        qFatal("%s", qPrintable(services.component->errorString()));
+        qFatal("%s", qPrintable(services.timeline->errorString()));
     open->window = std::make_unique<QQuickWindow>();
     open->window->resize(680, 520);
     open->view->setParentItem(open->window->contentItem());
@@ -110,12 +100,6 @@ void BM_FirstFrame(benchmark::State& state) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["rows"] = rows;
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto index = std::min(values.size() - 1, std::size_t(share * double(values.size())));
-    return values[index];
 }
 
 // The row delegates the list holds now.
@@ -216,16 +200,5 @@ BENCHMARK(BM_Append)
     ->Iterations(deltaCount + 2 * toolPairCount);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-    QGuiApplication app(argc, argv);
-    Services shared;
-    services = &shared;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    services = nullptr;
-    return 0;
+    return Orv::Bench::runOffscreenBenchmarks(argc, argv, services);
 }

@@ -14,6 +14,7 @@
 #include "Agents/AgentSession.h"
 #include "Conversation/AgentEventMap.h"
 #include "Conversation/ConversationServices.h"
+#include "ConversationBench.h"
 #include "GeneratedConversation.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
@@ -38,6 +39,7 @@ Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 
 using namespace Qt::StringLiterals;
 using Orv::AgentEvent;
+using Orv::Bench::percentile;
 
 namespace {
 
@@ -46,25 +48,11 @@ constexpr qsizetype replyBytes = 20 * 1024;
 using Random = Orv::Bench::FixedSeedRandom;
 using Orv::Bench::reply;
 
-struct Services {
-    std::shared_ptr<const Orv::DesktopIcons> icons = std::make_shared<Orv::FreedesktopIcons>();
-    Orv::FakeClipboard clipboard;
-    Orv::FakeClock clock;
-    QQmlEngine engine;
-    std::unique_ptr<QQmlComponent> component;
-    std::unique_ptr<QQmlComponent> timelineRow;
-
-    Services() {
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        Orv::ViewKitServices::install(engine, icons);
-        Orv::ConversationServices::install(engine, clipboard, clock);
-        component = std::make_unique<QQmlComponent>(&engine);
-        component->setData("import QtQuick\nimport Orv.Conversation\nChatTranscriptView {}",
-                           QUrl(u"qrc:/bench/Transcript.qml"_s));
-        timelineRow = std::make_unique<QQmlComponent>(&engine);
-        timelineRow->setData("import QtQuick\nimport Orv.Conversation\nTimelineRowView {}",
-                             QUrl(u"qrc:/bench/TimelineRow.qml"_s));
-    }
+struct Services : Orv::Bench::ConversationEngine {
+    std::unique_ptr<QQmlComponent> transcript = component(
+        "import QtQuick\nimport Orv.Conversation\nChatTranscriptView {}", u"Transcript.qml"_s);
+    std::unique_ptr<QQmlComponent> timelineRow = component(
+        "import QtQuick\nimport Orv.Conversation\nTimelineRowView {}", u"TimelineRow.qml"_s);
 };
 
 struct OpenView {
@@ -80,11 +68,11 @@ struct OpenView {
 // Creates the view on `session` and draws its first frame.
 std::unique_ptr<OpenView> open(Services& services, Orv::AgentSession& session) {
     auto open = std::make_unique<OpenView>();
-    QObject* object = services.component->createWithInitialProperties(
+    QObject* object = services.transcript->createWithInitialProperties(
         {{u"session"_s, QVariant::fromValue<QObject*>(&session)}});
     open->view = qobject_cast<QQuickItem*>(object);
     if (!open->view)
-        qFatal("%s", qPrintable(services.component->errorString()));
+        qFatal("%s", qPrintable(services.transcript->errorString()));
     open->window = std::make_unique<QQuickWindow>();
     open->window->resize(900, 700);
     open->view->setParentItem(open->window->contentItem());
@@ -112,12 +100,6 @@ void BM_FirstFrame(benchmark::State& state) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["rows"] = rows;
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto index = std::min(values.size() - 1, std::size_t(share * double(values.size())));
-    return values[index];
 }
 
 void BM_StreamFragment(benchmark::State& state) {
@@ -206,16 +188,5 @@ BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_StreamFragment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(520);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-    QGuiApplication app(argc, argv);
-    Services shared;
-    services = &shared;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    services = nullptr;
-    return 0;
+    return Orv::Bench::runOffscreenBenchmarks(argc, argv, services);
 }

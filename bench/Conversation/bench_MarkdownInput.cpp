@@ -10,6 +10,7 @@
 //   styles every new line at once) and the next frame.
 
 #include "Conversation/ConversationServices.h"
+#include "ConversationBench.h"
 #include "FixedSeedRandom.h"
 #include "GeneratedConversation.h"
 #include "Platform/fake/FakeClipboard.h"
@@ -37,6 +38,7 @@ Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 
 using namespace Qt::StringLiterals;
+using Orv::Bench::percentile;
 
 namespace {
 
@@ -67,22 +69,10 @@ QString markdown(qsizetype atLeast, int lines) {
     return text;
 }
 
-struct Services {
-    std::shared_ptr<const Orv::DesktopIcons> icons = std::make_shared<Orv::FreedesktopIcons>();
-    Orv::FakeClipboard clipboard;
-    Orv::FakeClock clock;
-    QQmlEngine engine;
-    std::unique_ptr<QQmlComponent> component;
-
-    Services() {
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        Orv::ViewKitServices::install(engine, icons);
-        Orv::ConversationServices::install(engine, clipboard, clock);
-        component = std::make_unique<QQmlComponent>(&engine);
-        component->setData("import QtQuick\nimport Orv.Conversation\n"
-                           "MarkdownTextView { maxHeight: 220 }",
-                           QUrl(u"qrc:/bench/MarkdownInput.qml"_s));
-    }
+struct Services : Orv::Bench::ConversationEngine {
+    std::unique_ptr<QQmlComponent> field =
+        component("import QtQuick\nimport Orv.Conversation\nMarkdownTextView { maxHeight: 220 }",
+                  u"MarkdownInput.qml"_s);
 };
 
 Services* services = nullptr;
@@ -105,9 +95,9 @@ struct OpenField {
 // plain case, holding `text` with the caret at its end.
 std::unique_ptr<OpenField> open(Styling styling, const QString& text) {
     auto open = std::make_unique<OpenField>();
-    open->field = qobject_cast<QQuickItem*>(services->component->create());
+    open->field = qobject_cast<QQuickItem*>(services->field->create());
     if (!open->field)
-        qFatal("%s", qPrintable(services->component->errorString()));
+        qFatal("%s", qPrintable(services->field->errorString()));
     open->edit = open->field->findChild<QQuickItem*>(u"orv.markdownTextView.edit"_s);
     if (styling == Plain) {
         for (QObject* child : open->field->children()) {
@@ -127,12 +117,6 @@ std::unique_ptr<OpenField> open(Styling styling, const QString& text) {
     QCoreApplication::processEvents();
     open->window->grabWindow();
     return open;
-}
-
-double percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto index = std::min(values.size() - 1, std::size_t(share * double(values.size())));
-    return values[index];
 }
 
 void BM_Keystroke(benchmark::State& state) {
@@ -206,16 +190,5 @@ BENCHMARK(BM_Paste)
     ->Iterations(5);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-    QGuiApplication app(argc, argv);
-    Services shared;
-    services = &shared;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    services = nullptr;
-    return 0;
+    return Orv::Bench::runOffscreenBenchmarks(argc, argv, services);
 }
