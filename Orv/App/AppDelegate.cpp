@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/AppDelegate.h"
 
+#include "AgentMode/AgentModeInstall.h"
+#include "AgentMode/AgentProvider.h"
 #include "Agents/ClaudeLoginService.h"
 #include "App/AppLogging.h"
 #include "App/BuildInfo.h"
@@ -11,8 +13,10 @@
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
+#include "Conversation/ConversationServices.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
+#include "Core/Process/ProcessReaper.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
@@ -152,6 +156,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         *m_settings, m_platform.runningApps, m_platform.appWindows, m_platform.screens,
         m_platform.eventTime, m_platform.clock, *m_focusPanels, m_platform.ownPid});
 
+    m_agentToolReaper = std::make_unique<ProcessReaper>();
     m_contributions = std::make_unique<ContributionRegistry>();
     m_commands = std::make_unique<CommandRegistry>();
     installFeatures();
@@ -165,8 +170,13 @@ void AppDelegate::applicationDidFinishLaunching() {
         [this](SearchModel& model, QSizeF size) {
             return m_makePanel(model, *m_contributions, size,
                                [self = QPointer(this)](QQmlEngine& engine) {
-                                   if (self)
-                                       self->m_appearance->prepareEngine(engine);
+                                   if (!self)
+                                       return;
+                                   self->m_appearance->prepareEngine(engine);
+                                   // The conversation rows copy and time
+                                   // their feedback through these.
+                                   ConversationServices::install(engine, self->m_platform.clipboard,
+                                                                 self->m_platform.clock);
                                });
         });
 
@@ -180,10 +190,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_clipboardMonitor->start();
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
     // The snippet expander starts here once it is part of Orv.
-    // The providers whose commands search again get the model; the agent,
+    // The providers whose commands search again get the model; the
     // reminders and contacts providers join them as they land.
     m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
     m_calendar->setSearchModel(&m_panelController->searchModel());
+    m_agentProvider->setSearchModel(&m_panelController->searchModel());
     // The chat viewer installs here once it is part of Orv.
 
     registerLauncherHotkey();
@@ -248,6 +259,9 @@ void AppDelegate::installFeatures() {
                                          &m_platform.loginItem, BuildInfo::current().versionLine()})
             ->mode();
     m_agents = installAgents();
+    m_agentProvider = installAgentMode(contributions, commands, m_agents,
+                                       AgentModeServices{m_platform.clipboard, m_platform.launcher,
+                                                         m_platform.clock, *m_agentToolReaper});
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -299,7 +313,10 @@ void AppDelegate::toggleFocusFromHotkey(quint32) {
     m_focus->focusFrontmostApp();
 }
 
-void AppDelegate::openClaudeMode(quint32) {}
+void AppDelegate::openClaudeMode(quint32 eventTime) {
+    if (m_panelController && m_agentProvider)
+        m_panelController->showPanel(claudeLauncherMode(*m_agentProvider), eventTime);
+}
 
 HotkeyEventHandler::Action AppDelegate::actionFor(void (AppDelegate::*member)(quint32)) {
     const QPointer<AppDelegate> self(this);
@@ -424,16 +441,19 @@ void AppDelegate::presentForRecording(QPointer<AppDelegate> delegate,
     if (!delegate)
         return;
     PanelController* panel = delegate->m_panelController.get();
-    // The agent modes come with the agent mode of the launcher: until then
-    // asking for them finds no view to open.
-    const bool wantsAgentView = LaunchOptions::contains(LaunchOptions::openClaude, arguments) ||
-                                LaunchOptions::contains(LaunchOptions::openAgents, arguments);
-    if (wantsAgentView || !panel) {
+    if (!panel) {
         // A harness that read the ready line would record an empty screen.
         qCWarning(lcApp).noquote() << QStringLiteral("orv: recording target unavailable");
         return;
     }
-    panel->showPanel(delegate->m_platform.eventTime.lastUserEventTime());
+    const quint32 eventTime = delegate->m_platform.eventTime.lastUserEventTime();
+    const AgentProvider* agents = delegate->m_agentProvider.get();
+    if (agents && LaunchOptions::contains(LaunchOptions::openClaude, arguments))
+        panel->showPanel(claudeLauncherMode(*agents), eventTime);
+    else if (agents && LaunchOptions::contains(LaunchOptions::openAgents, arguments))
+        panel->showPanel(agents->agentsListMode(), eventTime);
+    else
+        panel->showPanel(eventTime);
     delegate->m_platform.writeStandardOutput(QByteArray(recordingReadyLine.data()) + '\n');
 }
 

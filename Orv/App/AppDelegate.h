@@ -22,6 +22,7 @@
 
 namespace Orv {
 
+class AgentProvider;
 class AppCacheService;
 class CalendarProvider;
 class ClaudeLoginService;
@@ -39,6 +40,7 @@ class MainMenuShortcuts;
 class PanelController;
 class PermissionService;
 class PlaceholderExpander;
+class ProcessReaper;
 class QuicklinkStore;
 class SettingsStore;
 class SnippetStore;
@@ -107,8 +109,8 @@ public:
     /// The focus hot key's action: turns focus mode off when it is on, else
     /// enters it for the frontmost application.
     void toggleFocusFromHotkey(quint32 eventTime);
-    /// The Claude hot key's action. The agent mode is not part of Orv yet, so
-    /// it does nothing.
+    /// The Claude hot key's action: shows the panel in the mode of Orv's own
+    /// agent, "orv-claude", else in the Agents mode (`claudeLauncherMode`).
     void openClaudeMode(quint32 eventTime);
 
     /// Settings hooks: bind `combo` to the launcher, focus or Claude action,
@@ -147,10 +149,12 @@ public:
     void showOnboardingWindow();
 
     /// The recording-mode presentation, run on a later turn than the launch:
-    /// shows the view `arguments` ask for and then writes the ready line to
-    /// standard output. When that view cannot be opened it logs "orv:
-    /// recording target unavailable" and writes no ready line, so a harness
-    /// never records a screen without it. Does nothing once `delegate` is gone.
+    /// shows the view `arguments` ask for ("--uitest-open-claude" the Claude
+    /// hot key's mode, else "--uitest-open-agents" the Agents mode, else the
+    /// fresh launcher) and then writes the ready line to standard output.
+    /// Without a panel it logs "orv: recording target unavailable" and writes
+    /// no ready line, so a harness never records a screen without it. Does
+    /// nothing once `delegate` is gone.
     static void presentForRecording(QPointer<AppDelegate> delegate, const QStringList& arguments);
 
     /// The settings store.
@@ -191,6 +195,8 @@ public:
     CalendarProvider* calendarProvider() const { return m_calendar.get(); }
     /// The agents and the session index; empty before the launch.
     const AgentServices& agents() const { return m_agents; }
+    /// The agent mode's provider; null before the launch.
+    AgentProvider* agentProvider() const { return m_agentProvider.get(); }
 
 private:
     struct HotkeyBinding;
@@ -226,9 +232,15 @@ private:
     std::unique_ptr<AppCacheService> m_cache;
     std::unique_ptr<FocusPanels> m_focusPanels;
     std::unique_ptr<FocusController> m_focus;
+    // Takes the tools of the agent runners dropped while they work; made
+    // before the registries that hold the runners' provider, so it outlives
+    // every runner. At quit it abandons the tools still working.
+    std::unique_ptr<ProcessReaper> m_agentToolReaper;
+    // Before the registries too: the agent provider they hold reads the index.
+    AgentServices m_agents;
     std::unique_ptr<ContributionRegistry> m_contributions;
     std::unique_ptr<CommandRegistry> m_commands;
-    AgentServices m_agents;
+    std::shared_ptr<AgentProvider> m_agentProvider;
     std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<PanelController> m_panelController;
     std::shared_ptr<CalendarProvider> m_calendar;

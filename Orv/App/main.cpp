@@ -25,6 +25,8 @@ Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_AgentModePlugin)
 
 namespace {
 

@@ -38,6 +38,33 @@ inline QProcessEnvironment orvProcessEnvironment(const QString& home = {}) {
     return environment;
 }
 
+/// What `program` run with `arguments` wrote on standard output; empty when
+/// it failed or did not end within 10 s.
+inline QByteArray toolOutput(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+/// Types `text` into the window that has the keyboard, through XTest.
+inline void typeText(const QString& text) {
+    toolOutput(QStringLiteral("xdotool"),
+               {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+/// Presses and releases `key` ("Return", "ctrl+shift+c") through XTest.
+inline void pressKey(const QString& key) {
+    toolOutput(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
+
+/// The text the CLIPBOARD holds.
+inline QByteArray clipboardText() {
+    return toolOutput(QStringLiteral("xclip"), {QStringLiteral("-selection"),
+                                                QStringLiteral("clipboard"), QStringLiteral("-o")});
+}
+
 /// The JSON object in the file at `path`; empty when there is none.
 inline QJsonObject readJsonObject(const QString& path) {
     QFile file(path);

@@ -18,6 +18,7 @@
 #include "Core/Settings/SettingsStore.h"
 #include "Core/Storage/StoreFolder.h"
 #include "EventLoop.h"
+#include "FakeAgentTool.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeAppWindows.h"
@@ -273,8 +274,17 @@ Q_DECLARE_METATYPE(std::optional<Orv::ColorScheme>)
 class AppDelegateTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_environment = std::make_unique<Orv::Testing::StoreTestEnvironment>(); }
-    void cleanup() { m_environment.reset(); }
+    void init() {
+        m_environment = std::make_unique<Orv::Testing::StoreTestEnvironment>();
+        // The agent modes start the `claude` tool: the fake, never one of the
+        // machine's.
+        m_claude = std::make_unique<Orv::Testing::FakeAgentTool>("ORV_CLAUDE_PATH");
+        m_claude->setScript("wait-eof\n");
+    }
+    void cleanup() {
+        m_claude.reset();
+        m_environment.reset();
+    }
 
     void becomingActiveProbesAgainAfterThePanelIsUp() {
         Launched app;
@@ -393,21 +403,22 @@ private Q_SLOTS:
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
         // The snippets install after the panel controller, with what pastes.
-        QCOMPARE(providers,
-                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
-                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.windows"_qs,
-                              u"orv.quicklinks"_qs, u"orv.network"_qs, u"orv.calendar"_qs,
-                              u"orv.settings"_qs, u"orv.clipboard"_qs, u"orv.snippets"_qs}));
+        QCOMPARE(providers, (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs,
+                                         u"orv.files"_qs, u"orv.system"_qs, u"orv.processes"_qs,
+                                         u"orv.windows"_qs, u"orv.quicklinks"_qs, u"orv.network"_qs,
+                                         u"orv.calendar"_qs, u"orv.settings"_qs, u"orv.agents"_qs,
+                                         u"orv.clipboard"_qs, u"orv.snippets"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id :
              {"orv.apps.launchInstalled", "orv.calculator.copyResult", "orv.files.reveal",
               "orv.system.sleep", "orv.processes.terminate", "orv.windows.leftHalf",
               "orv.windows.previousDisplay", "orv.quicklinks.open", "orv.network.toggleWiFi",
               "orv.calendar.openApp", "orv.settings.open", "orv.settings.noop",
-              "orv.clipboard.paste", "orv.clipboard.loadMore", "orv.snippets.paste",
-              "orv.snippets.copy"})
+              "orv.agent.sendPrompt", "orv.agent.openFile", "orv.clipboard.paste",
+              "orv.clipboard.loadMore", "orv.snippets.paste", "orv.snippets.copy"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
-        for (const char* key : {"calculator", "orvSettingsEntry", "orvSettingsPanel"})
+        for (const char* key : {"calculator", "orvSettingsEntry", "orvSettingsPanel",
+                                "agentTimeline", "agentModeEntry", "agentSessionRow"})
             QVERIFY2(app.delegate->contributions()->renderers().contains(QString::fromLatin1(key)),
                      key);
         QVERIFY(app.delegate->cache()->refreshTask().isValid() ||
@@ -520,9 +531,8 @@ private Q_SLOTS:
     void hotkeysRunTheirActions() {
         Launched app;
         // No application is worked in, so the focus key has nothing to
-        // focus; the Claude key has nothing to open yet.
+        // focus.
         QVERIFY(app.desktop.grabber.press(focusDefault, 5));
-        QVERIFY(app.desktop.grabber.press(claudeDefault, 6));
         QVERIFY(!app.desktop.surface->isVisible());
 
         QVERIFY(app.desktop.grabber.press(launcherDefault, 42));
@@ -753,27 +763,63 @@ private Q_SLOTS:
         QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), marked);
     }
 
+    // The Claude key shows the panel in the mode of Orv's own agent, whose
+    // tool starts on a new conversation; when the user's definition file
+    // names another agent, in the Agents list.
+    void theClaudeHotkeyOpensTheClaudeMode_data() {
+        QTest::addColumn<QByteArray>("definition");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("Orv's agent") << QByteArray() << u"orv.agent.orv-claude"_qs;
+        QTest::newRow("renamed by the user")
+            << QByteArray("---\nname: helper\n---\n") << u"orv.agents.list"_qs;
+    }
+    void theClaudeHotkeyOpensTheClaudeMode() {
+        QFETCH(QByteArray, definition);
+        QFETCH(QString, mode);
+        if (!definition.isEmpty()) {
+            const QString folder = QDir::homePath() + u"/.claude/agents"_qs;
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(Orv::Testing::writeFileBytes(folder + u"/orv-claude.md"_qs, definition));
+        }
+        Launched app;
+        QVERIFY(app.desktop.grabber.press(claudeDefault, 6));
+        QVERIFY(app.desktop.surface->isVisible());
+        QCOMPARE(app.desktop.surface->activations, QList<quint32>{6});
+        QVERIFY(app.model().currentMode());
+        QCOMPARE(app.model().currentMode()->id, mode);
+        if (definition.isEmpty()) {
+            QTRY_VERIFY(m_claude->hasRun(1));
+            QVERIFY(m_claude->arguments(1).contains(u"--session-id"_qs));
+        }
+    }
+
     void recordingModePresentsThenAnnounces_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("ready");
-        QTest::newRow("recording") << QStringList{u"--uitest-recording-mode"_qs} << true;
+        // The mode shown; none for the root.
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("recording")
+            << QStringList{u"--uitest-recording-mode"_qs} << true << QString();
         QTest::newRow("recording with a panel size")
             << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-panel-size"_qs, u"800x600"_qs}
-            << true;
-        // The agent modes cannot be opened yet: no ready line for an empty screen.
+            << true << QString();
         QTest::newRow("claude mode")
-            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-claude"_qs} << false;
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-claude"_qs} << true
+            << u"orv.agent.orv-claude"_qs;
         QTest::newRow("agents list")
-            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-agents"_qs} << false;
-        QTest::newRow("both agent views")
+            << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-agents"_qs} << true
+            << u"orv.agents.list"_qs;
+        QTest::newRow("both agent views: Claude wins")
             << QStringList{u"--uitest-recording-mode"_qs, u"--uitest-open-agents"_qs,
                            u"--uitest-open-claude"_qs}
-            << false;
-        QTest::newRow("reset alone") << QStringList{u"--uitest-reset-state"_qs} << false;
+            << true << u"orv.agent.orv-claude"_qs;
+        QTest::newRow("reset alone")
+            << QStringList{u"--uitest-reset-state"_qs} << false << QString();
     }
     void recordingModePresentsThenAnnounces() {
         QFETCH(QStringList, arguments);
         QFETCH(bool, ready);
+        QFETCH(QString, mode);
         const bool recording = arguments.contains(QStringLiteral("--uitest-recording-mode"));
 
         LogCapture log;
@@ -787,10 +833,13 @@ private Q_SLOTS:
         QCOMPARE(app.desktop.standardOutput, ready ? readyLine : QByteArray());
         QCOMPARE(app.desktop.surface->isVisible(), ready);
         if (ready) {
-            // Fresh, at the default place.
+            // Fresh; the launcher at the default place, a mode where the
+            // panel is (at start, the corner of the screen).
             QCOMPARE(app.model().query(), QString());
-            QCOMPARE(app.desktop.surface->frame(),
-                     app.delegate->panelController()->defaultPanelFrame());
+            QCOMPARE(app.model().currentMode() ? app.model().currentMode()->id : QString(), mode);
+            if (mode.isEmpty())
+                QCOMPARE(app.desktop.surface->frame(),
+                         app.delegate->panelController()->defaultPanelFrame());
         }
         QStringList expectedLog{AppDelegate::hotkeysReadyLine};
         if (recording && !ready)
@@ -1077,6 +1126,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<Orv::Testing::StoreTestEnvironment> m_environment;
+    std::unique_ptr<Orv::Testing::FakeAgentTool> m_claude;
 };
 
 ORV_GUI_TEST_MAIN(AppDelegateTest)

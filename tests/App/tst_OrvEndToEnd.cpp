@@ -39,23 +39,10 @@ namespace {
 
 constexpr KeyCombo launcherDefault{49, 0x120000}; // Ctrl+Shift+Space
 
-QByteArray run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
-}
-
-// Types `text` into the window that has the keyboard, through XTest.
-void typeText(const QString& text) {
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
-}
-
-void pressKey(const QString& key) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-}
+using Orv::Testing::clipboardText;
+using Orv::Testing::pressKey;
+using Orv::Testing::typeText;
+const auto run = Orv::Testing::toolOutput;
 
 // Copies `bytes` as `target` with xclip, which stays to serve them until
 // another program copies, and waits until it owns the clipboard.
@@ -79,11 +66,6 @@ bool copyWithXclip(const char* target, const QByteArray& bytes) {
                    bytes;
         },
         10000);
-}
-
-QByteArray clipboardText() {
-    return run(QStringLiteral("xclip"),
-               {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
 }
 
 // Installs one application in `applications`: "Zeppelin Notes", a program

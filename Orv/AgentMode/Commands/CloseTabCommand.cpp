@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AgentMode/Commands/CloseTabCommand.h"
+
+#include "AgentMode/AgentProvider.h"
+
+namespace Orv {
+
+CloseTabCommand::CloseTabCommand(std::shared_ptr<AgentProvider> provider)
+    : AgentProviderCommand("orv.agent.closeActiveTab", std::move(provider)) {}
+
+QCoro::Task<> CloseTabCommand::perform(std::optional<AnyCommandArgument>) {
+    if (const std::optional<QUuid> active = provider().activeTabID())
+        provider().closeTab(*active);
+    co_return;
+}
+
+} // namespace Orv

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AgentMode/Commands/PreviousTabCommand.h"
+
+#include "AgentMode/AgentProvider.h"
+
+namespace Orv {
+
+PreviousTabCommand::PreviousTabCommand(std::shared_ptr<AgentProvider> provider)
+    : AgentProviderCommand("orv.agent.previousTab", std::move(provider)) {}
+
+QCoro::Task<> PreviousTabCommand::perform(std::optional<AnyCommandArgument>) {
+    provider().cycleTab(-1);
+    co_return;
+}
+
+} // namespace Orv
