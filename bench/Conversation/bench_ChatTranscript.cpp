@@ -14,7 +14,8 @@
 #include "Agents/AgentSession.h"
 #include "Conversation/AgentEventMap.h"
 #include "Conversation/ConversationServices.h"
-#include "FixedSeedRandom.h"
+#include "ConversationBench.h"
+#include "GeneratedConversation.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -29,7 +30,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -39,107 +39,20 @@ Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 
 using namespace Qt::StringLiterals;
 using Orv::AgentEvent;
+using Orv::Bench::percentile;
 
 namespace {
 
-constexpr int eventCount = 2000;
 constexpr qsizetype replyBytes = 20 * 1024;
 
 using Random = Orv::Bench::FixedSeedRandom;
+using Orv::Bench::reply;
 
-constexpr std::array words{"the",  "parser", "returns", "a",       "list",    "of",    "blocks",
-                           "when", "agent",  "reply",   "streams", "into",    "view",  "build",
-                           "test", "cmake",  "thread",  "queue",   "value",   "error", "file",
-                           "path", "window", "session", "model",   "because", "then",  "café"};
-
-QString sentence(Random& random, std::uint32_t minimum, std::uint32_t spread) {
-    QString text;
-    const std::uint32_t count = minimum + random.below(spread);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (i > 0)
-            text += u' ';
-        const QString word = QString::fromUtf8(words[random.below(words.size())]);
-        switch (random.below(10)) {
-        case 0:
-            text += u"**"_s + word + u"**"_s;
-            break;
-        case 1:
-            text += u'`' + word + u"()`"_s;
-            break;
-        default:
-            text += word;
-        }
-    }
-    return text + u'.';
-}
-
-// A reply of paragraphs, lists and now and then a code block.
-QString reply(Random& random, qsizetype atLeast) {
-    QString text;
-    while (text.size() < atLeast) {
-        switch (random.below(6)) {
-        case 0:
-            text += u"```cpp\n"_s;
-            for (std::uint32_t line = 0, lines = 3 + random.below(8); line < lines; ++line)
-                text += u"auto value = parse(input, 42); // "_s + sentence(random, 2, 4) + u'\n';
-            text += u"```\n\n"_s;
-            break;
-        case 1:
-            for (std::uint32_t item = 0, items = 2 + random.below(4); item < items; ++item)
-                text += u"- "_s + sentence(random, 4, 8) + u'\n';
-            text += u'\n';
-            break;
-        default:
-            text += sentence(random, 12, 24) + u"\n\n"_s;
-        }
-    }
-    return text;
-}
-
-// A stored conversation of `eventCount` events, turn after turn.
-void fill(Orv::AgentSession& session, Orv::FakeClock& clock) {
-    Random random;
-    int events = 0;
-    int toolCall = 0;
-    while (events < eventCount) {
-        clock.advance(std::chrono::seconds(30));
-        session.beginRun(sentence(random, 6, 20));
-        ++events;
-        for (std::uint32_t call = 0, calls = random.below(3); call < calls; ++call) {
-            const QString id = u"call-"_s + QString::number(++toolCall);
-            session.appendEvent(AgentEvent::make(
-                AgentEvent::ToolUse{id, u"Read"_s, u"{\"file\":\"a.cpp\"}"_s, clock.now()}));
-            session.appendEvent(AgentEvent::make(
-                AgentEvent::ToolResult{id, sentence(random, 10, 30), false, clock.now()}));
-            events += 2;
-        }
-        session.appendEvent(AgentEvent::make(
-            AgentEvent::AssistantText{reply(random, 200 + random.below(1200)), clock.now()}));
-        session.appendEvent(
-            AgentEvent::make(AgentEvent::Completion{u"end_turn"_s, 0.01, 1000, 100, 200}));
-        events += 2;
-    }
-}
-
-struct Services {
-    std::shared_ptr<const Orv::DesktopIcons> icons = std::make_shared<Orv::FreedesktopIcons>();
-    Orv::FakeClipboard clipboard;
-    Orv::FakeClock clock;
-    QQmlEngine engine;
-    std::unique_ptr<QQmlComponent> component;
-    std::unique_ptr<QQmlComponent> timelineRow;
-
-    Services() {
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        Orv::ViewKitServices::install(engine, icons);
-        Orv::ConversationServices::install(engine, clipboard, clock);
-        component = std::make_unique<QQmlComponent>(&engine);
-        component->setData("import QtQuick\nimport Orv.Conversation\nChatTranscriptView {}",
-                           QUrl(u"qrc:/bench/Transcript.qml"_s));
-        timelineRow = std::make_unique<QQmlComponent>(&engine);
-        timelineRow->setData("import QtQuick\nimport Orv.Conversation\nTimelineRowView {}",
-                             QUrl(u"qrc:/bench/TimelineRow.qml"_s));
-    }
+struct Services : Orv::Bench::ConversationEngine {
+    std::unique_ptr<QQmlComponent> transcript = component(
+        "import QtQuick\nimport Orv.Conversation\nChatTranscriptView {}", u"Transcript.qml"_s);
+    std::unique_ptr<QQmlComponent> timelineRow = component(
+        "import QtQuick\nimport Orv.Conversation\nTimelineRowView {}", u"TimelineRow.qml"_s);
 };
 
 struct OpenView {
@@ -155,11 +68,11 @@ struct OpenView {
 // Creates the view on `session` and draws its first frame.
 std::unique_ptr<OpenView> open(Services& services, Orv::AgentSession& session) {
     auto open = std::make_unique<OpenView>();
-    QObject* object = services.component->createWithInitialProperties(
+    QObject* object = services.transcript->createWithInitialProperties(
         {{u"session"_s, QVariant::fromValue<QObject*>(&session)}});
     open->view = qobject_cast<QQuickItem*>(object);
     if (!open->view)
-        qFatal("%s", qPrintable(services.component->errorString()));
+        qFatal("%s", qPrintable(services.transcript->errorString()));
     open->window = std::make_unique<QQuickWindow>();
     open->window->resize(900, 700);
     open->view->setParentItem(open->window->contentItem());
@@ -173,7 +86,7 @@ Services* services = nullptr;
 
 void BM_FirstFrame(benchmark::State& state) {
     Orv::AgentSession session(Orv::Agent::codex(), services->clock);
-    fill(session, services->clock);
+    Orv::Bench::fillConversation(session, services->clock);
     int rows = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -189,15 +102,9 @@ void BM_FirstFrame(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
-double percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto index = std::min(values.size() - 1, std::size_t(share * double(values.size())));
-    return values[index];
-}
-
 void BM_StreamFragment(benchmark::State& state) {
     Orv::AgentSession session(Orv::Agent::codex(), services->clock);
-    fill(session, services->clock);
+    Orv::Bench::fillConversation(session, services->clock);
     session.beginRun(u"Stream a long answer, please."_s);
     auto view = open(*services, session);
 
@@ -281,16 +188,5 @@ BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_StreamFragment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(520);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
-    QGuiApplication app(argc, argv);
-    Services shared;
-    services = &shared;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    services = nullptr;
-    return 0;
+    return Orv::Bench::runOffscreenBenchmarks(argc, argv, services);
 }

@@ -39,6 +39,11 @@ QmlViewFixture::QmlViewFixture()
 
 QmlViewFixture::~QmlViewFixture() {
     delete m_root;
+    // One more frame: the scene graph frees the textures of deleted images
+    // (their pixmaps' textures) only while it synchronises, and a window
+    // closed before that leaves them behind.
+    if (m_window)
+        m_window->grabWindow();
     m_window.reset();
 }
 
@@ -49,7 +54,11 @@ bool QmlViewFixture::load(const QByteArray& qml, const QVariantMap& properties, 
 }
 
 bool QmlViewFixture::loadFile(const QString& path, const QVariantMap& properties, QSize size) {
-    QQmlComponent component(m_engine.get(), QUrl::fromLocalFile(path));
+    return loadUrl(QUrl::fromLocalFile(path), properties, size);
+}
+
+bool QmlViewFixture::loadUrl(const QUrl& url, const QVariantMap& properties, QSize size) {
+    QQmlComponent component(m_engine.get(), url);
     return create(component, properties, size);
 }
 

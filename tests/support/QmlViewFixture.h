@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSize>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <memory>
@@ -50,6 +51,8 @@ public:
     bool load(const QByteArray& qml, const QVariantMap& properties = {}, QSize size = {});
     /// As `load`, from the QML file at `path`.
     bool loadFile(const QString& path, const QVariantMap& properties = {}, QSize size = {});
+    /// As `load`, from `url` (a renderer's "qrc:/qt/qml/..." address).
+    bool loadUrl(const QUrl& url, const QVariantMap& properties = {}, QSize size = {});
 
     /// The loaded item; null before a successful load.
     QQuickItem* root() const { return m_root; }

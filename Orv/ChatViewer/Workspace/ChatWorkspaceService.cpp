@@ -55,10 +55,7 @@ void ChatWorkspaceService::newChat(const Agent& agent) {
     AgentSession& opened = *session;
     m_workspace.setActiveSession(std::move(session));
     startRunnerOrRecordFailure(opened, agent, false);
-    startTask([self = QPointer(this)](CancellationToken) -> QCoro::Task<> {
-        if (self)
-            co_await self->loadHistory();
-    });
+    startLoadHistory();
 }
 
 QCoro::Task<> ChatWorkspaceService::openSession(QUuid sessionID) {
@@ -111,6 +108,13 @@ QCoro::Task<> ChatWorkspaceService::switchCWD(WorkspaceCWD cwd) {
     co_await loadHistory();
 }
 
+void ChatWorkspaceService::startLoadHistory() {
+    startTask([self = QPointer(this)](CancellationToken) -> QCoro::Task<> {
+        if (self)
+            co_await self->loadHistory();
+    });
+}
+
 QCoro::Task<> ChatWorkspaceService::loadHistory() {
     const quint64 load = ++m_historyLoad;
     m_workspace.setIsLoadingHistory(true);
@@ -154,6 +158,11 @@ void ChatWorkspaceService::stopRunner() {
         return;
     m_runner->stop();
     setRunner(nullptr);
+}
+
+void ChatWorkspaceService::closeConversation() {
+    beginOperation();
+    m_workspace.setActiveSession(nullptr);
 }
 
 std::unique_ptr<AgentRun>

@@ -100,6 +100,9 @@ public:
     /// Reads the history of `cwd` again; `isLoadingHistory` meanwhile.
     QCoro::Task<> loadHistory();
 
+    /// `loadHistory` in a task of its own, for the views: the window shown.
+    Q_INVOKABLE void startLoadHistory();
+
     /// Sends `text` (trimmed, not empty) as a new turn of the open
     /// conversation; nothing without one. Without a runner (its start failed,
     /// its tool ended) one is started first; when that fails, the turn fails
@@ -110,8 +113,14 @@ public:
     bool hasRunner() const { return m_runner != nullptr; }
     /// The runner; null when there is none.
     ClaudeStreamRunner* runner() const { return m_runner.get(); }
-    /// Stops the runner and drops it; the window does so when it closes.
+    /// Stops the runner and drops it.
     void stopRunner();
+
+    /// Closes the open conversation as the window closes: stops and drops
+    /// the runner, opens nothing, and counts as the newest operation, so an
+    /// `openSession` or a hand-off still waiting opens nothing and starts no
+    /// tool when its wait ends. `cwd` and the history stay.
+    void closeConversation();
 
     /// A failed turn with an empty prompt, holding one `streamError` with
     /// the description of `error`, as a failed start leaves in a

@@ -87,25 +87,10 @@ Control {
             }
         }
 
-        Control {
+        KeyHintBadge {
             objectName: "orv.settingsEntryRow.hint"
             Layout.alignment: Qt.AlignVCenter
-            leftPadding: 6
-            rightPadding: 6
-            topPadding: 2
-            bottomPadding: 2
-            background: Rectangle {
-                radius: 4
-                color: LauncherPalette.quaternaryFill
-            }
-            contentItem: Text {
-                objectName: "orv.settingsEntryRow.hint.label"
-                text: "Tab"
-                textFormat: Text.PlainText
-                font.pixelSize: 10
-                font.weight: Font.Medium
-                color: LauncherPalette.secondaryText
-            }
+            text: "Tab"
         }
     }
 }

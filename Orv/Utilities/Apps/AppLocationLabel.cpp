@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Utilities/Apps/AppLocationLabel.h"
 
+#include "Core/Formatting/HomeRelativePath.h"
 #include "Core/Formatting/RelativeDateTime.h"
 #include "Core/Storage/XdgBaseDirectories.h"
-#include "Utilities/HomeRelativePath.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,12 +3,12 @@
 
 #include "Core/Async/Clock.h"
 #include "Core/Files/LastUsedDate.h"
+#include "Core/Formatting/HomeRelativePath.h"
 #include "Core/Formatting/RelativeDateTime.h"
 #include "Core/Matching/FuzzyMatcher.h"
 #include "Core/Matching/MatchTextCache.h"
 #include "Utilities/Files/FileSearchPaths.h"
 #include "Utilities/Files/FolderAliases.h"
-#include "Utilities/HomeRelativePath.h"
 
 #include <QDir>
 #include <QFileInfo>

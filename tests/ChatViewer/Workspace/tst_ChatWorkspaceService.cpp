@@ -377,6 +377,43 @@ private Q_SLOTS:
         }));
     }
 
+    // Closing the window closes the conversation: the runner stops, and an
+    // open still waiting when the window closed opens nothing and starts no
+    // tool once its read ends. The folder stays.
+    void closeEndsTheConversation_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("toolsStarted");
+        QTest::newRow("close while an open waits")
+            << QStringList{u"open"_s, u"close"_s, u"release"_s} << 0;
+        QTest::newRow("close after the open")
+            << QStringList{u"open"_s, u"release"_s, u"close"_s} << 1;
+    }
+    void closeEndsTheConversation() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, toolsStarted);
+        FakeAgentTool claude("ORV_CLAUDE_PATH");
+        claude.setScript(idle);
+        ChatServiceFixture fixture;
+        fixture.indexSession(1, fixture.agents.at(0));
+        fixture.repository.transcripts.insert(chatSessionID(1), {userMessage(u"Why?"_s)});
+        fixture.repository.holdAnswers = true;
+        const QUrl folder = fixture.workspace.cwdURL();
+        for (const QString& step : steps) {
+            if (step == u"open"_s)
+                fixture.service->openSession(chatSessionID(1));
+            else if (step == u"release"_s)
+                fixture.repository.release(eventsCallOf(fixture.repository, chatSessionID(1), {}));
+            else
+                fixture.service->closeConversation();
+        }
+        QVERIFY(!fixture.workspace.activeSession());
+        QVERIFY(!fixture.service->hasRunner());
+        QCOMPARE(fixture.workspace.cwdURL(), folder);
+        QVERIFY(waitUntil([&] { return claude.runsStarted() == toolsStarted; }));
+        for (int run = 1; run <= toolsStarted; ++run)
+            QVERIFY(waitUntil([&] { return claude.inputEnded(run); }));
+    }
+
     // Overlapping history loads: a list read for a folder the workspace
     // left, or older than one already stored, is dropped, and only the
     // latest load ends the loading state. Call N answers one entry of N

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Utilities/HomeRelativePath.h"
+#include "Core/Formatting/HomeRelativePath.h"
 
 #include <QDir>
 
