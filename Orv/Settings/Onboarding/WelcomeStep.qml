@@ -75,7 +75,7 @@ Item {
                 objectName: "orv.onboarding.welcome.tagline"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: 480
-                text: "A keyboard launcher built for the Linux desktop: your applications, a calculator, clipboard history, snippets, file search and window management a few keys away. AI agents are coming soon."
+                text: "A keyboard launcher built for the Linux desktop: your applications, a calculator, AI agents, clipboard history, snippets, file search and window management a few keys away."
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
