@@ -157,7 +157,9 @@ void AppDelegate::applicationWillFinishLaunching() {
             if (self)
                 self->showSettings();
         },
-        [] { QCoreApplication::quit(); });
+        // As the signals do (main.cpp): windows that only hide on close do
+        // not hold Ctrl+Q back.
+        [] { QCoreApplication::exit(0); });
 
     // Every copy in any program is recorded from now on, for the rest of the
     // run.

@@ -95,8 +95,11 @@ int main(int argc, char* argv[]) {
     Orv::AppDelegate delegate(platform.services(), Orv::LaunchOptions::launchArguments());
 
     Orv::UnixSignalWatcher signalWatcher({SIGTERM, SIGINT});
+    // exit(), not quit(): Qt 6's quit asks every window to close first and
+    // gives up when one refuses, as the onboarding window does (closing it
+    // only hides it); a signal must end Orv whatever is shown.
     QObject::connect(&signalWatcher, &Orv::UnixSignalWatcher::received, &app,
-                     [] { QCoreApplication::quit(); });
+                     [] { QCoreApplication::exit(0); });
 
     // The hot keys are held before the rest of the launch: the panel, its
     // graphics and the features are made on the event loop's first turn (or

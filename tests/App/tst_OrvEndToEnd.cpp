@@ -517,6 +517,27 @@ private Q_SLOTS:
         QCOMPARE(again.process.exitCode(), 0);
     }
 
+    // Over the onboarding window of a first start, which only hides when
+    // closed, SIGTERM and Ctrl+Q still end orv, with its stores written.
+    void quitsOverTheOnboardingWindow_data() {
+        QTest::addColumn<bool>("bySignal");
+        QTest::newRow("SIGTERM") << true;
+        QTest::newRow("Ctrl+Q") << false;
+    }
+    void quitsOverTheOnboardingWindow() {
+        QFETCH(bool, bySignal);
+        FirstRunSession session;
+        QVERIFY(session.start());
+        if (bySignal)
+            ::kill(pid_t(session.pid()), SIGTERM);
+        else
+            pressKey(QStringLiteral("ctrl+q"));
+        QVERIFY(session.running.process.waitForFinished(90000));
+        session.running.errors.read();
+        QCOMPARE(session.running.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(session.running.process.exitCode(), 0);
+    }
+
     // The onboarding's last step: Return three times from a first start, a
     // click on its login switch writes the autostart entry that starts this
     // `orv`; Return then finishes, and the launcher has the keyboard.
