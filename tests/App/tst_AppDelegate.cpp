@@ -283,6 +283,10 @@ private Q_SLOTS:
         m_claude->setScript("wait-eof\n");
     }
     void cleanup() {
+        // A tool the agent modes started outlives the delegate (Orv leaves
+        // its tools to end on their own) and writes its records as it ends:
+        // the folder goes only after that.
+        Orv::Testing::waitUntil([this] { return m_claude->everyRunEnded(); });
         m_claude.reset();
         m_environment.reset();
     }

@@ -140,6 +140,17 @@ public:
         return numbers;
     }
 
+    /// Whether every run started so far has ended: wrote its exit status,
+    /// caught a signal, or is gone. Its records are complete only then, so
+    /// a test waits for this before the folder goes.
+    bool everyRunEnded() const {
+        for (int run = 1; hasRun(run); ++run) {
+            if (!exitMark(run) && signalsCaught(run).isEmpty() && processExists(pid(run)))
+                return false;
+        }
+        return true;
+    }
+
     /// Whether a process of that id exists at all, a zombie included.
     static bool processExists(pid_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
 
