@@ -267,8 +267,9 @@ void AppDelegate::installFeatures() {
     // The features install in this order; a feature that is not part of Orv
     // yet has its place marked.
     registerAppSearch(contributions, commands,
-                      AppSearchServices{*m_cache, m_platform.runningApps, m_platform.launcher,
-                                        m_platform.eventTime, m_platform.clock});
+                      AppSearchServices{*m_cache, m_platform.runningApps, m_platform.appWindows,
+                                        m_platform.launcher, m_platform.eventTime,
+                                        m_platform.clock});
     registerCalculator(contributions, commands, m_platform.clipboard);
     registerFileCommands(contributions, commands,
                          FileSearchServices{m_platform.fileIndex, m_platform.launcher,

@@ -1390,13 +1390,26 @@ private Q_SLOTS:
     // top with the keyboard; "yak report" and Return bring "Yak report" up.
     // ("yak" alone puts the running application Yak first, and Return on it
     // activates the application rather than this window.)
-    void windowSwitcherRaisesTheWindowFound() {
+    // A window of the application Yak lies under "Zebra notes", the window
+    // worked in; a row run from the launcher over Zebra brings Yak forward,
+    // keyboard included, after the panel has handed the keyboard back.
+    void launcherRowsBringTheWindowForward_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("yakTitle");
+        QTest::newRow("the window switcher's row")
+            << QStringLiteral("yak report") << QStringLiteral("Yak report");
+        // No window title holds "yak": only the application's Running row matches.
+        QTest::newRow("the application's Running row")
+            << QStringLiteral("yak") << QStringLiteral("Quarterly figures");
+    }
+    void launcherRowsBringTheWindowForward() {
+        QFETCH(QString, query);
+        QFETCH(QString, yakTitle);
         QProcess yak;
         const Orv::Testing::ProcessReaper yakReaper{yak};
         yak.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
                   {QStringLiteral("yak"), QStringLiteral("Yak"), QStringLiteral("--title"),
-                   QStringLiteral("Yak report"), QStringLiteral("--geometry"),
-                   QStringLiteral("500x400+100+100")});
+                   yakTitle, QStringLiteral("--geometry"), QStringLiteral("500x400+100+100")});
         QVERIFY(QTest::qWaitFor([&] { return yak.canReadLine(); }, 30000));
         const quint32 yakWindow = yak.readLine().trimmed().split(' ').first().toUInt();
         QVERIFY(yakWindow != 0);
@@ -1405,7 +1418,7 @@ private Q_SLOTS:
                                QStringLiteral("--geometry"), QStringLiteral("500x400+100+100")}));
         QVERIFY(QTest::qWaitFor([&] { return isAbove(session.window, yakWindow); }, 30000));
 
-        QVERIFY(session.runFromLauncher(QStringLiteral("yak report")));
+        QVERIFY(session.runFromLauncher(query));
         const auto focusedName = [] {
             return run(QStringLiteral("xdotool"),
                        {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
@@ -1413,7 +1426,7 @@ private Q_SLOTS:
         };
         QVERIFY2(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(yak.processId()); }, 30000),
                  focusedName().constData());
-        QCOMPARE(focusedName(), QByteArray("Yak report"));
+        QCOMPARE(QString::fromUtf8(focusedName()), yakTitle);
         QVERIFY(QTest::qWaitFor([&] { return isAbove(yakWindow, session.window); }, 30000));
         QVERIFY(session.quit());
     }
