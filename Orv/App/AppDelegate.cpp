@@ -3,12 +3,15 @@
 
 #include "AgentMode/AgentModeInstall.h"
 #include "AgentMode/AgentProvider.h"
+#include "AgentMode/Commands/OpenChatViewerCommand.h"
 #include "Agents/ClaudeLoginService.h"
+#include "Agents/FileSystemChatHistoryRepository.h"
 #include "App/AppLogging.h"
 #include "App/BuildInfo.h"
 #include "App/MainMenuShortcuts.h"
 #include "App/UITestSettings.h"
 #include "App/ViewAppearance.h"
+#include "ChatViewer/Window/ChatViewerController.h"
 #include "Clipboard/Clipboard.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
@@ -140,6 +143,7 @@ AppDelegate::~AppDelegate() {
     // panel's model the registries and stores: they go first.
     m_finishedOnboarding.reset();
     m_onboarding.reset();
+    m_chatViewer.reset();
     m_panelController.reset();
 }
 
@@ -232,7 +236,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_calendar->setSearchModel(&m_panelController->searchModel());
     m_contacts->setSearchModel(&m_panelController->searchModel());
     m_agentProvider->setSearchModel(&m_panelController->searchModel());
-    // The chat viewer installs here once it is part of Orv.
+    installChatViewer();
 
     // A mode left on comes back for its stored target, without activating
     // it, centring a window or writing the settings.
@@ -315,8 +319,45 @@ void AppDelegate::installFeatures() {
                                                          m_platform.clock, *m_agentToolReaper});
 }
 
+void AppDelegate::installChatViewer() {
+    // Both the sidebar and the reopened conversations ask the agent mode's
+    // provider for the agents as they are now.
+    const auto lookup = [provider = QPointer<AgentProvider>(m_agentProvider.get())](
+                            const QString& claudeAgentName) -> std::optional<Agent> {
+        if (!provider)
+            return std::nullopt;
+        return provider->agent(claudeAgentName);
+    };
+    const QPointer<AppDelegate> self(this);
+    m_chatViewer = std::make_unique<ChatViewerController>(
+        ChatViewerServices{std::make_unique<FileSystemChatHistoryRepository>(
+                               *m_agents.sessionIndex, lookup, m_platform.clock),
+                           *m_agents.sessionIndex, lookup, *m_agentToolReaper, m_platform.clock,
+                           m_platform.screens, m_platform.windows, m_platform.eventTime,
+                           *m_windowFrames, m_platform.keyboardLayout, [self](QQmlEngine& engine) {
+                               if (!self)
+                                   return;
+                               self->prepareViewEngine(engine);
+                               ConversationServices::install(engine, self->m_platform.clipboard,
+                                                             self->m_platform.clock);
+                           }});
+    // Hiding the panel leaves the agent mode, whose runner ends its tool's
+    // input, before the window's own runner resumes the conversation.
+    m_commands->registerCommand(std::make_shared<OpenChatViewerCommand>(
+        m_agentProvider, [self](std::optional<ChatViewerHandoff> handoff) {
+            if (!self)
+                return;
+            if (self->m_panelController)
+                self->m_panelController->hidePanel();
+            if (self->m_chatViewer)
+                self->m_chatViewer->show(std::move(handoff));
+        }));
+}
+
 void AppDelegate::applicationWillTerminate() {
     m_hotkeys->unregisterAll();
+    if (m_chatViewer)
+        m_chatViewer->keepFrameNow();
     JsonFileStore::flushAllAndWait();
 }
 

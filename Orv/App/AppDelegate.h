@@ -27,6 +27,7 @@ namespace Orv {
 class AgentProvider;
 class AppCacheService;
 class CalendarProvider;
+class ChatViewerController;
 class ContactsProvider;
 class ClaudeLoginService;
 class ClipboardMonitor;
@@ -217,6 +218,8 @@ public:
     OnboardingWindowController* onboardingController() const { return m_onboarding.get(); }
     /// The agent mode's provider; null before the launch.
     AgentProvider* agentProvider() const { return m_agentProvider.get(); }
+    /// The chat viewer; null before the launch.
+    ChatViewerController* chatViewer() const { return m_chatViewer.get(); }
 
 private:
     struct HotkeyBinding;
@@ -224,6 +227,7 @@ private:
     // actions need what it makes.
     void finishLaunching();
     void installFeatures();
+    void installChatViewer();
     void registerLauncherHotkey();
     void registerFocusHotkey();
     void registerClaudeHotkey();
@@ -276,6 +280,8 @@ private:
     bool m_listening = false;
     bool m_launched = false;
     std::unique_ptr<WindowFrameStore> m_windowFrames;
+    // Its window's runner leaves its tool to the reaper above.
+    std::unique_ptr<ChatViewerController> m_chatViewer;
     // Last, so they go first: their views draw with the palettes and
     // services above.
     std::unique_ptr<OnboardingWindowController> m_onboarding;

@@ -8,6 +8,7 @@
 #include "Agents/Agent.h"
 #include "App/AppDelegate.h"
 #include "App/MainMenuShortcuts.h"
+#include "ChatViewer/Window/ChatViewerController.h"
 #include "Clipboard/History/ClipboardHistoryCodec.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
@@ -431,6 +432,7 @@ private Q_SLOTS:
                                "orv.settings.noop",
                                "orv.agent.sendPrompt",
                                "orv.agent.openFile",
+                               "orv.agent.openChatViewer",
                                "orv.clipboard.paste",
                                "orv.clipboard.loadMore",
                                "orv.snippets.paste",
@@ -461,6 +463,9 @@ private Q_SLOTS:
             agentNames << agent.claudeAgentName;
         QVERIFY(agentNames.contains(QStringLiteral("orv-claude")));
         QVERIFY(app.delegate->agents().sessionIndex);
+        // The chat viewer is made; its window waits for the first show.
+        QVERIFY(app.delegate->chatViewer());
+        QVERIFY(!app.delegate->chatViewer()->window());
 
         // A first run: the three keys are bound in order and nothing is shown.
         QCOMPARE(app.desktop.grabber.registeredCombos(),
