@@ -59,6 +59,8 @@
 #include "ViewKit/ViewKitServices.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusOverlays.h"
+#include "Windows/FocusMode/FocusContributions.h"
+#include "Windows/FocusMode/FocusProvider.h"
 #include "Windows/Layout/WindowCommands.h"
 #include "Windows/Switcher/WindowSwitcher.h"
 
@@ -284,7 +286,7 @@ void AppDelegate::installFeatures() {
     registerWindowCommands(
         contributions, commands,
         WindowServices{m_platform.appWindows, m_platform.screens, *m_permissions});
-    // Focus installs here.
+    m_focusProvider = registerFocusContributions(contributions, commands, *m_focus, *m_permissions);
     registerWindowSwitcher(contributions, commands,
                            WindowSwitcherServices{m_platform.appWindows, m_platform.runningApps,
                                                   m_platform.eventTime, m_platform.clock,
@@ -395,7 +397,7 @@ void AppDelegate::toggleLauncher(quint32 eventTime) {
         m_panelController->togglePanel(eventTime);
 }
 
-void AppDelegate::toggleFocusFromHotkey(quint32) {
+void AppDelegate::toggleFocusFromHotkey(quint32 eventTime) {
     finishLaunching();
     if (!m_focus)
         return;
@@ -403,9 +405,10 @@ void AppDelegate::toggleFocusFromHotkey(quint32) {
         m_focus->disableFocus();
         return;
     }
-    // With no application to focus, the launcher's Focus mode opens here
-    // once it is part of Orv.
-    m_focus->focusFrontmostApp();
+    // With no application to focus, the launcher opens in the Focus mode,
+    // where its looks can still be tuned.
+    if (!m_focus->focusFrontmostApp() && m_panelController && m_focusProvider)
+        m_panelController->showPanel(m_focusProvider->mode(), eventTime);
 }
 
 void AppDelegate::openClaudeMode(quint32 eventTime) {

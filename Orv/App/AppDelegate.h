@@ -37,6 +37,7 @@ class CommandAliasStore;
 class CommandRegistry;
 class ContributionRegistry;
 class FocusController;
+class FocusProvider;
 class FocusPanels;
 class HotkeySuspender;
 class KeyComboTranslator;
@@ -122,7 +123,8 @@ public:
     /// `eventTime`.
     void toggleLauncher(quint32 eventTime);
     /// The focus hot key's action: turns focus mode off when it is on, else
-    /// enters it for the frontmost application.
+    /// enters it for the frontmost application, or, with none to focus,
+    /// shows the panel in the Focus mode for the press at `eventTime`.
     void toggleFocusFromHotkey(quint32 eventTime);
     /// The Claude hot key's action: shows the panel in the mode of Orv's own
     /// agent, "orv-claude", else in the Agents mode (`claudeLauncherMode`).
@@ -208,6 +210,8 @@ public:
     const std::optional<LauncherMode>& settingsMode() const { return m_settingsMode; }
     /// The focus mode's engine; null before the launch.
     FocusController* focusController() const { return m_focus.get(); }
+    /// The Focus mode's provider; null before the launch.
+    FocusProvider* focusProvider() const { return m_focusProvider.get(); }
     /// The calendar's provider; null before the launch.
     CalendarProvider* calendarProvider() const { return m_calendar.get(); }
     /// The agents and the session index; empty before the launch.
@@ -272,6 +276,7 @@ private:
     std::shared_ptr<AgentProvider> m_agentProvider;
     std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<PanelController> m_panelController;
+    std::shared_ptr<FocusProvider> m_focusProvider;
     std::shared_ptr<CalendarProvider> m_calendar;
     std::shared_ptr<ContactsProvider> m_contacts;
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;

@@ -35,6 +35,7 @@ Q_IMPORT_QML_PLUGIN(Orv_PersonalInfoPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_AgentModePlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ChatViewerPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_WindowsPlugin)
 
 namespace {
 

@@ -85,6 +85,7 @@ Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_WindowsPlugin)
 
 using namespace Orv;
 using Orv::Testing::FakePanelSurface;
@@ -409,12 +410,13 @@ private Q_SLOTS:
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
         // The snippets install after the panel controller, with what pastes.
-        QCOMPARE(providers,
-                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
-                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.windows"_qs,
-                              u"orv.windowSwitcher"_qs, u"orv.quicklinks"_qs, u"orv.network"_qs,
-                              u"orv.calendar"_qs, u"orv.contacts"_qs, u"orv.settings"_qs,
-                              u"orv.agents"_qs, u"orv.clipboard"_qs, u"orv.snippets"_qs}));
+        QCOMPARE(
+            providers,
+            (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
+                         u"orv.system"_qs, u"orv.processes"_qs, u"orv.windows"_qs, u"orv.focus"_qs,
+                         u"orv.windowSwitcher"_qs, u"orv.quicklinks"_qs, u"orv.network"_qs,
+                         u"orv.calendar"_qs, u"orv.contacts"_qs, u"orv.settings"_qs,
+                         u"orv.agents"_qs, u"orv.clipboard"_qs, u"orv.snippets"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id : {"orv.apps.launchInstalled",
                                "orv.calculator.copyResult",
@@ -423,6 +425,8 @@ private Q_SLOTS:
                                "orv.processes.terminate",
                                "orv.windows.leftHalf",
                                "orv.windows.previousDisplay",
+                               "orv.focus.currentApp",
+                               "orv.focus.setCenterFocusedWindow",
                                "orv.windowSwitcher.activate",
                                "orv.quicklinks.open",
                                "orv.network.toggleWiFi",
@@ -439,8 +443,8 @@ private Q_SLOTS:
                                "orv.snippets.copy"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
         for (const char* key :
-             {"calculator", "orvCalendarEvent", "orvSettingsEntry", "orvSettingsPanel",
-              "agentTimeline", "agentModeEntry", "agentSessionRow"})
+             {"calculator", "orvFocusGlassControls", "orvCalendarEvent", "orvSettingsEntry",
+              "orvSettingsPanel", "agentTimeline", "agentModeEntry", "agentSessionRow"})
             QVERIFY2(app.delegate->contributions()->renderers().contains(QString::fromLatin1(key)),
                      key);
         QVERIFY(app.delegate->cache()->refreshTask().isValid() ||
@@ -591,15 +595,21 @@ private Q_SLOTS:
             QVERIFY(delegate.panelController());
             QVERIFY(!desktop.surface->isVisible());
         }
+        QList<quint32> activations{42};
         if (firstPress == 1) {
-            // No application is worked in: the launch is made, nothing shows.
+            // No application is worked in: the launch is made and the panel
+            // shows the Focus mode; the launcher key hides it.
             QVERIFY(desktop.grabber.press(focusDefault, 41));
             QVERIFY(delegate.focusController());
+            QVERIFY(desktop.surface->isVisible());
+            QCOMPARE(delegate.panelController()->searchModel().currentMode()->id, u"orv.focus"_qs);
+            QVERIFY(desktop.grabber.press(launcherDefault, 41));
             QVERIFY(!desktop.surface->isVisible());
+            activations.prepend(41);
         }
         QVERIFY(desktop.grabber.press(launcherDefault, 42));
         QVERIFY(desktop.surface->isVisible());
-        QCOMPARE(desktop.surface->activations, QList<quint32>{42});
+        QCOMPARE(desktop.surface->activations, activations);
 
         // The program's queued second step, and a first step again, find the
         // launch done: the same panel, each provider and key once.
@@ -618,13 +628,18 @@ private Q_SLOTS:
     void hotkeysRunTheirActions() {
         Launched app;
         // No application is worked in, so the focus key has nothing to
-        // focus.
+        // focus: the panel opens in the Focus mode instead.
         QVERIFY(app.desktop.grabber.press(focusDefault, 5));
+        QVERIFY(app.desktop.surface->isVisible());
+        QCOMPARE(app.desktop.surface->activations, QList<quint32>{5});
+        QCOMPARE(app.model().currentMode()->id, u"orv.focus"_qs);
+        QVERIFY(!app.delegate->settingsStore().record().focus.enabled);
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 41));
         QVERIFY(!app.desktop.surface->isVisible());
 
         QVERIFY(app.desktop.grabber.press(launcherDefault, 42));
         QVERIFY(app.desktop.surface->isVisible());
-        QCOMPARE(app.desktop.surface->activations, QList<quint32>{42});
+        QCOMPARE(app.desktop.surface->activations, (QList<quint32>{5, 42}));
         QVERIFY(app.desktop.grabber.press(launcherDefault, 43));
         QVERIFY(!app.desktop.surface->isVisible());
     }

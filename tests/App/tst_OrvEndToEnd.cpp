@@ -2,7 +2,8 @@
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
 // started, the next meeting joined from a calendar in the home, the focus hot
-// key centring the window worked in, the layout commands moving it, also to
+// key centring the window worked in, focus mode tuned from the launcher's
+// Focus mode, the layout commands moving it, also to
 // the other of two monitors, a window found by its title and raised, copies
 // made in other programs reaching the history, an older copy pasted from
 // the Clipboard mode into a text field, SIGTERM with every store written,
@@ -214,8 +215,8 @@ struct OpenerSession {
 };
 
 // `orv` in a fresh home without applications (none answers "settings"
-// before its row), its launcher shown by the hot key: how the settings cases
-// start. Places on the settings panel are found from the launcher window's
+// before its row), its launcher shown by the hot key: how the settings and
+// Focus mode cases start. Places on the settings panel are found from the launcher window's
 // frame.
 struct SettingsSession {
     QTemporaryDir root;
@@ -1356,6 +1357,60 @@ private Q_SLOTS:
         QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitCode(), 0);
     }
+    // Focus mode's rows as a person reaches them: the launcher hot key,
+    // "focus" and Tab show the glass controls, dim and centring rows; Down
+    // and Return on the dim row store its next preset, 0.3 after the default
+    // 0.18, and the panel stays. Hidden, with no application on screen to
+    // focus, the focus hot key opens the panel in the Focus mode instead.
+    void focusModeRowsTuneFocusFromTheLauncher() {
+        SettingsSession session;
+        QVERIFY(session.start());
+        const int searchBarHeight = panelHeight(session.pid());
+        // The three rows of the mode, the sliders' row the tallest, are far
+        // taller than the one "Focus" row at the root.
+        const auto showsFocusRows = [&] {
+            return panelHeight(session.pid()) > searchBarHeight + 200;
+        };
+        typeText(QStringLiteral("focus"));
+        // Tab enters the mode once the row is listed; until then it finds no mode.
+        bool entered = false;
+        for (int attempt = 0; attempt < 10 && !entered; ++attempt) {
+            pressKey(QStringLiteral("Tab"));
+            entered = QTest::qWaitFor(showsFocusRows, 5000);
+        }
+        QVERIFY(entered);
+
+        pressKey(QStringLiteral("Down"));
+        pressKey(QStringLiteral("Return"));
+        const auto dimStored = [&] {
+            return storedFocus(session.settingsFile)
+                       .value(QStringLiteral("dimOpacity"))
+                       .toDouble() == 0.3;
+        };
+        QVERIFY(QTest::qWaitFor(dimStored, 30000));
+        QVERIFY(Orv::Testing::hasVisibleWindow(session.pid()));
+        QVERIFY(showsFocusRows());
+
+        // Escape leaves the mode, the next hides the panel.
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !showsFocusRows(); }, 30000));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        session.user.press(SettingsRecord::defaults().focusHotkey); // Super+Alt+F
+        QVERIFY(
+            QTest::qWaitFor([&] { return Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        QVERIFY(QTest::qWaitFor(showsFocusRows, 30000));
+        QVERIFY(!storedFocus(session.settingsFile).value(QStringLiteral("enabled")).toBool());
+
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        QVERIFY(session.quit());
+        QVERIFY(dimStored());
+    }
+
     // The window layout commands from the launcher: a maximised window the
     // user works in, "left half" and Return: the panel hides, the window has
     // the keyboard again and fills the left half of the screen.
