@@ -56,9 +56,16 @@ void MarkdownBlockModel::setRaw(const QString& raw) {
     if (m_raw == raw)
         return;
     m_raw = raw;
-    const QVariantList next = blockMaps(raw);
+    // The blocks the stream kept are the ones shown first; only those after
+    // them are read into maps and compared.
+    const QList<MarkdownBlock>& blocks = m_stream.read(raw);
+    const qsizetype kept = m_stream.keptCount();
+    QVariantList next = m_blocks.first(kept);
+    next.reserve(blocks.size());
+    for (qsizetype i = kept; i < blocks.size(); ++i)
+        next.append(toMap(blocks.at(i).kind));
     const qsizetype shown = m_blocks.size();
-    qsizetype prefix = 0;
+    qsizetype prefix = kept;
     while (prefix < shown && prefix < next.size() && m_blocks.at(prefix) == next.at(prefix))
         ++prefix;
     qsizetype suffix = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Conversation/MarkdownBlockParser.h"
+
 #include <QAbstractListModel>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -11,8 +13,9 @@ namespace Orv {
 /// item per block. A new text is parsed again and compared block by block
 /// with the blocks shown: blocks that stay keep their rows, a changed block
 /// is a `dataChanged`, and only the blocks added or gone are inserted or
-/// removed. A reply that streams in thus redraws its last block, not every
-/// block. Main thread.
+/// removed. A text that extends the one before is read from its last open
+/// block on (`MarkdownBlockStream`). A reply that streams in thus reads and
+/// redraws its last block, not every block. Main thread.
 class MarkdownBlockModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -47,6 +50,7 @@ Q_SIGNALS:
 
 private:
     QString m_raw;
+    MarkdownBlockStream m_stream;
     QVariantList m_blocks;
 };
 

@@ -307,16 +307,30 @@ QString codeLines(QStringView text, qsizetype start, qsizetype end) {
     return lines;
 }
 
-} // namespace
+// A line start from which the rest of the text parses alone: the blocks
+// before it are those of the text before it, whatever follows.
+struct RestartPoint {
+    qsizetype offset = 0;     ///< Where the line starts.
+    qsizetype blockCount = 0; ///< How many blocks the text before it gives.
+};
 
-QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
-    QList<MarkdownBlock> blocks;
+// Appends the blocks of `text` to `blocks`. `restart` ends at the last line
+// start, relative to `text`, where nothing before looked past it: after a
+// blank line, after a closed fence, or after a line of its own (rule,
+// heading, item) that holds no "|" and so never read the line below. Each
+// of those lines ends with its "\n", so text appended later cannot change it.
+void appendBlocks(QStringView text, QList<MarkdownBlock>& blocks, RestartPoint& restart) {
     // About one block for every hundred characters of a typical reply.
-    blocks.reserve(text.size() / 96 + 1);
+    blocks.reserve(blocks.size() + text.size() / 96 + 1);
+    const qsizetype firstBlock = blocks.size();
     PendingLines paragraphLines;
     const auto append = [&blocks, &paragraphLines](MarkdownBlock::Kind kind) {
         flushParagraph(paragraphLines, blocks);
         blocks.append(MarkdownBlock{freshBlockId(), std::move(kind)});
+    };
+    const auto restartAt = [&](qsizetype offset) {
+        if (offset >= 0)
+            restart = {offset, blocks.size() - firstBlock};
     };
 
     for (qsizetype start = 0; start >= 0;) {
@@ -341,12 +355,14 @@ QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
             append(MarkdownBlock::CodeBlock{
                 codeEnd < 0 ? QString() : codeLines(text, codeStart, codeEnd),
                 language.isEmpty() ? std::nullopt : std::optional(language.toString())});
+            restartAt(start);
             continue;
         }
 
         if (isHorizontalRule(t)) {
             append(MarkdownBlock::HorizontalRule{});
             start = line.next;
+            restartAt(start);
             continue;
         }
 
@@ -390,6 +406,7 @@ QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
             continue;
         }
 
+        bool standsAlone = true;
         if (auto heading = parseHeading(t)) {
             append(std::move(*heading));
         } else if (auto bullet = parseBullet(line.text)) {
@@ -400,11 +417,40 @@ QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
             flushParagraph(paragraphLines, blocks);
         } else {
             paragraphLines.append(t);
+            standsAlone = false;
         }
         start = line.next;
+        // A line with a "|" read the line below it, looking for a table.
+        if (standsAlone && !line.hasBar)
+            restartAt(start);
     }
     flushParagraph(paragraphLines, blocks);
+}
+
+} // namespace
+
+QList<MarkdownBlock> parseMarkdownBlocks(QStringView text) {
+    QList<MarkdownBlock> blocks;
+    RestartPoint unused;
+    appendBlocks(text, blocks, unused);
     return blocks;
+}
+
+const QList<MarkdownBlock>& MarkdownBlockStream::read(const QString& text) {
+    const bool extends = text.size() >= m_restart &&
+                         QStringView(text).first(m_restart) == QStringView(m_text).first(m_restart);
+    if (!extends) {
+        m_restart = 0;
+        m_settledCount = 0;
+    }
+    m_keptCount = m_settledCount;
+    m_blocks.resize(m_settledCount);
+    RestartPoint restart;
+    appendBlocks(QStringView(text).sliced(m_restart), m_blocks, restart);
+    m_restart += restart.offset;
+    m_settledCount += restart.blockCount;
+    m_text = text;
+    return m_blocks;
 }
 
 } // namespace Orv

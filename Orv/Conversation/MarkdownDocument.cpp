@@ -57,7 +57,11 @@ void MarkdownDocument::rebuild() {
     case Content::Inline: {
         document.clear();
         QTextCursor cursor(&document);
+        // One edit: the document and the edit showing it lay the text out
+        // once, not again after every run of a long paragraph.
+        cursor.beginEditBlock();
         insertInlineText(cursor, inlineMarkdown(m_text), {}, m_link);
+        cursor.endEditBlock();
         break;
     }
     case Content::Plain:

@@ -241,6 +241,90 @@ private Q_SLOTS:
         }
         QCOMPARE(ids.size(), first.size() + second.size());
     }
+
+    // Texts as a reply streams them: every kind of block, lines a later
+    // character turns into something else, "\r\n" ends and characters
+    // outside the basic plane.
+    void stream_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("every kind")
+            << u"# Title\n\nSome *text* here\nmore text | with a bar\n\n- one\n- two | bar\n"
+               u"  - nested\n1. first\n12. second\n\n```cpp\nint a;\n\nint b;\n```\n> quote\n"
+               u"> more\n\n| h1 | h2 |\n|---|:-:|\n| a | b |\nafter\n---\n***\ntrailing"_s;
+        QTest::newRow("surrogate pairs and wide characters")
+            << u"Ünïcödé 😀 text\n\n- 𝟙 item 😀\n２. wide\n𝟙. one\n\n```\n😀😀\n```\n# 見出し 😀\n本文"_s;
+        QTest::newRow("crlf") << u"# a\r\n\r\n- b\r\n```\r\ncode\r\n```\r\ntext\r\n"_s;
+        QTest::newRow("a fence never closed")
+            << u"intro\n```py\nx = 1\n\n# not a heading\n- not an item\n\ny = 2\n"_s;
+        QTest::newRow("a paragraph line becomes a table header")
+            << u"a | b\n|---|---|\n| 1 | 2 |\nno bar\n\nend"_s;
+        QTest::newRow("items and headings that hold a bar")
+            << u"# h | x\n|---|\nrow | r\n- a | b\n|-|\n- c\n"_s;
+        QTest::newRow("rules and near rules") << u"---\n- - -\n___x\n* * *\n--\n-"_s;
+        QTest::newRow("quotes end at a line without a marker") << u"> a\n> b\nc\n\n> d\n\n>"_s;
+        QTest::newRow("blank lines of spaces") << u"para\n   \n\t\n- item\n \nend"_s;
+    }
+
+    // Read one more character at a time, the stream gives what a whole
+    // parse of the text so far gives, at every length: splits inside a
+    // fence, an item, a table and a surrogate pair included.
+    void stream() {
+        QFETCH(QString, text);
+        Orv::MarkdownBlockStream stream;
+        QList<MarkdownBlock> previous;
+        for (qsizetype length = 0; length <= text.size(); ++length) {
+            const QString part = text.first(length);
+            const QList<MarkdownBlock>& blocks = stream.read(part);
+            const Kinds expected = kindsOf(Orv::parseMarkdownBlocks(part));
+            QCOMPARE(describe(kindsOf(blocks)), describe(expected));
+            QVERIFY(kindsOf(blocks) == expected);
+            QVERIFY(stream.keptCount() <= previous.size());
+            for (qsizetype i = 0; i < stream.keptCount(); ++i)
+                QCOMPARE(blocks.at(i).id, previous.at(i).id);
+            previous = blocks;
+        }
+        // The whole text's leading blocks were kept, not parsed again.
+        if (previous.size() > 2)
+            QVERIFY(stream.keptCount() > 0);
+    }
+
+    // Reads in larger pieces: several lines at once, a text that is not the
+    // last one extended, a shorter text, and the same text again.
+    void streamReadsAnyText_data() {
+        QTest::addColumn<QStringList>("reads");
+        QTest::newRow("whole lines at a time")
+            << QStringList{u"# a\n\npara"_s, u"# a\n\npara\n- b\n```\n"_s,
+                           u"# a\n\npara\n- b\n```\ncode\n```\n| x |\n|--|\n"_s};
+        QTest::newRow("an earlier line changes")
+            << QStringList{u"# a\n\n- b\n- c\n"_s, u"# A\n\n- b\n- c\n- d"_s};
+        QTest::newRow("a later reply starts over")
+            << QStringList{u"- one\n- two\n\nmore"_s, u"- x"_s, u"- x\n- y\n"_s};
+        QTest::newRow("the same text twice") << QStringList{u"# a\n- b\n"_s, u"# a\n- b\n"_s};
+        QTest::newRow("emptied") << QStringList{u"# a\n\n- b\n"_s, QString()};
+    }
+    void streamReadsAnyText() {
+        QFETCH(QStringList, reads);
+        Orv::MarkdownBlockStream stream;
+        for (const QString& text : reads) {
+            const Kinds expected = kindsOf(Orv::parseMarkdownBlocks(text));
+            QCOMPARE(describe(kindsOf(stream.read(text))), describe(expected));
+        }
+    }
+
+    // Blocks before a finished line keep their ids; a text that changes
+    // before them keeps none.
+    void streamKeepsFinishedBlocks() {
+        Orv::MarkdownBlockStream stream;
+        const QList<MarkdownBlock> first = stream.read(u"# a\n\npara\n- b\n- c"_s);
+        QCOMPARE(first.size(), 4);
+        const QList<MarkdownBlock> second = stream.read(u"# a\n\npara\n- b\n- c and d"_s);
+        QCOMPARE(stream.keptCount(), 3);
+        for (qsizetype i = 0; i < 3; ++i)
+            QCOMPARE(second.at(i).id, first.at(i).id);
+        QVERIFY(second.at(3).id != first.at(3).id);
+        stream.read(u"# b\n\npara\n- b\n- c and d"_s);
+        QCOMPARE(stream.keptCount(), 0);
+    }
 };
 
 ORV_TEST_MAIN(MarkdownBlockParserTest)

@@ -15,6 +15,7 @@
 #include <QGlyphRun>
 #include <QQuickTextDocument>
 #include <QRawFont>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFormat>
@@ -471,6 +472,35 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(loadedViews(streamed.root()), loadedViews(whole.root()));
         QCOMPARE(streamed.grab(), whole.grab());
+    }
+
+    // A streamed paragraph reaches its edit in as many document changes
+    // (emptied, then filled in one edit) whatever its number of styled runs,
+    // so the edit lays it out once per change, not once per run.
+    void aParagraphIsFilledInOneEdit() {
+        QmlViewFixture view;
+        install(view);
+        QVERIFY2(view.load(viewSource(u"MarkdownText"_qs), {{u"raw"_qs, u"Start"_qs}}, {400, 400}),
+                 qPrintable(view.errors()));
+        QQuickItem* paragraph = view.find(u"orv.markdown.paragraph"_qs);
+        QVERIFY(paragraph);
+        QTextDocument* document =
+            paragraph->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+        const auto changesToShow = [&](const QString& raw) {
+            QSignalSpy changes(document, &QTextDocument::contentsChange);
+            view.root()->setProperty("raw", raw);
+            return changes.size();
+        };
+        const qsizetype oneRun = changesToShow(u"Start plain"_qs);
+        QString raw = u"Start"_qs;
+        QString shown = raw;
+        for (int run = 0; run < 40; ++run) {
+            raw += u" plain **bold** `code()` *slanted*"_qs;
+            shown += u" plain bold code() slanted"_qs;
+        }
+        QCOMPARE(changesToShow(raw), oneRun);
+        QCOMPARE(view.find(u"orv.markdown.paragraph"_qs), paragraph);
+        QCOMPARE(shownText(paragraph), shown);
     }
 
     void emptyTextShowsNothing_data() {
