@@ -535,7 +535,10 @@ std::function<void()> AppDelegate::hideLauncherPanel() const {
 
 PasteServices AppDelegate::pasteServices() const {
     return PasteServices{m_platform.clipboard, m_platform.pasteKeystroke, m_platform.clock,
-                         hideLauncherPanel()};
+                         hideLauncherPanel(),
+                         [panel = QPointer<PanelController>(m_panelController.get())] {
+                             return !panel || panel->window().keyboardIsBack();
+                         }};
 }
 
 SettingsCallbacks AppDelegate::settingsCallbacks() {

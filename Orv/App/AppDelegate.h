@@ -158,7 +158,8 @@ public:
     std::function<void()> hideLauncherPanel() const;
 
     /// What the commands that paste into the focused application work with:
-    /// the clipboard, the paste keystroke, the clock and `hideLauncherPanel`.
+    /// the clipboard, the paste keystroke, the clock, `hideLauncherPanel` and
+    /// whether the panel's window has handed the keyboard back.
     PasteServices pasteServices() const;
 
     /// Shows the first-run onboarding window, raised and with the keyboard:

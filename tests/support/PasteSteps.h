@@ -32,11 +32,16 @@ public:
         , m_start(clock.now()) {}
 
     /// Services that paste through `clipboard` and `clock`, recording
-    /// "hide" and "keystroke".
+    /// "hide" and "keystroke"; the keyboard is back when `keyboardIsBack`
+    /// says so (at once unless set).
     PasteServices services() {
         return PasteServices{m_clipboard, *this, m_clock,
-                             [this] { record(QStringLiteral("hide")); }};
+                             [this] { record(QStringLiteral("hide")); },
+                             [this] { return !keyboardIsBack || keyboardIsBack(); }};
     }
+
+    /// Whether the window under the hidden panel has the keyboard again.
+    std::function<bool()> keyboardIsBack;
 
     /// Notes the clipboard's calls since the last step ("clear" or "write"),
     /// then `what` unless it is empty.
