@@ -52,9 +52,8 @@ SearchResultList FocusProvider::inModeRows(const SearchQuery& query) const {
     const FocusSettings& focus = m_controller.settings().record().focus;
     const SearchResultList rows{
         std::make_shared<FocusGlassControlsResult>(focus, m_glassControls.get()),
-        std::make_shared<FocusSettingResult>(FocusSettingResult::dimRow(focus)),
-        std::make_shared<FocusBooleanSettingResult>(
-            FocusBooleanSettingResult::centerWindowRow(focus))};
+        std::make_shared<FocusSettingResult>(focusDimRow(focus)),
+        std::make_shared<FocusBooleanSettingResult>(focusCenterWindowRow(focus))};
     if (query.raw().trimmed().isEmpty())
         return rows;
     SearchResultList matching;

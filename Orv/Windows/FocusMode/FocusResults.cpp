@@ -89,14 +89,17 @@ double FocusTuningResult::score(const SearchQuery& query) const {
     return titleKeywordsAndSubtitleScore(query);
 }
 
-FocusSettingResult::FocusSettingResult(QString id, CommandID commandID, QString title,
-                                       std::optional<QString> subtitle, QString systemImage,
-                                       TileTint tint, double value, QStringList keywords)
-    : FocusTuningResult(std::move(id), std::move(commandID), std::move(title), std::move(subtitle),
-                        std::move(systemImage), tint, std::move(keywords))
-    , m_value(value) {}
+template <>
+QString FocusSettingResult::typeName() const {
+    return u"FocusSettingResult"_s;
+}
 
-FocusSettingResult FocusSettingResult::dimRow(const FocusSettings& focus) {
+template <>
+QString FocusBooleanSettingResult::typeName() const {
+    return u"FocusBooleanSettingResult"_s;
+}
+
+FocusSettingResult focusDimRow(const FocusSettings& focus) {
     const double next = nextPresetValue(dimPresets, focus.dimOpacity);
     return FocusSettingResult(u"orv.focus.setting.dim"_s, CommandID(u"orv.focus.setDimOpacity"_s),
                               u"Dim "_s + percentLabel(next),
@@ -105,23 +108,7 @@ FocusSettingResult FocusSettingResult::dimRow(const FocusSettings& focus) {
                               {u"dim"_s, u"opacity"_s, u"dark"_s, u"brightness"_s});
 }
 
-QString FocusSettingResult::typeName() const {
-    return u"FocusSettingResult"_s;
-}
-
-CommandInvocation FocusSettingResult::primaryInvocation() const {
-    return {commandID(), AnyCommandArgument(FocusNumericSettingInvocation{m_value})};
-}
-
-FocusBooleanSettingResult::FocusBooleanSettingResult(QString id, CommandID commandID, QString title,
-                                                     std::optional<QString> subtitle,
-                                                     QString systemImage, TileTint tint, bool value,
-                                                     QStringList keywords)
-    : FocusTuningResult(std::move(id), std::move(commandID), std::move(title), std::move(subtitle),
-                        std::move(systemImage), tint, std::move(keywords))
-    , m_value(value) {}
-
-FocusBooleanSettingResult FocusBooleanSettingResult::centerWindowRow(const FocusSettings& focus) {
+FocusBooleanSettingResult focusCenterWindowRow(const FocusSettings& focus) {
     const bool centring = focus.centerFocusedWindow;
     return FocusBooleanSettingResult(
         u"orv.focus.setting.centerWindow"_s, CommandID(u"orv.focus.setCenterFocusedWindow"_s),
@@ -130,14 +117,6 @@ FocusBooleanSettingResult FocusBooleanSettingResult::centerWindowRow(const Focus
                  : u"Current Off: keep focused window where it is"_s,
         u"rectangle.center.inset.filled"_s, TileTint::Teal, !centring,
         {u"center"_s, u"window"_s, u"position"_s, u"move"_s});
-}
-
-QString FocusBooleanSettingResult::typeName() const {
-    return u"FocusBooleanSettingResult"_s;
-}
-
-CommandInvocation FocusBooleanSettingResult::primaryInvocation() const {
-    return {commandID(), AnyCommandArgument(FocusBoolSettingInvocation{m_value})};
 }
 
 FocusGlassControlsResult::FocusGlassControlsResult(const FocusSettings& focus,

@@ -4,6 +4,7 @@
 #include "Core/Search/SearchResult.h"
 #include "Core/Settings/FocusSettings.h"
 #include "Utilities/TileCommandResult.h"
+#include "Windows/FocusMode/FocusSettingInvocation.h"
 
 #include <QPointer>
 
@@ -77,49 +78,49 @@ private:
     QString m_id;
 };
 
-/// A row that stores a number (the dim row). Immutable; main thread only.
-class FocusSettingResult final : public FocusTuningResult {
+/// A row that stores the value of an `Invocation` (a
+/// `FocusNumericSettingInvocation` or a `FocusBoolSettingInvocation`): Return
+/// runs the row's command with it. Immutable; main thread only.
+template <typename Invocation>
+class FocusValueResult final : public FocusTuningResult {
 public:
-    FocusSettingResult(QString id, CommandID commandID, QString title,
-                       std::optional<QString> subtitle, QString systemImage, TileTint tint,
-                       double value, QStringList keywords);
+    using Value = decltype(Invocation::value);
 
-    /// The dim row over `focus`: "Dim" and the next preset, "Current" and
-    /// the stored dim; Return stores that next preset.
-    static FocusSettingResult dimRow(const FocusSettings& focus);
+    FocusValueResult(QString id, CommandID commandID, QString title,
+                     std::optional<QString> subtitle, QString systemImage, TileTint tint,
+                     Value value, QStringList keywords)
+        : FocusTuningResult(std::move(id), std::move(commandID), std::move(title),
+                            std::move(subtitle), std::move(systemImage), tint, std::move(keywords))
+        , m_value(value) {}
 
-    /// "FocusSettingResult".
+    /// "FocusSettingResult" or "FocusBooleanSettingResult".
     QString typeName() const override;
-    /// The command with a `FocusNumericSettingInvocation` holding `value`.
-    CommandInvocation primaryInvocation() const override;
+    /// The command with an `Invocation` holding `value`.
+    CommandInvocation primaryInvocation() const override {
+        return {commandID(), AnyCommandArgument(Invocation{m_value})};
+    }
     /// What Return stores.
-    double value() const { return m_value; }
+    Value value() const { return m_value; }
 
 private:
-    double m_value;
+    Value m_value;
 };
 
-/// A row that stores a switch (the centre-window row). Immutable; main
-/// thread only.
-class FocusBooleanSettingResult final : public FocusTuningResult {
-public:
-    FocusBooleanSettingResult(QString id, CommandID commandID, QString title,
-                              std::optional<QString> subtitle, QString systemImage, TileTint tint,
-                              bool value, QStringList keywords);
+/// A row that stores a number (the dim row).
+using FocusSettingResult = FocusValueResult<FocusNumericSettingInvocation>;
+/// A row that stores a switch (the centre-window row).
+using FocusBooleanSettingResult = FocusValueResult<FocusBoolSettingInvocation>;
 
-    /// The centre-window row over `focus`: Return turns centring over.
-    static FocusBooleanSettingResult centerWindowRow(const FocusSettings& focus);
+template <>
+QString FocusSettingResult::typeName() const;
+template <>
+QString FocusBooleanSettingResult::typeName() const;
 
-    /// "FocusBooleanSettingResult".
-    QString typeName() const override;
-    /// The command with a `FocusBoolSettingInvocation` holding `value`.
-    CommandInvocation primaryInvocation() const override;
-    /// What Return stores.
-    bool value() const { return m_value; }
-
-private:
-    bool m_value;
-};
+/// The dim row over `focus`: "Dim" and the next preset, "Current" and the
+/// stored dim; Return stores that next preset.
+FocusSettingResult focusDimRow(const FocusSettings& focus);
+/// The centre-window row over `focus`: Return turns centring over.
+FocusBooleanSettingResult focusCenterWindowRow(const FocusSettings& focus);
 
 /// The first row of the Focus mode, drawn by the "orvFocusGlassControls"
 /// renderer as a heading and three live sliders (blur, tint, grain). Its

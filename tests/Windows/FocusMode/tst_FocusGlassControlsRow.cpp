@@ -147,9 +147,7 @@ private Q_SLOTS:
         QFETCH(double, blur);
         QFETCH(QString, blurLabel);
         QFETCH(double, sliderValue);
-        SettingsRecord record = m_desktop->settings.record();
-        record.focus.blurOpacity = blur;
-        m_desktop->settings.setRecord(record);
+        holdBlur(blur);
         const int writes = m_desktop->writes;
         QVERIFY2(load(false), qPrintable(m_view->errors()));
         finishTurnAndWrites();
@@ -250,9 +248,7 @@ private Q_SLOTS:
         QFETCH(QString, theme);
         QFETCH(bool, selected);
         QFETCH(double, blur);
-        SettingsRecord record = m_desktop->settings.record();
-        record.focus.blurOpacity = blur;
-        m_desktop->settings.setRecord(record);
+        holdBlur(blur);
         LauncherPalette* palette = LauncherPalette::of(m_view->engine());
         palette->setThemeID(theme);
         QVERIFY2(load(selected), qPrintable(m_view->errors()));
@@ -264,6 +260,12 @@ private Q_SLOTS:
     }
 
 private:
+    // The store holds `blur` as a hand-edited file would: unlimited, unsaved.
+    void holdBlur(double blur) {
+        SettingsRecord record = m_desktop->settings.record();
+        record.focus.blurOpacity = blur;
+        m_desktop->settings.setRecord(record);
+    }
     bool load(bool selected) {
         const FocusGlassControlsResult result(m_desktop->focus(), m_controls.get());
         return m_view->load(rowSheet,
