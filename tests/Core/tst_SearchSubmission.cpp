@@ -7,6 +7,8 @@
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Orv::CommandID;
@@ -127,9 +129,9 @@ private Q_SLOTS:
         QCOMPARE(idsOf(f.model.results()), QStringList{u"log out"_s});
         QVERIFY(f.model.isSearching());
 
-        QList<QCoro::Task<bool>> presses;
+        std::vector<QCoro::Task<bool>> presses;
         for (int press = 0; press < returns; ++press)
-            presses.append(f.model.submit());
+            presses.push_back(f.model.submit());
         f.clock.advance(100ms); // the late tier is asked
         drainEventLoop();
         QVERIFY(f.command->runs.isEmpty());
