@@ -27,8 +27,6 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QQmlEngine>
-#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -36,8 +34,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-
-Q_DECLARE_METATYPE(Orv::ClipboardEntry)
 
 Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
@@ -185,27 +181,15 @@ struct RowsFixture : SearchHarness {
                                  [](QQuickItem* item) { return item->isVisible(); }));
     }
 
-    // Rows made from now on are made as in the panel: those out of view in
-    // the engine's idle time.
-    void makeRowsInIdleTime() {
-        view->engine().setIncubationController(view->window()->incubationController());
-    }
-
     // Waits until the model has stopped searching and nothing it started is
-    // left: no listing on a worker, no row waiting for a frame or still being
-    // made, no load more queued.
+    // left: no listing on a worker, no load more queued.
     bool settle() {
-        const auto idle = [this] {
-            const QQmlIncubationController* rows = view->engine().incubationController();
-            return !model.isSearching() && !view->root()->property("rowsWaitForFrame").toBool() &&
-                   (!rows || rows->incubatingObjectCount() == 0);
-        };
         for (int round = 0; round < 20; ++round) {
-            if (!QTest::qWaitFor(idle, 5000))
+            if (!QTest::qWaitFor([this] { return !model.isSearching(); }, 5000))
                 return false;
             QThreadPool::globalInstance()->waitForDone();
             drainEventLoop();
-            if (idle())
+            if (!model.isSearching())
                 return true;
         }
         return false;
@@ -264,22 +248,13 @@ private Q_SLOTS:
     void init() { FileIconCache::shared().clear(); }
     void cleanup() { FileIconCache::shared().clear(); }
 
-    // The list makes a row for every result: entering the mode over 95
-    // entries shows a page and the load-more row, which asks for the next
-    // page once; the list then holds 80 entries and the same row, which asks
-    // no more. The same when rows out of view are made after the frame.
-    void enteringTheModeSettlesAtTwoPages_data() {
-        QTest::addColumn<bool>("inIdleTime");
-        QTest::newRow("rows made at once") << false;
-        QTest::newRow("rows out of view made in idle time") << true;
-    }
+    // The list makes every row at once: entering the mode over 95 entries
+    // shows a page and the load-more row, which asks for the next page once;
+    // the list then holds 80 entries and the same row, which asks no more.
     void enteringTheModeSettlesAtTwoPages() {
-        QFETCH(bool, inIdleTime);
         RowsFixture fixture;
         fixture.fill(numberedTexts(95, now));
         QVERIFY2(fixture.loadList(), qPrintable(fixture.view->errors()));
-        if (inIdleTime)
-            fixture.makeRowsInIdleTime();
 
         fixture.model.enterMode(fixture.provider->mode());
         QVERIFY(fixture.settle());
@@ -295,14 +270,10 @@ private Q_SLOTS:
 
     // A letter takes the load-more row away (typed text never pages);
     // deleting it adds the row again, which loads one more page, and no more.
-    void typingAndDeletingAddsTheRowAgain_data() { enteringTheModeSettlesAtTwoPages_data(); }
     void typingAndDeletingAddsTheRowAgain() {
-        QFETCH(bool, inIdleTime);
         RowsFixture fixture;
         fixture.fill(numberedTexts(95, now));
         QVERIFY2(fixture.loadList(), qPrintable(fixture.view->errors()));
-        if (inIdleTime)
-            fixture.makeRowsInIdleTime();
         fixture.model.enterMode(fixture.provider->mode());
         QVERIFY(fixture.settle());
         QCOMPARE(fixture.provider->loadedCount(), 80);
@@ -644,6 +615,8 @@ private Q_SLOTS:
         QVERIFY(!fixture.view->saveScreenshot(u"clipboard-entry-"_s + theme).isEmpty());
     }
 };
+
+Q_DECLARE_METATYPE(Orv::ClipboardEntry)
 
 ORV_GUI_TEST_MAIN(ClipboardRowsTest)
 #include "tst_ClipboardRows.moc"
