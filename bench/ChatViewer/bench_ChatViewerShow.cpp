@@ -178,10 +178,23 @@ ShowTimes timeShow(Orv::ChatViewerController& controller) {
     return times;
 }
 
-void report(benchmark::State& state, const std::vector<double>& firstFrames,
-            const std::vector<double>& conversations) {
-    if (firstFrames.empty())
-        return;
+// Times `state`'s iterations, each a show that `nextShow` readies and
+// returns the controller of; reports the spread of both figures.
+template <typename NextShow>
+void timeShows(benchmark::State& state, NextShow nextShow) {
+    std::vector<double> firstFrames;
+    std::vector<double> conversations;
+    for (auto _ : state) {
+        Orv::ChatViewerController& controller = nextShow();
+        const ShowTimes times = timeShow(controller);
+        if (times.conversation < 0) {
+            state.SkipWithError("the conversation was never drawn");
+            return;
+        }
+        state.SetIterationTime(times.firstFrame / 1000);
+        firstFrames.push_back(times.firstFrame);
+        conversations.push_back(times.conversation);
+    }
     state.counters["first_frame_median_ms"] = percentile(firstFrames, 0.5);
     state.counters["first_frame_p95_ms"] = percentile(firstFrames, 0.95);
     state.counters["conversation_median_ms"] = percentile(conversations, 0.5);
@@ -189,46 +202,27 @@ void report(benchmark::State& state, const std::vector<double>& firstFrames,
 }
 
 void BM_FirstShow(benchmark::State& state) {
-    std::vector<double> firstFrames;
-    std::vector<double> conversations;
     // The engine's compiled types warm, as in the running program after the
     // panel was shown once.
     shared->makeController()->show();
-    for (auto _ : state) {
-        auto controller = shared->makeController();
-        const ShowTimes times = timeShow(*controller);
-        if (times.conversation < 0) {
-            state.SkipWithError("the conversation was never drawn");
-            return;
-        }
-        state.SetIterationTime(times.firstFrame / 1000);
-        firstFrames.push_back(times.firstFrame);
-        conversations.push_back(times.conversation);
-    }
-    report(state, firstFrames, conversations);
+    std::unique_ptr<Orv::ChatViewerController> controller;
+    timeShows(state, [&]() -> Orv::ChatViewerController& {
+        controller = shared->makeController();
+        return *controller;
+    });
 }
 BENCHMARK(BM_FirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SecondShow(benchmark::State& state) {
-    std::vector<double> firstFrames;
-    std::vector<double> conversations;
     auto controller = shared->makeController();
     if (timeShow(*controller).conversation < 0) {
         state.SkipWithError("the conversation was never drawn");
         return;
     }
-    for (auto _ : state) {
+    timeShows(state, [&]() -> Orv::ChatViewerController& {
         controller->window()->close();
-        const ShowTimes times = timeShow(*controller);
-        if (times.conversation < 0) {
-            state.SkipWithError("the conversation was never drawn");
-            return;
-        }
-        state.SetIterationTime(times.firstFrame / 1000);
-        firstFrames.push_back(times.firstFrame);
-        conversations.push_back(times.conversation);
-    }
-    report(state, firstFrames, conversations);
+        return *controller;
+    });
 }
 BENCHMARK(BM_SecondShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
