@@ -5,37 +5,23 @@
 // once the launcher's tool has ended.
 
 #include "AgentModeFixture.h"
-#include "FakeAgentTool.h"
+#include "OrvAgentSession.h"
 #include "OrvProcessSupport.h"
 #include "OrvTest.h"
-#include "ScopedEnvironmentVariable.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QTemporaryDir>
-
-#include <csignal>
 
 using namespace Qt::StringLiterals;
 using Orv::Testing::FakeAgentTool;
-using Orv::Testing::ScopedEnvironmentVariable;
 
 namespace {
 
+using Orv::Testing::answerOnce;
 using Orv::Testing::pressKey;
 using Orv::Testing::typeText;
-
-// A tool that answers the one prompt it reads, then waits for the end of its
-// input and exits.
-const QByteArray answerOnce =
-    "wait-lines 1\n"
-    R"(out {"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":"Done"}]}}\n)"
-    "\n"
-    R"(out {"type":"result","subtype":"success","stop_reason":"end_turn"}\n)"
-    "\n"
-    "wait-eof\n";
 
 // The title of the window that has the keyboard as the window manager
 // reports it (`_NET_ACTIVE_WINDOW`); empty when none has.
@@ -45,28 +31,15 @@ QString activeWindowName() {
             .trimmed());
 }
 
-// `orv` started for a recording in a fresh home with a "~/.claude" folder and
-// the fake `claude`; it shows the Claude mode and says so on its standard
-// output. The test works in the same home and private runtime folder, so
-// what it stores there is where `orv` looks.
-struct ChatViewerSession {
-    QTemporaryDir root;
-    QString home = root.filePath(u"home"_s);
-    QString runtime = root.filePath(u"runtime"_s);
-    ScopedEnvironmentVariable homeVariable{"HOME", home.toUtf8()};
-    ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR", runtime.toUtf8()};
-    FakeAgentTool claude{"ORV_CLAUDE_PATH"};
-    QProcess orv;
-    Orv::Testing::ErrorOutput errors{orv};
-    const Orv::Testing::ProcessReaper reaper{orv};
+// `orv` started for a recording in a fresh home with the fake `claude`; it
+// shows the Claude mode and says so on its standard output.
+struct ChatViewerSession : Orv::Testing::OrvAgentSession {
     QByteArray output;
 
     // Starts `orv` in the Claude mode and waits until it says the panel is
     // up and the panel has the keyboard.
     bool startInClaudeMode() {
-        if (!root.isValid() || !QDir().mkpath(home + u"/.claude"_s) || !QDir().mkpath(runtime) ||
-            !QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ExeOwner))
+        if (!makeFolders())
             return false;
         orv.setProcessEnvironment(Orv::Testing::orvProcessEnvironment(home));
         orv.start(QStringLiteral(ORV_EXECUTABLE),
@@ -82,13 +55,6 @@ struct ChatViewerSession {
             90000);
         return ready &&
                QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); }, 30000);
-    }
-
-    bool quit() {
-        ::kill(pid_t(orv.processId()), SIGTERM);
-        const bool finished = orv.waitForFinished(90000);
-        errors.read();
-        return finished && orv.exitStatus() == QProcess::NormalExit && orv.exitCode() == 0;
     }
 };
 

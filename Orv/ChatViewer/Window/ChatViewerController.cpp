@@ -10,12 +10,11 @@
 #include "Platform/Screens.h"
 #include "Platform/UserEventTime.h"
 #include "Platform/WindowSystem.h"
-#include "ViewKit/LauncherPalette.h"
+#include "ViewKit/ViewWindow.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QPointer>
-#include <QQmlEngine>
 #include <QQuickView>
 #include <QUrl>
 
@@ -57,16 +56,8 @@ void ChatViewerController::ensureWindow() {
     QQuickView& window = *m_window;
     window.setTitle(QString(windowTitle));
     window.setMinimumSize(ChatViewerFrame::minimumSize.toSize());
-    window.setResizeMode(QQuickView::SizeRootObjectToView);
     window.installEventFilter(this);
-
-    QQmlEngine& engine = *window.engine();
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    if (m_services.prepareEngine)
-        m_services.prepareEngine(engine);
-    // The Controls inside take their palette from the window.
-    if (LauncherPalette* palette = LauncherPalette::of(engine))
-        palette->styleWindow(&window);
+    prepareViewWindow(window, m_services.prepareEngine);
     window.setInitialProperties(
         {{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(m_workspace.get())},
          {QStringLiteral("service"), QVariant::fromValue<QObject*>(m_service.get())},
