@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
-// started, the next meeting joined from a calendar in the home, the focus hot
-// key centring the window worked in, the layout commands moving it, also to
-// the other of two monitors, a window found by its title and raised, copies
-// made in other programs reaching the history, an older copy pasted from
-// the Clipboard mode into a text field, SIGTERM with every store written,
+// started, the next meeting joined from a calendar in the home, a reminder
+// added there from typed text, the focus hot key centring the window worked
+// in, the layout commands moving it, also to the other of two monitors, a
+// window found by its title and raised, copies made in other programs
+// reaching the history, an older copy pasted from the Clipboard mode into a
+// text field, SIGTERM with every store written,
 // and a first start walked through the onboarding window, its login switch
 // clicked.
 
@@ -1239,6 +1240,35 @@ private Q_SLOTS:
         pressKey(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(session.opened(), QByteArray("open mailto:ana@example.org\n"),
                                   30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(session.pid()), 30000);
+        QVERIFY(session.quit());
+    }
+
+    // A reminder from the launcher: in a home with one calendar collection,
+    // "remind me to buy milk tomorrow" and Return write one new task there,
+    // titled "buy milk" and due at 09:00 tomorrow, and the panel hides.
+    void remindsFromTheLauncher() {
+        OpenerSession session;
+        QVERIFY(session.root.isValid());
+        const QString collection = session.home + QStringLiteral("/.calendars/home");
+        QVERIFY(!Orv::Testing::writeTextFile(
+                     session.home, QStringLiteral(".calendars/home/displayname"), "Home\n")
+                     .isEmpty());
+        QVERIFY(session.start());
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        typeText(QStringLiteral("remind me to buy milk tomorrow"));
+        QVERIFY(waitForRows(session.pid(), session.searchBarHeight));
+        pressKey(QStringLiteral("Return"));
+        const auto written = [&] {
+            return QDir(collection).entryList({QStringLiteral("*.ics")}, QDir::Files);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(written().size(), 1, 30000);
+        const QByteArray task = Orv::Testing::readFileBytes(collection + u'/' + written().first());
+        QVERIFY2(task.contains("BEGIN:VTODO"), task.constData());
+        QVERIFY2(task.contains("SUMMARY:buy milk\r\n"), task.constData());
+        const QByteArray due =
+            "DUE:" + tomorrow.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "T090000\r\n";
+        QVERIFY2(task.contains(due), task.constData());
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(session.pid()), 30000);
         QVERIFY(session.quit());
     }
