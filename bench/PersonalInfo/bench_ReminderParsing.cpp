@@ -5,6 +5,7 @@
 // clean-up's two regular expressions alone over the same texts (the floor)
 // and the date detector alone. Each reports its median and 95th percentile
 // per keystroke.
+#include "../PublishFigures.h"
 #include "Core/Search/SearchQuery.h"
 #include "PersonalInfo/Reminders/DateDetector.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderParsing.h"
@@ -17,7 +18,6 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <vector>
@@ -57,9 +57,8 @@ void perKeystroke(benchmark::State& state, const std::function<void(const QStrin
             }
         }
     }
-    std::sort(times.begin(), times.end());
-    state.counters["p50_ms"] = times[times.size() / 2];
-    state.counters["p95_ms"] = times[times.size() * 95 / 100];
+    state.counters["p50_ms"] = Orv::Bench::percentile(times, 0.5);
+    state.counters["p95_ms"] = Orv::Bench::percentile(times, 0.95);
 }
 
 void BM_RootSearchKeystroke(benchmark::State& state) {

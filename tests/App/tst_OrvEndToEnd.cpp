@@ -1247,6 +1247,12 @@ private Q_SLOTS:
     // A reminder from the launcher: in a home with one calendar collection,
     // "remind me to buy milk tomorrow" and Return write one new task there,
     // titled "buy milk" and due at 09:00 tomorrow, and the panel hides.
+    //
+    // Return must reach the add row of the whole text, not of a part of it
+    // still shown. Eight contacts named "Remind Me To Buy Milk Tomorrox" stand
+    // under every part from "remind me to buy milk tomorro" back to "re", and
+    // under no other text: all but the last letter is typed, and once they
+    // show (nine rows) the last letter takes them away, leaving one row.
     void remindsFromTheLauncher() {
         OpenerSession session;
         QVERIFY(session.root.isValid());
@@ -1254,10 +1260,30 @@ private Q_SLOTS:
         QVERIFY(!Orv::Testing::writeTextFile(
                      session.home, QStringLiteral(".calendars/home/displayname"), "Home\n")
                      .isEmpty());
+        for (int card = 0; card < 8; ++card) {
+            const QByteArray uid = "tomorrox-" + QByteArray::number(card);
+            QVERIFY(!Orv::Testing::writeTextFile(
+                         session.home, QStringLiteral(".contacts/decoys/%1.vcf").arg(card),
+                         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid +
+                             "\r\nFN:Remind Me To Buy Milk Tomorrox\r\n"
+                             "N:Tomorrox;Remind;Me To Buy Milk;;\r\nEND:VCARD\r\n")
+                         .isEmpty());
+        }
         QVERIFY(session.start());
+        const qint64 pid = session.pid();
+        const int bar = session.searchBarHeight;
         const QDate tomorrow = QDate::currentDate().addDays(1);
-        typeText(QStringLiteral("remind me to buy milk tomorrow"));
-        QVERIFY(waitForRows(session.pid(), session.searchBarHeight));
+        typeText(QStringLiteral("remind me to buy milk tomorro"));
+        QVERIFY2(QTest::qWaitFor([&] { return panelHeight(pid) > bar + 300; }, 30000),
+                 "the contacts never showed under the add row");
+        typeText(QStringLiteral("w"));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const int height = panelHeight(pid);
+                         return height > bar + 42 && height < bar + 150;
+                     },
+                     30000),
+                 "the add row of the whole text never stood alone");
         pressKey(QStringLiteral("Return"));
         const auto written = [&] {
             return QDir(collection).entryList({QStringLiteral("*.ics")}, QDir::Files);
@@ -1269,7 +1295,7 @@ private Q_SLOTS:
         const QByteArray due =
             "DUE:" + tomorrow.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "T090000\r\n";
         QVERIFY2(task.contains(due), task.constData());
-        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(session.pid()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
         QVERIFY(session.quit());
     }
 
