@@ -31,8 +31,11 @@
 #include "PersonalInfo/Contacts/Launcher/ContactsProvider.h"
 #include "PersonalInfo/Contacts/Launcher/ContactsRegistration.h"
 #include "PersonalInfo/PersonalInfoViewServices.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersRegistration.h"
 #include "Platform/CredentialProbe.h"
 #include "Platform/PermissionProbe.h"
+#include "Platform/ReminderStore.h"
 #include "Platform/Updates/UpdateFramework.h"
 #include "Platform/UserEventTime.h"
 #include "Settings/Mode/SettingsProvider.h"
@@ -232,10 +235,10 @@ void AppDelegate::applicationDidFinishLaunching() {
         registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
     // The snippet expander starts here once it is part of Orv.
-    // The providers whose commands search again get the model; the
-    // reminders provider joins them when it lands.
+    // The providers whose commands search again get the model.
     m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
     m_calendar->setSearchModel(&m_panelController->searchModel());
+    m_reminders->setSearchModel(&m_panelController->searchModel());
     m_contacts->setSearchModel(&m_panelController->searchModel());
     m_agentProvider->setSearchModel(&m_panelController->searchModel());
     installChatViewer();
@@ -301,7 +304,12 @@ void AppDelegate::installFeatures() {
                          [permissions = QPointer(m_permissions.get())] {
                              return requestAccess(permissions, Permission::Calendars);
                          }});
-    // Reminders install here.
+    m_reminderStore = m_platform.makeReminderStore([permissions = QPointer(m_permissions.get())] {
+        return requestAccess(permissions, Permission::Reminders);
+    });
+    m_reminders = registerReminders(
+        contributions, commands,
+        RemindersServices{*m_reminderStore, m_platform.clock, m_platform.clipboard});
     m_contacts = installContacts(
         contributions, commands,
         ContactsServices{m_platform.contactStore, m_platform.clipboard, m_platform.launcher,

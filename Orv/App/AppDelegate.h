@@ -29,6 +29,8 @@ class AppCacheService;
 class CalendarProvider;
 class ChatViewerController;
 class ContactsProvider;
+class ReminderStore;
+class RemindersProvider;
 class ClaudeLoginService;
 class ClipboardMonitor;
 class ClipboardSearchProvider;
@@ -272,6 +274,8 @@ private:
     std::unique_ptr<ProcessReaper> m_agentToolReaper;
     // Before the registries too: the agent provider they hold reads the index.
     AgentServices m_agents;
+    // Before the registries: the reminder commands they hold reach it.
+    std::unique_ptr<ReminderStore> m_reminderStore;
     std::unique_ptr<ContributionRegistry> m_contributions;
     std::unique_ptr<CommandRegistry> m_commands;
     std::shared_ptr<AgentProvider> m_agentProvider;
@@ -280,6 +284,7 @@ private:
     std::shared_ptr<FocusProvider> m_focusProvider;
     std::shared_ptr<CalendarProvider> m_calendar;
     std::shared_ptr<ContactsProvider> m_contacts;
+    std::shared_ptr<RemindersProvider> m_reminders;
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "Agents/AgentToolLocation.h"
+#include "Platform/PermissionStatus.h"
 #include "Utilities/Apps/AppIndexSources.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -28,6 +30,7 @@ class KeyboardLayout;
 class LoginItemService;
 class PasteKeystroke;
 class PermissionProbe;
+class ReminderStore;
 class RunningApps;
 class ScreenGrab;
 class Screens;
@@ -101,6 +104,11 @@ struct AppPlatform {
     std::function<std::unique_ptr<PermissionProbe>()> makePermissionProbe;
     /// Makes the probe of the `claude` login (called once).
     std::function<std::unique_ptr<CredentialProbe>()> makeCredentialProbe;
+    /// Makes the store of the user's reminders (called once, at launch),
+    /// whose access request asks through the callable it is handed.
+    std::function<std::unique_ptr<ReminderStore>(
+        std::function<QCoro::Task<PermissionStatus>()> requestPermission)>
+        makeReminderStore;
     /// Makes the update framework (called once, with the panel).
     std::function<std::unique_ptr<UpdateFramework>()> makeUpdateFramework;
     /// Writes `bytes` to standard output at once (the recording mode's line).

@@ -17,6 +17,7 @@
 #include "Platform/linux/VcardContactStore.h"
 #include "Platform/linux/VdirCalendarStore.h"
 #include "Platform/linux/VdirFolders.h"
+#include "Platform/linux/VtodoReminderStore.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11PasteKeystroke.h"
@@ -118,6 +119,12 @@ AppPlatform LinuxAppPlatform::services() {
         .ownPid = QCoreApplication::applicationPid(),
         .makePermissionProbe = [] { return std::make_unique<LinuxPermissionProbe>(); },
         .makeCredentialProbe = [] { return std::make_unique<SecretServiceCredentialProbe>(); },
+        .makeReminderStore =
+            [](VtodoReminderStore::Request requestPermission) -> std::unique_ptr<ReminderStore> {
+            // The reminders are the VTODOs of the calendar collections.
+            return std::make_unique<VtodoReminderStore>(vdirCalendarsFolder(),
+                                                        std::move(requestPermission));
+        },
         .makeUpdateFramework = [] { return std::make_unique<LinuxUpdateFramework>(); },
         .writeStandardOutput =
             [](const QByteArray& bytes) {

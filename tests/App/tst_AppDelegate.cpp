@@ -43,6 +43,7 @@
 #include "Platform/fake/FakePasteKeystroke.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeProcessReader.h"
+#include "Platform/fake/FakeReminderStore.h"
 #include "Platform/fake/FakeRunningApps.h"
 #include "Platform/fake/FakeScreenGrab.h"
 #include "Platform/fake/FakeScreens.h"
@@ -181,6 +182,7 @@ struct Desktop {
                     return probe;
                 },
             .makeCredentialProbe = [] { return std::make_unique<FakeCredentialProbe>(); },
+            .makeReminderStore = [](auto) { return std::make_unique<FakeReminderStore>(); },
             .makeUpdateFramework = [] { return std::make_unique<FakeUpdateFramework>(); },
             .writeStandardOutput = [this](const QByteArray& bytes) { standardOutput += bytes; },
         };
@@ -410,13 +412,13 @@ private Q_SLOTS:
         for (const auto& provider : app.delegate->contributions()->providers())
             providers << provider->id();
         // The snippets install after the panel controller, with what pastes.
-        QCOMPARE(
-            providers,
-            (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
-                         u"orv.system"_qs, u"orv.processes"_qs, u"orv.windows"_qs, u"orv.focus"_qs,
-                         u"orv.windowSwitcher"_qs, u"orv.quicklinks"_qs, u"orv.network"_qs,
-                         u"orv.calendar"_qs, u"orv.contacts"_qs, u"orv.settings"_qs,
-                         u"orv.agents"_qs, u"orv.clipboard"_qs, u"orv.snippets"_qs}));
+        QCOMPARE(providers,
+                 (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
+                              u"orv.system"_qs, u"orv.processes"_qs, u"orv.windows"_qs,
+                              u"orv.focus"_qs, u"orv.windowSwitcher"_qs, u"orv.quicklinks"_qs,
+                              u"orv.network"_qs, u"orv.calendar"_qs, u"orv.reminders"_qs,
+                              u"orv.contacts"_qs, u"orv.settings"_qs, u"orv.agents"_qs,
+                              u"orv.clipboard"_qs, u"orv.snippets"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id : {"orv.apps.launchInstalled",
                                "orv.calculator.copyResult",
@@ -431,6 +433,7 @@ private Q_SLOTS:
                                "orv.quicklinks.open",
                                "orv.network.toggleWiFi",
                                "orv.calendar.openApp",
+                               "orv.reminders.add",
                                "orv.contacts.email",
                                "orv.settings.open",
                                "orv.settings.noop",

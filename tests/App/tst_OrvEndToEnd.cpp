@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
-// started, the next meeting joined from a calendar in the home, the focus hot
-// key centring the window worked in, focus mode tuned from the launcher's
-// Focus mode, the layout commands moving it, also to
-// the other of two monitors, a window found by its title and raised, copies
-// made in other programs reaching the history, an older copy pasted from
-// the Clipboard mode into a text field, SIGTERM with every store written,
+// started, the next meeting joined from a calendar in the home, a reminder
+// added there from typed text, the focus hot key centring the window worked
+// in, focus mode tuned from the launcher's Focus mode, the layout commands
+// moving it, also to the other of two monitors, a window found by its title
+// and raised, copies made in other programs reaching the history, an older
+// copy pasted from the Clipboard mode into a text field, SIGTERM with every
+// store written,
 // and a first start walked through the onboarding window, its login switch
 // clicked.
 
@@ -1241,6 +1242,61 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(session.opened(), QByteArray("open mailto:ana@example.org\n"),
                                   30000);
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(session.pid()), 30000);
+        QVERIFY(session.quit());
+    }
+
+    // A reminder from the launcher: in a home with one calendar collection,
+    // "remind me to buy milk tomorrow" and Return write one new task there,
+    // titled "buy milk" and due at 09:00 tomorrow, and the panel hides.
+    //
+    // Return must reach the add row of the whole text, not of a part of it
+    // still shown. Eight contacts named "Remind Me To Buy Milk Tomorrox" stand
+    // under every part from "remind me to buy milk tomorro" back to "re", and
+    // under no other text: all but the last letter is typed, and once they
+    // show (nine rows) the last letter takes them away, leaving one row.
+    void remindsFromTheLauncher() {
+        OpenerSession session;
+        QVERIFY(session.root.isValid());
+        const QString collection = session.home + QStringLiteral("/.calendars/home");
+        QVERIFY(!Orv::Testing::writeTextFile(
+                     session.home, QStringLiteral(".calendars/home/displayname"), "Home\n")
+                     .isEmpty());
+        for (int card = 0; card < 8; ++card) {
+            const QByteArray uid = "tomorrox-" + QByteArray::number(card);
+            QVERIFY(!Orv::Testing::writeTextFile(
+                         session.home, QStringLiteral(".contacts/decoys/%1.vcf").arg(card),
+                         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid +
+                             "\r\nFN:Remind Me To Buy Milk Tomorrox\r\n"
+                             "N:Tomorrox;Remind;Me To Buy Milk;;\r\nEND:VCARD\r\n")
+                         .isEmpty());
+        }
+        QVERIFY(session.start());
+        const qint64 pid = session.pid();
+        const int bar = session.searchBarHeight;
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        typeText(QStringLiteral("remind me to buy milk tomorro"));
+        QVERIFY2(QTest::qWaitFor([&] { return panelHeight(pid) > bar + 300; }, 30000),
+                 "the contacts never showed under the add row");
+        typeText(QStringLiteral("w"));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const int height = panelHeight(pid);
+                         return height > bar + 42 && height < bar + 150;
+                     },
+                     30000),
+                 "the add row of the whole text never stood alone");
+        pressKey(QStringLiteral("Return"));
+        const auto written = [&] {
+            return QDir(collection).entryList({QStringLiteral("*.ics")}, QDir::Files);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(written().size(), 1, 30000);
+        const QByteArray task = Orv::Testing::readFileBytes(collection + u'/' + written().first());
+        QVERIFY2(task.contains("BEGIN:VTODO"), task.constData());
+        QVERIFY2(task.contains("SUMMARY:buy milk\r\n"), task.constData());
+        const QByteArray due =
+            "DUE:" + tomorrow.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "T090000\r\n";
+        QVERIFY2(task.contains(due), task.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
         QVERIFY(session.quit());
     }
 

@@ -61,30 +61,46 @@ QList<ResultAction> ReminderRowResult::actions() const {
             "orv.reminders.setDueDate",
             AnyCommandArgument(ReminderDueDateInvocation{identifier, std::move(date)})};
     };
-    return {
-        makeAction(u"orv.reminders.action.complete"_s, u"Mark Complete"_s, u"checkmark.circle"_s,
-                   Qt::Key_Return, Qt::NoModifier,
-                   {"orv.reminders.complete", AnyCommandArgument(identifier)}),
-        makeAction(u"orv.reminders.action.dueTomorrow"_s, u"Due Tomorrow"_s,
-                   u"calendar.badge.clock"_s, Qt::Key_T, Qt::ControlModifier,
-                   due(duePreset(1, now, zone))),
-        makeAction(u"orv.reminders.action.dueToday"_s, u"Due Today"_s, u"calendar"_s, Qt::Key_D,
-                   Qt::ControlModifier, due(duePreset(0, now, zone))),
-        makeAction(u"orv.reminders.action.copyTitle"_s, u"Copy Title"_s, u"doc.on.doc"_s, Qt::Key_C,
-                   Qt::ControlModifier,
-                   {"orv.reminders.copyTitle", AnyCommandArgument(m_reminder.title)}),
-        makeAction(u"orv.reminders.action.delete"_s, u"Delete Reminder"_s, u"trash"_s,
-                   Qt::Key_Backspace, Qt::ControlModifier,
-                   {"orv.reminders.delete", AnyCommandArgument(identifier)}),
-        makeAction(u"orv.reminders.action.dueNextWeek"_s, u"Due Next Week"_s,
-                   u"calendar.badge.plus"_s, Qt::Key_W, Qt::ControlModifier,
-                   due(duePreset(7, now, zone))),
-        makeAction(u"orv.reminders.action.clearDueDate"_s, u"Clear Due Date"_s,
-                   u"calendar.badge.minus"_s, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier,
-                   due(std::nullopt)),
-        makeAction(u"orv.reminders.action.openApp"_s, u"Open Reminders.app"_s, u"checklist"_s,
-                   Qt::Key_O, Qt::ControlModifier, {"orv.reminders.openApp", std::nullopt}),
+    const auto with = [](CommandID command, const QString& argument) {
+        return CommandInvocation{std::move(command), AnyCommandArgument(argument)};
     };
+    struct Action {
+        const char16_t* verb;
+        const char16_t* title;
+        const char16_t* symbol;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        CommandInvocation invocation;
+    };
+    const Action table[] = {
+        {u"complete", u"Mark Complete", u"checkmark.circle", Qt::Key_Return, Qt::NoModifier,
+         with("orv.reminders.complete", identifier)},
+        {u"dueTomorrow", u"Due Tomorrow", u"calendar.badge.clock", Qt::Key_T, Qt::ControlModifier,
+         due(duePreset(1, now, zone))},
+        {u"dueToday", u"Due Today", u"calendar", Qt::Key_D, Qt::ControlModifier,
+         due(duePreset(0, now, zone))},
+        {u"copyTitle", u"Copy Title", u"doc.on.doc", Qt::Key_C, Qt::ControlModifier,
+         with("orv.reminders.copyTitle", m_reminder.title)},
+        {u"delete", u"Delete Reminder", u"trash", Qt::Key_Backspace, Qt::ControlModifier,
+         with("orv.reminders.delete", identifier)},
+        {u"dueNextWeek", u"Due Next Week", u"calendar.badge.plus", Qt::Key_W, Qt::ControlModifier,
+         due(duePreset(7, now, zone))},
+        {u"clearDueDate", u"Clear Due Date", u"calendar.badge.minus", Qt::Key_D,
+         Qt::ControlModifier | Qt::ShiftModifier, due(std::nullopt)},
+        {u"openApp",
+         u"Open Reminders.app",
+         u"checklist",
+         Qt::Key_O,
+         Qt::ControlModifier,
+         {"orv.reminders.openApp", std::nullopt}},
+    };
+    QList<ResultAction> actions;
+    for (const Action& action : table) {
+        actions.append(makeAction(
+            u"orv.reminders.action."_s + QStringView(action.verb), QString::fromUtf16(action.title),
+            QString::fromUtf16(action.symbol), action.key, action.modifiers, action.invocation));
+    }
+    return actions;
 }
 
 } // namespace Orv

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
 
-#include "Core/Search/SearchModel.h"
 #include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
@@ -30,21 +29,12 @@ const QStringList RemindersProvider::rootWords{u"reminders"_s, u"todo"_s, u"task
 
 RemindersProvider::RemindersProvider(std::shared_ptr<RemindersService> service, const Clock& clock,
                                      QTimeZone zone, QObject* parent)
-    : QObject(parent)
+    : PersonalInfoProvider(u"orv.reminders"_s, u"Reminders"_s,
+                           ResultIcon::tile(u"checklist"_s, TileTint::Orange),
+                           u"Filter incomplete reminders…"_s, parent)
     , m_service(std::move(service))
     , m_clock(clock)
-    , m_detector(clock, std::move(zone))
-    , m_mode{u"orv.reminders"_s,
-             u"Reminders"_s,
-             ResultIcon::tile(u"checklist"_s, TileTint::Orange),
-             u"Filter incomplete reminders…"_s,
-             u"orv.reminders"_s,
-             {},
-             false} {}
-
-QString RemindersProvider::id() const {
-    return u"orv.reminders"_s;
-}
+    , m_detector(clock, std::move(zone)) {}
 
 ParsedReminder RemindersProvider::parse(const QString& text) const {
     return extractDueDate(text,
@@ -52,7 +42,7 @@ ParsedReminder RemindersProvider::parse(const QString& text) const {
 }
 
 QCoro::Task<SearchResultList> RemindersProvider::search(SearchQuery query) {
-    if (query.mode() && query.mode()->id == m_mode.id)
+    if (isInOwnMode(query))
         return modeResults(query.raw());
     return rootResults(query.raw());
 }
@@ -68,8 +58,8 @@ QCoro::Task<SearchResultList> RemindersProvider::rootResults(QString raw) {
     if (rootWord) {
         results.append(std::make_shared<ModeEntryResult>(
             FixedRowTexts{u"RemindersModeEntryResult"_s, u"orv.reminders.entry"_s, u"Reminders"_s,
-                          u"Browse incomplete reminders"_s, m_mode.icon, "orv.reminders.noop"},
-            m_mode));
+                          u"Browse incomplete reminders"_s, mode().icon, "orv.reminders.noop"},
+            mode()));
     }
     // Offered with or without access: run without it, the add fails and says so.
     if (const std::optional<QString> remainder = parseReminderPrefix(trimmed)) {
@@ -107,15 +97,6 @@ QCoro::Task<SearchResultList> RemindersProvider::modeResults(QString raw) {
             results.append(std::make_shared<ReminderRowResult>(reminder, m_clock));
     }
     co_return results;
-}
-
-void RemindersProvider::setSearchModel(SearchModel* model) {
-    m_searchModel = model;
-}
-
-void RemindersProvider::scheduleSearch() {
-    if (m_searchModel)
-        m_searchModel->scheduleSearch();
 }
 
 } // namespace Orv

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/Launcher/LauncherMode.h"
-#include "Core/Search/SearchProvider.h"
+#include "PersonalInfo/Launcher/PersonalInfoProvider.h"
 #include "PersonalInfo/Reminders/DateDetector.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderParsing.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -16,7 +13,6 @@ namespace Orv {
 
 class Clock;
 class RemindersService;
-class SearchModel;
 
 /// "orv.reminders": at the root a row that enters the Reminders mode when
 /// the text begins a root word (with a row asking for access after it when
@@ -28,7 +24,7 @@ class SearchModel;
 /// Main thread only. The mode's listing waits on the service (never more
 /// than its limit); the provider is checked after the wait. Nothing is
 /// cached: each search reads the access and the store again.
-class RemindersProvider final : public QObject, public SearchProvider {
+class RemindersProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
 public:
@@ -41,21 +37,11 @@ public:
     RemindersProvider(std::shared_ptr<RemindersService> service, const Clock& clock,
                       QTimeZone zone = QTimeZone::systemTimeZone(), QObject* parent = nullptr);
 
-    QString id() const override;
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
 
-    /// The Reminders mode.
-    const LauncherMode& mode() const { return m_mode; }
-
     /// The title and due date read from `text`.
     ParsedReminder parse(const QString& text) const;
-
-    /// The model whose search the provider re-runs after a change; held
-    /// weakly. Set once the panel exists.
-    void setSearchModel(SearchModel* model);
-    /// Re-runs the current search, when there is a model.
-    void scheduleSearch();
 
 private:
     QCoro::Task<SearchResultList> rootResults(QString raw);
@@ -64,8 +50,6 @@ private:
     std::shared_ptr<RemindersService> m_service;
     const Clock& m_clock;
     DateDetector m_detector;
-    LauncherMode m_mode;
-    QPointer<SearchModel> m_searchModel;
 };
 
 } // namespace Orv
