@@ -29,6 +29,7 @@
 #include "PersonalInfo/Contacts/Launcher/ContactsRegistration.h"
 #include "PersonalInfo/PersonalInfoViewServices.h"
 #include "Platform/CredentialProbe.h"
+#include "Platform/KeyTap.h"
 #include "Platform/PermissionProbe.h"
 #include "Platform/Updates/UpdateFramework.h"
 #include "Platform/UserEventTime.h"
@@ -44,6 +45,7 @@
 #include "Shell/Updates/UpdateManager.h"
 #include "TextExpansion/Placeholders/PlaceholderExpander.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
 #include "TextExpansion/TextExpansion.h"
 #include "Utilities/Apps/AppCacheService.h"
@@ -125,6 +127,10 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     // A first start writes "snippets.json" with the default snippets.
     m_quicklinks = std::make_unique<QuicklinkStore>();
     m_snippets = std::make_unique<SnippetStore>();
+    m_keyTap = m_platform.makeKeyTap();
+    m_snippetExpander = std::make_unique<SnippetExpander>(
+        SnippetExpander::Services{*m_keyTap, *m_snippets, *m_placeholders, m_platform.clipboard,
+                                  m_platform.pasteKeystroke, m_platform.clock});
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
     m_windowFrames = std::make_unique<WindowFrameStore>();
 
@@ -225,7 +231,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_clipboardProvider =
         registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
-    // The snippet expander starts here once it is part of Orv.
+    if (m_settings->record().snippetExpansionEnabled)
+        m_snippetExpander->start();
     // The providers whose commands search again get the model; the
     // reminders provider joins them when it lands.
     m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
@@ -444,7 +451,12 @@ void AppDelegate::onResetLauncherPosition() {
         m_panelController->resetPanelPosition();
 }
 
-void AppDelegate::onToggleSnippetExpansion(bool) {}
+void AppDelegate::onToggleSnippetExpansion(bool enabled) {
+    if (enabled)
+        m_snippetExpander->start();
+    else
+        m_snippetExpander->stop();
+}
 
 void AppDelegate::showOnboardingWindow() {
     if (!m_onboarding) {

@@ -20,6 +20,7 @@
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11PasteKeystroke.h"
+#include "Platform/linux/X11RecordKeyTap.h"
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
 #include "Platform/linux/X11Screens.h"
@@ -119,6 +120,7 @@ AppPlatform LinuxAppPlatform::services() {
         .makePermissionProbe = [] { return std::make_unique<LinuxPermissionProbe>(); },
         .makeCredentialProbe = [] { return std::make_unique<SecretServiceCredentialProbe>(); },
         .makeUpdateFramework = [] { return std::make_unique<LinuxUpdateFramework>(); },
+        .makeKeyTap = [] { return std::make_unique<X11RecordKeyTap>(); },
         .writeStandardOutput =
             [](const QByteArray& bytes) {
                 // A harness reads this through a pipe: it must not wait in a buffer.
