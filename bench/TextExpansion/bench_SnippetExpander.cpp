@@ -122,6 +122,12 @@ void BM_SnippetExpander(benchmark::State& state) {
     const auto presses = recordedStream(fixture.store.snippets());
     fixture.expander.start();
     timeKeys(state, presses, [&](const Orv::KeyTapPress& press) { fixture.tap.press(press); });
+    // The expansions the matches started run to their end before the fixture goes.
+    for (const auto wait :
+         {Orv::SnippetExpander::typingSettleDelay, Orv::SnippetExpander::restoreTimeout}) {
+        fixture.clock.advance(wait);
+        QCoreApplication::processEvents();
+    }
 }
 
 void BM_BufferFloor(benchmark::State& state) {

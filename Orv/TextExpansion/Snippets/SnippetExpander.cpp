@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +62,11 @@ SnippetExpander::SnippetExpander(Services services, QObject* parent)
 SnippetExpander::~SnippetExpander() {
     if (m_running)
         m_services.keyTap.stop();
+    // Expansions still waiting stop waiting now, while the clock they wait
+    // on is there; a fetch reported later finds nothing to wake.
+    const auto waits = std::exchange(m_restoreWaits, {});
+    for (auto [expansion, wait] : waits)
+        wait.cancel();
 }
 
 void SnippetExpander::start() {
@@ -195,6 +201,7 @@ QCoro::Task<> SnippetExpander::expand(Snippet snippet) {
     // Named, not temporaries of the awaited calls: their lifetimes stay plain.
     CancellationSource fetched;
     const CancellationToken untilFetched = fetched.token();
+    m_restoreWaits.append({expansion, fetched});
     std::function<void()> onFetch = [fetched]() mutable { fetched.cancel(); };
     co_await services.clipboard.offerTextForPaste(text, std::move(onFetch));
     if (!self)
@@ -203,6 +210,7 @@ QCoro::Task<> SnippetExpander::expand(Snippet snippet) {
     co_await sleep(services.clock, restoreTimeout, untilFetched);
     if (!self)
         co_return;
+    m_restoreWaits.removeIf([&](const auto& wait) { return wait.first == expansion; });
     if (m_pendingRestore && m_pendingRestore->expansion == expansion) {
         const std::optional<ClipboardForms> forms = std::move(m_pendingRestore->kept);
         m_pendingRestore.reset();

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Async/CancellationSource.h"
 #include "TextExpansion/Snippets/Snippet.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <chrono>
@@ -120,6 +122,8 @@ private:
     // later expansion takes it over rather than keeping its predecessor's text.
     std::unique_ptr<PendingRestore> m_pendingRestore;
     quint64 m_expansions = 0;
+    // The waits for a fetch of the expansions on offer.
+    QList<QPair<quint64, CancellationSource>> m_restoreWaits;
 };
 
 } // namespace Orv

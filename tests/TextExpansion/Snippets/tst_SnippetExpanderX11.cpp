@@ -81,6 +81,8 @@ class SnippetExpanderX11Test : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Each case starts and ends on a US layout, whatever a case before left.
+    void init() { QVERIFY(setLayout(u"us"_s)); }
     void cleanup() { QVERIFY(setLayout(u"us"_s)); }
 
     void signatureTypedIntoAFocusedWindow() {
@@ -114,8 +116,10 @@ private Q_SLOTS:
         user.type("AD01");
         user.key("RALT", false);
         QTRY_COMPARE(fixture.window.text, u"@@"_s);
+        QSignalSpy finished(&fixture.expander, &SnippetExpander::expansionFinished);
         user.type("AB07"); // m
         QTRY_COMPARE(fixture.window.text, u"mail@example.org"_s);
+        QTRY_COMPARE(finished.size(), 1);
     }
 
     void aBrokenRecordingStopsTheExpanderWithItsMessage() {
