@@ -838,7 +838,7 @@ private Q_SLOTS:
     void snippetTriggerTypedAnywhereIsExpanded() {
         PasteTargetSession session;
         QVERIFY(session.start({}, R"({"snippetExpansionEnabled": true})"));
-        QVERIFY(session.running.errors.waitForLine("orv.expander: snippet expansion is on", 30000));
+        QVERIFY(session.running.errors.waitForLine("orv: snippet expansion is on", 30000));
         QVERIFY(copyWithXclip("UTF8_STRING", "before"));
         run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral(";sig")});
         QVERIFY(session.waitForTyped("Best,\nVek"));

@@ -84,11 +84,11 @@ void SnippetExpander::start() {
                                  self->tapEnded(cause);
                          }});
     if (failure) {
-        qCWarning(lcExpander).noquote() << u"snippet expansion could not start: "_s + *failure;
+        qCWarning(lcExpander).noquote() << u"orv: snippet expansion could not start: "_s + *failure;
         setLastError(startFailureMessage());
         return;
     }
-    qCInfo(lcExpander) << "snippet expansion is on";
+    qCInfo(lcExpander).noquote() << "orv: snippet expansion is on";
     setLastError(std::nullopt);
     setRunning(true);
 }
@@ -100,7 +100,7 @@ void SnippetExpander::stop() {
 }
 
 void SnippetExpander::tapEnded(const QString& cause) {
-    qCWarning(lcExpander).noquote() << u"snippet expansion stopped: "_s + cause;
+    qCWarning(lcExpander).noquote() << u"orv: snippet expansion stopped: "_s + cause;
     m_buffer.clear();
     setLastError(startFailureMessage());
     setRunning(false);
@@ -217,8 +217,9 @@ QCoro::Task<> SnippetExpander::expand(Snippet snippet) {
         if (forms)
             services.clipboard.setForms(*forms);
         else
-            qCWarning(lcExpander) << "the clipboard was not restored after a snippet expansion: "
-                                     "it could not be read";
+            qCWarning(lcExpander).noquote()
+                << "orv: the clipboard was not restored after a snippet expansion: "
+                   "it could not be read";
     }
     Q_EMIT expansionFinished();
 }

@@ -376,7 +376,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.expander.lastError(),
                  u"Couldn't create event tap \u2014 grant Accessibility + Input Monitoring."_s);
         QCOMPARE(log.lines(),
-                 QStringList{u"snippet expansion could not start: the X server has no RECORD "
+                 QStringList{u"orv: snippet expansion could not start: the X server has no RECORD "
                              u"extension"_s});
         fixture.expander.stop();
         QVERIFY(fixture.expander.lastError().has_value());
@@ -398,7 +398,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.expander.lastError(), SnippetExpander::startFailureMessage());
         QCOMPARE(error.size(), 1);
         QCOMPARE(fixture.expander.buffer(), QString());
-        QCOMPARE(log.lines(), QStringList{u"snippet expansion stopped: the X connection broke"_s});
+        QCOMPARE(log.lines(),
+                 QStringList{u"orv: snippet expansion stopped: the X connection broke"_s});
         // It can start again.
         fixture.expander.start();
         QVERIFY(fixture.expander.isRunning());
