@@ -34,6 +34,7 @@
 #include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
 #include "PersonalInfo/Reminders/Launcher/RemindersRegistration.h"
 #include "Platform/CredentialProbe.h"
+#include "Platform/KeyTap.h"
 #include "Platform/PermissionProbe.h"
 #include "Platform/ReminderStore.h"
 #include "Platform/Updates/UpdateFramework.h"
@@ -50,6 +51,7 @@
 #include "Shell/Updates/UpdateManager.h"
 #include "TextExpansion/Placeholders/PlaceholderExpander.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
 #include "TextExpansion/TextExpansion.h"
 #include "Utilities/Apps/AppCacheService.h"
@@ -133,6 +135,10 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     // A first start writes "snippets.json" with the default snippets.
     m_quicklinks = std::make_unique<QuicklinkStore>();
     m_snippets = std::make_unique<SnippetStore>();
+    m_keyTap = m_platform.makeKeyTap();
+    m_snippetExpander = std::make_unique<SnippetExpander>(
+        SnippetExpander::Services{*m_keyTap, *m_snippets, *m_placeholders, m_platform.clipboard,
+                                  m_platform.pasteKeystroke, m_platform.clock});
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
     m_windowFrames = std::make_unique<WindowFrameStore>();
 
@@ -234,7 +240,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_clipboardProvider =
         registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
-    // The snippet expander starts here once it is part of Orv.
+    if (m_settings->record().snippetExpansionEnabled)
+        m_snippetExpander->start();
     // The providers whose commands search again get the model.
     m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
     m_calendar->setSearchModel(&m_panelController->searchModel());
@@ -497,7 +504,12 @@ void AppDelegate::onResetLauncherPosition() {
         m_panelController->resetPanelPosition();
 }
 
-void AppDelegate::onToggleSnippetExpansion(bool) {}
+void AppDelegate::onToggleSnippetExpansion(bool enabled) {
+    if (enabled)
+        m_snippetExpander->start();
+    else
+        m_snippetExpander->stop();
+}
 
 void AppDelegate::showOnboardingWindow() {
     if (!m_onboarding) {

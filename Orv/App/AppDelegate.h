@@ -51,6 +51,8 @@ class PlaceholderExpander;
 class ProcessReaper;
 class QuicklinkStore;
 class SettingsStore;
+class KeyTap;
+class SnippetExpander;
 class SnippetStore;
 class UpdateManager;
 class UsageRecorder;
@@ -145,8 +147,8 @@ public:
     void onReRunOnboarding();
     /// Settings hook: forgets the remembered panel positions.
     void onResetLauncherPosition();
-    /// Settings hook: switches type-anywhere snippet expansion on or off.
-    /// Snippets are not part of Orv yet, so it does nothing.
+    /// Settings hook: starts or stops type-anywhere snippet expansion. Reads
+    /// and writes no setting.
     void onToggleSnippetExpansion(bool enabled);
 
     /// The six settings hooks above as the settings panes call them: each
@@ -198,6 +200,9 @@ public:
     QuicklinkStore& quicklinkStore() const { return *m_quicklinks; }
     /// The user's snippets, kept for the whole run.
     SnippetStore& snippetStore() const { return *m_snippets; }
+    /// Types snippets whose trigger the user types anywhere; kept for the
+    /// whole run, running while the setting is on.
+    SnippetExpander& snippetExpander() const { return *m_snippetExpander; }
     /// The installed-application index; null before the launch.
     AppCacheService* cache() const { return m_cache.get(); }
     /// The providers and row renderers; null before the launch.
@@ -264,6 +269,8 @@ private:
     std::unique_ptr<CommandAliasStore> m_aliases;
     std::unique_ptr<QuicklinkStore> m_quicklinks;
     std::unique_ptr<SnippetStore> m_snippets;
+    std::unique_ptr<KeyTap> m_keyTap;
+    std::unique_ptr<SnippetExpander> m_snippetExpander;
     std::unique_ptr<UsageRecorder> m_usage;
     std::unique_ptr<AppCacheService> m_cache;
     std::unique_ptr<FocusPanels> m_focusPanels;

@@ -26,6 +26,7 @@ class DesktopIcons;
 class FileIndex;
 class FileManager;
 class HotkeyGrabber;
+class KeyTap;
 class KeyboardLayout;
 class LoginItemService;
 class PasteKeystroke;
@@ -111,6 +112,9 @@ struct AppPlatform {
         makeReminderStore;
     /// Makes the update framework (called once, with the panel).
     std::function<std::unique_ptr<UpdateFramework>()> makeUpdateFramework;
+    /// Makes the stream of the session's key presses that typed snippet
+    /// triggers are watched through (called once).
+    std::function<std::unique_ptr<KeyTap>()> makeKeyTap;
     /// Writes `bytes` to standard output at once (the recording mode's line).
     std::function<void(const QByteArray& bytes)> writeStandardOutput;
 };

@@ -21,6 +21,7 @@
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11PasteKeystroke.h"
+#include "Platform/linux/X11RecordKeyTap.h"
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
 #include "Platform/linux/X11Screens.h"
@@ -126,6 +127,7 @@ AppPlatform LinuxAppPlatform::services() {
                                                         std::move(requestPermission));
         },
         .makeUpdateFramework = [] { return std::make_unique<LinuxUpdateFramework>(); },
+        .makeKeyTap = [] { return std::make_unique<X11RecordKeyTap>(); },
         .writeStandardOutput =
             [](const QByteArray& bytes) {
                 // A harness reads this through a pipe: it must not wait in a buffer.

@@ -38,6 +38,7 @@
 #include "Platform/fake/FakeFileIndex.h"
 #include "Platform/fake/FakeFileManager.h"
 #include "Platform/fake/FakeHotkeyGrabber.h"
+#include "Platform/fake/FakeKeyTap.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
 #include "Platform/fake/FakeLoginItemService.h"
 #include "Platform/fake/FakePasteKeystroke.h"
@@ -60,6 +61,7 @@
 #include "Shell/Panel/PanelWindow.h"
 #include "StoreFiles.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "ViewKit/LauncherPalette.h"
@@ -184,6 +186,12 @@ struct Desktop {
             .makeCredentialProbe = [] { return std::make_unique<FakeCredentialProbe>(); },
             .makeReminderStore = [](auto) { return std::make_unique<FakeReminderStore>(); },
             .makeUpdateFramework = [] { return std::make_unique<FakeUpdateFramework>(); },
+            .makeKeyTap =
+                [this] {
+                    auto tap = std::make_unique<FakeKeyTap>();
+                    keyTap = tap.get();
+                    return tap;
+                },
             .writeStandardOutput = [this](const QByteArray& bytes) { standardOutput += bytes; },
         };
     }
@@ -225,6 +233,8 @@ struct Desktop {
     FakeFileManager fileManager;
     std::shared_ptr<const DesktopIcons> icons = std::make_shared<FakeDesktopIcons>();
     FakePermissionProbe* permissionProbe = nullptr;
+    // The key tap the delegate made, for typing in other programs.
+    FakeKeyTap* keyTap = nullptr;
     FakePanelSurface* surface = nullptr;
     // Declared after what its palette follows, so it goes first.
     std::unique_ptr<QQmlEngine> panelEngine;
@@ -1140,6 +1150,37 @@ private Q_SLOTS:
             Json::parse(Orv::Testing::readFileBytes(StoreFolder::filePath(u"snippets.json")));
         QVERIFY(snippets && snippets->isArray());
         QCOMPARE(snippets->toArray().size(), 6);
+    }
+
+    // Snippet expansion runs from launch when the setting says so, and the
+    // settings' switch starts and stops it without touching the setting.
+    void snippetExpansionFollowsTheSettingAndTheSwitch_data() {
+        QTest::addColumn<bool>("enabledAtLaunch");
+        QTest::newRow("on at launch") << true;
+        QTest::newRow("off at launch") << false;
+    }
+    void snippetExpansionFollowsTheSettingAndTheSwitch() {
+        QFETCH(bool, enabledAtLaunch);
+        QJsonObject settings = readSettingsFile();
+        settings.insert(QStringLiteral("snippetExpansionEnabled"), enabledAtLaunch);
+        QVERIFY(writeSettingsFile(settings));
+        Launched app;
+        QVERIFY(app.desktop.keyTap);
+        QCOMPARE(app.delegate->snippetExpander().isRunning(), enabledAtLaunch);
+        QCOMPARE(app.desktop.keyTap->isRunning(), enabledAtLaunch);
+
+        const SettingsCallbacks callbacks = app.delegate->settingsCallbacks();
+        callbacks.onToggleSnippetExpansion(true);
+        QVERIFY(app.desktop.keyTap->isRunning());
+        // Typed anywhere, the default signature is offered for a paste.
+        app.desktop.keyTap->type(u";sig"_qs);
+        app.desktop.clock.advance(SnippetExpander::typingSettleDelay);
+        QTRY_COMPARE(app.desktop.clipboard.text(), std::optional(u"Best,\nVek"_qs));
+        QCOMPARE(app.desktop.pasteKeystroke.backspaces, 4);
+        QTRY_COMPARE(app.desktop.pasteKeystroke.posted, 1);
+        callbacks.onToggleSnippetExpansion(false);
+        QVERIFY(!app.desktop.keyTap->isRunning());
+        QCOMPARE(app.delegate->settingsStore().record().snippetExpansionEnabled, enabledAtLaunch);
     }
 
     // The panel's engine carries what the clipboard rows draw with: the

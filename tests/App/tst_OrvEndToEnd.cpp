@@ -293,9 +293,15 @@ struct PasteTargetSession {
     QProcess target;
     const Orv::Testing::ProcessReaper targetReaper{target};
 
-    // `loggingRules`, when given, are orv's QT_LOGGING_RULES.
-    bool start(const QString& loggingRules = {}) {
+    // `loggingRules`, when given, are orv's QT_LOGGING_RULES; `settings`,
+    // when given, its "settings.json".
+    bool start(const QString& loggingRules = {}, const QByteArray& settings = {}) {
         if (!root.isValid() || !QDir().mkpath(home))
+            return false;
+        if (!settings.isEmpty() &&
+            Orv::Testing::writeTextFile(home, QStringLiteral(".local/share/orv/settings.json"),
+                                        settings)
+                .isEmpty())
             return false;
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
@@ -826,6 +832,19 @@ private Q_SLOTS:
         pressKey(QStringLiteral("ctrl+shift+c"));
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("Best,\nVek"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
+    }
+
+    // A trigger typed in another program, with snippet expansion on and a
+    // copy held by xclip: the field gets the body in place of ";sig", and
+    // the clipboard holds the copy again afterwards.
+    void snippetTriggerTypedAnywhereIsExpanded() {
+        PasteTargetSession session;
+        QVERIFY(session.start({}, R"({"snippetExpansionEnabled": true})"));
+        QVERIFY(session.running.errors.waitForLine("orv: snippet expansion is on", 30000));
+        QVERIFY(copyWithXclip("UTF8_STRING", "before"));
+        run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral(";sig")});
+        QVERIFY(session.waitForTyped("Best,\nVek"));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("before"), 30000);
     }
 
     // A quicklink as a person fires it: the launcher hot key, its keyword

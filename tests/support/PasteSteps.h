@@ -61,6 +61,7 @@ public:
     const QList<PasteStep>& steps() const { return m_steps; }
 
     void postPasteKeystroke() override { record(QStringLiteral("keystroke")); }
+    void postBackspaces(int count) override { record(QStringLiteral("backspaces:%1").arg(count)); }
 
 private:
     void append(const QString& what) { m_steps.append({what, m_start.msecsTo(m_clock.now())}); }

@@ -48,6 +48,7 @@ public:
             steps.append(at(step));
     }
     void postPasteKeystroke() override { note(u"keystroke"_s); }
+    void postBackspaces(int count) override { note(u"backspaces:"_s + QString::number(count)); }
 
 private:
     QString at(const QString& step) const {
@@ -61,6 +62,10 @@ private:
             return u"text:"_s + call.text;
         case Call::Kind::SetFileUrl:
             return u"file:"_s + call.text;
+        case Call::Kind::SetForms:
+            return u"forms"_s;
+        case Call::Kind::OfferTextForPaste:
+            return u"offer:"_s + call.text;
         case Call::Kind::SetImagePng:
             break;
         }
