@@ -85,7 +85,7 @@ struct CommandsFixture : ClipboardStoreFixture {
     CommandRegistry commands;
     std::shared_ptr<ClipboardSearchProvider> provider = registerClipboard(
         contributions, commands, store,
-        ClipboardCommandServices{clipboard, log, clock, [this] { log.note(u"hide"_s); }});
+        ClipboardCommandServices{clipboard, log, clock, [this] { log.note(u"hide"_s); }, {}});
 
     // Runs `command` with `argument`, letting the clock through the paste's
     // wait, and answers the steps taken.
