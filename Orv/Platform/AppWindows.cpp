@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/AppWindows.h"
 
-#include "Core/Async/Async.h"
-#include "Core/Async/CancellationSource.h"
+#include "Core/Async/WaitUntil.h"
 
 namespace Orv {
 
@@ -28,20 +27,8 @@ QRectF fromAccessibilitySpace(const QRectF& frame, const QList<ScreenDescription
 }
 
 QCoro::Task<> untilActivated(AppWindows& windows, Clock& clock, std::function<bool()> activated) {
-    if (activated())
-        co_return;
-    CancellationSource arrived;
-    const auto check = [&activated, &arrived] {
-        if (activated())
-            arrived.cancel();
-    };
-    const QMetaObject::Connection activeWindow =
-        QObject::connect(&windows, &AppWindows::activeWindowChanged, &windows, check);
-    const QMetaObject::Connection frontmostApp =
-        QObject::connect(&windows, &AppWindows::applicationActivated, &windows, check);
-    co_await sleep(clock, activationWait, arrived.token());
-    QObject::disconnect(activeWindow);
-    QObject::disconnect(frontmostApp);
+    return waitUntil(clock, activationWait, std::move(activated), &windows,
+                     &AppWindows::activeWindowChanged, &AppWindows::applicationActivated);
 }
 
 } // namespace Orv

@@ -2,8 +2,8 @@
 #include "Core/Search/SearchModel.h"
 
 #include "Core/Async/Async.h"
-#include "Core/Async/CancellationSource.h"
 #include "Core/Async/Clock.h"
+#include "Core/Async/WaitUntil.h"
 #include "Core/Commands/AliasedCommandResult.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -310,14 +310,9 @@ void SearchModel::enterModeOf(const SearchResult& result) {
 }
 
 QCoro::Task<> SearchModel::untilSearchSettles() {
-    CancellationSource settled;
-    const QMetaObject::Connection connection =
-        connect(this, &SearchModel::isSearchingChanged, this, [this, settled]() mutable {
-            if (!m_isSearching)
-                settled.cancel();
-        });
-    co_await sleep(m_clock, submitSettleLimit, settled.token());
-    QObject::disconnect(connection);
+    return waitUntil(
+        m_clock, submitSettleLimit, [this] { return !m_isSearching; }, this,
+        &SearchModel::isSearchingChanged);
 }
 
 QCoro::Task<bool> SearchModel::submit() {
