@@ -32,6 +32,11 @@ macro(_orv_defer_strict_warnings target)
 endmacro()
 if(ORV_WERROR)
     target_compile_options(orv_compile_options INTERFACE -Werror)
+    # With optimisation GCC reports moves of std::variant and std::optional
+    # members as reads of uninitialised memory; keep the warning, not the failure.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(orv_compile_options INTERFACE -Wno-error=maybe-uninitialized)
+    endif()
 endif()
 if(ORV_SANITIZE)
     # vptr checks give false reports across Qt's shared libraries.
