@@ -155,6 +155,45 @@ private Q_SLOTS:
 
     // A click on the row beside the panel's controls runs the row: a use is
     // recorded, nothing changes and the launcher stays.
+    // In the panel: the Snippets tab adds a snippet typed into its editor,
+    // and Return in a field saves it there without running the panel's row;
+    // the Quicklinks tab removes a quicklink with its trash button.
+    void theTextExpansionTabsEditTheirStores() {
+        Fixture f;
+        f.quicklinks.add({QUuid::createUuid(), u"GitHub"_s, u"gh"_s,
+                          u"https://github.com/search?q={argument}"_s, u"link"_s});
+        const qsizetype snippetsBefore = f.snippets.snippets().size();
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.clickTab(u"snippets"_s);
+        QCOMPARE(f.pane()->objectName(), u"orv.snippets.pane"_s);
+        QQuickItem* add = f.view->find(u"orv.snippets.add"_s);
+        QVERIFY(add);
+        f.click(add, {add->width() / 2, add->height() / 2});
+        QQuickItem* body = f.view->find(u"orv.snippets.editor.body"_s);
+        QVERIFY(body);
+        f.click(body, {body->width() / 2, 10});
+        f.view->keyClicks(u"Kind regards"_s);
+        QQuickItem* name = f.view->find(u"orv.snippets.editor.name.field"_s);
+        f.click(name, {name->width() / 2, name->height() / 2});
+        f.view->keyClicks(u"Regards"_s);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.snippets.snippets().size(), snippetsBefore + 1);
+        QCOMPARE(f.snippets.snippets().constLast().name, u"Regards"_s);
+        QCOMPARE(f.snippets.snippets().constLast().body, u"Kind regards"_s);
+        QVERIFY(!f.view->find(u"orv.snippets.editor"_s));
+        QCOMPARE(f.panelUses(), 0);
+
+        f.clickTab(u"quicklinks"_s);
+        QCOMPARE(f.pane()->objectName(), u"orv.quicklinks.pane"_s);
+        QQuickItem* trash = f.view->find(u"orv.quicklinks.row.delete"_s);
+        QVERIFY(trash);
+        f.click(trash, {trash->width() / 2, trash->height() / 2});
+        QVERIFY(f.quicklinks.links().isEmpty());
+        QVERIFY(f.view->find(u"orv.quicklinks.empty"_s)->isVisible());
+        QCOMPARE(f.panelUses(), 0);
+    }
+
     void aClickBesideTheControlsRunsTheRow() {
         Fixture f;
         f.enterSettings();

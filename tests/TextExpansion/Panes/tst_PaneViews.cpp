@@ -317,11 +317,7 @@ private Q_SLOTS:
         QCOMPARE(f.inRow(0, u".chip"_s)->property("text").toString(), u"ex"_s);
     }
 
-    void userTextIsPlain_data() {
-        QTest::addColumn<Pane>("pane");
-        QTest::newRow("snippets") << Pane::Snippets;
-        QTest::newRow("quicklinks") << Pane::Quicklinks;
-    }
+    void userTextIsPlain_data() { bothPanes(); }
     // Names, chips and details written like markup show as typed.
     void userTextIsPlain() {
         QFETCH(Pane, pane);
@@ -337,11 +333,7 @@ private Q_SLOTS:
         }
     }
 
-    void pencilAndTrash_data() {
-        QTest::addColumn<Pane>("pane");
-        QTest::newRow("snippets") << Pane::Snippets;
-        QTest::newRow("quicklinks") << Pane::Quicklinks;
-    }
+    void pencilAndTrash_data() { bothPanes(); }
     // Pencil turns its row into an editor with the entry's values, in its
     // place; pencil on another row moves it there; trash removes a row at
     // once.
@@ -475,6 +467,13 @@ private Q_SLOTS:
     }
 
 private:
+    // A "pane" column with a row for each pane.
+    static void bothPanes() {
+        QTest::addColumn<Pane>("pane");
+        QTest::newRow("snippets") << Pane::Snippets;
+        QTest::newRow("quicklinks") << Pane::Quicklinks;
+    }
+
     std::shared_ptr<FreedesktopIcons> m_icons;
 };
 
