@@ -62,6 +62,15 @@ endfunction()
 # orv_add_test(NAME SOURCES ... LABEL unit|gui|x11 [DEPENDS ...])
 # unit: no display; gui: Qt's offscreen platform; x11: the Xvfb display that
 # scripts/test.sh starts (DISPLAY comes from the environment).
+# orv_add_test_at_2x(NAME): a second run "NAME_2x" of the gui test NAME, its
+# "screenshots" case only, drawn at twice the density (QT_SCALE_FACTOR=2).
+function(orv_add_test_at_2x name)
+    get_test_property(${name} ENVIRONMENT env)
+    add_test(NAME ${name}_2x COMMAND ${name} screenshots)
+    set_tests_properties(${name}_2x PROPERTIES LABELS gui TIMEOUT 300
+        ENVIRONMENT "${env};QT_SCALE_FACTOR=2")
+endfunction()
+
 function(orv_add_test name)
     cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPENDS" ${ARGN})
     if(NOT ARG_LABEL MATCHES "^(unit|gui|x11)$")

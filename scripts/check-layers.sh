@@ -26,6 +26,7 @@ FEATURE_LINKS=(
     "ChatViewer Conversation"
     "Settings Shell"
     "Settings Agents"
+    "Settings TextExpansion"
     "Windows Shell"
     "Windows Utilities"
 )

@@ -328,7 +328,9 @@ void AppDelegate::installFeatures() {
         installSettings(contributions, commands,
                         SettingsServices{*m_settings, *m_permissions, *m_aliases, commands,
                                          *m_keyCombos, settingsCallbacks(), m_hotkeySuspender.get(),
-                                         &m_platform.loginItem, BuildInfo::current().versionLine()})
+                                         &m_platform.loginItem, BuildInfo::current().versionLine(),
+                                         m_quicklinks.get(), m_snippets.get(),
+                                         m_snippetExpander.get()})
             ->mode();
     m_agents = installAgents();
     m_agentProvider = installAgentMode(contributions, commands, m_agents,

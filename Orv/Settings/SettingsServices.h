@@ -17,7 +17,10 @@ class HotkeySuspender;
 class KeyComboTranslator;
 class LoginItemService;
 class PermissionService;
+class QuicklinkStore;
 class SettingsStore;
+class SnippetExpander;
+class SnippetStore;
 
 /// The application's hooks the settings panes call. The application makes
 /// each one so that it does nothing (and a combination change reports no
@@ -60,6 +63,12 @@ struct SettingsServices {
     LoginItemService* loginItem = nullptr;
     /// This build's version line ("0.1.0 (212)" …).
     QString versionLine = {};
+    /// The user's quicklinks; none: the Quicklinks tab shows its title only.
+    QuicklinkStore* quicklinks = nullptr;
+    /// The user's snippets and the type-anywhere expander whose switch the
+    /// Snippets tab holds; none: the tab shows its title only.
+    SnippetStore* snippets = nullptr;
+    const SnippetExpander* snippetExpander = nullptr;
 };
 
 } // namespace Orv

@@ -54,8 +54,10 @@
 #include "Platform/fake/FakeWifi.h"
 #include "Platform/fake/FakeWindowSystem.h"
 #include "QmlViewFixture.h"
+#include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Onboarding/OnboardingFlow.h"
 #include "Settings/Onboarding/OnboardingWindowController.h"
+#include "Settings/Panel/SettingsContext.h"
 #include "Shell/Hotkeys/HotkeyManager.h"
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Panel/PanelWindow.h"
@@ -471,6 +473,16 @@ private Q_SLOTS:
         QCOMPARE(settings.icon, ResultIcon::systemSymbol(QStringLiteral("gearshape.fill")));
         QVERIFY(settings.keyBindings.isEmpty());
         QVERIFY(!settings.multilineInput);
+        // The Snippets and Quicklinks tabs work on the shared stores.
+        SettingsProvider* settingsProvider = nullptr;
+        for (const std::shared_ptr<SearchProvider>& provider :
+             app.delegate->contributions()->providers()) {
+            if (auto* found = dynamic_cast<SettingsProvider*>(provider.get()))
+                settingsProvider = found;
+        }
+        QVERIFY(settingsProvider);
+        QVERIFY(settingsProvider->context().snippetsPane());
+        QVERIFY(settingsProvider->context().quicklinksPane());
 
         // Orv's own agent is written, then found.
         QVERIFY(

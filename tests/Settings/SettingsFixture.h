@@ -4,17 +4,25 @@
 // The settings feature installed over a search harness: the real settings
 // store in the harness's private folder, a permission service over the fake
 // probe, keys named on a US layout, the fake login item and the version
-// line "0.1.0 (212)"; the application's hooks record what they are asked.
+// line "0.1.0 (212)", the snippet and quicklink stores with an expander over
+// the fake key tap; the application's hooks record what they are asked.
 
 #include "LauncherSearchFixture.h"
+#include "Platform/fake/FakeClipboard.h"
+#include "Platform/fake/FakeKeyTap.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
 #include "Platform/fake/FakeLoginItemService.h"
+#include "Platform/fake/FakePasteKeystroke.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
 #include "Settings/Settings.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "Shell/Permissions/PermissionService.h"
+#include "TextExpansion/Placeholders/PlaceholderExpander.h"
+#include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetExpander.h"
+#include "TextExpansion/Snippets/SnippetStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,18 +41,29 @@ struct SettingsFixture : LauncherSearchFixture {
     FakeKeyboardLayout layout = FakeKeyboardLayout::usEnglish();
     KeyComboTranslator keyCombos{layout};
     FakeLoginItemService loginItem;
+    FakeClipboard clipboard;
+    FakePasteKeystroke pasteKeystroke;
+    FakeKeyTap keyTap;
+    PlaceholderExpander placeholders{clipboard, clock};
+    QuicklinkStore quicklinks;
+    SnippetStore snippets;
+    SnippetExpander snippetExpander{SnippetExpander::Services{keyTap, snippets, placeholders,
+                                                              clipboard, pasteKeystroke, clock}};
     std::shared_ptr<SettingsProvider> provider = installSettings(
         contributions, commands,
         SettingsServices{settings, permissions, aliases, commands, keyCombos, hooks(), nullptr,
-                         &loginItem, QStringLiteral("0.1.0 (212)")});
+                         &loginItem, QStringLiteral("0.1.0 (212)"), &quicklinks, &snippets,
+                         &snippetExpander});
 
     /// What the combination hooks answer, by hot key (0 launcher, 1 focus,
     /// 2 Claude), and the changes they were asked for, in order.
     std::array<std::optional<HotkeyManager::HotkeyManagerError>, 3> comboAnswers{};
     QList<std::pair<int, KeyCombo>> comboChanges;
-    /// How many times "Re-run" and the panel position's "Reset" ran.
+    /// How many times "Re-run" and the panel position's "Reset" ran, and
+    /// the expansion switch's uses.
     int reRuns = 0;
     int positionResets = 0;
+    QList<bool> expansionToggles;
 
     /// The application's hooks as the fixture records them.
     SettingsCallbacks hooks() {
@@ -59,7 +78,13 @@ struct SettingsFixture : LauncherSearchFixture {
                                  comboHook(2),
                                  [this] { ++reRuns; },
                                  [this] { ++positionResets; },
-                                 {}};
+                                 [this](bool enabled) {
+                                     expansionToggles.append(enabled);
+                                     if (enabled)
+                                         snippetExpander.start();
+                                     else
+                                         snippetExpander.stop();
+                                 }};
     }
 
     /// The ids "settings.json" holds as switched off, as written on disk.

@@ -14,6 +14,15 @@ SettingsContext::SettingsContext(SettingsServices services, QObject* parent)
     , m_aliasRows(new AliasRowModel(m_services.commands, m_services.aliases, this))
     , m_general(new GeneralSettings(m_services.settings, m_services.loginItem, m_services.callbacks,
                                     m_services.versionLine, this)) {
+    if (m_services.snippets && m_services.snippetExpander) {
+        m_snippetsPane = new SnippetsPaneModel(
+            SnippetsPaneModel::Services{*m_services.snippets, m_services.settings,
+                                        *m_services.snippetExpander,
+                                        m_services.callbacks.onToggleSnippetExpansion},
+            this);
+    }
+    if (m_services.quicklinks)
+        m_quicklinksPane = new QuicklinksPaneModel(*m_services.quicklinks, this);
     // Handed to QML inside a result's details: the engine must never take it.
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }

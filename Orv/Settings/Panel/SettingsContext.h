@@ -9,6 +9,8 @@
 #include "Settings/SettingsServices.h"
 #include "Shell/Hotkeys/HotkeySuspender.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
+#include "TextExpansion/Panes/QuicklinksPaneModel.h"
+#include "TextExpansion/Panes/SnippetsPaneModel.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -41,6 +43,10 @@ class SettingsContext final : public QObject {
     Q_PROPERTY(Orv::KeyComboTranslator* keyCombos READ keyCombos CONSTANT)
     /// Releases the hot keys while a combination is recorded; may be null.
     Q_PROPERTY(Orv::HotkeySuspender* hotkeySuspender READ hotkeySuspender CONSTANT)
+    /// The Snippets pane's list and switch; null without the snippet store.
+    Q_PROPERTY(Orv::SnippetsPaneModel* snippetsPane READ snippetsPane CONSTANT)
+    /// The Quicklinks pane's list; null without the quicklink store.
+    Q_PROPERTY(Orv::QuicklinksPaneModel* quicklinksPane READ quicklinksPane CONSTANT)
 
 public:
     /// A context over `services`, whose references must outlive it.
@@ -64,6 +70,10 @@ public:
     KeyComboTranslator* keyCombos() const { return &m_services.keyCombos; }
     /// See the property.
     HotkeySuspender* hotkeySuspender() const { return m_services.hotkeySuspender; }
+    /// See the property.
+    SnippetsPaneModel* snippetsPane() const { return m_snippetsPane; }
+    /// See the property.
+    QuicklinksPaneModel* quicklinksPane() const { return m_quicklinksPane; }
 
 private:
     SettingsServices m_services;
@@ -72,6 +82,8 @@ private:
     HotkeyRows* m_hotkeyRows;
     AliasRowModel* m_aliasRows;
     GeneralSettings* m_general;
+    SnippetsPaneModel* m_snippetsPane = nullptr;
+    QuicklinksPaneModel* m_quicklinksPane = nullptr;
 };
 
 } // namespace Orv

@@ -50,6 +50,16 @@ Item {
         return tab ? tab.title : ""
     }
 
+    // Makes a pane of Orv.TextExpansion over `model`, or the title-only pane
+    // when the panel was made without its store.
+    function loadTextExpansionPane(file, model) {
+        if (model)
+            pane.setSource("qrc:/qt/qml/Orv/TextExpansion/" + file, { model: model })
+        else
+            pane.setSource(Qt.resolvedUrl("UnbuiltPane.qml"),
+                           { title: panel.tabTitle(panel.selection) })
+    }
+
     // Makes the chosen tab's pane, handing it what it works with.
     function loadPane() {
         if (!panel.showsPanel) {
@@ -76,6 +86,12 @@ Item {
         case "permissions":
             pane.setSource(Qt.resolvedUrl("PermissionsPane.qml"),
                            { rows: panel.context.permissionRows })
+            break
+        case "snippets":
+            panel.loadTextExpansionPane("SnippetsPane.qml", panel.context.snippetsPane)
+            break
+        case "quicklinks":
+            panel.loadTextExpansionPane("QuicklinksPane.qml", panel.context.quicklinksPane)
             break
         default:
             pane.setSource(Qt.resolvedUrl("UnbuiltPane.qml"),

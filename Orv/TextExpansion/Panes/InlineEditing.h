@@ -37,6 +37,20 @@ public:
         m_adding = false;
         m_editing = std::move(item);
     }
+    /// Opens row `row` of `store` in place; false, with nothing changed,
+    /// for a row that is not there.
+    bool editRow(const IdentifiedListStore<Item>& store, int row) {
+        if (row < 0 || row >= store.items().size())
+            return false;
+        edit(store.items().at(row));
+        return true;
+    }
+    /// Removes the entry of row `row` from `store` at once; the editor stays
+    /// as it is. Nothing for a row that is not there.
+    static void removeRow(IdentifiedListStore<Item>& store, int row) {
+        if (row >= 0 && row < store.items().size())
+            store.remove(store.items().at(row).id);
+    }
     /// Closes the editor without storing.
     void cancel() {
         m_adding = false;

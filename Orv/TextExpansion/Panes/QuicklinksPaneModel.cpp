@@ -8,13 +8,9 @@ using namespace Qt::StringLiterals;
 namespace Orv {
 
 QuicklinksPaneModel::QuicklinksPaneModel(QuicklinkStore& store, QObject* parent)
-    : QAbstractListModel(parent)
+    : InlineEditorListModel(EditingRole, parent)
     , m_store(store) {
-    connect(&m_store, &QuicklinkStore::linksChanged, this, [this] {
-        beginResetModel();
-        endResetModel();
-        Q_EMIT countChanged();
-    });
+    connect(&m_store, &QuicklinkStore::linksChanged, this, &QuicklinksPaneModel::reloadRows);
 }
 
 int QuicklinksPaneModel::rowCount(const QModelIndex& parent) const {
@@ -48,60 +44,34 @@ QHash<int, QByteArray> QuicklinksPaneModel::roleNames() const {
             {UrlTemplateRole, "urlTemplate"}, {IconRole, "icon"}, {EditingRole, "editing"}};
 }
 
-void QuicklinksPaneModel::setName(const QString& name) {
-    if (m_name == name)
-        return;
-    m_name = name;
-    Q_EMIT fieldsChanged();
-}
-
-void QuicklinksPaneModel::setKeyword(const QString& keyword) {
-    if (m_keyword == keyword)
-        return;
-    m_keyword = keyword;
-    Q_EMIT fieldsChanged();
-}
-
-void QuicklinksPaneModel::setUrl(const QString& url) {
-    if (m_url == url)
-        return;
-    m_url = url;
-    Q_EMIT fieldsChanged();
-}
-
 void QuicklinksPaneModel::add() {
     m_editing.add(Quicklink{QUuid::createUuid(), {}, {}, u"https://"_s, u"link"_s});
-    openEditor(*m_editing.editing());
+    showEditor();
 }
 
 void QuicklinksPaneModel::edit(int row) {
-    if (row < 0 || row >= rowCount())
-        return;
-    m_editing.edit(m_store.links().at(row));
-    openEditor(*m_editing.editing());
+    if (m_editing.editRow(m_store, row))
+        showEditor();
 }
 
 void QuicklinksPaneModel::remove(int row) {
-    if (row < 0 || row >= rowCount())
-        return;
-    m_store.remove(m_store.links().at(row).id);
+    InlineEditing<Quicklink>::removeRow(m_store, row);
 }
 
 void QuicklinksPaneModel::cancel() {
     m_editing.cancel();
-    openEditor(Quicklink{});
+    showEditor();
 }
 
 void QuicklinksPaneModel::save() {
-    const std::optional<Quicklink>& initial = m_editing.editing();
-    if (!initial || !canSave())
+    if (!m_editing.editing() || !canSave())
         return;
-    Quicklink edited = *initial;
+    Quicklink edited = *m_editing.editing();
     edited.name = m_name.trimmed();
     edited.keyword = m_keyword.trimmed().toLower();
     edited.urlTemplate = m_url.trimmed();
     m_editing.save(m_store, edited);
-    openEditor(Quicklink{});
+    showEditor();
 }
 
 bool QuicklinksPaneModel::canSave(const QString& name, const QString& keyword, const QString& url) {
@@ -109,18 +79,12 @@ bool QuicklinksPaneModel::canSave(const QString& name, const QString& keyword, c
            (url.startsWith("http://"_L1) || url.startsWith("https://"_L1));
 }
 
-void QuicklinksPaneModel::openEditor(const Quicklink& link) {
-    m_name = link.name;
-    m_keyword = link.keyword;
-    m_url = link.urlTemplate;
-    Q_EMIT fieldsChanged();
+void QuicklinksPaneModel::showEditor() {
+    const Quicklink shown = m_editing.editing().value_or(Quicklink{});
+    m_name = shown.name;
+    m_keyword = shown.keyword;
+    m_url = shown.urlTemplate;
     editorMoved();
-}
-
-void QuicklinksPaneModel::editorMoved() {
-    Q_EMIT editorChanged();
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {EditingRole});
 }
 
 } // namespace Orv

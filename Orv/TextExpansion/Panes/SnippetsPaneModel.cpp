@@ -10,13 +10,10 @@ using namespace Qt::StringLiterals;
 namespace Orv {
 
 SnippetsPaneModel::SnippetsPaneModel(Services services, QObject* parent)
-    : QAbstractListModel(parent)
+    : InlineEditorListModel(EditingRole, parent)
     , m_services(std::move(services)) {
-    connect(&m_services.store, &SnippetStore::snippetsChanged, this, [this] {
-        beginResetModel();
-        endResetModel();
-        Q_EMIT countChanged();
-    });
+    connect(&m_services.store, &SnippetStore::snippetsChanged, this,
+            &SnippetsPaneModel::reloadRows);
     connect(&m_services.settings, &SettingsStore::recordChanged, this,
             &SnippetsPaneModel::expansionChanged);
     connect(&m_services.expander, &SnippetExpander::lastErrorChanged, this,
@@ -55,27 +52,6 @@ QHash<int, QByteArray> SnippetsPaneModel::roleNames() const {
             {EditingRole, "editing"}};
 }
 
-void SnippetsPaneModel::setName(const QString& name) {
-    if (m_name == name)
-        return;
-    m_name = name;
-    Q_EMIT fieldsChanged();
-}
-
-void SnippetsPaneModel::setTrigger(const QString& trigger) {
-    if (m_trigger == trigger)
-        return;
-    m_trigger = trigger;
-    Q_EMIT fieldsChanged();
-}
-
-void SnippetsPaneModel::setBody(const QString& body) {
-    if (m_body == body)
-        return;
-    m_body = body;
-    Q_EMIT fieldsChanged();
-}
-
 bool SnippetsPaneModel::expansionEnabled() const {
     return m_services.settings.record().snippetExpansionEnabled;
 }
@@ -94,37 +70,32 @@ QString SnippetsPaneModel::expansionError() const {
 
 void SnippetsPaneModel::add() {
     m_editing.add(Snippet{QUuid::createUuid(), {}, {}, {}});
-    openEditor(*m_editing.editing());
+    showEditor();
 }
 
 void SnippetsPaneModel::edit(int row) {
-    if (row < 0 || row >= rowCount())
-        return;
-    m_editing.edit(m_services.store.snippets().at(row));
-    openEditor(*m_editing.editing());
+    if (m_editing.editRow(m_services.store, row))
+        showEditor();
 }
 
 void SnippetsPaneModel::remove(int row) {
-    if (row < 0 || row >= rowCount())
-        return;
-    m_services.store.remove(m_services.store.snippets().at(row).id);
+    InlineEditing<Snippet>::removeRow(m_services.store, row);
 }
 
 void SnippetsPaneModel::cancel() {
     m_editing.cancel();
-    openEditor(Snippet{});
+    showEditor();
 }
 
 void SnippetsPaneModel::save() {
-    const std::optional<Snippet>& initial = m_editing.editing();
-    if (!initial || !canSave())
+    if (!m_editing.editing() || !canSave())
         return;
-    Snippet edited = *initial;
+    Snippet edited = *m_editing.editing();
     edited.name = m_name.trimmed();
     edited.trigger = m_trigger.trimmed();
     edited.body = m_body;
     m_editing.save(m_services.store, edited);
-    openEditor(Snippet{});
+    showEditor();
 }
 
 bool SnippetsPaneModel::canSave(const QString& name, const QString& body) {
@@ -136,18 +107,12 @@ QString SnippetsPaneModel::preview(const QString& body) {
     return line.replace(u'\n', u" \u23CE "_s);
 }
 
-void SnippetsPaneModel::openEditor(const Snippet& snippet) {
-    m_name = snippet.name;
-    m_trigger = snippet.trigger;
-    m_body = snippet.body;
-    Q_EMIT fieldsChanged();
+void SnippetsPaneModel::showEditor() {
+    const Snippet shown = m_editing.editing().value_or(Snippet{});
+    m_name = shown.name;
+    m_trigger = shown.trigger;
+    m_body = shown.body;
     editorMoved();
-}
-
-void SnippetsPaneModel::editorMoved() {
-    Q_EMIT editorChanged();
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {EditingRole});
 }
 
 } // namespace Orv

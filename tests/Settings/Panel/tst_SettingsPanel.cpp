@@ -15,6 +15,7 @@
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_TextExpansionPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 
 using namespace Orv;
@@ -129,6 +130,8 @@ private Q_SLOTS:
                                  : id == u"commands"_s    ? u"orv.commandsPane"_s
                                  : id == u"general"_s     ? u"orv.generalPane"_s
                                  : id == u"permissions"_s ? u"orv.permissionsPane"_s
+                                 : id == u"snippets"_s    ? u"orv.snippets.pane"_s
+                                 : id == u"quicklinks"_s  ? u"orv.quicklinks.pane"_s
                                                           : u"orv.settings.unbuiltPane"_s;
             QTest::newRow(qPrintable(id)) << id << pane;
         }
@@ -152,6 +155,45 @@ private Q_SLOTS:
 
     // A click on the row beside the panel's controls runs the row: a use is
     // recorded, nothing changes and the launcher stays.
+    // In the panel: the Snippets tab adds a snippet typed into its editor,
+    // and Return in a field saves it there without running the panel's row;
+    // the Quicklinks tab removes a quicklink with its trash button.
+    void theTextExpansionTabsEditTheirStores() {
+        Fixture f;
+        f.quicklinks.add({QUuid::createUuid(), u"GitHub"_s, u"gh"_s,
+                          u"https://github.com/search?q={argument}"_s, u"link"_s});
+        const qsizetype snippetsBefore = f.snippets.snippets().size();
+        f.enterSettings();
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.clickTab(u"snippets"_s);
+        QCOMPARE(f.pane()->objectName(), u"orv.snippets.pane"_s);
+        QQuickItem* add = f.view->find(u"orv.snippets.add"_s);
+        QVERIFY(add);
+        f.click(add, {add->width() / 2, add->height() / 2});
+        QQuickItem* body = f.view->find(u"orv.snippets.editor.body"_s);
+        QVERIFY(body);
+        f.click(body, {body->width() / 2, 10});
+        f.view->keyClicks(u"Kind regards"_s);
+        QQuickItem* name = f.view->find(u"orv.snippets.editor.name.field"_s);
+        f.click(name, {name->width() / 2, name->height() / 2});
+        f.view->keyClicks(u"Regards"_s);
+        f.key(Qt::Key_Return);
+        QCOMPARE(f.snippets.snippets().size(), snippetsBefore + 1);
+        QCOMPARE(f.snippets.snippets().constLast().name, u"Regards"_s);
+        QCOMPARE(f.snippets.snippets().constLast().body, u"Kind regards"_s);
+        QVERIFY(!f.view->find(u"orv.snippets.editor"_s));
+        QCOMPARE(f.panelUses(), 0);
+
+        f.clickTab(u"quicklinks"_s);
+        QCOMPARE(f.pane()->objectName(), u"orv.quicklinks.pane"_s);
+        QQuickItem* trash = f.view->find(u"orv.quicklinks.row.delete"_s);
+        QVERIFY(trash);
+        f.click(trash, {trash->width() / 2, trash->height() / 2});
+        QVERIFY(f.quicklinks.links().isEmpty());
+        QVERIFY(f.view->find(u"orv.quicklinks.empty"_s)->isVisible());
+        QCOMPARE(f.panelUses(), 0);
+    }
+
     void aClickBesideTheControlsRunsTheRow() {
         Fixture f;
         f.enterSettings();
@@ -407,16 +449,16 @@ private Q_SLOTS:
     }
 
     // Pictures to look at, drawn with the machine's icons: the General,
-    // Extensions, Hotkeys, Commands and Permissions panes in light and dark (at 2x under
-    // the "_2x" run), with one provider off, the Claude hot key refused as in
-    // use, commands filtered by "o" with one alias, and permissions in every
-    // status.
+    // Extensions, Hotkeys, Commands, Permissions, Snippets and Quicklinks panes in light
+    // and dark (at 2x under the "_2x" run), with one provider off, the Claude hot key
+    // refused as in use, commands filtered by "o" with one alias, permissions in every
+    // status, expansion on over the default snippets, and three quicklinks.
     void screenshots_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("tab");
         for (const QString& theme : {u"light"_s, u"dark"_s}) {
-            for (const QString& tab :
-                 {u"general"_s, u"extensions"_s, u"hotkeys"_s, u"commands"_s, u"permissions"_s})
+            for (const QString& tab : {u"general"_s, u"extensions"_s, u"hotkeys"_s, u"commands"_s,
+                                       u"permissions"_s, u"snippets"_s, u"quicklinks"_s})
                 QTest::newRow(qPrintable(tab + u'-' + theme)) << theme << tab;
         }
     }
@@ -433,6 +475,15 @@ private Q_SLOTS:
         f.probe->setStatus(Permission::Accessibility, PermissionStatus::Granted);
         f.probe->setStatus(Permission::InputMonitoring, PermissionStatus::Denied);
         f.probe->setStatus(Permission::Calendars, PermissionStatus::Granted);
+        f.settings.updateRecord(
+            [](SettingsRecord& record) { record.snippetExpansionEnabled = true; });
+        f.quicklinks.add({QUuid::createUuid(), u"GitHub Search"_s, u"gh"_s,
+                          u"https://github.com/search?q={argument}"_s, u"link"_s});
+        f.quicklinks.add({QUuid::createUuid(), u"Debian packages"_s, u"deb"_s,
+                          u"https://packages.debian.org/search?keywords={argument}"_s, u"book"_s});
+        f.quicklinks.add({QUuid::createUuid(), u"Wikipedia"_s, u"w"_s,
+                          u"https://en.wikipedia.org/wiki/Special:Search?search={argument}"_s,
+                          u"globe"_s});
         f.enterSettings();
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         palette->styleWindow(f.view->window());

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Orv.ViewKit
 
 // A small push button of the settings panes: an optional symbol before the
-// title, 11 points, on a bordered rounded face.
+// title, 11 points, on a bordered rounded face; faded while it is off.
 Button {
     id: button
 
@@ -18,6 +18,7 @@ Button {
     bottomPadding: 3
     font.pixelSize: 11
     font.weight: Font.Medium
+    opacity: button.enabled ? 1 : 0.45
 
     background: Rectangle {
         implicitHeight: 20
