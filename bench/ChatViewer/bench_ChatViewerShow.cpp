@@ -2,6 +2,10 @@
 // The chat viewer window on the offscreen platform, over a history of 200
 // conversations and a hand-off of one of 2,000 events (prompts, replies with
 // markdown and code, tool calls and results):
+// - BM_ColdFirstShow: the process's first `show`, before any of the
+//   window's QML types was loaded, as a user's first Ctrl+Shift+E after
+//   start; one sample a process: run the binary several times
+//   (`--benchmark_filter=Cold`) for a spread;
 // - BM_FirstShow: a new controller's first `show`, which builds the window,
 //   to its first frame drawn; `conversation_ms` to the first frame after the
 //   hand-off opened the conversation;
@@ -200,6 +204,16 @@ void timeShows(benchmark::State& state, NextShow nextShow) {
     state.counters["conversation_median_ms"] = percentile(conversations, 0.5);
     state.counters["conversation_p95_ms"] = percentile(conversations, 0.95);
 }
+
+// Registered first, so that nothing before it loaded the window's types.
+void BM_ColdFirstShow(benchmark::State& state) {
+    std::unique_ptr<Orv::ChatViewerController> controller;
+    timeShows(state, [&]() -> Orv::ChatViewerController& {
+        controller = shared->makeController();
+        return *controller;
+    });
+}
+BENCHMARK(BM_ColdFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FirstShow(benchmark::State& state) {
     // The engine's compiled types warm, as in the running program after the
