@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +101,21 @@ QPoint promptFieldPoint(const QRect& window) {
                                      window.height() - 22 - 10 - 13);
 }
 
+// `window`'s frame on the screen with the decorations the window manager
+// put around it (`_NET_FRAME_EXTENTS`); empty before it framed the window.
+QRect decoratedFrame(quint32 window) {
+    const QByteArray extents = Orv::Testing::toolOutput(
+        u"xprop"_s, {u"-id"_s, QString::number(window), u"_NET_FRAME_EXTENTS"_s});
+    static const QRegularExpression numbers(u"= (\\d+), (\\d+), (\\d+), (\\d+)"_s);
+    const QRegularExpressionMatch match = numbers.match(QString::fromUtf8(extents));
+    if (!match.hasMatch())
+        return {};
+    // Left, right, top and bottom.
+    return Orv::Testing::windowFrame(window).marginsAdded(
+        QMargins(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
+                 match.captured(4).toInt()));
+}
+
 // Whether anything is drawn on the screen around `point` (a line of text
 // through it): the pixels of the strip there are not all of one colour.
 bool drawnAround(QPoint point) {
@@ -119,8 +135,8 @@ bool drawnAround(QPoint point) {
 // shows the Claude mode and says so on its standard output.
 struct ChatViewerSession : Orv::Testing::OrvAgentSession {
     QByteArray output;
-    // The chat viewer's client area on the screen, once it is up.
-    QRect viewer;
+    // The chat viewer's window, once it is up.
+    quint32 viewer = 0;
 
     // Starts `orv` in the Claude mode and waits until it says the panel is
     // up and the panel has the keyboard.
@@ -151,14 +167,20 @@ struct ChatViewerSession : Orv::Testing::OrvAgentSession {
         QTRY_VERIFY_WITH_TIMEOUT(claude.inputEnded(launcherRun), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(Orv::Testing::launcherWindow(orv.processId()), 0u, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(activeWindowName(), u"Chat Viewer"_s, 30000);
-        viewer = Orv::Testing::windowFrame(activeWindow());
-        QVERIFY(viewer.isValid());
+        viewer = activeWindow();
+        // The whole window can be reached, its title bar included, once the
+        // window manager has framed it.
+        const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+        QTRY_VERIFY_WITH_TIMEOUT(workArea.contains(decoratedFrame(viewer)), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(launcherRun + 1), 30000);
     }
 
+    // The chat viewer's client area on the screen.
+    QRect viewerFrame() const { return Orv::Testing::windowFrame(viewer); }
+
     // Clicks into the input bar's prompt field, as a person does before
     // typing: the bar never takes the keyboard by itself.
-    void clickPromptField() const { clickAt(promptFieldPoint(viewer)); }
+    void clickPromptField() const { clickAt(promptFieldPoint(viewerFrame())); }
 };
 
 bool setLayout(const QString& layout) {
@@ -294,8 +316,12 @@ private Q_SLOTS:
 
         // The history lists the newer conversation first; the new one has no
         // transcript yet and is not listed.
-        const QPoint olderRow = sidebarRowPoint(session.viewer, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(drawnAround(olderRow), 30000);
+        QPoint olderRow;
+        const auto olderRowShown = [&] {
+            olderRow = sidebarRowPoint(session.viewerFrame(), 1);
+            return drawnAround(olderRow);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(olderRowShown(), 30000);
         clickAt(olderRow);
         QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(4), 30000);
         QCOMPARE(claude.argumentAfter(4, u"--resume"_s), idText(older));
