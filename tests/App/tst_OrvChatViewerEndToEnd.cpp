@@ -34,27 +34,13 @@ using Orv::Testing::typeText;
 // A tool that answers the one prompt it reads ("Done") and exits at once,
 // as a `claude` that crashed after its answer would.
 const QByteArray answerOnceThenExit =
-    "wait-lines 1\n"
-    R"(out {"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":"Done"}]}}\n)"
-    "\n"
-    R"(out {"type":"result","subtype":"success","stop_reason":"end_turn"}\n)"
-    "\n"
-    "exit 0\n";
+    "wait-lines 1\n" + Orv::Testing::claudeAnswerLines("Done") + "exit 0\n";
 
 // A tool that answers each of two prompts, then waits for the end of its
 // input.
-const QByteArray answerTwice =
-    "wait-lines 1\n"
-    R"(out {"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":"One"}]}}\n)"
-    "\n"
-    R"(out {"type":"result","subtype":"success","stop_reason":"end_turn"}\n)"
-    "\n"
-    "wait-lines 2\n"
-    R"(out {"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":"Two"}]}}\n)"
-    "\n"
-    R"(out {"type":"result","subtype":"success","stop_reason":"end_turn"}\n)"
-    "\n"
-    "wait-eof\n";
+const QByteArray answerTwice = "wait-lines 1\n" + Orv::Testing::claudeAnswerLines("One") +
+                               "wait-lines 2\n" + Orv::Testing::claudeAnswerLines("Two") +
+                               "wait-eof\n";
 
 // The id of the window that has the keyboard as the window manager reports
 // it (`_NET_ACTIVE_WINDOW`); 0 when none has.
