@@ -125,7 +125,7 @@ struct ChatViewerSession : Orv::Testing::OrvAgentSession {
     quint32 viewer = 0;
 
     // Starts `orv` in the Claude mode and waits until it says the panel is
-    // up and the panel has the keyboard.
+    // up, the panel has the keyboard and the mode's tool, run 1, started.
     bool startInClaudeMode() {
         if (!makeFolders())
             return false;
@@ -142,7 +142,8 @@ struct ChatViewerSession : Orv::Testing::OrvAgentSession {
             },
             90000);
         return ready &&
-               QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); }, 30000);
+               QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(orv.processId()); }, 30000) &&
+               QTest::qWaitFor([&] { return claude.hasRun(1); }, 30000);
     }
 
     // Ctrl+Shift+E in the Claude mode, whose tool is run `launcherRun`: the
@@ -195,7 +196,6 @@ private Q_SLOTS:
         FakeAgentTool& claude = session.claude;
         claude.setScript(answerOnce);
         QVERIFY(session.startInClaudeMode());
-        QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(1), 30000);
         const QString conversation = claude.argumentAfter(1, u"--session-id"_s);
         QVERIFY(!conversation.isEmpty());
 
@@ -234,7 +234,6 @@ private Q_SLOTS:
         claude.setScript(answerOnce);
         claude.setScript(answerOnceThenExit, 2);
         QVERIFY(session.startInClaudeMode());
-        QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(1), 30000);
         const QString conversation = claude.argumentAfter(1, u"--session-id"_s);
         QVERIFY(!conversation.isEmpty());
         session.openChatViewer();
@@ -286,7 +285,6 @@ private Q_SLOTS:
         const auto idText = [](const QUuid& id) { return id.toString(QUuid::WithoutBraces); };
 
         QVERIFY(session.startInClaudeMode());
-        QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(1), 30000);
         QCOMPARE(claude.argumentAfter(1, u"--resume"_s), idText(newer));
         session.openChatViewer();
         if (QTest::currentTestFailed())
@@ -332,7 +330,6 @@ private Q_SLOTS:
         claude.setScript(answerOnce);
         claude.setScript(answerTwice, 2);
         QVERIFY(session.startInClaudeMode());
-        QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(1), 30000);
         session.openChatViewer();
         if (QTest::currentTestFailed())
             return;
