@@ -19,13 +19,7 @@ namespace Orv::Testing {
 
 /// A tool that answers the one prompt it reads ("Done"), then waits for the
 /// end of its input and exits.
-inline const QByteArray answerOnce =
-    "wait-lines 1\n"
-    R"(out {"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":"Done"}]}}\n)"
-    "\n"
-    R"(out {"type":"result","subtype":"success","stop_reason":"end_turn"}\n)"
-    "\n"
-    "wait-eof\n";
+inline const QByteArray answerOnce = "wait-lines 1\n" + claudeAnswerLines("Done") + "wait-eof\n";
 
 /// `orv`, not started yet, in a fresh home with a "~/.claude" folder and the
 /// fake `claude`, its standard error read as it comes. The test itself works

@@ -37,6 +37,14 @@ bool waitUntil(Done done, int timeoutMs = 20000) {
     return done();
 }
 
+/// Script lines that play one answered turn of the `claude` tool: the
+/// assistant's `text` (plain, no JSON escapes needed) and the turn's end.
+inline QByteArray claudeAnswerLines(const QByteArray& text) {
+    return R"(out {"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":")" +
+           text + R"("}]}}\n)" + "\n" +
+           R"(out {"type":"result","subtype":"success","stop_reason":"end_turn"}\n)" + "\n";
+}
+
 /// One fake agent tool for one test: a private folder for its script and
 /// records, named by ORV_FAKE_AGENT_DIR, and the tool's variable (such as
 /// "ORV_CLAUDE_PATH") pointing at the fake, both for as long as it lives.

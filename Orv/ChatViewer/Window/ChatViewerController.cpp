@@ -80,6 +80,30 @@ void ChatViewerController::placeWindow() {
     }
     // Where the window manager puts a new window.
     m_window->resize(ChatViewerFrame::freshSize(screens).toSize());
+    m_decorationsToFit = true;
+}
+
+void ChatViewerController::fitDecorationsOnce() {
+    const QMargins decorations = m_window->frameMargins();
+    // Not framed yet (or never, without a window manager).
+    if (!m_decorationsToFit || decorations.isNull())
+        return;
+    m_decorationsToFit = false;
+    const QList<ScreenDescription> screens = m_services.screens.screens();
+    if (screens.isEmpty())
+        return;
+    const QSize size = ChatViewerFrame::freshSize(screens, QMarginsF(decorations)).toSize();
+    const QRectF room =
+        Screens::toQt(screens.first().visibleFrame, m_services.screens.originInQt());
+    const QPoint framePosition =
+        ChatViewerFrame::movedInto(QRectF(m_window->framePosition(), size.grownBy(decorations)),
+                                   room)
+            .topLeft()
+            .toPoint();
+    if (size != m_window->size())
+        m_window->resize(size);
+    if (framePosition != m_window->framePosition())
+        m_window->setFramePosition(framePosition);
 }
 
 void ChatViewerController::show(std::optional<ChatViewerHandoff> handoff) {
@@ -130,6 +154,7 @@ void ChatViewerController::noteFrameChange() {
     // Orv's own.
     if (!m_window->isVisible())
         return;
+    fitDecorationsOnce();
     m_pendingFrame = Screens::fromQt(QRectF(m_window->geometry()), m_services.screens.originInQt());
     m_services.clock.cancel(m_frameTimer);
     m_frameTimer = m_services.clock.callAfter(frameKeepDelay, [this] {

@@ -125,6 +125,10 @@ private:
     QCoro::Task<> applyHandoff(ChatViewerHandoff handoff);
     void handleWindowWillClose();
     void noteFrameChange();
+    /// Once the window manager has framed a window opened at the fresh
+    /// size: shrinks and moves it so that its decorations fit the work area
+    /// too, which the size could not count before they were known.
+    void fitDecorationsOnce();
 
     ChatViewerServices m_services;
     std::unique_ptr<ChatWorkspace> m_workspace;
@@ -137,6 +141,9 @@ private:
     // that keeps it.
     std::optional<QRectF> m_pendingFrame;
     Clock::TimerId m_frameTimer = 0;
+    // Whether the window opened at the fresh size waits for its decorations
+    // to be counted.
+    bool m_decorationsToFit = false;
     // Declared last: its view binds to everything above, so it goes first.
     std::unique_ptr<QQuickView> m_window;
 };

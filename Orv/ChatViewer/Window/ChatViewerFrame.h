@@ -4,6 +4,7 @@
 #include "Platform/ScreenDescription.h"
 
 #include <QList>
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -29,8 +30,15 @@ inline constexpr double largestSide = 100000;
 std::optional<QRectF> restorableFrame(const std::optional<QRectF>& kept,
                                       const QList<ScreenDescription>& screens);
 
-/// The size of a window with no kept frame: `defaultSize`, shrunk to fit the
-/// first screen's work area but never below `minimumSize`.
-QSizeF freshSize(const QList<ScreenDescription>& screens);
+/// The size of a window with no kept frame: `defaultSize`, shrunk so that
+/// the window with the window manager's `decorations` around it fits the
+/// first screen's work area, but never below `minimumSize`.
+QSizeF freshSize(const QList<ScreenDescription>& screens, const QMarginsF& decorations = {});
+
+/// `frame` (decorations included) moved the least distance that puts it
+/// inside `room`; when it is larger than `room` its top-left corner stays
+/// in, so the title bar can still be reached. Both rectangles in one
+/// coordinate system with y growing down.
+QRectF movedInto(const QRectF& frame, const QRectF& room);
 
 } // namespace Orv::ChatViewerFrame

@@ -59,21 +59,50 @@ private Q_SLOTS:
 
     void freshSize_data() {
         QTest::addColumn<QList<ScreenDescription>>("screens");
+        QTest::addColumn<QMarginsF>("decorations");
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("no screens") << QList<ScreenDescription>() << QSizeF(1200, 800);
-        QTest::newRow("room to spare") << twoScreens << QSizeF(1200, 800);
-        QTest::newRow("a small work area")
-            << QList<ScreenDescription>{screenAt({0, 0, 1024, 768})} << QSizeF(1024, 736);
+        const QMarginsF titleBar(1, 20, 1, 1);
+        QTest::newRow("no screens")
+            << QList<ScreenDescription>() << QMarginsF() << QSizeF(1200, 800);
+        QTest::newRow("room to spare") << twoScreens << QMarginsF() << QSizeF(1200, 800);
+        QTest::newRow("room to spare, decorated") << twoScreens << titleBar << QSizeF(1200, 800);
+        QTest::newRow("a small work area") << QList<ScreenDescription>{screenAt({0, 0, 1024, 768})}
+                                           << QMarginsF() << QSizeF(1024, 736);
+        QTest::newRow("a small work area, decorated")
+            << QList<ScreenDescription>{screenAt({0, 0, 1024, 768})} << titleBar
+            << QSizeF(1022, 715);
+        QTest::newRow("as high as the work area, decorated")
+            << QList<ScreenDescription>{screenAt({0, 0, 1280, 800}, 0)} << titleBar
+            << QSizeF(1200, 779);
         QTest::newRow("smaller than the minimum")
-            << QList<ScreenDescription>{screenAt({0, 0, 800, 500})} << QSizeF(900, 600);
+            << QList<ScreenDescription>{screenAt({0, 0, 800, 500})} << titleBar << QSizeF(900, 600);
         QTest::newRow("the first screen counts")
             << QList<ScreenDescription>{screenAt({0, 0, 1024, 768}), twoScreens.at(1)}
-            << QSizeF(1024, 736);
+            << QMarginsF() << QSizeF(1024, 736);
     }
     void freshSize() {
         QFETCH(QList<ScreenDescription>, screens);
+        QFETCH(QMarginsF, decorations);
         QFETCH(QSizeF, size);
-        QCOMPARE(ChatViewerFrame::freshSize(screens), size);
+        QCOMPARE(ChatViewerFrame::freshSize(screens, decorations), size);
+    }
+
+    // Frames with y growing down, as the window manager places them.
+    void movedInto_data() {
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<QRectF>("moved");
+        QTest::newRow("inside already") << QRectF(40, 10, 1202, 780) << QRectF(40, 10, 1202, 780);
+        QTest::newRow("taller than the room") << QRectF(0, 0, 1202, 821) << QRectF(0, 0, 1202, 821);
+        QTest::newRow("past the bottom right")
+            << QRectF(300, 200, 1202, 780) << QRectF(78, 20, 1202, 780);
+        QTest::newRow("above and left") << QRectF(-50, -10, 900, 600) << QRectF(0, 0, 900, 600);
+        QTest::newRow("wider than the room")
+            << QRectF(100, 0, 1400, 600) << QRectF(0, 0, 1400, 600);
+    }
+    void movedInto() {
+        QFETCH(QRectF, frame);
+        QFETCH(QRectF, moved);
+        QCOMPARE(ChatViewerFrame::movedInto(frame, QRectF(0, 0, 1280, 800)), moved);
     }
 };
 

@@ -33,12 +33,7 @@ const QByteArray idle = "wait-eof\nexit 0\n";
 
 // The tool answers one prompt and exits.
 const QByteArray answerOnceAndExit =
-    "wait-lines 1\n"
-    R"(out {"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":"Done"}]}}\n)"
-    "\n"
-    R"(out {"type":"result","subtype":"success","stop_reason":"end_turn"}\n)"
-    "\n"
-    "exit 0\n";
+    "wait-lines 1\n" + Orv::Testing::claudeAnswerLines("Done") + "exit 0\n";
 
 // The tool starts answering a prompt and then waits until its input ends.
 const QByteArray streamsThenWaits =
