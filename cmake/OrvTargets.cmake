@@ -35,7 +35,8 @@ if(ORV_WERROR)
     # With optimisation GCC reports moves of std::variant and std::optional
     # members as reads of uninitialised memory; keep the warning, not the failure.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(orv_compile_options INTERFACE -Wno-error=maybe-uninitialized)
+        target_compile_options(orv_compile_options INTERFACE
+            $<$<NOT:$<CONFIG:Debug>>:-Wno-error=maybe-uninitialized>)
     endif()
 endif()
 if(ORV_SANITIZE)
