@@ -67,7 +67,7 @@ Item {
         area.cursorPosition = Math.max(0, Math.min(editor.caretRestoreLocation, area.length))
     }
     function paste() {
-        const content = clipboard.read()
+        const content = clipboard.readClipboard()
         if (content.kind === "image")
             return
         if (content.kind === "text" && editor.pasteLargeText) {
