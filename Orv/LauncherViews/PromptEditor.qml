@@ -80,7 +80,9 @@ Item {
     // The text step of a paste: the token `pasteLargeText` answers, else
     // `fallback()`.
     function pasteText(text, fallback) {
-        const token = editor.pasteLargeText ? editor.pasteLargeText(text) : undefined
+        const token = editor.pasteLargeText
+                      ? editor.pasteLargeText(text) // qmllint disable type
+                      : undefined
         if (token !== undefined && token !== null)
             editor.insertTyped(token)
         else
@@ -163,14 +165,6 @@ Item {
                     scroller.contentY = rect.y + rect.height - scroller.height
             }
 
-            // X11's PRIMARY paste, through the same steps as a Ctrl+V.
-            MouseArea {
-                anchors.fill: parent
-                acceptedButtons: Qt.MiddleButton
-                cursorShape: Qt.IBeamCursor
-                onClicked: mouse => editor.pasteSelectionAt(mouse.x, mouse.y)
-            }
-
             Keys.onPressed: event => {
                 const keyEquivalent = event.key === Qt.Key_V
                                     && event.modifiers === Qt.ControlModifier
@@ -219,5 +213,16 @@ Item {
                 event.accepted = true
             }
         }
+    }
+
+    // X11's PRIMARY paste, through the same steps as a Ctrl+V. Over the text
+    // rather than in it: the text item's own middle click, which it takes
+    // before any handler of its own, would paste the text as it is.
+    MouseArea {
+        anchors.fill: scroller
+        acceptedButtons: Qt.MiddleButton
+        cursorShape: Qt.IBeamCursor
+        onClicked: mouse => editor.pasteSelectionAt(mouse.x + scroller.contentX,
+                                                    mouse.y + scroller.contentY)
     }
 }

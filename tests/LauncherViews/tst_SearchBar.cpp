@@ -461,6 +461,21 @@ private Q_SLOTS:
         }
     }
 
+    // A middle click pastes the PRIMARY selection where it clicks; without
+    // one (this platform has none) it only moves the caret there.
+    void middleClickPlacesTheCaret() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        f.view->keyClicks(u"hello world"_s);
+        QQuickItem* editor = f.editor();
+        QTest::mouseClick(f.view->window(), Qt::MiddleButton, Qt::NoModifier,
+                          editor->mapToScene(QPointF(1, editor->height() / 2)).toPoint());
+        drainEventLoop();
+        QCOMPARE(editor->property("cursorPosition").toInt(), 0);
+        QCOMPARE(f.model.query(), u"hello world"_s);
+    }
+
     // A paste replaces the selection, token or text.
     void pasteReplacesTheSelection_data() {
         QTest::addColumn<QString>("pasted");
