@@ -38,6 +38,7 @@ AgentProvider::AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIn
         }
     }
     warmSummaryCache();
+    connect(this, &AgentProvider::tabsChanged, this, &AgentProvider::noteConversationTabsShown);
 }
 
 QFuture<void> AgentProvider::warmSummaryCache() {
@@ -122,8 +123,26 @@ void AgentProvider::setPendingOpenSessionUUID(std::optional<QUuid> uuid) {
 }
 
 void AgentProvider::setSearchModel(SearchModel* model) {
+    if (m_searchModel)
+        disconnect(m_searchModel, nullptr, this, nullptr);
     m_searchModel = model;
+    if (model) {
+        connect(model, &SearchModel::currentModeChanged, this,
+                &AgentProvider::noteConversationTabsShown);
+    }
     Q_EMIT searchModelChanged();
+    noteConversationTabsShown();
+}
+
+bool AgentProvider::showsConversationTabs() const {
+    return m_searchModel && m_searchModel->currentMode() &&
+           isAgentMode(m_searchModel->currentMode()->id) && !m_tabs.isEmpty();
+}
+
+void AgentProvider::noteConversationTabsShown() {
+    const bool shown = showsConversationTabs();
+    if (std::exchange(m_conversationTabsShown, shown) != shown)
+        Q_EMIT showsConversationTabsChanged();
 }
 
 void AgentProvider::setTabs(QList<ConversationTab*> tabs) {

@@ -41,7 +41,7 @@ class SessionSummaryCache;
 /// `activeTabID`, `historyVisibleCount` and `historyNeedle` notify only a
 /// change; `tabs`, `runner` and `searchModel` notify every write;
 /// `viewState` notifies a change and, changed or not, sets the search
-/// model's list navigation.
+/// model's list navigation; `showsConversationTabs` notifies a change.
 ///
 /// The search model is held weakly and handed over once the panel exists;
 /// until then nothing here re-runs a search, saves or restores a draft, or
@@ -67,6 +67,9 @@ class AgentProvider final : public QObject, public SearchProvider {
     /// See `historyVisibleCount()`.
     Q_PROPERTY(
         int historyVisibleCount READ historyVisibleCountInt NOTIFY historyVisibleCountChanged)
+    /// See `showsConversationTabs()`.
+    Q_PROPERTY(
+        bool showsConversationTabs READ showsConversationTabs NOTIFY showsConversationTabsChanged)
 
 public:
     /// What an agent mode shows.
@@ -146,6 +149,11 @@ public:
     /// tabs; tabs no longer listed are deleted on a later turn, so whatever
     /// still holds one in this turn finishes first.
     void setTabs(QList<ConversationTab*> tabs);
+
+    /// Whether the panel shows the conversation tab bar: the search model's
+    /// mode is one agent's own mode (not the Agents list nor the History)
+    /// and there are tabs.
+    bool showsConversationTabs() const;
 
     /// The id of the tab shown and talked to; none for none.
     const std::optional<QUuid>& activeTabID() const { return m_activeTabID; }
@@ -290,10 +298,15 @@ Q_SIGNALS:
     void historyVisibleCountChanged();
     /// `historyNeedle` changed.
     void historyNeedleChanged();
+    /// `showsConversationTabs` changed.
+    void showsConversationTabsChanged();
 
 private:
     QUuid activeTabIDOrNull() const { return m_activeTabID.value_or(QUuid()); }
     int historyVisibleCountInt() const { return int(m_historyVisibleCount); }
+
+    /// Notifies `showsConversationTabs` when it changed.
+    void noteConversationTabsShown();
 
     /// A new filter text shows the first page again.
     void resetPageFor(const QString& needle);
@@ -336,6 +349,8 @@ private:
     QPointer<AgentSession> m_runnerSession;
     qsizetype m_historyVisibleCount = historyPageSize;
     std::optional<QString> m_historyNeedle;
+    // The `showsConversationTabs` last notified.
+    bool m_conversationTabsShown = false;
 };
 
 } // namespace Orv

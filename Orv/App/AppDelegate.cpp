@@ -72,6 +72,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
 
 #include <utility>
 
@@ -104,11 +106,12 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     , m_makePanel(std::move(makePanel))
     , m_hotkeyHandler(m_platform.hotkeys) {
     if (!m_makePanel) {
-        m_makePanel = [factory = LauncherPanelFactory(m_platform.screens, m_platform.windows,
-                                                      m_platform.icons)](
+        m_makePanel = [this, factory = LauncherPanelFactory(m_platform.screens, m_platform.windows,
+                                                            m_platform.icons)](
                           SearchModel& model, const ContributionRegistry& contributions,
                           QSizeF size, const LauncherPanelFactory::EngineSetup& prepareEngine) {
-            return factory.makePanel(model, contributions, size, prepareEngine);
+            return factory.makePanel(model, contributions, size, prepareEngine,
+                                     conversationTabBarProperties());
         };
     }
     m_settings = std::make_unique<SettingsStore>();
@@ -336,6 +339,14 @@ void AppDelegate::installFeatures() {
     m_agentProvider = installAgentMode(contributions, commands, m_agents,
                                        AgentModeServices{m_platform.clipboard, m_platform.launcher,
                                                          m_platform.clock, *m_agentToolReaper});
+}
+
+QVariantMap AppDelegate::conversationTabBarProperties() const {
+    if (!m_agentProvider)
+        return {};
+    return {{QStringLiteral("agentProvider"), QVariant::fromValue<QObject*>(m_agentProvider.get())},
+            {QStringLiteral("conversationTabBarSource"),
+             QUrl(QStringLiteral("qrc:/qt/qml/Orv/AgentMode/ConversationTabBar.qml"))}};
 }
 
 void AppDelegate::installChatViewer() {

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -240,6 +241,9 @@ private:
     void finishLaunching();
     void installFeatures();
     void installChatViewer();
+    // What the panel's root view takes for the conversation tab bar: the
+    // agent provider and the bar's QML.
+    QVariantMap conversationTabBarProperties() const;
     void registerLauncherHotkey();
     void registerFocusHotkey();
     void registerClaudeHotkey();

@@ -25,10 +25,14 @@ Item {
     property bool translucent: false
     // The panel size the UI tests ask for; an empty size means none.
     property size testPanelSize: Qt.size(0, 0)
-    // Whether the conversation tab bar shows, and what draws it (set by the
-    // agent mode; none until then).
-    property bool showsConversationTabs: false
-    property Component conversationTabBar: null
+    // The agent provider (an `AgentProvider`) and the QML of the
+    // conversation tab bar drawn over it, handed over by the application;
+    // none: no bar. The bar shows while the provider says so.
+    property QtObject agentProvider: null
+    property url conversationTabBarSource
+    readonly property bool showsConversationTabs: root.agentProvider !== null
+        && root.agentProvider.showsConversationTabs === true // qmllint disable type
+        && root.conversationTabBarSource.toString() !== ""
     // Whether the action panel is open.
     property bool actionPanelOpen: false
     // The application's UpdateManager, for the search bar's update pill;
@@ -161,9 +165,10 @@ Item {
                 id: tabBar
                 objectName: "orv.conversationTabs"
                 width: column.width
-                active: root.showsConversationTabs && root.conversationTabBar !== null
+                active: root.showsConversationTabs
                 visible: active
-                sourceComponent: root.conversationTabBar
+                source: root.conversationTabBarSource
+                onLoaded: tabBar.item.provider = Qt.binding(() => root.agentProvider)
             }
 
             ResultList {

@@ -9,19 +9,24 @@ import Orv.LauncherViews
 // The multi-line prompt of the multi-line modes, a plain editor that keeps
 // the contract of the agents' prompt editor:
 // - `text` comes from outside; every edit is reported by `edited`, and a new
-//   `text` replaces the content with the caret kept inside it;
+//   `text` replaces the content with the caret at the old selection's start,
+//   clamped to the end;
 // - after each edit, on a later turn, `heightReported` gives the content
 //   height (at least 26) when it differs from `reportedHeight` by more than
 //   half a point;
 // - Return submits, Shift+Return breaks the line, Escape cancels, Tab (and
-//   Shift+Tab) calls `tab`; Up and Down call `arrowUp` / `arrowDown` only
-//   while `arrowsNavigateList`, and move the caret otherwise;
-// - a paste of an image calls `pasteImage` with its PNG bytes and inserts
-//   nothing; a paste of a text asks `pasteLargeText(text)`, inserts the text
-//   it answers instead of the selection, or pastes as usual on undefined;
+//   Shift+Tab) calls `tab`, but never with Ctrl, which the mode's bindings
+//   take; Up and Down call `arrowUp` / `arrowDown` only while
+//   `arrowsNavigateList`, and move the caret otherwise;
+// - a paste (Ctrl+V, Shift+Insert, Ctrl+Shift+V) goes through `PromptPaste`:
+//   each image calls `pasteImage` with its PNG bytes and inserts nothing; a
+//   text asks `pasteLargeText(text)` and inserts the text it answers instead
+//   of the selection as a typed edit, or pastes as usual on undefined. A
+//   middle click pastes the PRIMARY selection the same way, at the click;
 // - every caret move is reported by `caretMoved`; a new `caretRestoreToken`
 //   moves the caret to `caretRestoreLocation`, clamped to the text;
-// - it takes the keyboard on a later turn whenever it is created or shown.
+// - it takes the keyboard on a later turn whenever it is created or shown,
+//   and after every outside text change or caret restore.
 Item {
     id: editor
 
@@ -65,29 +70,48 @@ Item {
             return
         editor.lastRestoreToken = editor.caretRestoreToken
         area.cursorPosition = Math.max(0, Math.min(editor.caretRestoreLocation, area.length))
+        Qt.callLater(editor.takeFocus) // qmllint disable type
+    }
+    // Replaces the selection with `text` as typing would, so undo follows.
+    function insertTyped(text) {
+        area.remove(area.selectionStart, area.selectionEnd)
+        area.insert(area.cursorPosition, text)
+    }
+    // The text step of a paste: the token `pasteLargeText` answers, else
+    // `fallback()`.
+    function pasteText(text, fallback) {
+        const token = editor.pasteLargeText
+                      ? editor.pasteLargeText(text) // qmllint disable type
+                      : undefined
+        if (token !== undefined && token !== null)
+            editor.insertTyped(token)
+        else
+            fallback()
     }
     function paste() {
-        const content = clipboard.read()
+        const content = clipboard.readClipboard()
         if (content.kind === "image")
             return
-        if (content.kind === "text" && editor.pasteLargeText) {
-            const replacement = editor.pasteLargeText(content.text)
-            if (replacement !== undefined && replacement !== null) {
-                area.remove(area.selectionStart, area.selectionEnd)
-                area.insert(area.cursorPosition, replacement)
-                return
-            }
-        }
-        area.paste()
+        if (content.kind === "text")
+            editor.pasteText(content.text, () => area.paste())
+        else
+            area.paste()
+    }
+    function pasteSelectionAt(x, y) {
+        area.cursorPosition = area.positionAt(x, y)
+        const content = clipboard.readSelection()
+        if (content.kind === "text")
+            editor.pasteText(content.text, () => editor.insertTyped(content.text))
     }
 
     implicitHeight: Math.max(26, area.implicitHeight)
     onTextChanged: {
         if (area.text === editor.text)
             return
-        const caret = area.cursorPosition
+        const caret = area.selectionStart
         area.text = editor.text
         area.cursorPosition = Math.min(caret, area.length)
+        Qt.callLater(editor.takeFocus) // qmllint disable type
     }
     onCaretRestoreTokenChanged: editor.restoreCaret()
     onLayoutWidthChanged: Qt.callLater(editor.reportHeight) // qmllint disable type
@@ -115,7 +139,7 @@ Item {
 
         TextEdit {
             id: area
-            objectName: "orv.promptEditor"
+            objectName: "orv.agentInput"
             width: editor.layoutWidth > 0 ? editor.layoutWidth : scroller.width
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
@@ -142,9 +166,13 @@ Item {
             }
 
             Keys.onPressed: event => {
-                if (event.matches(StandardKey.Paste)
+                const keyEquivalent = event.key === Qt.Key_V
+                                    && event.modifiers === Qt.ControlModifier
+                if (keyEquivalent || event.matches(StandardKey.Paste)
                         || (event.key === Qt.Key_V
                             && event.modifiers === (Qt.ControlModifier | Qt.ShiftModifier))) {
+                    if (keyEquivalent)
+                        clipboard.noteKeyEquivalent()
                     editor.paste()
                     event.accepted = true
                     return
@@ -164,6 +192,9 @@ Item {
                     break
                 case Qt.Key_Tab:
                 case Qt.Key_Backtab:
+                    // Ctrl+Tab and Ctrl+Shift+Tab switch tabs in the mode.
+                    if (event.modifiers & Qt.ControlModifier)
+                        return
                     editor.tab()
                     break
                 case Qt.Key_Up:
@@ -182,5 +213,16 @@ Item {
                 event.accepted = true
             }
         }
+    }
+
+    // X11's PRIMARY paste, through the same steps as a Ctrl+V. Over the text
+    // rather than in it: the text item's own middle click, which it takes
+    // before any handler of its own, would paste the text as it is.
+    MouseArea {
+        anchors.fill: scroller
+        acceptedButtons: Qt.MiddleButton
+        cursorShape: Qt.IBeamCursor
+        onClicked: mouse => editor.pasteSelectionAt(mouse.x + scroller.contentX,
+                                                    mouse.y + scroller.contentY)
     }
 }

@@ -101,6 +101,44 @@ inline QByteArray clipboardText() {
                                                 QStringLiteral("clipboard"), QStringLiteral("-o")});
 }
 
+/// An X selection ("clipboard", "primary") held by `xclip` with a text for
+/// as long as this lives.
+class SelectionOwner {
+public:
+    SelectionOwner(const QString& selection, const QString& text)
+        : m_selection(selection)
+        , m_text(text.toUtf8()) {
+        m_xclip.start(QStringLiteral("xclip"),
+                      {QStringLiteral("-selection"), selection, QStringLiteral("-quiet")});
+        if (m_xclip.waitForStarted()) {
+            m_xclip.write(m_text);
+            m_xclip.closeWriteChannel();
+        }
+    }
+    ~SelectionOwner() {
+        m_xclip.kill();
+        m_xclip.waitForFinished();
+    }
+    SelectionOwner(const SelectionOwner&) = delete;
+    SelectionOwner& operator=(const SelectionOwner&) = delete;
+
+    /// Waits until the server gives the text to whoever asks.
+    bool owns() {
+        return QTest::qWaitFor(
+            [this] {
+                return toolOutput(QStringLiteral("xclip"), {QStringLiteral("-selection"),
+                                                            m_selection, QStringLiteral("-o")}) ==
+                       m_text;
+            },
+            30000);
+    }
+
+private:
+    QString m_selection;
+    QByteArray m_text;
+    QProcess m_xclip;
+};
+
 /// The JSON object in the file at `path`; empty when there is none.
 inline QJsonObject readJsonObject(const QString& path) {
     QFile file(path);

@@ -4,7 +4,8 @@
 // reaches the `claude` tool (the fake, scripted to answer with a command it
 // ran and a text), Ctrl+Shift+C copies the conversation, and Escape leaves
 // the mode, ending the tool's input; two tabs keep their own conversations
-// and tools; a stored conversation is reopened from the History.
+// and tools; long pastes reach the tool whole; a stored conversation is
+// reopened from the History.
 
 #include "AgentModeFixture.h"
 #include "Core/Storage/JsonFileStore.h"
@@ -90,6 +91,14 @@ struct AgentSession : Orv::Testing::OrvAgentSession {
                QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(pid()); }, 30000);
     }
 
+    // Starts `orv` with the fake `claude` playing `script` and opens the
+    // Claude mode, whose tool then starts.
+    bool talkToClaude(const QByteArray& script) {
+        claude.setScript(script);
+        return start() && openClaudeMode() &&
+               QTest::qWaitFor([&] { return claude.hasRun(1); }, 30000);
+    }
+
     // The height the panel draws: its window is shaped to it.
     int panelHeight() const {
         return Orv::Testing::shapedHeight(Orv::Testing::launcherWindow(pid()));
@@ -165,10 +174,7 @@ private Q_SLOTS:
     void tabsKeepTheirConversations() {
         AgentSession session;
         FakeAgentTool& claude = session.claude;
-        claude.setScript(answerOnce);
-        QVERIFY(session.start());
-        QVERIFY(session.openClaudeMode());
-        QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(1), 30000);
+        QVERIFY(session.talkToClaude(answerOnce));
         const QString first = claude.argumentAfter(1, u"--session-id"_s);
         QVERIFY(!first.isEmpty());
         typeText(u"one"_s);
@@ -200,6 +206,71 @@ private Q_SLOTS:
         QCOMPARE(claude.claudePrompts(1), QStringList{u"one"_s});
         QCOMPARE(claude.claudePrompts(2), QStringList{u"two"_s});
         QVERIFY(claude.claudePrompts(3).isEmpty());
+        QCOMPARE(claude.runsStarted(), 4);
+        QVERIFY(session.quit());
+    }
+
+    // Alt+Shift+Space, then Ctrl+T: a second tab on a new conversation.
+    // Ctrl+Tab and Ctrl+Shift+Tab switch tabs and plain Tab does not. A long
+    // text on the CLIPBOARD pasted with Ctrl+V, and a long PRIMARY selection
+    // pasted with a middle click, become tokens in the prompt and reach the
+    // tool whole on Return.
+    void pasteAndTabKeys() {
+        AgentSession session;
+        FakeAgentTool& claude = session.claude;
+        QVERIFY(session.talkToClaude(answerOnce));
+        const auto sessionOf = [&claude](int run) {
+            const QString created = claude.argumentAfter(run, u"--session-id"_s);
+            return created.isEmpty() ? claude.argumentAfter(run, u"--resume"_s) : created;
+        };
+        const QString first = sessionOf(1);
+        QVERIFY(!claude.argumentAfter(1, u"--session-id"_s).isEmpty());
+
+        pressKey(u"ctrl+t"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(2), 30000);
+        const QString second = claude.argumentAfter(2, u"--session-id"_s);
+        QVERIFY(!second.isEmpty());
+        QVERIFY(second != first);
+        QVERIFY(session.savePanel(u"agent-tab-bar-two-tabs"_s));
+
+        pressKey(u"ctrl+Tab"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(3), 30000);
+        QCOMPARE(sessionOf(3), first);
+        pressKey(u"ctrl+shift+Tab"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(4), 30000);
+        QCOMPARE(sessionOf(4), second);
+        // Plain Tab stays in the tab: the prompt after it reaches run 4.
+        pressKey(u"Tab"_s);
+
+        const QString copied = u"copied "_s + QString(293, u'c');
+        Orv::Testing::SelectionOwner clipboard(u"clipboard"_s, copied);
+        QVERIFY(clipboard.owns());
+        pressKey(u"ctrl+v"_s);
+        pressKey(u"Return"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(claude.claudePrompts(4), QStringList{copied}, 30000);
+        // It went through the prompt's own paste, not the text item's; the
+        // log may come in after the tool's input.
+        const auto pastesLogged = [&session](qsizetype pastes) {
+            return QTest::qWaitFor(
+                [&] { return session.errors.read().count("orv paste types: ") >= pastes; }, 30000);
+        };
+        QVERIFY(pastesLogged(1));
+        QVERIFY(session.errors.read().contains("orv paste: performKeyEquivalent Cmd+V\n"));
+
+        const QString selected = u"selected "_s + QString(291, u's');
+        Orv::Testing::SelectionOwner primary(u"primary"_s, selected);
+        QVERIFY(primary.owns());
+        const QRect frame = Orv::Testing::windowFrame(Orv::Testing::launcherWindow(session.pid()));
+        QVERIFY(!frame.isEmpty());
+        // The middle of the prompt, in the search bar.
+        const QPoint prompt = frame.topLeft() + QPoint(frame.width() / 2, 29);
+        Orv::Testing::toolOutput(u"xdotool"_s, {u"mousemove"_s, QString::number(prompt.x()),
+                                                QString::number(prompt.y()), u"click"_s, u"2"_s});
+        pressKey(u"Return"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(claude.claudePrompts(4), (QStringList{copied, selected}), 30000);
+        QVERIFY(pastesLogged(2));
+        QCOMPARE(session.errors.read().count("orv paste types: "), 2);
+        QCOMPARE(session.errors.read().count("orv paste: performKeyEquivalent Cmd+V"), 1);
         QCOMPARE(claude.runsStarted(), 4);
         QVERIFY(session.quit());
     }

@@ -3,6 +3,7 @@
 #include "LauncherViews/LauncherSearch.h"
 #include "LauncherViews/PlaceholderHintAnimator.h"
 #include "LauncherViews/PromptPaste.h"
+#include "LogCapture.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -55,7 +56,7 @@ struct Fixture : AppsSearchHarness {
     }
     QQuickItem* bar() const { return view->find(u"orv.searchBar"_s); }
     QQuickItem* field() const { return view->find(u"orv.searchField"_s); }
-    QQuickItem* editor() const { return view->find(u"orv.promptEditor"_s); }
+    QQuickItem* editor() const { return view->find(u"orv.agentInput"_s); }
     QString calls() const { return view->root()->property("calls").toString(); }
     QString placeholder() const { return field()->property("placeholderText").toString(); }
     void press(QKeyCombination key) {
@@ -336,8 +337,19 @@ private Q_SLOTS:
         QTest::newRow("return submits") << false << Keys{Qt::Key_Return} << u"submit;"_s << u"ab"_s;
         QTest::newRow("shift+return breaks the line")
             << false << Keys{Qt::ShiftModifier | Qt::Key_Return} << QString() << u"ab\n"_s;
+        QTest::newRow("ctrl+shift+return breaks the line too")
+            << false << Keys{Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Return} << QString()
+            << u"ab\n"_s;
         QTest::newRow("escape") << false << Keys{Qt::Key_Escape} << u"cancel;"_s << u"ab"_s;
         QTest::newRow("tab") << false << Keys{Qt::Key_Tab} << u"tab;"_s << u"ab"_s;
+        QTest::newRow("shift+tab")
+            << false << Keys{Qt::ShiftModifier | Qt::Key_Backtab} << u"tab;"_s << u"ab"_s;
+        // Left to the mode's bindings; without one they do nothing.
+        QTest::newRow("ctrl+tab is not tab")
+            << false
+            << Keys{Qt::ControlModifier | Qt::Key_Tab,
+                    Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Backtab}
+            << QString() << u"ab"_s;
         QTest::newRow("up moves the caret")
             << false
             << Keys{Qt::ShiftModifier | Qt::Key_Return, Qt::Key_C, Qt::Key_D, Qt::Key_Up, Qt::Key_X}
@@ -366,7 +378,7 @@ private Q_SLOTS:
 
     // Tabs of a prompt mode move with Ctrl+Tab and Ctrl+Shift+Tab. The
     // second arrives as Backtab and still runs the Shift+Tab binding, and
-    // neither reaches the bar's own Tab.
+    // none of them reaches the bar's own Tab.
     void modifiedTabRunsItsBinding_data() {
         QTest::addColumn<Keys>("bound");
         QTest::addColumn<Keys>("pressed");
@@ -392,31 +404,97 @@ private Q_SLOTS:
         for (const QKeyCombination key : pressed)
             f.press(key);
         QCOMPARE(f.bound->runs.size(), runs);
-        QCOMPARE(f.calls().contains(u"tab;"_s), runs == 0);
+        // With Ctrl, Tab is the mode's whether bound or not.
+        QVERIFY(!f.calls().contains(u"tab;"_s));
     }
 
     void pastingIntoThePrompt_data() {
+        QTest::addColumn<QKeyCombination>("key");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("query");
         QTest::addColumn<int>("chips");
+        QTest::addColumn<bool>("keyEquivalent");
+        const QKeyCombination ctrlV = Qt::ControlModifier | Qt::Key_V;
         QTest::newRow("300 characters become a token")
-            << QString(300, u'p') << u"see [Pasted text #1 +1 lines]"_s << 1;
-        QTest::newRow("a short text is pasted") << u"hello"_s << u"see hello"_s << 0;
+            << ctrlV << QString(300, u'p') << u"see [Pasted text #1 +1 lines]"_s << 1 << true;
+        QTest::newRow("five lines become a token")
+            << ctrlV << u"1\n2\n3\n4\n5"_s << u"see [Pasted text #1 +5 lines]"_s << 1 << true;
+        QTest::newRow("a short text is pasted")
+            << ctrlV << u"hello"_s << u"see hello"_s << 0 << true;
+        QTest::newRow("shift+insert")
+            << QKeyCombination(Qt::ShiftModifier | Qt::Key_Insert) << QString(300, u'p')
+            << u"see [Pasted text #1 +1 lines]"_s << 1 << false;
+        QTest::newRow("ctrl+shift+v, as plain text")
+            << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_V)
+            << QString(300, u'p') << u"see [Pasted text #1 +1 lines]"_s << 1 << false;
+        QTest::newRow("ctrl+shift+v of a short text")
+            << QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_V) << u"hi"_s
+            << u"see hi"_s << 0 << false;
     }
     void pastingIntoThePrompt() {
+        QFETCH(QKeyCombination, key);
         QFETCH(QString, pasted);
         QFETCH(QString, query);
         QFETCH(int, chips);
+        QFETCH(bool, keyEquivalent);
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         f.enter(multilineMode());
         f.view->keyClicks(u"see "_s);
         QGuiApplication::clipboard()->setText(pasted);
-        f.press(Qt::ControlModifier | Qt::Key_V);
+        LogCapture capture;
+        f.press(key);
         QCOMPARE(f.model.query(), query);
         QCOMPARE(f.model.attachments().size(), chips);
         QCOMPARE(f.view->find(u"orv.searchBar.attachments"_s)->isVisible(), chips > 0);
         QCOMPARE(f.view->findAll(u"orv.attachmentChip"_s).size(), chips);
+        QStringList pasteLines = capture.lines();
+        pasteLines.removeIf([](const QString& line) { return !line.startsWith(u"orv paste"_s); });
+        QStringList expected{u"orv paste types: [\"text/plain\"]"_s};
+        if (keyEquivalent)
+            expected.prepend(u"orv paste: performKeyEquivalent Cmd+V"_s);
+        QCOMPARE(pasteLines, expected);
+        // A token goes in as typing does: undo takes it out.
+        if (chips > 0) {
+            f.press(Qt::ControlModifier | Qt::Key_Z);
+            QVERIFY2(!f.model.query().contains(u"[Pasted"_s), qPrintable(f.model.query()));
+        }
+    }
+
+    // A middle click pastes the PRIMARY selection where it clicks; without
+    // one (this platform has none) it only moves the caret there.
+    void middleClickPlacesTheCaret() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        f.view->keyClicks(u"hello world"_s);
+        QQuickItem* editor = f.editor();
+        QTest::mouseClick(f.view->window(), Qt::MiddleButton, Qt::NoModifier,
+                          editor->mapToScene(QPointF(1, editor->height() / 2)).toPoint());
+        drainEventLoop();
+        QCOMPARE(editor->property("cursorPosition").toInt(), 0);
+        QCOMPARE(f.model.query(), u"hello world"_s);
+    }
+
+    // A paste replaces the selection, token or text.
+    void pasteReplacesTheSelection_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("token") << QString(300, u'p') << u"a [Pasted text #1 +1 lines]"_s;
+        QTest::newRow("text") << u"b"_s << u"a b"_s;
+    }
+    void pasteReplacesTheSelection() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, query);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        f.view->keyClicks(u"a word"_s);
+        for (int letter = 0; letter < 4; ++letter)
+            f.press(Qt::ShiftModifier | Qt::Key_Left);
+        QGuiApplication::clipboard()->setText(pasted);
+        f.press(Qt::ControlModifier | Qt::Key_V);
+        QCOMPARE(f.model.query(), query);
     }
 
     void pastingAnImageAttachesItsPNG() {
@@ -485,6 +563,66 @@ private Q_SLOTS:
         drainEventLoop();
         QCOMPARE(f.editor()->property("cursorPosition").toInt(), 5);
         QCOMPARE(f.model.agentCaretLocation(), 5);
+        // So is one below the start.
+        f.model.requestAgentCaretRestore(-3);
+        drainEventLoop();
+        QCOMPARE(f.editor()->property("cursorPosition").toInt(), 0);
+        QCOMPARE(f.model.agentCaretLocation(), 0);
+    }
+
+    // A text set from outside puts the caret at the old selection's start,
+    // clamped to the new end.
+    void outsideTextPlacesTheCaret_data() {
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("outside");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("a shorter text clamps") << Keys{} << u"hi"_s << 2;
+        QTest::newRow("a longer text keeps the place")
+            << Keys{Qt::Key_Left, Qt::Key_Left} << u"hello world!"_s << 9;
+        QTest::newRow("a selection gives its start")
+            << Keys{Qt::Key_Home, Qt::ShiftModifier | Qt::Key_Right,
+                    Qt::ShiftModifier | Qt::Key_Right}
+            << u"hello world!"_s << 0;
+    }
+    void outsideTextPlacesTheCaret() {
+        QFETCH(Keys, keys);
+        QFETCH(QString, outside);
+        QFETCH(int, caret);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        f.view->keyClicks(u"hello world"_s);
+        for (const QKeyCombination key : keys)
+            f.press(key);
+        f.model.setQuery(outside);
+        drainEventLoop();
+        QCOMPARE(f.editor()->property("text").toString(), outside);
+        QCOMPARE(f.editor()->property("cursorPosition").toInt(), caret);
+        QCOMPARE(f.model.agentCaretLocation(), caret);
+    }
+
+    // The prompt takes the keyboard back one turn after a change from
+    // outside, of its text or of its caret.
+    void outsideChangesTakeTheFocusBack_data() {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("text") << false;
+        QTest::newRow("caret restore") << true;
+    }
+    void outsideChangesTakeTheFocusBack() {
+        QFETCH(bool, restore);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.enter(multilineMode());
+        f.view->keyClicks(u"hello"_s);
+        QQuickItem* other = f.view->find(u"orv.test.otherField"_s);
+        other->forceActiveFocus();
+        QVERIFY(other->hasActiveFocus());
+        if (restore)
+            f.model.requestAgentCaretRestore(1);
+        else
+            f.model.setQuery(u"draft"_s);
+        drainEventLoop();
+        QVERIFY(f.editor()->hasActiveFocus());
     }
 
     // Pictures to look at, light and dark (the program runs again at 2x).

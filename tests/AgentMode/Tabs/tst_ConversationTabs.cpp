@@ -255,6 +255,40 @@ private Q_SLOTS:
         QVERIFY(provider.runner());
     }
 
+    // The tab bar shows in an agent's own mode once it has tabs; not in
+    // the Agents list, the History or at the root.
+    void conversationTabsShown() {
+        FakeAgentTool codex("ORV_CODEX_PATH");
+        AgentModeHarness harness;
+        AgentProvider& provider = *harness.provider;
+        QSignalSpy changes(&provider, &AgentProvider::showsConversationTabsChanged);
+        QVERIFY(!provider.showsConversationTabs());
+        harness.model->enterMode(harness.modeOf(Agent::codex()));
+        harness.settle();
+        QVERIFY(provider.showsConversationTabs());
+        QCOMPARE(changes.size(), 1);
+        provider.newSession();
+        QCOMPARE(changes.size(), 1);
+        for (const Orv::LauncherMode& other :
+             {provider.agentsListMode(), provider.agentsHistoryMode()}) {
+            harness.model->enterMode(other);
+            harness.settle();
+            QVERIFY(!provider.showsConversationTabs());
+        }
+        harness.model->enterMode(harness.modeOf(Agent::grok()));
+        harness.settle();
+        QVERIFY(provider.showsConversationTabs());
+        harness.model->exitMode();
+        harness.settle();
+        QVERIFY(!provider.showsConversationTabs());
+        QCOMPARE(changes.size(), 4);
+        // Without a search model there is no mode to show them in.
+        harness.model->enterMode(harness.modeOf(Agent::codex()));
+        harness.settle();
+        provider.setSearchModel(nullptr);
+        QVERIFY(!provider.showsConversationTabs());
+    }
+
     // A stored conversation opened in the current mode replaces a blank
     // active tab in place, else comes at the end; from elsewhere it waits
     // for the entry into its mode.
