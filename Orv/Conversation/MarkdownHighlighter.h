@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace Orv {
@@ -46,20 +48,45 @@ protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    /// One pattern and what it sets on its groups.
+    /// What one character is drawn with, attribute by attribute.
+    struct Look {
+        enum class Font : quint8 { Base, Bold, Italic, Code };
+        enum class Colour : quint8 { Text, Dim, Accent };
+        static constexpr int count = 4 * 3 * 2 * 2;
+
+        Font font = Font::Base;
+        Colour colour = Colour::Text;
+        bool background = false;
+        bool struck = false;
+
+        /// Its place among all looks, 0 to `count` - 1.
+        int index() const {
+            return ((int(font) * 3 + int(colour)) * 2 + int(background)) * 2 + int(struck);
+        }
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+
+    /// One pattern and what it sets on its groups: the content (group 2) of
+    /// a delimited one, whose delimiters (groups 1 and 3) are dimmed, or
+    /// group 1 of a list marker. Unset attributes stay as they are.
     struct Rule {
         QRegularExpression pattern;
-        /// What the content (group 2) gets; the delimiters (groups 1 and 3)
-        /// are dimmed. For the list markers, what group 1 gets.
-        QTextCharFormat content;
+        std::optional<Look::Font> font;
+        std::optional<Look::Colour> colour;
+        bool background = false;
         bool strikeOut = false;
         bool delimited = true;
+
+        void applyTo(Look& look) const;
     };
 
     void buildRules();
 
     Style m_style;
     std::vector<Rule> m_rules;
+    /// The format of every look, by `Look::index`: shared, so equal runs
+    /// compare at once.
+    std::array<QTextCharFormat, Look::count> m_formats;
 };
 
 } // namespace Orv

@@ -130,6 +130,10 @@ Flickable {
         elide: Text.ElideRight
     }
 
+    LongTextCulling {
+        textEdit: edit
+    }
+
     MarkdownInputStyling {
         id: styling
         document: edit.textDocument

@@ -7,7 +7,8 @@
 //   the restyle of the changed line and the relayout included. Reports the
 //   median, 95th percentile and longest keystroke;
 // - pasting 1 MB of markdown into the empty field: the insertion (which
-//   styles every new line at once) and the next frame.
+//   styles and lays out every new line at once) and the next frame, each
+//   also reported alone (medians).
 
 #include "Conversation/ConversationServices.h"
 #include "ConversationBench.h"
@@ -26,6 +27,7 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QSyntaxHighlighter>
 #include <QTextDocument>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -100,10 +102,11 @@ std::unique_ptr<OpenField> open(Styling styling, const QString& text) {
         qFatal("%s", qPrintable(services->field->errorString()));
     open->edit = open->field->findChild<QQuickItem*>(u"orv.markdownTextView.edit"_s);
     if (styling == Plain) {
-        for (QObject* child : open->field->children()) {
-            if (child->metaObject()->indexOfProperty("accentColor") >= 0)
-                child->setProperty("document", QVariant::fromValue<QObject*>(nullptr));
-        }
+        // The highlighter is the document's child; the styling lets it go.
+        auto* highlighter = open->document()->findChild<QSyntaxHighlighter*>();
+        if (!highlighter)
+            qFatal("the field has no highlighter");
+        delete highlighter;
     }
     open->window = std::make_unique<QQuickWindow>();
     open->window->resize(640, 240);
@@ -156,20 +159,30 @@ void BM_Keystroke(benchmark::State& state) {
 void BM_Paste(benchmark::State& state) {
     const auto styling = Styling(state.range(0));
     const QString pasted = markdown(1024 * 1024, 0);
+    std::vector<double> insertMs;
+    std::vector<double> frameMs;
     for (auto _ : state) {
         auto field = open(styling, QString());
         QElapsedTimer timer;
         timer.start();
         QMetaObject::invokeMethod(field->edit, "insert", Q_ARG(int, 0), Q_ARG(QString, pasted));
+        const qint64 inserted = timer.nsecsElapsed();
         QCoreApplication::processEvents();
         field->window->grabWindow();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const qint64 drawn = timer.nsecsElapsed();
+        state.SetIterationTime(double(drawn) / 1e9);
+        insertMs.push_back(double(inserted) / 1e6);
+        frameMs.push_back(double(drawn - inserted) / 1e6);
         if (field->document()->characterCount() - 1 != pasted.size())
             qFatal("the paste did not arrive whole");
         field.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["pasted_kb"] = double(pasted.size()) / 1024.0;
+    // The insertion (styling and layout of every new line) and what follows
+    // until the frame is drawn.
+    state.counters["insert_p50_ms"] = percentile(insertMs, 0.5);
+    state.counters["frame_p50_ms"] = percentile(frameMs, 0.5);
 }
 
 } // namespace
