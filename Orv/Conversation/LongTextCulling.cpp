@@ -43,4 +43,10 @@ void LongTextCulling::follow() {
     QMetaObject::invokeMethod(m_textEdit, longText ? "updateWholeDocument" : "q_invalidate");
 }
 
+void LongTextCulling::redraw() {
+    // Marks every line changed; with culling only those in view are built.
+    if (m_textEdit)
+        QMetaObject::invokeMethod(m_textEdit, "updateWholeDocument");
+}
+
 } // namespace Orv

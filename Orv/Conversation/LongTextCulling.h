@@ -34,6 +34,10 @@ public:
     QQuickItem* textEdit() const { return m_textEdit; }
     void setTextEdit(QQuickItem* textEdit);
 
+    /// Builds the lines in view again: for formats changed without the
+    /// document telling of a change.
+    Q_INVOKABLE void redraw();
+
 Q_SIGNALS:
     void textEditChanged();
 

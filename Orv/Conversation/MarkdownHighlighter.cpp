@@ -2,6 +2,7 @@
 #include "Conversation/MarkdownHighlighter.h"
 
 #include <QFontDatabase>
+#include <QTextBlock>
 
 namespace Orv {
 
@@ -18,10 +19,29 @@ QTextCharFormat fontFormat(const QFont& font) {
 
 } // namespace
 
+namespace {
+
+/// The block state of a block whose styling waits for a later turn.
+constexpr int waitingState = 1;
+/// The block state of a styled block (QSyntaxHighlighter's "none").
+constexpr int styledState = -1;
+
+} // namespace
+
 MarkdownHighlighter::MarkdownHighlighter(QTextDocument* document, Style style)
-    : QSyntaxHighlighter(document)
+    : QSyntaxHighlighter(static_cast<QObject*>(nullptr))
     , m_style(std::move(style)) {
     buildRules();
+    m_turnTimer.setSingleShot(true);
+    m_turnTimer.setInterval(0);
+    connect(&m_turnTimer, &QTimer::timeout, this, &MarkdownHighlighter::styleWaitingBlocks);
+    setParent(document);
+    // Around the base class's own handler, which styles the changed blocks:
+    // connected before and after it, so called so.
+    connect(document, &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { changeBegins(position, added); });
+    setDocument(document);
+    connect(document, &QTextDocument::contentsChange, this, &MarkdownHighlighter::changeEnds);
 }
 
 void MarkdownHighlighter::setStyle(Style style) {
@@ -48,6 +68,7 @@ void MarkdownHighlighter::buildRules() {
     QFont code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     code.setPointSizeF(m_style.baseFont.pointSizeF() - 0.5);
     code.setWeight(QFont::Normal);
+    code.setStyleStrategy(m_style.baseFont.styleStrategy());
     const std::array fonts{m_style.baseFont, bold, italic, code};
     const std::array colours{m_style.text, m_style.dim, m_style.accent};
     QColor codeBackground = m_style.text;
@@ -104,9 +125,77 @@ void MarkdownHighlighter::buildRules() {
     }
 }
 
-void MarkdownHighlighter::highlightBlock(const QString& text) {
-    if (text.isEmpty())
+void MarkdownHighlighter::changeBegins(int position, int added) {
+    m_change = std::pair{position, position + added};
+}
+
+void MarkdownHighlighter::changeEnds() {
+    m_change.reset();
+}
+
+bool MarkdownHighlighter::defersCurrentBlock() {
+    const QTextBlock block = currentBlock();
+    const bool waiting = block.userState() == waitingState;
+    // Outside a change (a full restyle, or a block asked for) every block is
+    // styled.
+    if (!m_change)
+        return false;
+    const auto [from, to] = *m_change;
+    const int start = block.position();
+    const int end = start + block.length();
+    // A block after the change that waited still waits: the base class
+    // styles it when the block before changed state.
+    if (start > to || end <= from)
+        return waiting;
+    return start >= from + styledAtOnce && end <= to - styledAtOnce;
+}
+
+void MarkdownHighlighter::styleWaitingBlocks() {
+    QTextBlock block = document()->findBlock(m_waitingFrom.position());
+    while (block.isValid() && block.userState() != waitingState)
+        block = block.next();
+    if (!block.isValid())
         return;
+    // The formats are put on the blocks' layouts, as the base class does,
+    // but the document is told once for all of them: told block by block,
+    // it walks every block after each one to place it again.
+    const int from = block.position();
+    int to = from;
+    for (qsizetype budget = styledPerTurn; block.isValid() && budget > 0; block = block.next()) {
+        if (block.userState() != waitingState)
+            continue;
+        block.layout()->setFormats(formatRanges(block.text()));
+        block.setUserState(styledState);
+        budget -= block.length();
+        to = block.position() + block.length();
+    }
+    document()->markContentsDirty(from, to - from);
+    Q_EMIT restyledLater();
+    while (block.isValid() && block.userState() != waitingState)
+        block = block.next();
+    if (!block.isValid())
+        return;
+    m_waitingFrom.setPosition(block.position());
+    m_turnTimer.start();
+}
+
+void MarkdownHighlighter::highlightBlock(const QString& text) {
+    if (defersCurrentBlock()) {
+        setCurrentBlockState(waitingState);
+        if (m_waitingFrom.isNull() || currentBlock().position() < m_waitingFrom.position())
+            m_waitingFrom = QTextCursor(currentBlock());
+        m_turnTimer.start();
+        return;
+    }
+    setCurrentBlockState(styledState);
+    for (const QTextLayout::FormatRange& range : formatRanges(text))
+        setFormat(range.start, range.length, range.format);
+}
+
+QList<QTextLayout::FormatRange> MarkdownHighlighter::formatRanges(const QString& text) const {
+    QList<QTextLayout::FormatRange> ranges;
+    if (text.isEmpty())
+        return ranges;
     std::vector<Look> looks(std::size_t(text.size()));
     Rule dim;
     dim.colour = Look::Colour::Dim;
@@ -128,14 +217,17 @@ void MarkdownHighlighter::highlightBlock(const QString& text) {
             apply(match.capturedStart(2), match.capturedLength(2), rule);
         }
     }
-    // One call per run of equal looks.
+    // One range per run of equal looks; plain runs keep no format.
     std::size_t start = 0;
     for (std::size_t at = 1; at <= looks.size(); ++at) {
         if (at == looks.size() || !(looks[at] == looks[start])) {
-            setFormat(int(start), int(at - start), m_formats[std::size_t(looks[start].index())]);
+            if (!(looks[start] == Look()))
+                ranges.append(
+                    {int(start), int(at - start), m_formats[std::size_t(looks[start].index())]});
             start = at;
         }
     }
+    return ranges;
 }
 
 } // namespace Orv

@@ -5,9 +5,13 @@
 #include <QFont>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTimer>
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Orv {
@@ -23,10 +27,23 @@ namespace Orv {
 /// italic together), the colour, the background and the strike-through are
 /// separate attributes, so a code span over "**x**" leaves x in the plain
 /// code font. The patterns use negated classes without nesting, so styling
-/// takes time linear in the text. Main thread.
+/// takes time linear in the text. Characters that no pattern touches keep no
+/// format: they are drawn in the document's font and the edit's colour.
+///
+/// A long change (a paste) is styled at its two ends at once, where the view
+/// is (the caret ends the change), and in the middle on later turns of the
+/// event loop, `styledPerTurn` characters at a time, so the paste shows
+/// without waiting for every line's styling and the layout it redoes.
+/// Main thread.
 class MarkdownHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
+    /// Characters at each end of a change styled at once; a change up to
+    /// twice as long is styled whole.
+    static constexpr int styledAtOnce = 8 * 1024;
+    /// Characters of a long change's middle styled on each later turn.
+    static constexpr int styledPerTurn = 16 * 1024;
+
     /// What the styling draws with.
     struct Style {
         /// The text's font; its size must be in points.
@@ -43,6 +60,16 @@ public:
 
     /// Restyles the whole text with `style`.
     void setStyle(Style style);
+
+    /// Whether a later turn is due: blocks of a long change may still wait
+    /// for their styling.
+    bool isStylingLater() const { return m_turnTimer.isActive(); }
+
+Q_SIGNALS:
+    /// Blocks were styled on a later turn. Their layouts are redone, but a
+    /// view that follows the document's changes (`contentsChange`) is not
+    /// told: it should draw its lines again.
+    void restyledLater();
 
 protected:
     void highlightBlock(const QString& text) override;
@@ -81,6 +108,21 @@ private:
     };
 
     void buildRules();
+    /// Whether the current block waits for a later turn.
+    bool defersCurrentBlock();
+    void changeBegins(int position, int added);
+    void changeEnds();
+    /// Styles the next `styledPerTurn` characters that wait.
+    void styleWaitingBlocks();
+    /// The formats of a block holding `text`.
+    QList<QTextLayout::FormatRange> formatRanges(const QString& text) const;
+
+    /// The change being styled, while it is: [from, to).
+    std::optional<std::pair<int, int>> m_change;
+    /// At or before the first block that waits, while any does.
+    QTextCursor m_waitingFrom;
+    /// Starts the next later turn.
+    QTimer m_turnTimer;
 
     Style m_style;
     std::vector<Rule> m_rules;

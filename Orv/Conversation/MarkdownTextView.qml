@@ -131,6 +131,7 @@ Flickable {
     }
 
     LongTextCulling {
+        id: culling
         textEdit: edit
     }
 
@@ -141,5 +142,7 @@ Flickable {
         textColor: LauncherPalette.primaryText
         dimColor: LauncherPalette.tertiaryText
         accentColor: LauncherPalette.accent
+
+        onRestyledLater: culling.redraw()
     }
 }

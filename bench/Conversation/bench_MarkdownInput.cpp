@@ -7,10 +7,12 @@
 //   the restyle of the changed line and the relayout included. Reports the
 //   median, 95th percentile and longest keystroke;
 // - pasting 1 MB of markdown into the empty field: the insertion (which
-//   styles and lays out every new line at once) and the next frame, each
-//   also reported alone (medians).
+//   lays out every new line and styles both ends of the paste) and the next
+//   frame, each also reported alone (medians), and the time until the
+//   middle of the paste is styled too, on later turns with a frame each.
 
 #include "Conversation/ConversationServices.h"
+#include "Conversation/MarkdownHighlighter.h"
 #include "ConversationBench.h"
 #include "FixedSeedRandom.h"
 #include "GeneratedConversation.h"
@@ -161,6 +163,7 @@ void BM_Paste(benchmark::State& state) {
     const QString pasted = markdown(1024 * 1024, 0);
     std::vector<double> insertMs;
     std::vector<double> frameMs;
+    std::vector<double> allStyledMs;
     for (auto _ : state) {
         auto field = open(styling, QString());
         QElapsedTimer timer;
@@ -173,6 +176,14 @@ void BM_Paste(benchmark::State& state) {
         state.SetIterationTime(double(drawn) / 1e9);
         insertMs.push_back(double(inserted) / 1e6);
         frameMs.push_back(double(drawn - inserted) / 1e6);
+        // The middle of the paste, styled on later turns, a frame each.
+        if (auto* highlighter = field->document()->findChild<Orv::MarkdownHighlighter*>()) {
+            while (highlighter->isStylingLater()) {
+                QCoreApplication::processEvents();
+                field->window->grabWindow();
+            }
+            allStyledMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
         if (field->document()->characterCount() - 1 != pasted.size())
             qFatal("the paste did not arrive whole");
         field.reset();
@@ -183,6 +194,8 @@ void BM_Paste(benchmark::State& state) {
     // until the frame is drawn.
     state.counters["insert_p50_ms"] = percentile(insertMs, 0.5);
     state.counters["frame_p50_ms"] = percentile(frameMs, 0.5);
+    if (!allStyledMs.empty())
+        state.counters["all_styled_p50_ms"] = percentile(allStyledMs, 0.5);
 }
 
 } // namespace
