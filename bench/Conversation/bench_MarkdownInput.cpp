@@ -161,6 +161,7 @@ void BM_Keystroke(benchmark::State& state) {
 void BM_Paste(benchmark::State& state) {
     const auto styling = Styling(state.range(0));
     const QString pasted = markdown(1024 * 1024, 0);
+    std::vector<double> pasteMs;
     std::vector<double> insertMs;
     std::vector<double> frameMs;
     std::vector<double> allStyledMs;
@@ -174,6 +175,7 @@ void BM_Paste(benchmark::State& state) {
         field->window->grabWindow();
         const qint64 drawn = timer.nsecsElapsed();
         state.SetIterationTime(double(drawn) / 1e9);
+        pasteMs.push_back(double(drawn) / 1e6);
         insertMs.push_back(double(inserted) / 1e6);
         frameMs.push_back(double(drawn - inserted) / 1e6);
         // The middle of the paste, styled on later turns, a frame each.
@@ -192,6 +194,7 @@ void BM_Paste(benchmark::State& state) {
     state.counters["pasted_kb"] = double(pasted.size()) / 1024.0;
     // The insertion (styling and layout of every new line) and what follows
     // until the frame is drawn.
+    state.counters["p50_ms"] = percentile(pasteMs, 0.5);
     state.counters["insert_p50_ms"] = percentile(insertMs, 0.5);
     state.counters["frame_p50_ms"] = percentile(frameMs, 0.5);
     if (!allStyledMs.empty())
