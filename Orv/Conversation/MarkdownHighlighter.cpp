@@ -38,10 +38,19 @@ MarkdownHighlighter::MarkdownHighlighter(QTextDocument* document, Style style)
     setParent(document);
     // Around the base class's own handler, which styles the changed blocks:
     // connected before and after it, so called so.
-    connect(document, &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { changeBegins(position, added); });
+    m_changeBegins =
+        connect(document, &QTextDocument::contentsChange, this,
+                [this](int position, int, int added) { changeBegins(position, added); });
     setDocument(document);
-    connect(document, &QTextDocument::contentsChange, this, &MarkdownHighlighter::changeEnds);
+    m_changeEnds =
+        connect(document, &QTextDocument::contentsChange, this, &MarkdownHighlighter::changeEnds);
+}
+
+MarkdownHighlighter::~MarkdownHighlighter() {
+    // The base class's destructor takes the formats off, a change the
+    // document tells of once this part is gone.
+    disconnect(m_changeBegins);
+    disconnect(m_changeEnds);
 }
 
 void MarkdownHighlighter::setStyle(Style style) {

@@ -57,6 +57,7 @@ public:
     };
 
     MarkdownHighlighter(QTextDocument* document, Style style);
+    ~MarkdownHighlighter() override;
 
     /// Restyles the whole text with `style`.
     void setStyle(Style style);
@@ -117,6 +118,9 @@ private:
     /// The formats of a block holding `text`.
     QList<QTextLayout::FormatRange> formatRanges(const QString& text) const;
 
+    /// Around the base class's handler of the document's changes.
+    QMetaObject::Connection m_changeBegins;
+    QMetaObject::Connection m_changeEnds;
     /// The change being styled, while it is: [from, to).
     std::optional<std::pair<int, int>> m_change;
     /// At or before the first block that waits, while any does.
