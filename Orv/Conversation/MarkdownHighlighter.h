@@ -48,7 +48,8 @@ public:
     struct Style {
         /// The text's font; its size must be in points.
         QFont baseFont;
-        /// The text's colour.
+        /// The text's colour, which the code background is made of (plain
+        /// runs are drawn in the edit's own colour).
         QColor text;
         /// The delimiters' colour.
         QColor dim;
