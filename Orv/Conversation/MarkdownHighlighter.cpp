@@ -2,6 +2,7 @@
 #include "Conversation/MarkdownHighlighter.h"
 
 #include <QFontDatabase>
+#include <QTextBlock>
 
 namespace Orv {
 
@@ -16,32 +17,55 @@ QTextCharFormat fontFormat(const QFont& font) {
     return format;
 }
 
-QTextCharFormat colourFormat(const QColor& colour) {
-    QTextCharFormat format;
-    format.setForeground(colour);
-    return format;
-}
+} // namespace
 
-/// Adds what `addition` sets to `format`, replacing only those attributes.
-/// The font's strike-out travels on its own, so it is kept.
-void mergeInto(QTextCharFormat& format, const QTextCharFormat& addition) {
-    const bool struck = format.fontStrikeOut();
-    format.merge(addition);
-    format.setFontStrikeOut(struck);
-}
+namespace {
+
+/// The block state of a block whose styling waits for a later turn.
+constexpr int waitingState = 1;
+/// The block state of a styled block (QSyntaxHighlighter's "none").
+constexpr int styledState = -1;
 
 } // namespace
 
 MarkdownHighlighter::MarkdownHighlighter(QTextDocument* document, Style style)
-    : QSyntaxHighlighter(document)
+    : QSyntaxHighlighter(static_cast<QObject*>(nullptr))
     , m_style(std::move(style)) {
     buildRules();
+    m_turnTimer.setSingleShot(true);
+    m_turnTimer.setInterval(0);
+    connect(&m_turnTimer, &QTimer::timeout, this, &MarkdownHighlighter::styleWaitingBlocks);
+    setParent(document);
+    // Around the base class's own handler, which styles the changed blocks:
+    // connected before and after it, so called so.
+    m_changeBegins =
+        connect(document, &QTextDocument::contentsChange, this,
+                [this](int position, int, int added) { changeBegins(position, added); });
+    setDocument(document);
+    m_changeEnds =
+        connect(document, &QTextDocument::contentsChange, this, &MarkdownHighlighter::changeEnds);
+}
+
+MarkdownHighlighter::~MarkdownHighlighter() {
+    // The base class's destructor takes the formats off, a change the
+    // document tells of once this part is gone.
+    disconnect(m_changeBegins);
+    disconnect(m_changeEnds);
 }
 
 void MarkdownHighlighter::setStyle(Style style) {
     m_style = std::move(style);
     buildRules();
     rehighlight();
+}
+
+void MarkdownHighlighter::Rule::applyTo(Look& look) const {
+    if (font)
+        look.font = *font;
+    if (colour)
+        look.colour = *colour;
+    look.background = look.background || background;
+    look.struck = look.struck || strikeOut;
 }
 
 void MarkdownHighlighter::buildRules() {
@@ -53,24 +77,50 @@ void MarkdownHighlighter::buildRules() {
     QFont code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     code.setPointSizeF(m_style.baseFont.pointSizeF() - 0.5);
     code.setWeight(QFont::Normal);
-    QTextCharFormat codeFormat = fontFormat(code);
+    code.setStyleStrategy(m_style.baseFont.styleStrategy());
+    const std::array fonts{m_style.baseFont, bold, italic, code};
+    const std::array colours{m_style.text, m_style.dim, m_style.accent};
     QColor codeBackground = m_style.text;
     codeBackground.setAlphaF(0.07F);
-    codeFormat.setBackground(codeBackground);
+    for (int font = 0; font < 4; ++font) {
+        for (int colour = 0; colour < 3; ++colour) {
+            for (const bool background : {false, true}) {
+                for (const bool struck : {false, true}) {
+                    // The font carries a strike-out of its own: set after it.
+                    QTextCharFormat format = fontFormat(fonts[font]);
+                    format.setForeground(colours[colour]);
+                    if (background)
+                        format.setBackground(codeBackground);
+                    format.setFontStrikeOut(struck);
+                    const Look look{Look::Font(font), Look::Colour(colour), background, struck};
+                    m_formats[look.index()] = format;
+                }
+            }
+        }
+    }
 
+    using Font = Look::Font;
+    using Colour = Look::Colour;
     const struct {
         QString pattern;
-        QTextCharFormat content;
+        std::optional<Font> font;
+        std::optional<Colour> colour;
+        bool background;
         bool strikeOut;
         bool delimited;
     } table[] = {
-        {uR"((\*\*)([^*\n]+)(\*\*))"_s, fontFormat(bold), false, true},
-        {uR"((_)([^_\n]+)(_))"_s, fontFormat(italic), false, true},
-        {uR"((?<!\*)(\*)(?!\*)([^*\n]+?)(?<!\*)(\*)(?!\*))"_s, fontFormat(italic), false, true},
-        {uR"((~~)([^~\n]+)(~~))"_s, QTextCharFormat(), true, true},
-        {uR"((`)([^`\n]+)(`))"_s, codeFormat, false, true},
-        {uR"((?m)^(- |\* ))"_s, colourFormat(m_style.accent), false, false},
-        {uR"((?m)^(\d+\. ))"_s, colourFormat(m_style.accent), false, false},
+        {uR"((\*\*)([^*\n]+)(\*\*))"_s, Font::Bold, {}, false, false, true},
+        {uR"((_)([^_\n]+)(_))"_s, Font::Italic, {}, false, false, true},
+        {uR"((?<!\*)(\*)(?!\*)([^*\n]+?)(?<!\*)(\*)(?!\*))"_s,
+         Font::Italic,
+         {},
+         false,
+         false,
+         true},
+        {uR"((~~)([^~\n]+)(~~))"_s, {}, {}, false, true, true},
+        {uR"((`)([^`\n]+)(`))"_s, Font::Code, {}, true, false, true},
+        {uR"((?m)^(- |\* ))"_s, {}, Colour::Accent, false, false, false},
+        {uR"((?m)^(\d+\. ))"_s, {}, Colour::Accent, false, false, false},
     };
     m_rules.clear();
     for (const auto& entry : table) {
@@ -79,48 +129,114 @@ void MarkdownHighlighter::buildRules() {
         if (!pattern.isValid())
             continue;
         pattern.optimize();
-        m_rules.push_back(Rule{pattern, entry.content, entry.strikeOut, entry.delimited});
+        m_rules.push_back(Rule{pattern, entry.font, entry.colour, entry.background, entry.strikeOut,
+                               entry.delimited});
     }
 }
 
-void MarkdownHighlighter::highlightBlock(const QString& text) {
-    if (text.isEmpty())
-        return;
-    QTextCharFormat base = fontFormat(m_style.baseFont);
-    base.setForeground(m_style.text);
-    base.setFontStrikeOut(false);
-    QList<QTextCharFormat> formats(text.size(), base);
-    const QTextCharFormat dim = colourFormat(m_style.dim);
+void MarkdownHighlighter::changeBegins(int position, int added) {
+    m_change = std::pair{position, position + added};
+}
 
-    const auto apply = [&](qsizetype start, qsizetype length, const QTextCharFormat& addition) {
+void MarkdownHighlighter::changeEnds() {
+    m_change.reset();
+}
+
+bool MarkdownHighlighter::defersCurrentBlock() {
+    const QTextBlock block = currentBlock();
+    const bool waiting = block.userState() == waitingState;
+    // Outside a change (a full restyle, or a block asked for) every block is
+    // styled.
+    if (!m_change)
+        return false;
+    const auto [from, to] = *m_change;
+    const int start = block.position();
+    const int end = start + block.length();
+    // A block after the change that waited still waits: the base class
+    // styles it when the block before changed state.
+    if (start > to || end <= from)
+        return waiting;
+    return start >= from + styledAtOnce && end <= to - styledAtOnce;
+}
+
+void MarkdownHighlighter::styleWaitingBlocks() {
+    QTextBlock block = document()->findBlock(m_waitingFrom.position());
+    while (block.isValid() && block.userState() != waitingState)
+        block = block.next();
+    if (!block.isValid())
+        return;
+    // The formats are put on the blocks' layouts, as the base class does,
+    // but the document is told once for all of them: told block by block,
+    // it walks every block after each one to place it again.
+    const int from = block.position();
+    int to = from;
+    for (qsizetype budget = styledPerTurn; block.isValid() && budget > 0; block = block.next()) {
+        if (block.userState() != waitingState)
+            continue;
+        block.layout()->setFormats(formatRanges(block.text()));
+        block.setUserState(styledState);
+        budget -= block.length();
+        to = block.position() + block.length();
+    }
+    document()->markContentsDirty(from, to - from);
+    Q_EMIT restyledLater();
+    while (block.isValid() && block.userState() != waitingState)
+        block = block.next();
+    if (!block.isValid())
+        return;
+    m_waitingFrom.setPosition(block.position());
+    m_turnTimer.start();
+}
+
+void MarkdownHighlighter::highlightBlock(const QString& text) {
+    if (defersCurrentBlock()) {
+        setCurrentBlockState(waitingState);
+        if (m_waitingFrom.isNull() || currentBlock().position() < m_waitingFrom.position())
+            m_waitingFrom = QTextCursor(currentBlock());
+        m_turnTimer.start();
+        return;
+    }
+    setCurrentBlockState(styledState);
+    for (const QTextLayout::FormatRange& range : formatRanges(text))
+        setFormat(range.start, range.length, range.format);
+}
+
+QList<QTextLayout::FormatRange> MarkdownHighlighter::formatRanges(const QString& text) const {
+    QList<QTextLayout::FormatRange> ranges;
+    if (text.isEmpty())
+        return ranges;
+    std::vector<Look> looks(std::size_t(text.size()));
+    Rule dim;
+    dim.colour = Look::Colour::Dim;
+
+    const auto apply = [&](qsizetype start, qsizetype length, const Rule& rule) {
         for (qsizetype at = start; at < start + length; ++at)
-            mergeInto(formats[at], addition);
+            rule.applyTo(looks[std::size_t(at)]);
     };
     for (const Rule& rule : m_rules) {
         QRegularExpressionMatchIterator matches = rule.pattern.globalMatch(text);
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
             if (!rule.delimited) {
-                apply(match.capturedStart(1), match.capturedLength(1), rule.content);
+                apply(match.capturedStart(1), match.capturedLength(1), rule);
                 continue;
             }
             apply(match.capturedStart(1), match.capturedLength(1), dim);
             apply(match.capturedStart(3), match.capturedLength(3), dim);
-            apply(match.capturedStart(2), match.capturedLength(2), rule.content);
-            if (rule.strikeOut) {
-                for (qsizetype at = match.capturedStart(2); at < match.capturedEnd(2); ++at)
-                    formats[at].setFontStrikeOut(true);
-            }
+            apply(match.capturedStart(2), match.capturedLength(2), rule);
         }
     }
-    // One call per run of equal formats.
-    qsizetype start = 0;
-    for (qsizetype at = 1; at <= text.size(); ++at) {
-        if (at == text.size() || formats.at(at) != formats.at(start)) {
-            setFormat(static_cast<int>(start), static_cast<int>(at - start), formats.at(start));
+    // One range per run of equal looks; plain runs keep no format.
+    std::size_t start = 0;
+    for (std::size_t at = 1; at <= looks.size(); ++at) {
+        if (at == looks.size() || !(looks[at] == looks[start])) {
+            if (!(looks[start] == Look()))
+                ranges.append(
+                    {int(start), int(at - start), m_formats[std::size_t(looks[start].index())]});
             start = at;
         }
     }
+    return ranges;
 }
 
 } // namespace Orv

@@ -5,7 +5,13 @@
 #include <QFont>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTimer>
 
+#include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Orv {
@@ -21,15 +27,29 @@ namespace Orv {
 /// italic together), the colour, the background and the strike-through are
 /// separate attributes, so a code span over "**x**" leaves x in the plain
 /// code font. The patterns use negated classes without nesting, so styling
-/// takes time linear in the text. Main thread.
+/// takes time linear in the text. Characters that no pattern touches keep no
+/// format: they are drawn in the document's font and the edit's colour.
+///
+/// A long change (a paste) is styled at its two ends at once, where the view
+/// is (the caret ends the change), and in the middle on later turns of the
+/// event loop, `styledPerTurn` characters at a time, so the paste shows
+/// without waiting for every line's styling and the layout it redoes.
+/// Main thread.
 class MarkdownHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
+    /// Characters at each end of a change styled at once; a change up to
+    /// twice as long is styled whole.
+    static constexpr int styledAtOnce = 8 * 1024;
+    /// Characters of a long change's middle styled on each later turn.
+    static constexpr int styledPerTurn = 16 * 1024;
+
     /// What the styling draws with.
     struct Style {
         /// The text's font; its size must be in points.
         QFont baseFont;
-        /// The text's colour.
+        /// The text's colour, which the code background is made of (plain
+        /// runs are drawn in the edit's own colour).
         QColor text;
         /// The delimiters' colour.
         QColor dim;
@@ -38,28 +58,82 @@ public:
     };
 
     MarkdownHighlighter(QTextDocument* document, Style style);
+    ~MarkdownHighlighter() override;
 
     /// Restyles the whole text with `style`.
     void setStyle(Style style);
+
+    /// Whether a later turn is due: blocks of a long change may still wait
+    /// for their styling.
+    bool isStylingLater() const { return m_turnTimer.isActive(); }
+
+Q_SIGNALS:
+    /// Blocks were styled on a later turn. Their layouts are redone, but a
+    /// view that follows the document's changes (`contentsChange`) is not
+    /// told: it should draw its lines again.
+    void restyledLater();
 
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    /// One pattern and what it sets on its groups.
+    /// What one character is drawn with, attribute by attribute.
+    struct Look {
+        enum class Font : quint8 { Base, Bold, Italic, Code };
+        enum class Colour : quint8 { Text, Dim, Accent };
+        static constexpr int count = 4 * 3 * 2 * 2;
+
+        Font font = Font::Base;
+        Colour colour = Colour::Text;
+        bool background = false;
+        bool struck = false;
+
+        /// Its place among all looks, 0 to `count` - 1.
+        int index() const {
+            return ((int(font) * 3 + int(colour)) * 2 + int(background)) * 2 + int(struck);
+        }
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+
+    /// One pattern and what it sets on its groups: the content (group 2) of
+    /// a delimited one, whose delimiters (groups 1 and 3) are dimmed, or
+    /// group 1 of a list marker. Unset attributes stay as they are.
     struct Rule {
         QRegularExpression pattern;
-        /// What the content (group 2) gets; the delimiters (groups 1 and 3)
-        /// are dimmed. For the list markers, what group 1 gets.
-        QTextCharFormat content;
+        std::optional<Look::Font> font;
+        std::optional<Look::Colour> colour;
+        bool background = false;
         bool strikeOut = false;
         bool delimited = true;
+
+        void applyTo(Look& look) const;
     };
 
     void buildRules();
+    /// Whether the current block waits for a later turn.
+    bool defersCurrentBlock();
+    void changeBegins(int position, int added);
+    void changeEnds();
+    /// Styles the next `styledPerTurn` characters that wait.
+    void styleWaitingBlocks();
+    /// The formats of a block holding `text`.
+    QList<QTextLayout::FormatRange> formatRanges(const QString& text) const;
+
+    /// Around the base class's handler of the document's changes.
+    QMetaObject::Connection m_changeBegins;
+    QMetaObject::Connection m_changeEnds;
+    /// The change being styled, while it is: [from, to).
+    std::optional<std::pair<int, int>> m_change;
+    /// At or before the first block that waits, while any does.
+    QTextCursor m_waitingFrom;
+    /// Starts the next later turn.
+    QTimer m_turnTimer;
 
     Style m_style;
     std::vector<Rule> m_rules;
+    /// The format of every look, by `Look::index`: shared, so equal runs
+    /// compare at once.
+    std::array<QTextCharFormat, Look::count> m_formats;
 };
 
 } // namespace Orv

@@ -19,8 +19,11 @@ void MarkdownInputStyling::setDocument(QQuickTextDocument* document) {
         return;
     delete m_highlighter.data();
     m_document = document;
-    if (m_document)
+    if (m_document) {
         m_highlighter = new MarkdownHighlighter(m_document->textDocument(), m_style);
+        connect(m_highlighter, &MarkdownHighlighter::restyledLater, this,
+                &MarkdownInputStyling::restyledLater);
+    }
     Q_EMIT changed();
 }
 

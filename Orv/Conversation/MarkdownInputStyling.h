@@ -54,6 +54,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    /// Lines of a long paste were styled on a later turn: the edit should
+    /// draw the lines in view again (`LongTextCulling::redraw`).
+    void restyledLater();
 
 private:
     void restyle();

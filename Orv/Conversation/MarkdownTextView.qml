@@ -130,6 +130,11 @@ Flickable {
         elide: Text.ElideRight
     }
 
+    LongTextCulling {
+        id: culling
+        textEdit: edit
+    }
+
     MarkdownInputStyling {
         id: styling
         document: edit.textDocument
@@ -137,5 +142,7 @@ Flickable {
         textColor: LauncherPalette.primaryText
         dimColor: LauncherPalette.tertiaryText
         accentColor: LauncherPalette.accent
+
+        onRestyledLater: culling.redraw()
     }
 }

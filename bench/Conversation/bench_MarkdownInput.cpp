@@ -7,9 +7,12 @@
 //   the restyle of the changed line and the relayout included. Reports the
 //   median, 95th percentile and longest keystroke;
 // - pasting 1 MB of markdown into the empty field: the insertion (which
-//   styles every new line at once) and the next frame.
+//   lays out every new line and styles both ends of the paste) and the next
+//   frame, each also reported alone (medians), and the time until the
+//   middle of the paste is styled too, on later turns with a frame each.
 
 #include "Conversation/ConversationServices.h"
+#include "Conversation/MarkdownHighlighter.h"
 #include "ConversationBench.h"
 #include "FixedSeedRandom.h"
 #include "GeneratedConversation.h"
@@ -26,6 +29,7 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QSyntaxHighlighter>
 #include <QTextDocument>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -100,10 +104,11 @@ std::unique_ptr<OpenField> open(Styling styling, const QString& text) {
         qFatal("%s", qPrintable(services->field->errorString()));
     open->edit = open->field->findChild<QQuickItem*>(u"orv.markdownTextView.edit"_s);
     if (styling == Plain) {
-        for (QObject* child : open->field->children()) {
-            if (child->metaObject()->indexOfProperty("accentColor") >= 0)
-                child->setProperty("document", QVariant::fromValue<QObject*>(nullptr));
-        }
+        // The highlighter is the document's child; the styling lets it go.
+        auto* highlighter = open->document()->findChild<QSyntaxHighlighter*>();
+        if (!highlighter)
+            qFatal("the field has no highlighter");
+        delete highlighter;
     }
     open->window = std::make_unique<QQuickWindow>();
     open->window->resize(640, 240);
@@ -156,20 +161,44 @@ void BM_Keystroke(benchmark::State& state) {
 void BM_Paste(benchmark::State& state) {
     const auto styling = Styling(state.range(0));
     const QString pasted = markdown(1024 * 1024, 0);
+    std::vector<double> pasteMs;
+    std::vector<double> insertMs;
+    std::vector<double> frameMs;
+    std::vector<double> allStyledMs;
     for (auto _ : state) {
         auto field = open(styling, QString());
         QElapsedTimer timer;
         timer.start();
         QMetaObject::invokeMethod(field->edit, "insert", Q_ARG(int, 0), Q_ARG(QString, pasted));
+        const qint64 inserted = timer.nsecsElapsed();
         QCoreApplication::processEvents();
         field->window->grabWindow();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const qint64 drawn = timer.nsecsElapsed();
+        state.SetIterationTime(double(drawn) / 1e9);
+        pasteMs.push_back(double(drawn) / 1e6);
+        insertMs.push_back(double(inserted) / 1e6);
+        frameMs.push_back(double(drawn - inserted) / 1e6);
+        // The middle of the paste, styled on later turns, a frame each.
+        if (auto* highlighter = field->document()->findChild<Orv::MarkdownHighlighter*>()) {
+            while (highlighter->isStylingLater()) {
+                QCoreApplication::processEvents();
+                field->window->grabWindow();
+            }
+            allStyledMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
         if (field->document()->characterCount() - 1 != pasted.size())
             qFatal("the paste did not arrive whole");
         field.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["pasted_kb"] = double(pasted.size()) / 1024.0;
+    // The insertion (styling and layout of every new line) and what follows
+    // until the frame is drawn.
+    state.counters["p50_ms"] = percentile(pasteMs, 0.5);
+    state.counters["insert_p50_ms"] = percentile(insertMs, 0.5);
+    state.counters["frame_p50_ms"] = percentile(frameMs, 0.5);
+    if (!allStyledMs.empty())
+        state.counters["all_styled_p50_ms"] = percentile(allStyledMs, 0.5);
 }
 
 } // namespace

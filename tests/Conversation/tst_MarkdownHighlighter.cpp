@@ -2,8 +2,10 @@
 #include "Conversation/MarkdownHighlighter.h"
 #include "OrvTest.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -37,7 +39,9 @@ QString describe(const QTextCharFormat& format) {
     } else if (font.italic()) {
         parts << u"italic"_s;
     }
-    const QColor colour = format.foreground().color();
+    // Without a colour of its own a character takes the text's.
+    const QColor colour =
+        format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : textColour;
     if (colour == dimColour)
         parts << u"dim"_s;
     else if (colour == accentColour)
@@ -51,33 +55,46 @@ QString describe(const QTextCharFormat& format) {
     return parts.isEmpty() ? u"plain"_s : parts.join(u'+');
 }
 
-// Every character's look, as runs "LOOK N" (N characters alike), lines
-// apart with " / "; "" for an empty text.
+// Every character's look in `block`, as runs "LOOK N" (N characters alike).
+QString looksOf(const QTextBlock& block) {
+    QList<QTextCharFormat> formats(block.length() - 1, QTextCharFormat());
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        for (int at = range.start; at < range.start + range.length; ++at)
+            formats[at] = range.format;
+    }
+    QStringList runs;
+    QString last;
+    int count = 0;
+    for (const QTextCharFormat& format : formats) {
+        const QString look = describe(format);
+        if (look != last && count > 0) {
+            runs << last + u' ' + QString::number(count);
+            count = 0;
+        }
+        last = look;
+        ++count;
+    }
+    if (count > 0)
+        runs << last + u' ' + QString::number(count);
+    return runs.join(u", "_s);
+}
+
+// Every line's looks, lines apart with " / "; "" for an empty text.
 QString looksOf(const QTextDocument& document) {
     QStringList lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QList<QTextCharFormat> formats(block.length() - 1, QTextCharFormat());
-        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-            for (int at = range.start; at < range.start + range.length; ++at)
-                formats[at] = range.format;
-        }
-        QStringList runs;
-        QString last;
-        int count = 0;
-        for (const QTextCharFormat& format : formats) {
-            const QString look = describe(format);
-            if (look != last && count > 0) {
-                runs << last + u' ' + QString::number(count);
-                count = 0;
-            }
-            last = look;
-            ++count;
-        }
-        if (count > 0)
-            runs << last + u' ' + QString::number(count);
-        lines << runs.join(u", "_s);
-    }
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines << looksOf(block);
     return lines.join(u" / "_s);
+}
+
+// The lines of `document` whose looks are not `looks`, by number.
+QList<int> linesNotLike(const QTextDocument& document, const QString& looks) {
+    QList<int> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (looksOf(block) != looks)
+            lines << block.blockNumber();
+    }
+    return lines;
 }
 
 } // namespace
@@ -120,6 +137,56 @@ private Q_SLOTS:
         QCOMPARE(looksOf(document), looks);
         // The styling is on screen only: the text stays as typed.
         QCOMPARE(document.toPlainText(), text);
+    }
+
+    void longChange_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("stylesLater");
+
+        // Each line is 10 characters with its line feed.
+        const int atOnce = MarkdownHighlighter::styledAtOnce;
+        QTest::newRow("twice the styled ends, styled whole") << 2 * atOnce / 10 << false;
+        QTest::newRow("longer, its middle later") << 10 * atOnce / 10 << true;
+    }
+
+    // A long change (a paste) is styled at both ends at once and in the
+    // middle on later turns; a line typed in meanwhile is styled at once,
+    // and the lines after it still wait.
+    void longChange() {
+        QFETCH(int, lines);
+        QFETCH(bool, stylesLater);
+        const QString bold = u"dim 2, bold 1, dim 2, plain 4"_s;
+        QTextDocument document;
+        // A document tells of its changes once it has a layout, as an edit's
+        // has.
+        document.documentLayout();
+        MarkdownHighlighter highlighter(&document, style());
+        QTextCursor(&document).insertText(u"**b** xyz\n"_s.repeated(lines));
+        QCOMPARE(highlighter.isStylingLater(), stylesLater);
+        const QList<int> unstyled = linesNotLike(document, bold);
+        // The empty line after the last line feed is the only one unlike.
+        if (!stylesLater) {
+            QCOMPARE(unstyled, QList<int>{lines});
+            return;
+        }
+        const int atOnceLines = MarkdownHighlighter::styledAtOnce / 10;
+        QVERIFY(unstyled.size() > 1);
+        QVERIFY2(unstyled.first() >= atOnceLines, qPrintable(QString::number(unstyled.first())));
+        QVERIFY(unstyled.at(unstyled.size() - 2) < lines - atOnceLines);
+        for (int line : unstyled.first(unstyled.size() - 1))
+            QCOMPARE(looksOf(document.findBlockByNumber(line)), u"plain 9"_s);
+
+        // Typed into a waiting line: that line is styled, the next waits.
+        const int middle = lines / 2;
+        QVERIFY(unstyled.contains(middle) && unstyled.contains(middle + 1));
+        QTextCursor typing(document.findBlockByNumber(middle));
+        typing.insertText(u"*i* "_s);
+        QCOMPARE(looksOf(document.findBlockByNumber(middle)),
+                 u"dim 1, italic 1, dim 1, plain 1, dim 2, bold 1, dim 2, plain 4"_s);
+        QCOMPARE(looksOf(document.findBlockByNumber(middle + 1)), u"plain 9"_s);
+
+        QTRY_VERIFY(!highlighter.isStylingLater());
+        QCOMPARE(linesNotLike(document, bold), (QList<int>{middle, lines}));
     }
 
     // A paste of asterisks a megabyte long is styled block by block without

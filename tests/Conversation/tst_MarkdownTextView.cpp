@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Conversation/LongTextCulling.h"
+#include "Conversation/MarkdownHighlighter.h"
 #include "EventLoop.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -7,6 +9,7 @@
 #include "ViewKit/ViewKitServices.h"
 
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -36,6 +39,13 @@ struct Field {
     }
 
     QQuickItem* edit() const { return view.find(u"orv.markdownTextView.edit"_s); }
+    Orv::MarkdownHighlighter* highlighter() const {
+        return edit()
+            ->property("textDocument")
+            .value<QQuickTextDocument*>()
+            ->textDocument()
+            ->findChild<Orv::MarkdownHighlighter*>();
+    }
     QQuickItem* placeholder() const { return view.find(u"orv.markdownTextView.placeholder"_s); }
     QString text() const { return view.root()->property("text").toString(); }
     qreal height() const { return view.root()->property("dynamicHeight").toReal(); }
@@ -43,6 +53,19 @@ struct Field {
     QmlViewFixture view;
     bool loaded = false;
 };
+
+// Whether `image` holds more than one colour: something is drawn on the
+// background.
+bool drawsSomething(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -118,6 +141,56 @@ private Q_SLOTS:
         field.view.root()->setProperty("dynamicHeight", 60.6);
         QVERIFY(QMetaObject::invokeMethod(field.view.root(), "updateHeight"));
         QCOMPARE(field.height(), 60.0);
+    }
+
+    // A text longer than Qt's limit has only its lines in view drawn,
+    // however it arrives, and a text made short again is drawn whole.
+    void longTextDrawsTheLinesInView() {
+        Field field("height: 120");
+        QVERIFY2(field.loaded, qPrintable(field.view.errors()));
+        const auto culls = [&] {
+            return field.edit()->flags().testFlag(QQuickItem::ItemObservesViewport);
+        };
+        const QString line = u"a line of words\n"_s;
+        const QString longText = line.repeated(Orv::LongTextCulling::longTextLength / 16 + 1);
+        QVERIFY(!culls());
+        QVERIFY(QMetaObject::invokeMethod(field.edit(), "insert", Q_ARG(int, 0),
+                                          Q_ARG(QString, longText)));
+        QVERIFY(culls());
+        QVERIFY(drawsSomething(field.view.grab()));
+
+        QVERIFY(QMetaObject::invokeMethod(field.edit(), "remove", Q_ARG(int, 0),
+                                          Q_ARG(int, int(longText.size() - line.size()))));
+        QVERIFY(!culls());
+        field.view.root()->setProperty("contentY", 0);
+        QVERIFY(drawsSomething(field.view.grab()));
+
+        field.view.root()->setProperty("text", longText);
+        QVERIFY(culls());
+        field.view.root()->setProperty("text", line);
+        QVERIFY(!culls());
+    }
+
+    // A long paste draws the lines in view wherever the field is scrolled,
+    // and the middle of the paste, styled on later turns, is drawn again
+    // once styled.
+    void longPasteDrawnAndRestyledInView() {
+        Field field("height: 120");
+        QVERIFY2(field.loaded, qPrintable(field.view.errors()));
+        const QString line = u"**bold** and `code` words\n"_s;
+        const QString pasted = line.repeated(8 * Orv::MarkdownHighlighter::styledAtOnce / 26);
+        QVERIFY(QMetaObject::invokeMethod(field.edit(), "insert", Q_ARG(int, 0),
+                                          Q_ARG(QString, pasted)));
+        QVERIFY(field.highlighter()->isStylingLater());
+        QCOMPARE(field.text().size(), pasted.size());
+
+        field.view.root()->setProperty("contentY", field.edit()->height() / 2);
+        const QImage waiting = field.view.grab();
+        QVERIFY(drawsSomething(waiting));
+        QTRY_VERIFY(!field.highlighter()->isStylingLater());
+        const QImage styled = field.view.grab();
+        QVERIFY(drawsSomething(styled));
+        QVERIFY(styled != waiting);
     }
 
     // A format wraps the selection and keeps it selected; one undo takes it
