@@ -31,9 +31,10 @@ void FocusBlurWindow::setLooks(const FocusLooks& looks) {
         update();
 }
 
-void FocusBlurWindow::setPicture(const QImage& picture) {
-    m_picture = picture;
+QImage FocusBlurWindow::setPicture(QImage picture) {
+    QImage before = std::exchange(m_picture, std::move(picture));
     update();
+    return before;
 }
 
 void FocusBlurWindow::setHole(const QRect& hole) {

@@ -29,8 +29,9 @@ public:
 
     /// Shows `picture` (the blurred screen with the looks painted over it,
     /// the window's size in device pixels) in place of the looks; a null one
-    /// shows the looks over black when opaque.
-    void setPicture(const QImage& picture);
+    /// shows the looks over black when opaque. Returns the picture shown
+    /// before.
+    QImage setPicture(QImage picture);
     const QImage& picture() const { return m_picture; }
 
     /// Leaves `hole` (window coordinates) uncovered; an empty one covers all.

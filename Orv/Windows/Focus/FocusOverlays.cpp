@@ -48,9 +48,19 @@ struct Snapshot {
 };
 
 // `blurred` with `looks` painted over it: what an overlay shows. Off the
-// main thread, so that showing it is a copy.
-QImage composedPicture(const QImage& blurred, const FocusLooks& looks) {
-    QImage picture = blurred;
+// main thread, so that showing it is a copy. Painted into `spare` (a
+// picture no longer shown) when it fits: rewriting its pages costs far less
+// than faulting in a fresh 8 MB image for every step of a slider drag. A
+// spare still shared elsewhere is detached by the painter, never changed.
+QImage composedPicture(const QImage& blurred, const FocusLooks& looks, QImage spare = {}) {
+    QImage picture = std::move(spare);
+    if (picture.size() == blurred.size() && picture.format() == blurred.format()) {
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, blurred);
+    } else {
+        picture = blurred;
+    }
     QPainter painter(&picture);
     paintFocusLooks(painter, picture.rect(), looks);
     return picture;
@@ -80,6 +90,10 @@ struct FocusOverlays::Overlay {
     QImage blurred;
     int blurredRadius = 0;
     FocusLooks composedLooks;
+    // The picture shown before the current one, painted into by the next
+    // one composed from the kept grab: by that compose's worker while
+    // `composing`, else only by the main thread. A stopped blur leaves it.
+    std::shared_ptr<QImage> spare = std::make_shared<QImage>();
 
     ~Overlay() {
         if (fadeTimer != 0)
@@ -337,6 +351,7 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         shown->blurred = pictures.blurred;
         shown->blurredRadius = radius;
         shown->composedLooks = looks;
+        // Not kept as the spare: a compose from the earlier grab may run.
         shown->window->setPicture(pictures.picture);
         self->show(*shown);
         // The looks may have changed while it was taken.
@@ -364,19 +379,22 @@ void FocusOverlays::restyle(Overlay& overlay) {
     const QImage blurred = radius == overlay.blurredRadius ? overlay.blurred : QImage();
     const QPointer<FocusOverlays> self(this);
     startTask([self, key = overlay.key, grab = overlay.grab, blurred, radius, looks = m_looks,
-               stop = overlay.blurStop.get_token()](CancellationToken) -> QCoro::Task<> {
-        QFuture<Snapshot> composing = QtConcurrent::run([grab, blurred, radius, looks, stop] {
-            Snapshot made;
-            made.blurred = blurred.isNull() ? blurredImage(grab, radius, stop) : blurred;
-            if (!made.blurred.isNull())
-                made.picture = composedPicture(made.blurred, looks);
-            return made;
-        });
+               stop = overlay.blurStop.get_token(),
+               spare = overlay.spare](CancellationToken) -> QCoro::Task<> {
+        QFuture<Snapshot> composing =
+            QtConcurrent::run([grab, blurred, radius, looks, stop, spare] {
+                Snapshot made;
+                made.blurred = blurred.isNull() ? blurredImage(grab, radius, stop) : blurred;
+                if (!made.blurred.isNull())
+                    made.picture = composedPicture(made.blurred, looks, std::exchange(*spare, {}));
+                return made;
+            });
         const Snapshot made = co_await composing;
         if (!self)
             co_return;
         Overlay* shown = self->find(key);
-        if (!shown)
+        // Another overlay of the same screen is none of this one's business.
+        if (!shown || shown->spare != spare)
             co_return;
         shown->composing = false;
         if (shown->snapshotPending || shown->grab.cacheKey() != grab.cacheKey())
@@ -385,7 +403,7 @@ void FocusOverlays::restyle(Overlay& overlay) {
             shown->blurred = made.blurred;
             shown->blurredRadius = radius;
             shown->composedLooks = looks;
-            shown->window->setPicture(made.picture);
+            *spare = shown->window->setPicture(made.picture);
         }
         // Only the latest looks waited: compose again when they differ.
         self->restyle(*shown);

@@ -19,6 +19,7 @@
 #include "Windows/Focus/FocusOverlays.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QThreadPool>
 
 using namespace Orv;
@@ -219,6 +220,55 @@ private Q_SLOTS:
         desktop.overlays.tearDown();
         QCOMPARE(desktop.overlays.overlayCount(), 0);
         QCOMPARE(desktop.overlays.retiringCount(), 0);
+    }
+
+    // Each new picture is painted into one shown before: a picture is only
+    // rewritten once nothing holds it any more, and each step shows exactly
+    // its own looks, never a mix with an earlier step's.
+    void aNewPictureNeverChangesOneStillHeld() {
+        struct Step {
+            double blur;
+            double dim;
+        };
+        const Step steps[] = {{0.85, 0.18}, {0.1, 0.18}, {0.1, 0.5}, {0.5, 0.0}, {0.5, 0.5}};
+        Desktop desktop(false);
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.waitForSnapshots();
+        FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        // The same picture composed afresh: the grab with the target's
+        // window painted over, blurred, the looks over it.
+        const auto expected = [&desktop] {
+            QImage grab = desktop.screenGrab.grab(QRect(0, 0, 1280, 800));
+            QPainter(&grab).fillRect(QRect(100, 300, 400, 300), Qt::black);
+            const FocusLooks looks = FocusLooks::from(desktop.settings, false);
+            QImage picture = blurredImage(grab, looks.blurRadius);
+            QPainter painter(&picture);
+            paintFocusLooks(painter, picture.rect(), looks);
+            painter.end();
+            return picture;
+        };
+        QList<QImage> held;
+        QList<QImage> copies;
+        for (const Step& step : steps) {
+            held.append(overlay->picture());
+            copies.append(overlay->picture().copy());
+            desktop.settings.blurOpacity = step.blur;
+            desktop.settings.dimOpacity = step.dim;
+            desktop.overlays.apply({left}, desktop.settings);
+            desktop.waitForSnapshots();
+            QCOMPARE(overlay->picture(), expected());
+        }
+        for (qsizetype i = 0; i < held.size(); ++i)
+            QCOMPARE(held[i], copies[i]);
+        // Let go, they are painted into again, each step still its own.
+        held.clear();
+        for (const Step& step : steps) {
+            desktop.settings.blurOpacity = step.blur;
+            desktop.settings.dimOpacity = step.dim;
+            desktop.overlays.apply({left}, desktop.settings);
+            desktop.waitForSnapshots();
+            QCOMPARE(overlay->picture(), expected());
+        }
     }
 
     // Another focused window of the target: hidden, a wait for the windows
