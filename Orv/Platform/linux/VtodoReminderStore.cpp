@@ -263,7 +263,8 @@ QList<StoreReminder> VtodoReminderStore::scan() {
         QStringList folders{m_root};
         bool hasLinks = false;
         for (const VdirCollection& collection : collections) {
-            folders << QDir(m_root).filePath(collection.name);
+            // Spelled as the listing spells its items' paths, which the watch names.
+            folders << m_root + u'/' + collection.name;
             hasLinks = hasLinks || collection.hasLinks;
         }
         if (m_index->watch->watch(folders) && !hasLinks)
