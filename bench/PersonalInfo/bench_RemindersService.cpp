@@ -7,8 +7,11 @@
 //   floor for a cold listing;
 // - Cold: a fresh store scans, reads and parses every file, and the service
 //   sorts and converts;
-// - Warm: the same store asked again, as each keystroke in the mode does
-//   (the folders listed and each file's size and time checked again).
+// - Warm: the same store asked again, as each keystroke in the mode does:
+//   the folder watch reports no change, so the last list stands;
+// - WarmCheckingEveryFile: the same without a watch (inotify unavailable,
+//   a network mount): the folders listed and each file's size and times
+//   checked again.
 // Cold also reports `main_gap_ms`, the longest the main thread's event loop
 // went without turning: the main thread only waits.
 
@@ -107,15 +110,23 @@ void BM_IncompleteRemindersCold(benchmark::State& state) {
     state.counters["main_gap_ms"] = double(longestGap);
 }
 
-void BM_IncompleteRemindersWarm(benchmark::State& state) {
+void warmListing(benchmark::State& state, Orv::VtodoReminderStore::ChangeCheck check) {
     Orv::FakeClock clock;
-    Orv::VtodoReminderStore store(vdir->root.path(), nullptr);
+    Orv::VtodoReminderStore store(vdir->root.path(), nullptr, check);
     Orv::RemindersService service(store, clock);
     list(service);
     qsizetype listed = 0;
     for (auto _ : state)
         listed = list(service);
     state.counters["reminders"] = double(listed);
+}
+
+void BM_IncompleteRemindersWarm(benchmark::State& state) {
+    warmListing(state, Orv::VtodoReminderStore::ChangeCheck::WatchFolders);
+}
+
+void BM_IncompleteRemindersWarmCheckingEveryFile(benchmark::State& state) {
+    warmListing(state, Orv::VtodoReminderStore::ChangeCheck::CheckEveryFile);
 }
 
 } // namespace
@@ -126,6 +137,9 @@ BENCHMARK(BM_IncompleteRemindersCold)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_IncompleteRemindersWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IncompleteRemindersWarmCheckingEveryFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -5,6 +5,7 @@
 #include "Core/Matching/CodePointOrder.h"
 
 #include <QCoro/QCoroSignal>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 
@@ -38,9 +39,16 @@ private:
 
 } // namespace
 
+struct RemindersService::LastSorted {
+    QMutex mutex;
+    QList<StoreReminder> fetched;
+    QList<ReminderSnapshot> sorted;
+};
+
 RemindersService::RemindersService(ReminderStore& store, Clock& clock)
     : m_store(store)
-    , m_clock(clock) {}
+    , m_clock(clock)
+    , m_lastSorted(std::make_shared<LastSorted>()) {}
 
 bool RemindersService::hasAccess() const {
     return m_store.accessStatus() == PermissionStatus::Granted;
@@ -110,9 +118,23 @@ QCoro::Task<QList<ReminderSnapshot>> RemindersService::incompleteReminders() {
                                              [](ListingRace* object) { object->deleteLater(); });
     const QPointer<ListingRace> target(race.get());
     m_clock.callAfter(listingLimit, [race] { race->deliver({}); });
-    m_store.fetchIncomplete([race](QList<StoreReminder> reminders) {
-        // On the store's thread: sort and convert there, deliver on the main one.
-        QList<ReminderSnapshot> snapshots = sortedSnapshots(std::move(reminders));
+    m_store.fetchIncomplete([race, last = m_lastSorted](QList<StoreReminder> reminders) {
+        // On the store's thread: sort and convert there, deliver on the main
+        // one. An equal list (the same one shared, most often: compared at
+        // once) has the same snapshots.
+        QList<ReminderSnapshot> snapshots;
+        {
+            const QMutexLocker lock(&last->mutex);
+            if (reminders == last->fetched)
+                snapshots = last->sorted;
+        }
+        if (snapshots.isEmpty() && !reminders.isEmpty()) {
+            QList<StoreReminder> fetched = reminders;
+            snapshots = sortedSnapshots(std::move(reminders));
+            const QMutexLocker lock(&last->mutex);
+            last->fetched = std::move(fetched);
+            last->sorted = snapshots;
+        }
         QMetaObject::invokeMethod(
             race.get(), [race, snapshots = std::move(snapshots)] { race->deliver(snapshots); },
             Qt::QueuedConnection);

@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <chrono>
+#include <memory>
 
 namespace Orv {
 
@@ -60,6 +61,12 @@ private:
 
     ReminderStore& m_store;
     Clock& m_clock;
+
+    /// The last list the store answered and its snapshots in display order:
+    /// a store that answers the same list again (most listings, one per
+    /// keystroke) is not sorted again. Shared with the store's threads.
+    struct LastSorted;
+    std::shared_ptr<LastSorted> m_lastSorted;
 };
 
 } // namespace Orv

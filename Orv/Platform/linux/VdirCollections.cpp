@@ -40,7 +40,7 @@ qint64 nanoseconds(const timespec& time) {
 // `suffix` in any case, hidden ones left out, in name order. Each is looked at
 // relative to the open folder: a cold listing stats thousands of files, and a
 // path walked from the root for each costs as much as the stat.
-QList<VdirItemFile> itemFiles(const QString& folder, const QString& suffix) {
+QList<VdirItemFile> itemFiles(const QString& folder, const QString& suffix, bool& hasLinks) {
     QList<VdirItemFile> items;
     DIR* directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory)
@@ -54,6 +54,11 @@ QList<VdirItemFile> itemFiles(const QString& folder, const QString& suffix) {
         if (!name.endsWith(suffix, Qt::CaseInsensitive))
             continue;
         struct stat info {};
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            if (::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            hasLinks = hasLinks || S_ISLNK(info.st_mode);
+        }
         if (::fstatat(descriptor, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
             continue;
         items.append(VdirItemFile{folder + QLatin1Char('/') + name,
@@ -79,7 +84,13 @@ QList<VdirCollection> listVdirCollections(const QString& root, const QString& ex
             vdirDisplayNameFromText(readMetadata(folder, QLatin1String("displayname")))
                 .value_or(name);
         collection.color = vdirColorFromText(readMetadata(folder, QLatin1String("color")));
-        collection.items = itemFiles(folder, suffix);
+        collection.items = itemFiles(folder, suffix, collection.hasLinks);
+        for (const char* metadata : {"displayname", "color"}) {
+            struct stat info {};
+            const QByteArray path = QFile::encodeName(folder) + '/' + metadata;
+            if (::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+                collection.hasLinks = true;
+        }
         collections.append(std::move(collection));
     }
     return collections;

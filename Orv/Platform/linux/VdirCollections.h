@@ -32,6 +32,9 @@ struct VdirCollection {
     std::optional<QColor> color;
     /// Its item files, in name order.
     QList<VdirItemFile> items;
+    /// Whether an item or metadata file is a symbolic link: what it points at
+    /// can change without the folder changing.
+    bool hasLinks = false;
 };
 
 /// The collections under `root` in name order, each with its files whose

@@ -30,6 +30,10 @@ public:
         return parsed;
     }
 
+    /// Drops the entry of the file at `path`: it changed in a way its size
+    /// and time may not show.
+    void forget(const QString& path) { m_entries.remove(path); }
+
     /// Drops the entries of files no longer among `collections`.
     void keepOnly(const QList<VdirCollection>& collections) {
         QSet<QString> listed;

@@ -134,10 +134,14 @@ std::optional<QString> defaultCollection(const QString& root) {
 
 } // namespace
 
-VtodoReminderStore::VtodoReminderStore(QString root, Request requestPermission)
+VtodoReminderStore::VtodoReminderStore(QString root, Request requestPermission,
+                                       ChangeCheck changeCheck)
     : m_root(std::move(root))
     , m_requestPermission(std::move(requestPermission))
-    , m_index(std::make_shared<Index>()) {}
+    , m_index(std::make_shared<Index>()) {
+    if (changeCheck == ChangeCheck::WatchFolders)
+        m_index->watch.emplace();
+}
 
 VtodoReminderStore::~VtodoReminderStore() = default;
 
@@ -183,26 +187,44 @@ VtodoReminderStore::parseItems(const QByteArray& bytes) {
 
 QList<StoreReminder> VtodoReminderStore::scan() {
     const QMutexLocker scanning(&m_index->scanMutex);
+    // Taken before the folders are listed: what changes from here on is
+    // reported to the next scan.
+    QSet<QString> touched;
+    const bool changed = !m_index->watch || m_index->watch->takeChanges(&touched);
+    if (!changed && m_index->lastFound)
+        return *m_index->lastFound;
+    // A file written in place may keep its size and time: read it again.
+    for (const QString& path : std::as_const(touched))
+        m_index->cache.forget(path);
+    m_index->lastFound.reset();
     QList<StoreReminder> found;
     QHash<QString, Entry> entries;
     QSet<QString> listed;
+    {
+        const QMutexLocker lock(&m_index->mutex);
+        found.reserve(m_index->entries.size());
+        entries.reserve(m_index->entries.size());
+        listed.reserve(m_index->entries.size());
+    }
     const QList<VdirCollection> collections = listVdirCollections(m_root, u"ics"_s);
     for (const VdirCollection& collection : collections) {
         VdirItemReader reader(QDir(m_root).filePath(collection.name));
         for (const VdirItemFile& item : collection.items) {
-            const QString name = collection.name + u'/' + QFileInfo(item.path).fileName();
+            const auto name = [&]() -> QString {
+                return collection.name + u'/' + QFileInfo(item.path).fileName();
+            };
             const std::shared_ptr<const ParsedItems> parsed =
                 m_index->cache.get(item, [&](const VdirItemFile& file) {
                     if (file.size > vdirItemSizeLimit) {
                         qCWarning(lcReminders).noquote()
-                            << u"skipped %1: larger than 16 MiB"_s.arg(name);
+                            << u"skipped %1: larger than 16 MiB"_s.arg(name());
                         return std::shared_ptr<const ParsedItems>();
                     }
                     const std::optional<QByteArray> bytes = reader.read(file);
                     std::shared_ptr<const ParsedItems> read = bytes ? parseItems(*bytes) : nullptr;
                     if (!read)
                         qCWarning(lcReminders).noquote()
-                            << u"skipped %1: it is not iCalendar"_s.arg(name);
+                            << u"skipped %1: it is not iCalendar"_s.arg(name());
                     return read;
                 });
             if (!parsed)
@@ -229,12 +251,25 @@ QList<StoreReminder> VtodoReminderStore::scan() {
                     m_index->reportedRepeats.insert(uid);
                     qCWarning(lcReminders).noquote()
                         << u"%1 repeats an identifier found earlier: the earlier one is used"_s.arg(
-                               name);
+                               name());
                 }
             }
         }
     }
     m_index->cache.keepOnly(collections);
+    if (m_index->watch) {
+        // This list stands until the watch reports a change, provided it
+        // watched every folder before the list was made.
+        QStringList folders{m_root};
+        bool hasLinks = false;
+        for (const VdirCollection& collection : collections) {
+            // Spelled as the listing spells its items' paths, which the watch names.
+            folders << m_root + u'/' + collection.name;
+            hasLinks = hasLinks || collection.hasLinks;
+        }
+        if (m_index->watch->watch(folders) && !hasLinks)
+            m_index->lastFound = found;
+    }
     const QMutexLocker lock(&m_index->mutex);
     m_index->entries = std::move(entries);
     return found;
@@ -242,7 +277,8 @@ QList<StoreReminder> VtodoReminderStore::scan() {
 
 void VtodoReminderStore::fetchIncomplete(std::function<void(QList<StoreReminder>)> completion) {
     // A copy of the root and the index: the scan may outlive the store.
-    auto scanner = std::make_shared<VtodoReminderStore>(m_root, Request());
+    auto scanner =
+        std::make_shared<VtodoReminderStore>(m_root, Request(), ChangeCheck::CheckEveryFile);
     scanner->m_index = m_index;
     (void)QtConcurrent::run(
         [scanner, completion = std::move(completion)] { completion(scanner->scan()); });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Platform/ReminderStore.h"
+#include "Platform/linux/FolderChangeWatch.h"
 #include "Platform/linux/VdirFileCache.h"
 
 #include <QHash>
@@ -24,12 +25,25 @@ namespace Orv {
 /// `AtomicFile`, so properties other tools added stay as they were. New
 /// reminders go to new files named by a fresh UUID, in the first writable
 /// collection by display name. Main thread, except the fetch's own work.
+///
+/// While the calendar folders are watched and report no change, a scan
+/// answers the last one's list without looking at a file; otherwise it
+/// checks every file's size and time of change, and parses the changed ones again.
 class VtodoReminderStore final : public ReminderStore {
 public:
     using Request = std::function<QCoro::Task<PermissionStatus>()>;
+    /// How a scan learns that nothing changed since the last one.
+    enum class ChangeCheck {
+        /// A watch on the folders, with every file checked when it cannot
+        /// vouch for them.
+        WatchFolders,
+        /// Every file checked, each time.
+        CheckEveryFile,
+    };
 
     /// `requestPermission` asks the user for reminders access.
-    VtodoReminderStore(QString root, Request requestPermission);
+    VtodoReminderStore(QString root, Request requestPermission,
+                       ChangeCheck changeCheck = ChangeCheck::WatchFolders);
     ~VtodoReminderStore() override;
 
     PermissionStatus accessStatus() const override;
@@ -65,6 +79,10 @@ private:
         VdirFileCache<ParsedItems> cache;
         /// Identifiers already reported as repeated.
         QSet<QString> reportedRepeats;
+        /// Set for `ChangeCheck::WatchFolders`: the root and its collections.
+        std::optional<FolderChangeWatch> watch;
+        /// The last scan's list, while the watch vouches that it still holds.
+        std::optional<QList<StoreReminder>> lastFound;
     };
 
     static std::shared_ptr<const ParsedItems> parseItems(const QByteArray& bytes);

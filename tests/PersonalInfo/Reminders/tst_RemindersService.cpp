@@ -113,6 +113,30 @@ private Q_SLOTS:
         QCOMPARE(m_store->reminders().size(), 1);
     }
 
+    // One service lists again after each change to the store: an answer
+    // that differs in any way (a title, a due date, one fewer, none) is
+    // sorted afresh, never taken for the last one.
+    void listing_followsEveryAnswer() {
+        const ReminderDueComponents ten{2026, 3, 6, 10, 0};
+        const ReminderDueComponents nine{2026, 3, 6, 9, 0};
+        m_store->reminders() = {saved(u"1"_s, u"b"_s), saved(u"2"_s, u"a"_s, ten)};
+        const auto listed = [&] {
+            return titles(QCoro::waitFor(m_service->incompleteReminders()));
+        };
+        QCOMPARE(listed(), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(listed(), (QStringList{u"a"_s, u"b"_s}));
+        m_store->reminders()[0].title = u"c"_s;
+        QCOMPARE(listed(), (QStringList{u"a"_s, u"c"_s}));
+        m_store->reminders()[0].due = nine;
+        QCOMPARE(listed(), (QStringList{u"c"_s, u"a"_s}));
+        m_store->reminders().removeFirst();
+        QCOMPARE(listed(), QStringList{u"a"_s});
+        m_store->reminders().clear();
+        QCOMPARE(listed(), QStringList());
+        m_store->reminders() = {saved(u"2"_s, u"a"_s, ten)};
+        QCOMPARE(listed(), QStringList{u"a"_s});
+    }
+
     void listing_withoutAccess_asksNothing() {
         m_store->setAccessStatus(PermissionStatus::NotDetermined);
         m_store->reminders() = {saved(u"r1"_s, u"Pay rent"_s)};

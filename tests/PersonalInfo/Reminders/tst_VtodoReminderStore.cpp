@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -48,6 +50,47 @@ QStringList identifiers(const QList<StoreReminder>& reminders) {
         found << reminder.identifier;
     return found;
 }
+
+// Each reminder as "identifier title (list)".
+QStringList described(const QList<StoreReminder>& reminders) {
+    QStringList found;
+    for (const StoreReminder& reminder : reminders)
+        found << u"%1 %2 (%3)"_s.arg(reminder.identifier, reminder.title.value_or(QString()),
+                                     reminder.listTitle.value_or(QString()));
+    return found;
+}
+
+// Writes `bytes` over the file at `path` in place (same inode), then sets its
+// modification time back: to the very same time with `exactly`, else into
+// the same second. Only the contents, or the nanoseconds, tell it changed.
+bool overwriteInPlaceKeepingTime(const QString& path, const QByteArray& bytes, bool exactly) {
+    struct stat before {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &before) != 0)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    timespec modified = before.st_mtim;
+    if (!exactly)
+        modified.tv_nsec += modified.tv_nsec < 500'000'000 ? 1 : -1;
+    const timespec times[2] = {before.st_atim, modified};
+    return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+}
+
+// What happens to the calendar folders between two scans.
+enum class Change {
+    EditedInPlaceSameSizeAndSecond,
+    EditedInPlaceSameSizeAndTime,
+    Added,
+    Removed,
+    Renamed,
+    CollectionReplaced,
+    DisplayNameChanged,
+    LinkedFileEdited,
+    RootRemoved,
+};
 
 } // namespace
 
@@ -188,6 +231,105 @@ private Q_SLOTS:
         QFile::setPermissions(m_root + u"/locked"_s,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(tree(m_root).keys(), QStringList{u"locked/displayname"_s});
+    }
+
+    // A scan never answers a stale list, whether the folders are watched or
+    // every file is checked: each change below shows in the next scan, and
+    // changes find the files where they are now.
+    void scan_seesEveryChange_data() {
+        QTest::addColumn<VtodoReminderStore::ChangeCheck>("check");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("expected");
+        const struct {
+            const char* name;
+            Change change;
+            QStringList expected;
+        } cases[] = {
+            {"edited in place, same size and second",
+             Change::EditedInPlaceSameSizeAndSecond,
+             {u"a Fixed (Home)"_s, u"b Second (Home)"_s}},
+            {"file added",
+             Change::Added,
+             {u"a First (Home)"_s, u"b Second (Home)"_s, u"c Third (Home)"_s}},
+            {"file removed", Change::Removed, {u"a First (Home)"_s}},
+            {"file renamed", Change::Renamed, {u"b Second (Home)"_s, u"a First (Home)"_s}},
+            {"collection folder replaced", Change::CollectionReplaced, {u"x Replaced (Other)"_s}},
+            {"display name changed",
+             Change::DisplayNameChanged,
+             {u"a First (Errands)"_s, u"b Second (Errands)"_s}},
+            {"file behind a link edited",
+             Change::LinkedFileEdited,
+             {u"a First (Home)"_s, u"b Second (Home)"_s, u"l Linked again (Home)"_s}},
+            {"root removed", Change::RootRemoved, {}},
+        };
+        for (const auto& [check, mode] :
+             {std::pair{VtodoReminderStore::ChangeCheck::WatchFolders, "watched"},
+              std::pair{VtodoReminderStore::ChangeCheck::CheckEveryFile, "every file"}}) {
+            for (const auto& c : cases)
+                QTest::addRow("%s, %s", mode, c.name) << check << c.change << c.expected;
+        }
+        // Only a watch sees a file whose size and time are put back exactly.
+        QTest::addRow("watched, edited in place, same size and time")
+            << VtodoReminderStore::ChangeCheck::WatchFolders << Change::EditedInPlaceSameSizeAndTime
+            << QStringList{u"a Fixed (Home)"_s, u"b Second (Home)"_s};
+    }
+    void scan_seesEveryChange() {
+        QFETCH(VtodoReminderStore::ChangeCheck, check);
+        QFETCH(Change, change);
+        QFETCH(QStringList, expected);
+        m_store.emplace(m_root, nullptr, check);
+        write(u"home/displayname"_s, "Home\n");
+        write(u"home/a.ics"_s, calendar(todo("a", "First")));
+        write(u"home/b.ics"_s, calendar(todo("b", "Second")));
+        const QString outside = m_dir->filePath(u"linked.ics"_s);
+        if (change == Change::LinkedFileEdited) {
+            QVERIFY(!writeTextFile(m_dir->path(), u"linked.ics"_s, calendar(todo("l", "Linked")))
+                         .isEmpty());
+            QVERIFY(QFile::link(outside, m_root + u"/home/l.ics"_s));
+        }
+        // Twice: the second scan is the one a watch vouches for.
+        m_store->scan();
+        m_store->scan();
+        switch (change) {
+        case Change::EditedInPlaceSameSizeAndSecond:
+        case Change::EditedInPlaceSameSizeAndTime:
+            QVERIFY(overwriteInPlaceKeepingTime(m_root + u"/home/a.ics"_s,
+                                                calendar(todo("a", "Fixed")),
+                                                change == Change::EditedInPlaceSameSizeAndTime));
+            break;
+        case Change::Added:
+            write(u"home/c.ics"_s, calendar(todo("c", "Third")));
+            break;
+        case Change::Removed:
+            QVERIFY(QFile::remove(m_root + u"/home/b.ics"_s));
+            break;
+        case Change::Renamed:
+            QVERIFY(QFile::rename(m_root + u"/home/a.ics"_s, m_root + u"/home/z.ics"_s));
+            break;
+        case Change::CollectionReplaced:
+            write(u".incoming/displayname"_s, "Other\n");
+            write(u".incoming/x.ics"_s, calendar(todo("x", "Replaced")));
+            QVERIFY(QDir().rename(m_root + u"/home"_s, m_dir->filePath(u"old-home"_s)));
+            QVERIFY(QDir().rename(m_root + u"/.incoming"_s, m_root + u"/home"_s));
+            break;
+        case Change::DisplayNameChanged:
+            write(u"home/displayname"_s, "Errands\n");
+            break;
+        case Change::LinkedFileEdited:
+            QVERIFY(
+                overwriteInPlaceKeepingTime(outside, calendar(todo("l", "Linked again")), false));
+            break;
+        case Change::RootRemoved:
+            QVERIFY(QDir(m_root).removeRecursively());
+            break;
+        }
+        QCOMPARE(described(m_store->scan()), expected);
+        // Changes go to the file that holds each reminder now.
+        for (const QString& line : std::as_const(expected)) {
+            const QString identifier = line.section(u' ', 0, 0);
+            QVERIFY2(m_store->complete(identifier), qPrintable(identifier));
+        }
+        QCOMPARE(described(m_store->scan()), QStringList());
     }
 
 private:
