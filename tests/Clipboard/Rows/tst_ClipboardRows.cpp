@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
-#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -192,13 +191,15 @@ struct RowsFixture : SearchHarness {
     }
 
     // Waits until the model has stopped searching and nothing it started is
-    // left: no listing on a worker, no row waiting for a frame or still being
-    // made, no load more queued.
+    // left: no listing on a worker, no row whose renderer is still to be made
+    // (its file may load on the engine's loader thread), no load more queued.
     bool settle() {
         const auto idle = [this] {
-            const QQmlIncubationController* rows = view->engine().incubationController();
-            return !model.isSearching() && !view->root()->property("rowsWaitForFrame").toBool() &&
-                   (!rows || rows->incubatingObjectCount() == 0);
+            const QList<QQuickItem*> rows = view->findAll(u"orv.result"_s);
+            return !model.isSearching() &&
+                   std::none_of(rows.cbegin(), rows.cend(), [](const QQuickItem* row) {
+                       return row->property("pending").toBool();
+                   });
         };
         for (int round = 0; round < 20; ++round) {
             if (!QTest::qWaitFor(idle, 5000))
