@@ -3,12 +3,15 @@
 
 #include "AgentMode/AgentModeInstall.h"
 #include "AgentMode/AgentProvider.h"
+#include "AgentMode/Commands/OpenChatViewerCommand.h"
 #include "Agents/ClaudeLoginService.h"
+#include "Agents/FileSystemChatHistoryRepository.h"
 #include "App/AppLogging.h"
 #include "App/BuildInfo.h"
 #include "App/MainMenuShortcuts.h"
 #include "App/UITestSettings.h"
 #include "App/ViewAppearance.h"
+#include "ChatViewer/Window/ChatViewerController.h"
 #include "Clipboard/Clipboard.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
@@ -28,8 +31,12 @@
 #include "PersonalInfo/Contacts/Launcher/ContactsProvider.h"
 #include "PersonalInfo/Contacts/Launcher/ContactsRegistration.h"
 #include "PersonalInfo/PersonalInfoViewServices.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersRegistration.h"
 #include "Platform/CredentialProbe.h"
+#include "Platform/KeyTap.h"
 #include "Platform/PermissionProbe.h"
+#include "Platform/ReminderStore.h"
 #include "Platform/Updates/UpdateFramework.h"
 #include "Platform/UserEventTime.h"
 #include "Settings/Mode/SettingsProvider.h"
@@ -44,6 +51,7 @@
 #include "Shell/Updates/UpdateManager.h"
 #include "TextExpansion/Placeholders/PlaceholderExpander.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
 #include "TextExpansion/TextExpansion.h"
 #include "Utilities/Apps/AppCacheService.h"
@@ -56,6 +64,8 @@
 #include "ViewKit/ViewKitServices.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusOverlays.h"
+#include "Windows/FocusMode/FocusContributions.h"
+#include "Windows/FocusMode/FocusProvider.h"
 #include "Windows/Layout/WindowCommands.h"
 #include "Windows/Switcher/WindowSwitcher.h"
 
@@ -125,6 +135,10 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     // A first start writes "snippets.json" with the default snippets.
     m_quicklinks = std::make_unique<QuicklinkStore>();
     m_snippets = std::make_unique<SnippetStore>();
+    m_keyTap = m_platform.makeKeyTap();
+    m_snippetExpander = std::make_unique<SnippetExpander>(
+        SnippetExpander::Services{*m_keyTap, *m_snippets, *m_placeholders, m_platform.clipboard,
+                                  m_platform.pasteKeystroke, m_platform.clock});
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
     m_windowFrames = std::make_unique<WindowFrameStore>();
 
@@ -140,6 +154,7 @@ AppDelegate::~AppDelegate() {
     // panel's model the registries and stores: they go first.
     m_finishedOnboarding.reset();
     m_onboarding.reset();
+    m_chatViewer.reset();
     m_panelController.reset();
 }
 
@@ -225,14 +240,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_clipboardProvider =
         registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
-    // The snippet expander starts here once it is part of Orv.
-    // The providers whose commands search again get the model; the
-    // reminders provider joins them when it lands.
+    if (m_settings->record().snippetExpansionEnabled)
+        m_snippetExpander->start();
+    // The providers whose commands search again get the model.
     m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
     m_calendar->setSearchModel(&m_panelController->searchModel());
+    m_reminders->setSearchModel(&m_panelController->searchModel());
     m_contacts->setSearchModel(&m_panelController->searchModel());
     m_agentProvider->setSearchModel(&m_panelController->searchModel());
-    // The chat viewer installs here once it is part of Orv.
+    installChatViewer();
 
     // A mode left on comes back for its stored target, without activating
     // it, centring a window or writing the settings.
@@ -267,8 +283,9 @@ void AppDelegate::installFeatures() {
     // The features install in this order; a feature that is not part of Orv
     // yet has its place marked.
     registerAppSearch(contributions, commands,
-                      AppSearchServices{*m_cache, m_platform.runningApps, m_platform.launcher,
-                                        m_platform.eventTime, m_platform.clock});
+                      AppSearchServices{*m_cache, m_platform.runningApps, m_platform.appWindows,
+                                        m_platform.launcher, m_platform.eventTime,
+                                        m_platform.clock});
     registerCalculator(contributions, commands, m_platform.clipboard);
     registerFileCommands(contributions, commands,
                          FileSearchServices{m_platform.fileIndex, m_platform.launcher,
@@ -279,7 +296,7 @@ void AppDelegate::installFeatures() {
     registerWindowCommands(
         contributions, commands,
         WindowServices{m_platform.appWindows, m_platform.screens, *m_permissions});
-    // Focus installs here.
+    m_focusProvider = registerFocusContributions(contributions, commands, *m_focus, *m_permissions);
     registerWindowSwitcher(contributions, commands,
                            WindowSwitcherServices{m_platform.appWindows, m_platform.runningApps,
                                                   m_platform.eventTime, m_platform.clock,
@@ -294,7 +311,12 @@ void AppDelegate::installFeatures() {
                          [permissions = QPointer(m_permissions.get())] {
                              return requestAccess(permissions, Permission::Calendars);
                          }});
-    // Reminders install here.
+    m_reminderStore = m_platform.makeReminderStore([permissions = QPointer(m_permissions.get())] {
+        return requestAccess(permissions, Permission::Reminders);
+    });
+    m_reminders = registerReminders(
+        contributions, commands,
+        RemindersServices{*m_reminderStore, m_platform.clock, m_platform.clipboard});
     m_contacts = installContacts(
         contributions, commands,
         ContactsServices{m_platform.contactStore, m_platform.clipboard, m_platform.launcher,
@@ -314,8 +336,45 @@ void AppDelegate::installFeatures() {
                                                          m_platform.clock, *m_agentToolReaper});
 }
 
+void AppDelegate::installChatViewer() {
+    // Both the sidebar and the reopened conversations ask the agent mode's
+    // provider for the agents as they are now.
+    const auto lookup = [provider = QPointer<AgentProvider>(m_agentProvider.get())](
+                            const QString& claudeAgentName) -> std::optional<Agent> {
+        if (!provider)
+            return std::nullopt;
+        return provider->agent(claudeAgentName);
+    };
+    const QPointer<AppDelegate> self(this);
+    m_chatViewer = std::make_unique<ChatViewerController>(
+        ChatViewerServices{std::make_unique<FileSystemChatHistoryRepository>(
+                               *m_agents.sessionIndex, lookup, m_platform.clock),
+                           *m_agents.sessionIndex, lookup, *m_agentToolReaper, m_platform.clock,
+                           m_platform.screens, m_platform.windows, m_platform.eventTime,
+                           *m_windowFrames, m_platform.keyboardLayout, [self](QQmlEngine& engine) {
+                               if (!self)
+                                   return;
+                               self->prepareViewEngine(engine);
+                               ConversationServices::install(engine, self->m_platform.clipboard,
+                                                             self->m_platform.clock);
+                           }});
+    // Hiding the panel leaves the agent mode, whose runner ends its tool's
+    // input, before the window's own runner resumes the conversation.
+    m_commands->registerCommand(std::make_shared<OpenChatViewerCommand>(
+        m_agentProvider, [self](std::optional<ChatViewerHandoff> handoff) {
+            if (!self)
+                return;
+            if (self->m_panelController)
+                self->m_panelController->hidePanel();
+            if (self->m_chatViewer)
+                self->m_chatViewer->show(std::move(handoff));
+        }));
+}
+
 void AppDelegate::applicationWillTerminate() {
     m_hotkeys->unregisterAll();
+    if (m_chatViewer)
+        m_chatViewer->keepFrameNow();
     JsonFileStore::flushAllAndWait();
 }
 
@@ -353,7 +412,7 @@ void AppDelegate::toggleLauncher(quint32 eventTime) {
         m_panelController->togglePanel(eventTime);
 }
 
-void AppDelegate::toggleFocusFromHotkey(quint32) {
+void AppDelegate::toggleFocusFromHotkey(quint32 eventTime) {
     finishLaunching();
     if (!m_focus)
         return;
@@ -361,9 +420,10 @@ void AppDelegate::toggleFocusFromHotkey(quint32) {
         m_focus->disableFocus();
         return;
     }
-    // With no application to focus, the launcher's Focus mode opens here
-    // once it is part of Orv.
-    m_focus->focusFrontmostApp();
+    // With no application to focus, the launcher opens in the Focus mode,
+    // where its looks can still be tuned.
+    if (!m_focus->focusFrontmostApp() && m_panelController && m_focusProvider)
+        m_panelController->showPanel(m_focusProvider->mode(), eventTime);
 }
 
 void AppDelegate::openClaudeMode(quint32 eventTime) {
@@ -444,7 +504,12 @@ void AppDelegate::onResetLauncherPosition() {
         m_panelController->resetPanelPosition();
 }
 
-void AppDelegate::onToggleSnippetExpansion(bool) {}
+void AppDelegate::onToggleSnippetExpansion(bool enabled) {
+    if (enabled)
+        m_snippetExpander->start();
+    else
+        m_snippetExpander->stop();
+}
 
 void AppDelegate::showOnboardingWindow() {
     if (!m_onboarding) {
@@ -490,7 +555,10 @@ std::function<void()> AppDelegate::hideLauncherPanel() const {
 
 PasteServices AppDelegate::pasteServices() const {
     return PasteServices{m_platform.clipboard, m_platform.pasteKeystroke, m_platform.clock,
-                         hideLauncherPanel()};
+                         hideLauncherPanel(),
+                         [panel = QPointer<PanelController>(m_panelController.get())] {
+                             return !panel || panel->window().keyboardIsBack();
+                         }};
 }
 
 SettingsCallbacks AppDelegate::settingsCallbacks() {

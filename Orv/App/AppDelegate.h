@@ -27,7 +27,10 @@ namespace Orv {
 class AgentProvider;
 class AppCacheService;
 class CalendarProvider;
+class ChatViewerController;
 class ContactsProvider;
+class ReminderStore;
+class RemindersProvider;
 class ClaudeLoginService;
 class ClipboardMonitor;
 class ClipboardSearchProvider;
@@ -36,6 +39,7 @@ class CommandAliasStore;
 class CommandRegistry;
 class ContributionRegistry;
 class FocusController;
+class FocusProvider;
 class FocusPanels;
 class HotkeySuspender;
 class KeyComboTranslator;
@@ -47,6 +51,8 @@ class PlaceholderExpander;
 class ProcessReaper;
 class QuicklinkStore;
 class SettingsStore;
+class KeyTap;
+class SnippetExpander;
 class SnippetStore;
 class UpdateManager;
 class UsageRecorder;
@@ -121,7 +127,8 @@ public:
     /// `eventTime`.
     void toggleLauncher(quint32 eventTime);
     /// The focus hot key's action: turns focus mode off when it is on, else
-    /// enters it for the frontmost application.
+    /// enters it for the frontmost application, or, with none to focus,
+    /// shows the panel in the Focus mode for the press at `eventTime`.
     void toggleFocusFromHotkey(quint32 eventTime);
     /// The Claude hot key's action: shows the panel in the mode of Orv's own
     /// agent, "orv-claude", else in the Agents mode (`claudeLauncherMode`).
@@ -140,8 +147,8 @@ public:
     void onReRunOnboarding();
     /// Settings hook: forgets the remembered panel positions.
     void onResetLauncherPosition();
-    /// Settings hook: switches type-anywhere snippet expansion on or off.
-    /// Snippets are not part of Orv yet, so it does nothing.
+    /// Settings hook: starts or stops type-anywhere snippet expansion. Reads
+    /// and writes no setting.
     void onToggleSnippetExpansion(bool enabled);
 
     /// The six settings hooks above as the settings panes call them: each
@@ -155,7 +162,8 @@ public:
     std::function<void()> hideLauncherPanel() const;
 
     /// What the commands that paste into the focused application work with:
-    /// the clipboard, the paste keystroke, the clock and `hideLauncherPanel`.
+    /// the clipboard, the paste keystroke, the clock, `hideLauncherPanel` and
+    /// whether the panel's window has handed the keyboard back.
     PasteServices pasteServices() const;
 
     /// Shows the first-run onboarding window, raised and with the keyboard:
@@ -192,6 +200,9 @@ public:
     QuicklinkStore& quicklinkStore() const { return *m_quicklinks; }
     /// The user's snippets, kept for the whole run.
     SnippetStore& snippetStore() const { return *m_snippets; }
+    /// Types snippets whose trigger the user types anywhere; kept for the
+    /// whole run, running while the setting is on.
+    SnippetExpander& snippetExpander() const { return *m_snippetExpander; }
     /// The installed-application index; null before the launch.
     AppCacheService* cache() const { return m_cache.get(); }
     /// The providers and row renderers; null before the launch.
@@ -207,6 +218,8 @@ public:
     const std::optional<LauncherMode>& settingsMode() const { return m_settingsMode; }
     /// The focus mode's engine; null before the launch.
     FocusController* focusController() const { return m_focus.get(); }
+    /// The Focus mode's provider; null before the launch.
+    FocusProvider* focusProvider() const { return m_focusProvider.get(); }
     /// The calendar's provider; null before the launch.
     CalendarProvider* calendarProvider() const { return m_calendar.get(); }
     /// The agents and the session index; empty before the launch.
@@ -217,6 +230,8 @@ public:
     OnboardingWindowController* onboardingController() const { return m_onboarding.get(); }
     /// The agent mode's provider; null before the launch.
     AgentProvider* agentProvider() const { return m_agentProvider.get(); }
+    /// The chat viewer; null before the launch.
+    ChatViewerController* chatViewer() const { return m_chatViewer.get(); }
 
 private:
     struct HotkeyBinding;
@@ -224,6 +239,7 @@ private:
     // actions need what it makes.
     void finishLaunching();
     void installFeatures();
+    void installChatViewer();
     void registerLauncherHotkey();
     void registerFocusHotkey();
     void registerClaudeHotkey();
@@ -253,6 +269,8 @@ private:
     std::unique_ptr<CommandAliasStore> m_aliases;
     std::unique_ptr<QuicklinkStore> m_quicklinks;
     std::unique_ptr<SnippetStore> m_snippets;
+    std::unique_ptr<KeyTap> m_keyTap;
+    std::unique_ptr<SnippetExpander> m_snippetExpander;
     std::unique_ptr<UsageRecorder> m_usage;
     std::unique_ptr<AppCacheService> m_cache;
     std::unique_ptr<FocusPanels> m_focusPanels;
@@ -263,19 +281,25 @@ private:
     std::unique_ptr<ProcessReaper> m_agentToolReaper;
     // Before the registries too: the agent provider they hold reads the index.
     AgentServices m_agents;
+    // Before the registries: the reminder commands they hold reach it.
+    std::unique_ptr<ReminderStore> m_reminderStore;
     std::unique_ptr<ContributionRegistry> m_contributions;
     std::unique_ptr<CommandRegistry> m_commands;
     std::shared_ptr<AgentProvider> m_agentProvider;
     std::unique_ptr<UpdateManager> m_updateManager;
     std::unique_ptr<PanelController> m_panelController;
+    std::shared_ptr<FocusProvider> m_focusProvider;
     std::shared_ptr<CalendarProvider> m_calendar;
     std::shared_ptr<ContactsProvider> m_contacts;
+    std::shared_ptr<RemindersProvider> m_reminders;
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;
     bool m_listening = false;
     bool m_launched = false;
     std::unique_ptr<WindowFrameStore> m_windowFrames;
+    // Its window's runner leaves its tool to the reaper above.
+    std::unique_ptr<ChatViewerController> m_chatViewer;
     // Last, so they go first: their views draw with the palettes and
     // services above.
     std::unique_ptr<OnboardingWindowController> m_onboarding;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "Agents/AgentToolLocation.h"
+#include "Platform/PermissionStatus.h"
 #include "Utilities/Apps/AppIndexSources.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -24,10 +26,12 @@ class DesktopIcons;
 class FileIndex;
 class FileManager;
 class HotkeyGrabber;
+class KeyTap;
 class KeyboardLayout;
 class LoginItemService;
 class PasteKeystroke;
 class PermissionProbe;
+class ReminderStore;
 class RunningApps;
 class ScreenGrab;
 class Screens;
@@ -101,8 +105,16 @@ struct AppPlatform {
     std::function<std::unique_ptr<PermissionProbe>()> makePermissionProbe;
     /// Makes the probe of the `claude` login (called once).
     std::function<std::unique_ptr<CredentialProbe>()> makeCredentialProbe;
+    /// Makes the store of the user's reminders (called once, at launch),
+    /// whose access request asks through the callable it is handed.
+    std::function<std::unique_ptr<ReminderStore>(
+        std::function<QCoro::Task<PermissionStatus>()> requestPermission)>
+        makeReminderStore;
     /// Makes the update framework (called once, with the panel).
     std::function<std::unique_ptr<UpdateFramework>()> makeUpdateFramework;
+    /// Makes the stream of the session's key presses that typed snippet
+    /// triggers are watched through (called once).
+    std::function<std::unique_ptr<KeyTap>()> makeKeyTap;
     /// Writes `bytes` to standard output at once (the recording mode's line).
     std::function<void(const QByteArray& bytes)> writeStandardOutput;
 };

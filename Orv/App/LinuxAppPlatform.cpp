@@ -17,9 +17,11 @@
 #include "Platform/linux/VcardContactStore.h"
 #include "Platform/linux/VdirCalendarStore.h"
 #include "Platform/linux/VdirFolders.h"
+#include "Platform/linux/VtodoReminderStore.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11PasteKeystroke.h"
+#include "Platform/linux/X11RecordKeyTap.h"
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
 #include "Platform/linux/X11Screens.h"
@@ -118,7 +120,14 @@ AppPlatform LinuxAppPlatform::services() {
         .ownPid = QCoreApplication::applicationPid(),
         .makePermissionProbe = [] { return std::make_unique<LinuxPermissionProbe>(); },
         .makeCredentialProbe = [] { return std::make_unique<SecretServiceCredentialProbe>(); },
+        .makeReminderStore =
+            [](VtodoReminderStore::Request requestPermission) -> std::unique_ptr<ReminderStore> {
+            // The reminders are the VTODOs of the calendar collections.
+            return std::make_unique<VtodoReminderStore>(vdirCalendarsFolder(),
+                                                        std::move(requestPermission));
+        },
         .makeUpdateFramework = [] { return std::make_unique<LinuxUpdateFramework>(); },
+        .makeKeyTap = [] { return std::make_unique<X11RecordKeyTap>(); },
         .writeStandardOutput =
             [](const QByteArray& bytes) {
                 // A harness reads this through a pipe: it must not wait in a buffer.

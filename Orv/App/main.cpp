@@ -34,6 +34,8 @@ Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_PersonalInfoPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_AgentModePlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ChatViewerPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_WindowsPlugin)
 
 namespace {
 

@@ -5,5 +5,6 @@ namespace Orv {
 
 Q_LOGGING_CATEGORY(lcCalendarLauncher, "orv.calendar")
 Q_LOGGING_CATEGORY(lcContactsLauncher, "orv.contacts")
+Q_LOGGING_CATEGORY(lcRemindersLauncher, "orv.reminders")
 
 } // namespace Orv

@@ -15,4 +15,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcCalendarLauncher)
 /// or number.
 Q_DECLARE_LOGGING_CATEGORY(lcContactsLauncher)
 
+/// The reminders in the launcher ("orv.reminders", as the reminder store's
+/// own lines): adds that failed and the application it cannot open. Never a
+/// reminder's title.
+Q_DECLARE_LOGGING_CATEGORY(lcRemindersLauncher)
+
 } // namespace Orv

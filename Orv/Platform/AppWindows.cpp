@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/AppWindows.h"
 
+#include "Core/Async/WaitUntil.h"
+
 namespace Orv {
 
 namespace {
@@ -22,6 +24,11 @@ QRectF toAccessibilitySpace(const QRectF& frame, const QList<ScreenDescription>&
 
 QRectF fromAccessibilitySpace(const QRectF& frame, const QList<ScreenDescription>& screens) {
     return flippedOnPrimary(frame, screens);
+}
+
+QCoro::Task<> untilActivated(AppWindows& windows, Clock& clock, std::function<bool()> activated) {
+    return waitUntil(clock, activationWait, std::move(activated), &windows,
+                     &AppWindows::activeWindowChanged, &AppWindows::applicationActivated);
 }
 
 } // namespace Orv

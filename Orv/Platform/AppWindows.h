@@ -10,9 +10,13 @@
 #include <QList>
 #include <QObject>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace Orv {
+
+class Clock;
 
 /// What a frame request achieved, read back from the window system.
 /// Plain value; any thread.
@@ -98,5 +102,16 @@ QRectF toAccessibilitySpace(const QRectF& frame, const QList<ScreenDescription>&
 
 /// The inverse of `toAccessibilitySpace` (the same formula).
 QRectF fromAccessibilitySpace(const QRectF& frame, const QList<ScreenDescription>& screens);
+
+/// How long a command that brings another application's window to the front
+/// waits for the window manager to report it active.
+inline constexpr std::chrono::milliseconds activationWait{1000};
+
+/// Returns once `activated` holds (asked now and whenever the active window or
+/// the frontmost application changes), or after `activationWait` on `clock`.
+/// A command that activates a window awaits this before it returns: the
+/// panel hides after it, and hiding gives the keyboard back to the window the
+/// panel showed over while the panel still holds it. Main thread.
+QCoro::Task<> untilActivated(AppWindows& windows, Clock& clock, std::function<bool()> activated);
 
 } // namespace Orv

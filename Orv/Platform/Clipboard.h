@@ -3,12 +3,29 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace Orv {
+
+/// Several forms of one copy, put back on the clipboard together: a text
+/// and other targets with their bytes ("text/uri-list", "image/png", a
+/// password manager's hint). Plain value; any thread.
+struct ClipboardForms {
+    /// The plain text, offered under the usual text targets; none for a copy
+    /// without text.
+    std::optional<QString> text;
+    /// Every other target with its data, in the order offered.
+    QList<QPair<QString, QByteArray>> data;
+
+    bool isEmpty() const { return !text && data.isEmpty(); }
+    friend bool operator==(const ClipboardForms&, const ClipboardForms&) = default;
+};
 
 /// The desktop's clipboard: what the commands that copy write, and what the
 /// clipboard history reads after another program copies.
@@ -40,6 +57,18 @@ public:
     /// replacing what it held.
     virtual void setImagePng(const QByteArray& bytes) = 0;
 
+    /// Puts every form of `forms` on the clipboard at once, replacing what it
+    /// held; an empty `forms` empties it.
+    virtual void setForms(const ClipboardForms& forms) = 0;
+
+    /// Offers `text` as plain text for a paste, and calls `fetched` on the
+    /// main thread the first time another program fetches it (Orv's own
+    /// reads do not count). Finishes once the text is on offer, so a paste
+    /// keystroke sent then finds it. Where fetches cannot be seen, the text
+    /// is offered as `setText` does and `fetched` never runs; the caller
+    /// bounds its wait.
+    virtual QCoro::Task<> offerTextForPaste(QString text, std::function<void()> fetched) = 0;
+
     /// Whether changes of the CLIPBOARD selection are seen at all; false
     /// without an X display, and then `changeCount` never moves.
     virtual bool watchesChanges() const = 0;
@@ -49,7 +78,8 @@ public:
     virtual qint64 changeCount() const = 0;
 
     /// The targets (formats) the owner of `selection` offers, in its order;
-    /// none when there is no owner or it does not answer in time.
+    /// an empty list when nothing owns it, none when the owner does not
+    /// answer in time.
     virtual QCoro::Task<std::optional<QStringList>> targets(Selection selection) = 0;
 
     /// The owner's data for `target`; none when it is refused, too large,

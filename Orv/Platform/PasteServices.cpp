@@ -2,6 +2,7 @@
 #include "Platform/PasteServices.h"
 
 #include "Core/Async/Async.h"
+#include "Core/Logging/Logging.h"
 #include "Platform/Clipboard.h"
 #include "Platform/PasteKeystroke.h"
 
@@ -27,10 +28,21 @@ QCoro::Task<> pasteAfterHiding(PasteServices services, PasteContentSource conten
         services.hidePanel();
     // Cancelled or not, the paste goes on once the wait ends.
     co_await sleep(services.clock, pasteDelayAfterHiding);
+    bool keyboardBack = !services.keyboardIsBack || services.keyboardIsBack();
+    for (auto waited = std::chrono::milliseconds(0); !keyboardBack && waited < pasteKeyboardWait;
+         waited += pasteKeyboardPoll) {
+        co_await sleep(services.clock, pasteKeyboardPoll);
+        keyboardBack = services.keyboardIsBack();
+    }
     const std::optional<ClipboardContent> made = co_await content();
     if (!made)
         co_return;
     writeClipboard(services.clipboard, *made);
+    if (!keyboardBack) {
+        qCWarning(lcCommands, "orv: the keyboard did not come back to the window under the "
+                              "panel; the paste waits on the clipboard");
+        co_return;
+    }
     services.keystroke.postPasteKeystroke();
 }
 

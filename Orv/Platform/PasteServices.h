@@ -51,20 +51,31 @@ struct PasteServices {
     /// Hides the launcher panel and resets its search; does nothing once the
     /// panel is gone.
     std::function<void()> hidePanel;
+    /// Whether the window the hidden panel gave the keyboard back to has it
+    /// now; true when it gave it to none. Unset: taken as back.
+    std::function<bool()> keyboardIsBack;
 };
 
-/// How long a paste waits after hiding the panel, so that the application
-/// under it has the keyboard back before Ctrl+V arrives.
+/// How long a paste waits at least after hiding the panel, so that the
+/// application under it has the keyboard back before Ctrl+V arrives.
 inline constexpr std::chrono::milliseconds pasteDelayAfterHiding{80};
+/// How long after that it waits at most for the window manager to hand the
+/// keyboard back (a busy machine can take longer than the first wait), and
+/// how often it looks.
+inline constexpr std::chrono::milliseconds pasteKeyboardWait{1000};
+inline constexpr std::chrono::milliseconds pasteKeyboardPoll{10};
 
 /// Makes the content a paste writes; none when there is nothing to write.
 using PasteContentSource = std::function<QCoro::Task<std::optional<ClipboardContent>>()>;
 
 /// The paste into the application under the panel, in this order: hides the
-/// panel, waits `pasteDelayAfterHiding` on the clock, asks `content`; only
+/// panel, waits `pasteDelayAfterHiding` on the clock and then until
+/// `keyboardIsBack` (at most `pasteKeyboardWait` more), asks `content`; only
 /// when it gives something, clears the clipboard, writes it and posts Ctrl+V.
 /// With nothing to write the clipboard keeps what it held and no key is
-/// sent. Starts and ends on the main thread.
+/// sent. When the keyboard never came back, Ctrl+V is not posted either: it
+/// would reach whichever window the pointer is over, or none; the content
+/// waits on the clipboard. Starts and ends on the main thread.
 QCoro::Task<> pasteAfterHiding(PasteServices services, PasteContentSource content);
 
 } // namespace Orv

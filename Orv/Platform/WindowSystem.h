@@ -10,7 +10,8 @@ namespace Orv {
 /// What the launcher panel needs from the window manager beyond what Qt
 /// offers: keeping a window off the task bar and pager and on every desktop,
 /// handing it the keyboard for a user's key press, the window that had the
-/// keyboard before, and whether a compositing manager runs.
+/// keyboard before, where the keyboard is now, and whether a compositing
+/// manager runs.
 ///
 /// Windows are native window ids (`QWindow::winId()`). Main thread only.
 class WindowSystem {
@@ -38,6 +39,13 @@ public:
     /// The window that has the keyboard now, as the window manager reports
     /// it; none when no window has it or there is no window manager.
     virtual std::optional<quintptr> activeWindow() const = 0;
+
+    /// Whether the keyboard's input focus lies in `window`'s branch of the
+    /// window tree: the window itself, a window inside it, or the frame the
+    /// window manager put around it. False while the keyboard is nowhere,
+    /// as between a focused window hiding and the window manager handing
+    /// the keyboard on.
+    virtual bool hasKeyboard(quintptr window) const = 0;
 
     /// Whether a compositing manager runs, so that translucent windows look
     /// translucent rather than black.

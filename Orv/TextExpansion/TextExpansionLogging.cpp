@@ -4,5 +4,6 @@
 namespace Orv {
 
 Q_LOGGING_CATEGORY(lcTextExpansion, "orv.textExpansion")
+Q_LOGGING_CATEGORY(lcExpander, "orv.expander")
 
 } // namespace Orv

@@ -9,4 +9,9 @@ namespace Orv {
 /// placeholder resolves to, a template or a selection's text is never logged.
 Q_DECLARE_LOGGING_CATEGORY(lcTextExpansion)
 
+/// The type-anywhere snippet expander ("orv.expander"): why it could not
+/// start or stopped. No key, typed character or clipboard content is ever
+/// logged.
+Q_DECLARE_LOGGING_CATEGORY(lcExpander)
+
 } // namespace Orv

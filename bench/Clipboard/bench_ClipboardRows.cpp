@@ -125,7 +125,7 @@ struct Panel {
         runUntil([this] { return !store.isLoading(); });
         fill();
         provider = registerClipboard(contributions, commands, store,
-                                     PasteServices{clipboard, keystroke, clock, [] {}});
+                                     PasteServices{clipboard, keystroke, clock, [] {}, {}});
         contributions.registerProvider(plain);
         model =
             std::make_unique<SearchModel>(contributions, commands, usage, aliases, settings, clock);

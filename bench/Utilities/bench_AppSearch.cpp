@@ -12,6 +12,7 @@
 #include "Core/Search/SearchModel.h"
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
+#include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeApplicationLauncher.h"
 #include "Platform/fake/FakeProcessReader.h"
 #include "Platform/fake/FakeRunningApps.h"
@@ -84,6 +85,7 @@ void BM_KeystrokeToFirstResults(benchmark::State& state) {
 
     Orv::FakeProcessReader reader;
     Orv::FakeRunningApps apps(reader, 1000);
+    Orv::FakeAppWindows windows(reader, 1000);
     QList<Orv::RunningApp> running;
     for (int i = 0; i < 20; ++i) {
         Orv::RunningApp app;
@@ -100,7 +102,8 @@ void BM_KeystrokeToFirstResults(benchmark::State& state) {
 
     Orv::ContributionRegistry contributions;
     Orv::CommandRegistry commands;
-    Orv::registerAppSearch(contributions, commands, {cache, apps, launcher, eventTime, clock});
+    Orv::registerAppSearch(contributions, commands,
+                           {cache, apps, windows, launcher, eventTime, clock});
     Orv::registerProcesses(contributions, commands, apps, 1);
     Orv::registerNetwork(contributions, commands, wifi);
     Orv::UsageRecorder usage(clock, stores.filePath(u"usage.json"_s));

@@ -8,6 +8,7 @@
 #include "Agents/Agent.h"
 #include "App/AppDelegate.h"
 #include "App/MainMenuShortcuts.h"
+#include "ChatViewer/Window/ChatViewerController.h"
 #include "Clipboard/History/ClipboardHistoryCodec.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
@@ -37,11 +38,13 @@
 #include "Platform/fake/FakeFileIndex.h"
 #include "Platform/fake/FakeFileManager.h"
 #include "Platform/fake/FakeHotkeyGrabber.h"
+#include "Platform/fake/FakeKeyTap.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
 #include "Platform/fake/FakeLoginItemService.h"
 #include "Platform/fake/FakePasteKeystroke.h"
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeProcessReader.h"
+#include "Platform/fake/FakeReminderStore.h"
 #include "Platform/fake/FakeRunningApps.h"
 #include "Platform/fake/FakeScreenGrab.h"
 #include "Platform/fake/FakeScreens.h"
@@ -58,6 +61,7 @@
 #include "Shell/Panel/PanelWindow.h"
 #include "StoreFiles.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
+#include "TextExpansion/Snippets/SnippetExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "ViewKit/LauncherPalette.h"
@@ -84,6 +88,7 @@ Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_WindowsPlugin)
 
 using namespace Orv;
 using Orv::Testing::FakePanelSurface;
@@ -179,7 +184,14 @@ struct Desktop {
                     return probe;
                 },
             .makeCredentialProbe = [] { return std::make_unique<FakeCredentialProbe>(); },
+            .makeReminderStore = [](auto) { return std::make_unique<FakeReminderStore>(); },
             .makeUpdateFramework = [] { return std::make_unique<FakeUpdateFramework>(); },
+            .makeKeyTap =
+                [this] {
+                    auto tap = std::make_unique<FakeKeyTap>();
+                    keyTap = tap.get();
+                    return tap;
+                },
             .writeStandardOutput = [this](const QByteArray& bytes) { standardOutput += bytes; },
         };
     }
@@ -221,6 +233,8 @@ struct Desktop {
     FakeFileManager fileManager;
     std::shared_ptr<const DesktopIcons> icons = std::make_shared<FakeDesktopIcons>();
     FakePermissionProbe* permissionProbe = nullptr;
+    // The key tap the delegate made, for typing in other programs.
+    FakeKeyTap* keyTap = nullptr;
     FakePanelSurface* surface = nullptr;
     // Declared after what its palette follows, so it goes first.
     std::unique_ptr<QQmlEngine> panelEngine;
@@ -411,9 +425,10 @@ private Q_SLOTS:
         QCOMPARE(providers,
                  (QStringList{u"orv.apps.search"_qs, u"orv.calculator"_qs, u"orv.files"_qs,
                               u"orv.system"_qs, u"orv.processes"_qs, u"orv.windows"_qs,
-                              u"orv.windowSwitcher"_qs, u"orv.quicklinks"_qs, u"orv.network"_qs,
-                              u"orv.calendar"_qs, u"orv.contacts"_qs, u"orv.settings"_qs,
-                              u"orv.agents"_qs, u"orv.clipboard"_qs, u"orv.snippets"_qs}));
+                              u"orv.focus"_qs, u"orv.windowSwitcher"_qs, u"orv.quicklinks"_qs,
+                              u"orv.network"_qs, u"orv.calendar"_qs, u"orv.reminders"_qs,
+                              u"orv.contacts"_qs, u"orv.settings"_qs, u"orv.agents"_qs,
+                              u"orv.clipboard"_qs, u"orv.snippets"_qs}));
         const CommandRegistry& commands = *app.delegate->commands();
         for (const char* id : {"orv.apps.launchInstalled",
                                "orv.calculator.copyResult",
@@ -422,23 +437,27 @@ private Q_SLOTS:
                                "orv.processes.terminate",
                                "orv.windows.leftHalf",
                                "orv.windows.previousDisplay",
+                               "orv.focus.currentApp",
+                               "orv.focus.setCenterFocusedWindow",
                                "orv.windowSwitcher.activate",
                                "orv.quicklinks.open",
                                "orv.network.toggleWiFi",
                                "orv.calendar.openApp",
+                               "orv.reminders.add",
                                "orv.contacts.email",
                                "orv.settings.open",
                                "orv.settings.noop",
                                "orv.agent.sendPrompt",
                                "orv.agent.openFile",
+                               "orv.agent.openChatViewer",
                                "orv.clipboard.paste",
                                "orv.clipboard.loadMore",
                                "orv.snippets.paste",
                                "orv.snippets.copy"})
             QVERIFY2(commands.command(CommandID(QString::fromLatin1(id))), id);
         for (const char* key :
-             {"calculator", "orvCalendarEvent", "orvSettingsEntry", "orvSettingsPanel",
-              "agentTimeline", "agentModeEntry", "agentSessionRow"})
+             {"calculator", "orvFocusGlassControls", "orvCalendarEvent", "orvSettingsEntry",
+              "orvSettingsPanel", "agentTimeline", "agentModeEntry", "agentSessionRow"})
             QVERIFY2(app.delegate->contributions()->renderers().contains(QString::fromLatin1(key)),
                      key);
         QVERIFY(app.delegate->cache()->refreshTask().isValid() ||
@@ -461,6 +480,9 @@ private Q_SLOTS:
             agentNames << agent.claudeAgentName;
         QVERIFY(agentNames.contains(QStringLiteral("orv-claude")));
         QVERIFY(app.delegate->agents().sessionIndex);
+        // The chat viewer is made; its window waits for the first show.
+        QVERIFY(app.delegate->chatViewer());
+        QVERIFY(!app.delegate->chatViewer()->window());
 
         // A first run: the three keys are bound in order and nothing is shown.
         QCOMPARE(app.desktop.grabber.registeredCombos(),
@@ -586,15 +608,21 @@ private Q_SLOTS:
             QVERIFY(delegate.panelController());
             QVERIFY(!desktop.surface->isVisible());
         }
+        QList<quint32> activations{42};
         if (firstPress == 1) {
-            // No application is worked in: the launch is made, nothing shows.
+            // No application is worked in: the launch is made and the panel
+            // shows the Focus mode; the launcher key hides it.
             QVERIFY(desktop.grabber.press(focusDefault, 41));
             QVERIFY(delegate.focusController());
+            QVERIFY(desktop.surface->isVisible());
+            QCOMPARE(delegate.panelController()->searchModel().currentMode()->id, u"orv.focus"_qs);
+            QVERIFY(desktop.grabber.press(launcherDefault, 41));
             QVERIFY(!desktop.surface->isVisible());
+            activations.prepend(41);
         }
         QVERIFY(desktop.grabber.press(launcherDefault, 42));
         QVERIFY(desktop.surface->isVisible());
-        QCOMPARE(desktop.surface->activations, QList<quint32>{42});
+        QCOMPARE(desktop.surface->activations, activations);
 
         // The program's queued second step, and a first step again, find the
         // launch done: the same panel, each provider and key once.
@@ -613,13 +641,18 @@ private Q_SLOTS:
     void hotkeysRunTheirActions() {
         Launched app;
         // No application is worked in, so the focus key has nothing to
-        // focus.
+        // focus: the panel opens in the Focus mode instead.
         QVERIFY(app.desktop.grabber.press(focusDefault, 5));
+        QVERIFY(app.desktop.surface->isVisible());
+        QCOMPARE(app.desktop.surface->activations, QList<quint32>{5});
+        QCOMPARE(app.model().currentMode()->id, u"orv.focus"_qs);
+        QVERIFY(!app.delegate->settingsStore().record().focus.enabled);
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 41));
         QVERIFY(!app.desktop.surface->isVisible());
 
         QVERIFY(app.desktop.grabber.press(launcherDefault, 42));
         QVERIFY(app.desktop.surface->isVisible());
-        QCOMPARE(app.desktop.surface->activations, QList<quint32>{42});
+        QCOMPARE(app.desktop.surface->activations, (QList<quint32>{5, 42}));
         QVERIFY(app.desktop.grabber.press(launcherDefault, 43));
         QVERIFY(!app.desktop.surface->isVisible());
     }
@@ -1117,6 +1150,37 @@ private Q_SLOTS:
             Json::parse(Orv::Testing::readFileBytes(StoreFolder::filePath(u"snippets.json")));
         QVERIFY(snippets && snippets->isArray());
         QCOMPARE(snippets->toArray().size(), 6);
+    }
+
+    // Snippet expansion runs from launch when the setting says so, and the
+    // settings' switch starts and stops it without touching the setting.
+    void snippetExpansionFollowsTheSettingAndTheSwitch_data() {
+        QTest::addColumn<bool>("enabledAtLaunch");
+        QTest::newRow("on at launch") << true;
+        QTest::newRow("off at launch") << false;
+    }
+    void snippetExpansionFollowsTheSettingAndTheSwitch() {
+        QFETCH(bool, enabledAtLaunch);
+        QJsonObject settings = readSettingsFile();
+        settings.insert(QStringLiteral("snippetExpansionEnabled"), enabledAtLaunch);
+        QVERIFY(writeSettingsFile(settings));
+        Launched app;
+        QVERIFY(app.desktop.keyTap);
+        QCOMPARE(app.delegate->snippetExpander().isRunning(), enabledAtLaunch);
+        QCOMPARE(app.desktop.keyTap->isRunning(), enabledAtLaunch);
+
+        const SettingsCallbacks callbacks = app.delegate->settingsCallbacks();
+        callbacks.onToggleSnippetExpansion(true);
+        QVERIFY(app.desktop.keyTap->isRunning());
+        // Typed anywhere, the default signature is offered for a paste.
+        app.desktop.keyTap->type(u";sig"_qs);
+        app.desktop.clock.advance(SnippetExpander::typingSettleDelay);
+        QTRY_COMPARE(app.desktop.clipboard.text(), std::optional(u"Best,\nVek"_qs));
+        QCOMPARE(app.desktop.pasteKeystroke.backspaces, 4);
+        QTRY_COMPARE(app.desktop.pasteKeystroke.posted, 1);
+        callbacks.onToggleSnippetExpansion(false);
+        QVERIFY(!app.desktop.keyTap->isRunning());
+        QCOMPARE(app.delegate->settingsStore().record().snippetExpansionEnabled, enabledAtLaunch);
     }
 
     // The panel's engine carries what the clipboard rows draw with: the

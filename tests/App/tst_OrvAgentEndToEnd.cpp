@@ -9,10 +9,10 @@
 #include "AgentModeFixture.h"
 #include "Core/Storage/JsonFileStore.h"
 #include "FakeAgentTool.h"
+#include "OrvAgentSession.h"
 #include "OrvProcessSupport.h"
 #include "OrvTest.h"
 #include "Platform/linux/X11KeyboardLayout.h"
-#include "ScopedEnvironmentVariable.h"
 #include "X11TestClient.h"
 
 #include <QCoreApplication>
@@ -21,13 +21,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
-
-#include <csignal>
 
 using namespace Qt::StringLiterals;
 using Orv::Testing::FakeAgentTool;
-using Orv::Testing::ScopedEnvironmentVariable;
 
 namespace {
 
@@ -66,45 +62,13 @@ QString screenshotFolder() {
     return folder;
 }
 
-// When the record `name` of the fake tool's run `run` was last written.
-QDateTime writtenAt(const FakeAgentTool& tool, int run, const QString& name) {
-    return QFileInfo(tool.folder() + u"/run-"_s + QString::number(run) + u'/' + name)
-        .fileTime(QFileDevice::FileModificationTime);
-}
+using Orv::Testing::answerOnce;
 
-// A tool that answers the one prompt it reads, then waits for the end of its
-// input and exits.
-const QByteArray answerOnce =
-    "wait-lines 1\n"
-    R"(out {"type":"assistant","message":{"role":"assistant","content":[{"type":"text","text":"Done"}]}}\n)"
-    "\n"
-    R"(out {"type":"result","subtype":"success","stop_reason":"end_turn"}\n)"
-    "\n"
-    "wait-eof\n";
-
-// `orv` in a fresh home with a "~/.claude" folder and the fake `claude`,
-// its output passed on and its standard error read as it comes. The test
-// itself works in the same home and private runtime folder, so what it
-// stores there is where `orv` looks.
-struct AgentSession {
-    QTemporaryDir root;
-    QString home = root.filePath(u"home"_s);
-    QString runtime = root.filePath(u"runtime"_s);
-    ScopedEnvironmentVariable homeVariable{"HOME", home.toUtf8()};
-    ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR", runtime.toUtf8()};
-    FakeAgentTool claude{"ORV_CLAUDE_PATH"};
-    QProcess orv;
-    Orv::Testing::ErrorOutput errors{orv};
-    const Orv::Testing::ProcessReaper reaper{orv};
+// `orv` in a fresh home with the fake `claude`, its output passed on, and an
+// X client that types and reads the screen as the user.
+struct AgentSession : Orv::Testing::OrvAgentSession {
     Orv::X11KeyboardLayout layout;
     Orv::Testing::X11TestClient user{layout};
-
-    // The home's "~/.claude" folder and the private runtime folder.
-    bool makeFolders() {
-        return root.isValid() && QDir().mkpath(home + u"/.claude"_s) && QDir().mkpath(runtime) &&
-               QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner);
-    }
 
     // Starts `orv`. The machine's data folders stay, as the symbols come from
     // its icon theme, unless `withoutApplications` (no application rows).
@@ -119,7 +83,6 @@ struct AgentSession {
         orv.start(QStringLiteral(ORV_EXECUTABLE), {});
         return orv.waitForStarted();
     }
-    qint64 pid() const { return orv.processId(); }
 
     // The Claude hot key, once `orv` holds it; then typing reaches the panel.
     bool openClaudeMode() {
@@ -146,13 +109,6 @@ struct AgentSession {
         const QImage image(reinterpret_cast<const uchar*>(bytes.constData()), drawn.width(),
                            drawn.height(), drawn.width() * 4, QImage::Format_RGB32);
         return image.copy().save(screenshotFolder() + u'/' + name + u".png"_s);
-    }
-
-    bool quit() {
-        ::kill(pid_t(pid()), SIGTERM);
-        const bool finished = orv.waitForFinished(90000);
-        errors.read();
-        return finished && orv.exitStatus() == QProcess::NormalExit && orv.exitCode() == 0;
     }
 };
 
@@ -232,13 +188,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(3), 30000);
         QCOMPARE(claude.argumentAfter(3, u"--resume"_s), first);
         QVERIFY(claude.exitMark(1).has_value());
-        QVERIFY(writtenAt(claude, 3, u"pid"_s) >= writtenAt(claude, 1, u"exit"_s));
+        QVERIFY(claude.writtenAt(3, "pid") >= claude.writtenAt(1, "exit"));
 
         pressKey(u"ctrl+shift+Tab"_s);
         QTRY_VERIFY_WITH_TIMEOUT(claude.hasRun(4), 30000);
         QCOMPARE(claude.argumentAfter(4, u"--resume"_s), second);
         QVERIFY(claude.exitMark(2).has_value());
-        QVERIFY(writtenAt(claude, 4, u"pid"_s) >= writtenAt(claude, 2, u"exit"_s));
+        QVERIFY(claude.writtenAt(4, "pid") >= claude.writtenAt(2, "exit"));
 
         // The prompts went each to their own run, and the resumed runs got none.
         QCOMPARE(claude.claudePrompts(1), QStringList{u"one"_s});

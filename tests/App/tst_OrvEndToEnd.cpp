@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real `orv` on the X display, used as a person would: the launcher hot
 // key, a sum copied with Return, Escape, an application found by name and
-// started, the next meeting joined from a calendar in the home, the focus hot
-// key centring the window worked in, the layout commands moving it, also to
-// the other of two monitors, a window found by its title and raised, copies
-// made in other programs reaching the history, an older copy pasted from
-// the Clipboard mode into a text field, SIGTERM with every store written,
+// started, the next meeting joined from a calendar in the home, a reminder
+// added there from typed text, the focus hot key centring the window worked
+// in, focus mode tuned from the launcher's Focus mode, the layout commands
+// moving it, also to the other of two monitors, a window found by its title
+// and raised, copies made in other programs reaching the history, an older
+// copy pasted from the Clipboard mode into a text field, SIGTERM with every
+// store written,
 // and a first start walked through the onboarding window, its login switch
 // clicked.
 
@@ -214,8 +216,8 @@ struct OpenerSession {
 };
 
 // `orv` in a fresh home without applications (none answers "settings"
-// before its row), its launcher shown by the hot key: how the settings cases
-// start. Places on the settings panel are found from the launcher window's
+// before its row), its launcher shown by the hot key: how the settings and
+// Focus mode cases start. Places on the settings panel are found from the launcher window's
 // frame.
 struct SettingsSession {
     QTemporaryDir root;
@@ -291,9 +293,15 @@ struct PasteTargetSession {
     QProcess target;
     const Orv::Testing::ProcessReaper targetReaper{target};
 
-    // `loggingRules`, when given, are orv's QT_LOGGING_RULES.
-    bool start(const QString& loggingRules = {}) {
+    // `loggingRules`, when given, are orv's QT_LOGGING_RULES; `settings`,
+    // when given, its "settings.json".
+    bool start(const QString& loggingRules = {}, const QByteArray& settings = {}) {
         if (!root.isValid() || !QDir().mkpath(home))
+            return false;
+        if (!settings.isEmpty() &&
+            Orv::Testing::writeTextFile(home, QStringLiteral(".local/share/orv/settings.json"),
+                                        settings)
+                .isEmpty())
             return false;
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
@@ -826,6 +834,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
     }
 
+    // A trigger typed in another program, with snippet expansion on and a
+    // copy held by xclip: the field gets the body in place of ";sig", and
+    // the clipboard holds the copy again afterwards.
+    void snippetTriggerTypedAnywhereIsExpanded() {
+        PasteTargetSession session;
+        QVERIFY(session.start({}, R"({"snippetExpansionEnabled": true})"));
+        QVERIFY(session.running.errors.waitForLine("orv: snippet expansion is on", 30000));
+        QVERIFY(copyWithXclip("UTF8_STRING", "before"));
+        run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral(";sig")});
+        QVERIFY(session.waitForTyped("Best,\nVek"));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("before"), 30000);
+    }
+
     // A quicklink as a person fires it: the launcher hot key, its keyword
     // and a query, Return; the address goes to the desktop's opener (a
     // recording `gio` first on PATH) with the query encoded, and the panel
@@ -1243,6 +1264,61 @@ private Q_SLOTS:
         QVERIFY(session.quit());
     }
 
+    // A reminder from the launcher: in a home with one calendar collection,
+    // "remind me to buy milk tomorrow" and Return write one new task there,
+    // titled "buy milk" and due at 09:00 tomorrow, and the panel hides.
+    //
+    // Return must reach the add row of the whole text, not of a part of it
+    // still shown. Eight contacts named "Remind Me To Buy Milk Tomorrox" stand
+    // under every part from "remind me to buy milk tomorro" back to "re", and
+    // under no other text: all but the last letter is typed, and once they
+    // show (nine rows) the last letter takes them away, leaving one row.
+    void remindsFromTheLauncher() {
+        OpenerSession session;
+        QVERIFY(session.root.isValid());
+        const QString collection = session.home + QStringLiteral("/.calendars/home");
+        QVERIFY(!Orv::Testing::writeTextFile(
+                     session.home, QStringLiteral(".calendars/home/displayname"), "Home\n")
+                     .isEmpty());
+        for (int card = 0; card < 8; ++card) {
+            const QByteArray uid = "tomorrox-" + QByteArray::number(card);
+            QVERIFY(!Orv::Testing::writeTextFile(
+                         session.home, QStringLiteral(".contacts/decoys/%1.vcf").arg(card),
+                         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid +
+                             "\r\nFN:Remind Me To Buy Milk Tomorrox\r\n"
+                             "N:Tomorrox;Remind;Me To Buy Milk;;\r\nEND:VCARD\r\n")
+                         .isEmpty());
+        }
+        QVERIFY(session.start());
+        const qint64 pid = session.pid();
+        const int bar = session.searchBarHeight;
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        typeText(QStringLiteral("remind me to buy milk tomorro"));
+        QVERIFY2(QTest::qWaitFor([&] { return panelHeight(pid) > bar + 300; }, 30000),
+                 "the contacts never showed under the add row");
+        typeText(QStringLiteral("w"));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const int height = panelHeight(pid);
+                         return height > bar + 42 && height < bar + 150;
+                     },
+                     30000),
+                 "the add row of the whole text never stood alone");
+        pressKey(QStringLiteral("Return"));
+        const auto written = [&] {
+            return QDir(collection).entryList({QStringLiteral("*.ics")}, QDir::Files);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(written().size(), 1, 30000);
+        const QByteArray task = Orv::Testing::readFileBytes(collection + u'/' + written().first());
+        QVERIFY2(task.contains("BEGIN:VTODO"), task.constData());
+        QVERIFY2(task.contains("SUMMARY:buy milk\r\n"), task.constData());
+        const QByteArray due =
+            "DUE:" + tomorrow.toString(QStringLiteral("yyyyMMdd")).toLatin1() + "T090000\r\n";
+        QVERIFY2(task.contains(due), task.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(!Orv::Testing::hasVisibleWindow(pid), 30000);
+        QVERIFY(session.quit());
+    }
+
     // Focus mode from its hot key, with centring on: the window the user
     // works in moves to the middle of the screen, the mode is stored and the
     // rest of the screen is darkened; pressed again, the mode is off, the
@@ -1356,6 +1432,60 @@ private Q_SLOTS:
         QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitCode(), 0);
     }
+    // Focus mode's rows as a person reaches them: the launcher hot key,
+    // "focus" and Tab show the glass controls, dim and centring rows; Down
+    // and Return on the dim row store its next preset, 0.3 after the default
+    // 0.18, and the panel stays. Hidden, with no application on screen to
+    // focus, the focus hot key opens the panel in the Focus mode instead.
+    void focusModeRowsTuneFocusFromTheLauncher() {
+        SettingsSession session;
+        QVERIFY(session.start());
+        const int searchBarHeight = panelHeight(session.pid());
+        // The three rows of the mode, the sliders' row the tallest, are far
+        // taller than the one "Focus" row at the root.
+        const auto showsFocusRows = [&] {
+            return panelHeight(session.pid()) > searchBarHeight + 200;
+        };
+        typeText(QStringLiteral("focus"));
+        // Tab enters the mode once the row is listed; until then it finds no mode.
+        bool entered = false;
+        for (int attempt = 0; attempt < 10 && !entered; ++attempt) {
+            pressKey(QStringLiteral("Tab"));
+            entered = QTest::qWaitFor(showsFocusRows, 5000);
+        }
+        QVERIFY(entered);
+
+        pressKey(QStringLiteral("Down"));
+        pressKey(QStringLiteral("Return"));
+        const auto dimStored = [&] {
+            return storedFocus(session.settingsFile)
+                       .value(QStringLiteral("dimOpacity"))
+                       .toDouble() == 0.3;
+        };
+        QVERIFY(QTest::qWaitFor(dimStored, 30000));
+        QVERIFY(Orv::Testing::hasVisibleWindow(session.pid()));
+        QVERIFY(showsFocusRows());
+
+        // Escape leaves the mode, the next hides the panel.
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !showsFocusRows(); }, 30000));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        session.user.press(SettingsRecord::defaults().focusHotkey); // Super+Alt+F
+        QVERIFY(
+            QTest::qWaitFor([&] { return Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        QVERIFY(QTest::qWaitFor(showsFocusRows, 30000));
+        QVERIFY(!storedFocus(session.settingsFile).value(QStringLiteral("enabled")).toBool());
+
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        QVERIFY(session.quit());
+        QVERIFY(dimStored());
+    }
+
     // The window layout commands from the launcher: a maximised window the
     // user works in, "left half" and Return: the panel hides, the window has
     // the keyboard again and fills the left half of the screen.
@@ -1390,13 +1520,26 @@ private Q_SLOTS:
     // top with the keyboard; "yak report" and Return bring "Yak report" up.
     // ("yak" alone puts the running application Yak first, and Return on it
     // activates the application rather than this window.)
-    void windowSwitcherRaisesTheWindowFound() {
+    // A window of the application Yak lies under "Zebra notes", the window
+    // worked in; a row run from the launcher over Zebra brings Yak forward,
+    // keyboard included, after the panel has handed the keyboard back.
+    void launcherRowsBringTheWindowForward_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("yakTitle");
+        QTest::newRow("the window switcher's row")
+            << QStringLiteral("yak report") << QStringLiteral("Yak report");
+        // No window title holds "yak": only the application's Running row matches.
+        QTest::newRow("the application's Running row")
+            << QStringLiteral("yak") << QStringLiteral("Quarterly figures");
+    }
+    void launcherRowsBringTheWindowForward() {
+        QFETCH(QString, query);
+        QFETCH(QString, yakTitle);
         QProcess yak;
         const Orv::Testing::ProcessReaper yakReaper{yak};
         yak.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
                   {QStringLiteral("yak"), QStringLiteral("Yak"), QStringLiteral("--title"),
-                   QStringLiteral("Yak report"), QStringLiteral("--geometry"),
-                   QStringLiteral("500x400+100+100")});
+                   yakTitle, QStringLiteral("--geometry"), QStringLiteral("500x400+100+100")});
         QVERIFY(QTest::qWaitFor([&] { return yak.canReadLine(); }, 30000));
         const quint32 yakWindow = yak.readLine().trimmed().split(' ').first().toUInt();
         QVERIFY(yakWindow != 0);
@@ -1405,7 +1548,7 @@ private Q_SLOTS:
                                QStringLiteral("--geometry"), QStringLiteral("500x400+100+100")}));
         QVERIFY(QTest::qWaitFor([&] { return isAbove(session.window, yakWindow); }, 30000));
 
-        QVERIFY(session.runFromLauncher(QStringLiteral("yak report")));
+        QVERIFY(session.runFromLauncher(query));
         const auto focusedName = [] {
             return run(QStringLiteral("xdotool"),
                        {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")})
@@ -1413,7 +1556,7 @@ private Q_SLOTS:
         };
         QVERIFY2(QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(yak.processId()); }, 30000),
                  focusedName().constData());
-        QCOMPARE(focusedName(), QByteArray("Yak report"));
+        QCOMPARE(QString::fromUtf8(focusedName()), yakTitle);
         QVERIFY(QTest::qWaitFor([&] { return isAbove(yakWindow, session.window); }, 30000));
         QVERIFY(session.quit());
     }

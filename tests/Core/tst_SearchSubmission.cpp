@@ -7,6 +7,8 @@
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Orv::CommandID;
@@ -100,6 +102,49 @@ private Q_SLOTS:
                      failure ? u"exclamationmark.triangle.fill"_s : u"checkmark.circle.fill"_s);
         }
         QCOMPARE(f.model.query(), u"x"_s);
+    }
+
+    void submit_whileSearching_runsWhatTheTypedTextFinds_data() {
+        QTest::addColumn<bool>("lateTierAnswers");
+        QTest::addColumn<int>("returns");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("the late tier brings the better row") << true << 1 << u"snippet"_s;
+        QTest::newRow("a search that never ends runs the first row after the limit")
+            << false << 1 << u"log out"_s;
+        QTest::newRow("Return pressed twice while waiting runs once") << true << 2 << u"snippet"_s;
+    }
+    void submit_whileSearching_runsWhatTheTypedTextFinds() {
+        QFETCH(bool, lateTierAnswers);
+        QFETCH(int, returns);
+        QFETCH(QString, ran);
+        Fixture f;
+        auto snippets = f.addProvider(u"orv.snippets"_s, 20);
+        const auto row = [](const QString& argument, double score) {
+            auto result = std::make_shared<FixedResult>(argument, score);
+            result->invocation = {runID, Orv::AnyCommandArgument(argument)};
+            return result;
+        };
+        f.search(u"sig"_s);
+        f.apps->answer({row(u"log out"_s, 100)});
+        QCOMPARE(idsOf(f.model.results()), QStringList{u"log out"_s});
+        QVERIFY(f.model.isSearching());
+
+        std::vector<QCoro::Task<bool>> presses;
+        for (int press = 0; press < returns; ++press)
+            presses.push_back(f.model.submit());
+        f.clock.advance(100ms); // the late tier is asked
+        drainEventLoop();
+        QVERIFY(f.command->runs.isEmpty());
+        if (lateTierAnswers)
+            snippets->answer({row(u"snippet"_s, 200)});
+        else
+            f.clock.advance(Orv::SearchModel::submitSettleLimit - 100ms);
+        drainEventLoop();
+        for (QCoro::Task<bool>& press : presses)
+            QVERIFY(press.isReady());
+        QCOMPARE(f.command->runs, QList<std::optional<QString>>{ran});
+        QCOMPARE(f.uses(ran), 1);
+        snippets->answerAll();
     }
 
     void submit_unregisteredCommandGoesOnAsIfItRan() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The paste into the focused application shared by the paste commands: the
-// order hide, wait, content, clear, write, keystroke; nothing written and no
-// key sent when there is nothing to paste; each kind of content written.
+// order hide, wait, content, clear, write, keystroke; the wait for the
+// keyboard to come back; nothing written and no key sent when there is
+// nothing to paste; each kind of content written.
 
 #include "OrvTest.h"
 #include "PasteSteps.h"
@@ -45,6 +46,7 @@ struct PasteFixture {
 
 Q_DECLARE_METATYPE(Orv::ClipboardContent)
 Q_DECLARE_METATYPE(Orv::FakeClipboard::Call)
+Q_DECLARE_METATYPE(Orv::Testing::PasteStep)
 
 class PasteServicesTest : public QObject {
     Q_OBJECT
@@ -59,6 +61,50 @@ private Q_SLOTS:
                                    {u"keystroke"_s, 80}};
         QCOMPARE(fixture.recorder.steps(), expected);
         QCOMPARE(fixture.clipboard.text(), u"two lines  \nand spaces  "_s);
+    }
+
+    // The window manager hands the keyboard back a while after the hide;
+    // Ctrl+V waits for it, and is never sent to where the keyboard is not:
+    // then the content stays on the clipboard.
+    void pasteWaitsForTheKeyboardToComeBack_data() {
+        QTest::addColumn<int>("backAtMs"); // -1: never
+        QTest::addColumn<QList<Step>>("expected");
+        const auto written = [](int atMs, bool pressed) {
+            QList<Step> steps{
+                {u"hide"_s, 0}, {u"content"_s, atMs}, {u"clear"_s, atMs}, {u"write"_s, atMs}};
+            if (pressed)
+                steps.append({u"keystroke"_s, atMs});
+            return steps;
+        };
+        QTest::newRow("back before the first look") << 40 << written(80, true);
+        QTest::newRow("back at the first look") << 80 << written(80, true);
+        QTest::newRow("back between two looks") << 333 << written(340, true);
+        QTest::newRow("back at the last look") << 1080 << written(1080, true);
+        QTest::newRow("back too late") << 1081 << written(1080, false);
+        QTest::newRow("never back") << -1 << written(1080, false);
+    }
+    void pasteWaitsForTheKeyboardToComeBack() {
+        QFETCH(int, backAtMs);
+        QFETCH(QList<Step>, expected);
+        PasteFixture fixture;
+        if (!expected.contains(Step{u"keystroke"_s, expected.constLast().atMs}))
+            QTest::ignoreMessage(QtWarningMsg, "orv: the keyboard did not come back to the window "
+                                               "under the panel; the paste waits on the clipboard");
+        const QDateTime hidden = fixture.clock.now();
+        fixture.recorder.keyboardIsBack = [&] {
+            return backAtMs >= 0 && hidden.msecsTo(fixture.clock.now()) >= backAtMs;
+        };
+        auto task = pasteAfterHiding(fixture.recorder.services(),
+                                     [&]() -> QCoro::Task<std::optional<ClipboardContent>> {
+                                         fixture.recorder.record(u"content"_s);
+                                         co_return ClipboardContent::plainText(u"pasted"_s);
+                                     });
+        for (int ms = 0; ms < 2000 && !task.isReady(); ++ms)
+            fixture.clock.advance(1ms);
+        QVERIFY(task.isReady());
+        fixture.recorder.record({});
+        QCOMPARE(fixture.recorder.steps(), expected);
+        QCOMPARE(fixture.clipboard.text(), u"pasted"_s);
     }
 
     void nothingToPasteLeavesTheClipboardAndSendsNoKey() {

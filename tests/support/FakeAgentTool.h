@@ -8,9 +8,11 @@
 #include "ScopedEnvironmentVariable.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QList>
@@ -93,6 +95,12 @@ public:
                            line)[QStringLiteral("message")][QStringLiteral("content")]
                            .toString();
         return prompts;
+    }
+
+    /// When the record `name` of run `run` was last written ("pid" as it
+    /// started, "exit" as it ended); invalid when it was not.
+    QDateTime writtenAt(int run, const char* name) const {
+        return QFileInfo(record(run, name)).fileTime(QFileDevice::FileModificationTime);
     }
 
     /// Whether run `run` saw the end of its standard input.

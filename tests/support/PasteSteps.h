@@ -32,11 +32,16 @@ public:
         , m_start(clock.now()) {}
 
     /// Services that paste through `clipboard` and `clock`, recording
-    /// "hide" and "keystroke".
+    /// "hide" and "keystroke"; the keyboard is back when `keyboardIsBack`
+    /// says so (at once unless set).
     PasteServices services() {
         return PasteServices{m_clipboard, *this, m_clock,
-                             [this] { record(QStringLiteral("hide")); }};
+                             [this] { record(QStringLiteral("hide")); },
+                             [this] { return !keyboardIsBack || keyboardIsBack(); }};
     }
+
+    /// Whether the window under the hidden panel has the keyboard again.
+    std::function<bool()> keyboardIsBack;
 
     /// Notes the clipboard's calls since the last step ("clear" or "write"),
     /// then `what` unless it is empty.
@@ -56,6 +61,7 @@ public:
     const QList<PasteStep>& steps() const { return m_steps; }
 
     void postPasteKeystroke() override { record(QStringLiteral("keystroke")); }
+    void postBackspaces(int count) override { record(QStringLiteral("backspaces:%1").arg(count)); }
 
 private:
     void append(const QString& what) { m_steps.append({what, m_start.msecsTo(m_clock.now())}); }

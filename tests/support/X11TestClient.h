@@ -162,6 +162,24 @@ public:
     /// The window `openWindow` made.
     xcb_window_t window() const { return m_window; }
 
+    /// Makes a window inside the one `openWindow` made, filling it, as
+    /// toolkits make for a text field; mapped.
+    xcb_window_t openChildWindow() {
+        const xcb_window_t child = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, child, m_window, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(m_connection, child);
+        sync();
+        return child;
+    }
+
+    /// Puts the keyboard on `window` directly, without asking the window
+    /// manager.
+    void setInputFocus(xcb_window_t window) {
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        sync();
+    }
+
     /// The window that has the keyboard now.
     xcb_window_t inputFocus() {
         const auto reply = xcbReplyOrNone(m_connection, xcb_get_input_focus(m_connection),

@@ -33,9 +33,16 @@ SplitView {
     implicitWidth: 1200
     implicitHeight: 800
 
+    // On the page's colour: the window's own clear colour shows through a
+    // translucent separator alone, white in the dark theme.
     handle: Rectangle {
         implicitWidth: 1
-        color: LauncherPalette.separator
+        color: LauncherPalette.underPageBackground
+
+        Rectangle {
+            anchors.fill: parent
+            color: LauncherPalette.separator
+        }
     }
 
     Connections {

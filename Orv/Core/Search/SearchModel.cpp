@@ -3,6 +3,7 @@
 
 #include "Core/Async/Async.h"
 #include "Core/Async/Clock.h"
+#include "Core/Async/WaitUntil.h"
 #include "Core/Commands/AliasedCommandResult.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -308,7 +309,27 @@ void SearchModel::enterModeOf(const SearchResult& result) {
     enterMode(mode);
 }
 
+QCoro::Task<> SearchModel::untilSearchSettles() {
+    return waitUntil(
+        m_clock, submitSettleLimit, [this] { return !m_isSearching; }, this,
+        &SearchModel::isSearchingChanged);
+}
+
 QCoro::Task<bool> SearchModel::submit() {
+    // Return typed right after the text runs what that text finds: a late
+    // tier may still bring the better row (";sig" the snippet, where the
+    // system command that matched first would log the user out).
+    if (m_isSearching) {
+        // A second Return while waiting is the same press repeated.
+        if (m_submitWaitsForSearch)
+            co_return false;
+        m_submitWaitsForSearch = true;
+        const QPointer<SearchModel> self(this);
+        co_await untilSearchSettles();
+        if (!self)
+            co_return false;
+        m_submitWaitsForSearch = false;
+    }
     const std::shared_ptr<const SearchResult> result = selectedResult();
     if (!result)
         co_return false;

@@ -86,6 +86,9 @@ public:
     static constexpr std::chrono::milliseconds publishInterval{30};
     /// How long a root search waits before it asks providers of a late tier.
     static constexpr std::chrono::milliseconds lateProviderDelay{100};
+    /// How long Return waits at most for the running search to bring its
+    /// last lists before it runs the selected row.
+    static constexpr std::chrono::milliseconds submitSettleLimit{500};
     /// How long a toast stays.
     static constexpr std::chrono::milliseconds toastDuration{1100};
     /// The symbol of the confirmation toasts of results and actions.
@@ -157,12 +160,14 @@ public:
     /// returns at once; a running search is cancelled and superseded.
     void scheduleSearch();
 
-    /// Return: runs the selected result. A result that carries a mode enters
-    /// it; one that submits the query sends the typed text (pasted texts
-    /// expanded, pasted images as "[image: PATH]" lines) as its argument and
-    /// then clears the query and the attachments; nothing runs when that text
-    /// is empty. Records the use. A command that reports a failure shows it
-    /// as a toast and keeps the panel. Answers whether the panel should hide.
+    /// Return: runs the selected result, once the running search has
+    /// published its last list (waiting `submitSettleLimit` at most). A
+    /// result that carries a mode enters it; one that submits the query sends
+    /// the typed text (pasted texts expanded, pasted images as "[image: PATH]"
+    /// lines) as its argument and then clears the query and the attachments;
+    /// nothing runs when that text is empty. Records the use. A command that
+    /// reports a failure shows it as a toast and keeps the panel. Answers
+    /// whether the panel should hide.
     QCoro::Task<bool> submit();
 
     /// Runs `action` of the selected result and records the result's use. An
@@ -267,6 +272,7 @@ Q_SIGNALS:
     void agentListNavigationChanged();
 
 private:
+    QCoro::Task<> untilSearchSettles();
     QCoro::Task<> runSearch(SearchQuery query, quint64 generation, CancellationToken cancellation);
     TaskHandle<SearchResultList> startProviderTask(bool isRoot,
                                                    std::shared_ptr<SearchProvider> provider,
@@ -298,6 +304,7 @@ private:
     SearchResultList m_results;
     int m_selected = 0;
     bool m_isSearching = false;
+    bool m_submitWaitsForSearch = false;
     std::optional<LauncherMode> m_currentMode;
     QHash<QString, QString> m_modeDrafts;
     TaskHandle<> m_searchTask;

@@ -41,6 +41,8 @@ public:
     enum class Behaviour {
         /// Stays up and takes the selection when the earlier one is gone.
         KeepsOpen,
+        /// Stays up, but takes the selection only as any row does.
+        KeepsOpenUnselected,
         /// As any row.
         Plain,
     };
@@ -50,7 +52,7 @@ public:
     CommandInvocation primaryInvocation() const override { return {m_command, std::nullopt}; }
     /// "Grant Access".
     QString primaryActionTitle() const override;
-    bool keepsPanelOpen() const override { return m_behaviour == Behaviour::KeepsOpen; }
+    bool keepsPanelOpen() const override { return m_behaviour != Behaviour::Plain; }
     bool prefersSelection() const override { return m_behaviour == Behaviour::KeepsOpen; }
 
 private:

@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QUrl>
 
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +45,35 @@ void FakeClipboard::setFileUrl(const QString& path) {
 void FakeClipboard::setImagePng(const QByteArray& bytes) {
     replaceOffers({{u"image/png"_s, bytes}});
     m_calls.append({Call::Kind::SetImagePng, {}, bytes});
+}
+
+void FakeClipboard::setForms(const ClipboardForms& forms) {
+    QList<Offer> offers;
+    if (forms.text)
+        offers = {{u"UTF8_STRING"_s, forms.text->toUtf8()},
+                  {u"text/plain;charset=utf-8"_s, forms.text->toUtf8()}};
+    for (const auto& [target, bytes] : forms.data)
+        offers.append({target, bytes});
+    replaceOffers(std::move(offers));
+    m_text = forms.text;
+    m_calls.append({Call::Kind::SetForms, {}, {}, forms});
+}
+
+QCoro::Task<> FakeClipboard::offerTextForPaste(QString text, std::function<void()> fetched) {
+    replaceOffers(
+        {{u"UTF8_STRING"_s, text.toUtf8()}, {u"text/plain;charset=utf-8"_s, text.toUtf8()}});
+    m_text = text;
+    m_calls.append({Call::Kind::OfferTextForPaste, text});
+    m_pasteFetched = std::move(fetched);
+    co_return;
+}
+
+bool FakeClipboard::fetchPasteOffer() {
+    auto fetched = std::exchange(m_pasteFetched, nullptr);
+    if (!fetched)
+        return false;
+    fetched();
+    return true;
 }
 
 void FakeClipboard::offer(QList<Offer> offers) {

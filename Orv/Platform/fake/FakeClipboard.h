@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,11 +22,21 @@ public:
     /// One write made on the clipboard.
     struct Call {
         /// Which member was called.
-        enum class Kind { Clear, SetText, SetFileUrl, SetImagePng } kind;
-        /// The text of a `SetText`, the path of a `SetFileUrl`; empty otherwise.
+        enum class Kind {
+            Clear,
+            SetText,
+            SetFileUrl,
+            SetImagePng,
+            SetForms,
+            OfferTextForPaste
+        } kind;
+        /// The text of a `SetText` or `OfferTextForPaste`, the path of a
+        /// `SetFileUrl`; empty otherwise.
         QString text;
         /// The bytes of a `SetImagePng`; empty otherwise.
         QByteArray bytes = {};
+        /// The forms of a `SetForms`; empty otherwise.
+        ClipboardForms forms = {};
 
         friend bool operator==(const Call&, const Call&) = default;
     };
@@ -47,6 +58,16 @@ public:
     void setFileUrl(const QString& path) override;
     /// Offers `bytes` as "image/png".
     void setImagePng(const QByteArray& bytes) override;
+
+    /// Holds the forms' text and offers their data, marker targets
+    /// included; empty forms empty it.
+    void setForms(const ClipboardForms& forms) override;
+    /// Holds `text` as `setText` does and keeps `fetched` for
+    /// `fetchPasteOffer`.
+    QCoro::Task<> offerTextForPaste(QString text, std::function<void()> fetched) override;
+    /// Another program fetches the text `offerTextForPaste` offered: its
+    /// `fetched` runs, once. Answers whether one was waiting.
+    bool fetchPasteOffer();
 
     bool watchesChanges() const override { return m_watches; }
     qint64 changeCount() const override { return m_changeCount; }
@@ -93,6 +114,7 @@ private:
     bool m_readsHang = false;
     bool m_watches = true;
     std::shared_ptr<HungReads> m_hung;
+    std::function<void()> m_pasteFetched;
 };
 
 } // namespace Orv

@@ -30,6 +30,9 @@ public:
         m_active = window;
     }
     std::optional<quintptr> activeWindow() const override { return m_active; }
+    /// The active window has the keyboard: this window manager hands it on
+    /// at once.
+    bool hasKeyboard(quintptr window) const override { return m_active == window; }
     bool isCompositing() const override { return m_compositing; }
     bool isPointerButtonDown() const override { return m_buttonDown; }
 

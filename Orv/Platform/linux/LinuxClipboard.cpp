@@ -4,6 +4,7 @@
 #include "Platform/linux/X11SelectionReader.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -54,6 +55,34 @@ void LinuxClipboard::setImagePng(const QByteArray& bytes) {
     auto* offer = new QMimeData;
     offer->setData(u"image/png"_s, bytes);
     QGuiApplication::clipboard()->setMimeData(offer, QClipboard::Clipboard);
+}
+
+void LinuxClipboard::setForms(const ClipboardForms& forms) {
+    if (forms.isEmpty()) {
+        clear();
+        return;
+    }
+    auto* offer = new QMimeData;
+    if (forms.text)
+        offer->setText(*forms.text);
+    for (const auto& [target, bytes] : forms.data)
+        offer->setData(target, bytes);
+    QGuiApplication::clipboard()->setMimeData(offer, QClipboard::Clipboard);
+}
+
+QCoro::Task<> LinuxClipboard::offerTextForPaste(QString text, std::function<void()> fetched) {
+    if (!m_reader || !m_reader->isConnected()) {
+        setText(text);
+        co_return;
+    }
+    // The reader calls from its own thread; the caller hears on the main one.
+    auto onFetch = [fetched = std::move(fetched)] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), fetched, Qt::QueuedConnection);
+    };
+    // The reader takes the selection before any read still queued.
+    const bool held = co_await m_reader->offerText(text.toUtf8(), std::move(onFetch));
+    if (!held)
+        setText(text);
 }
 
 bool LinuxClipboard::watchesChanges() const {

@@ -29,6 +29,10 @@ public:
     void setText(const QString& text) override;
     void setFileUrl(const QString& path) override;
     void setImagePng(const QByteArray& bytes) override;
+    void setForms(const ClipboardForms& forms) override;
+    /// Offered from the reader's own connection, which sees the fetch; off
+    /// X11, or for a text too large for that, through Qt as `setText`.
+    QCoro::Task<> offerTextForPaste(QString text, std::function<void()> fetched) override;
 
     bool watchesChanges() const override;
     qint64 changeCount() const override;

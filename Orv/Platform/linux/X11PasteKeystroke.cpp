@@ -13,8 +13,10 @@ namespace Orv {
 
 namespace {
 
-// The place of V on a US keyboard, as stored key combinations name it.
+// The places of V and BackSpace on a US keyboard, as stored key
+// combinations name them.
 constexpr quint32 vVirtualKeyCode = 9;
+constexpr quint32 backspaceVirtualKeyCode = 51;
 // Rows of the modifier mapping: Shift, Lock, Control, Mod1 … Mod5.
 constexpr int controlModifierIndex = 2;
 
@@ -61,6 +63,20 @@ void X11PasteKeystroke::postPasteKeystroke() {
     fakeKey(m_connection, XCB_KEY_PRESS, v);
     fakeKey(m_connection, XCB_KEY_RELEASE, v);
     fakeKey(m_connection, XCB_KEY_RELEASE, control);
+    xcb_flush(m_connection);
+}
+
+void X11PasteKeystroke::postBackspaces(int count) {
+    if (!m_connection || count <= 0)
+        return;
+    const std::optional<quint32> backspace = m_layout.keycodeForVirtualKey(backspaceVirtualKeyCode);
+    if (!backspace || *backspace > 255)
+        return;
+    const auto key = xcb_keycode_t(*backspace);
+    for (int i = 0; i < count; ++i) {
+        fakeKey(m_connection, XCB_KEY_PRESS, key);
+        fakeKey(m_connection, XCB_KEY_RELEASE, key);
+    }
     xcb_flush(m_connection);
 }
 

@@ -21,6 +21,10 @@ public:
     explicit X11PasteKeystroke(const KeyboardLayout& layout);
 
     void postPasteKeystroke() override;
+    /// Presses BackSpace (the key at its place on a US keyboard) as asked,
+    /// without releasing any modifier first: the user's own keys stay as
+    /// they are.
+    void postBackspaces(int count) override;
 
 private:
     const KeyboardLayout& m_layout;

@@ -10,11 +10,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <variant>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -61,10 +63,26 @@ struct X11SelectionReader::Worker {
     std::atomic<qint64> changeCount{0};
     std::atomic<bool> connected{false};
 
+    /// A text to take the CLIPBOARD for.
+    struct Offer {
+        QByteArray utf8;
+        std::function<void()> fetched;
+        QPromise<bool> held;
+    };
+
     std::mutex mutex;
     std::deque<Request> queue;
+    std::optional<Offer> pendingOffer;
     bool stopping = false;
     std::thread thread;
+
+    // Reader thread only: the text served while this connection owns the
+    // CLIPBOARD, and whom to tell of its first fetch.
+    bool owning = false;
+    QByteArray offered;
+    std::function<void()> fetched;
+    xcb_atom_t utf8StringAtom = XCB_ATOM_NONE;
+    xcb_atom_t textPlainUtf8Atom = XCB_ATOM_NONE;
 
     // Reader thread only: how far the running transfer got, for its log line.
     qsizetype received = 0;
@@ -76,6 +94,9 @@ struct X11SelectionReader::Worker {
     void wake() const;
     bool stopRequested();
     void handleEvent(const xcb_generic_event_t* event);
+    void takeOffer(Offer& offer);
+    void serveSelectionRequest(const xcb_selection_request_event_t& request);
+    bool isOwnWindow(xcb_window_t window) const;
 
     template <typename Predicate>
     std::variant<XcbReply<xcb_generic_event_t>, Failure> waitForEvent(Predicate matches,
@@ -112,6 +133,10 @@ X11SelectionReader::~X11SelectionReader() {
     // Whatever was still queued (or everything, without a display) answers none.
     for (Worker::Request& request : m_worker->queue)
         Worker::answerNone(request);
+    if (m_worker->pendingOffer) {
+        m_worker->pendingOffer->held.addResult(false);
+        m_worker->pendingOffer->held.finish();
+    }
     if (m_worker->connection)
         xcb_disconnect(m_worker->connection);
     if (m_worker->wakeFd >= 0)
@@ -162,6 +187,28 @@ QFuture<std::optional<QByteArray>> X11SelectionReader::read(Clipboard::Selection
     return future;
 }
 
+QFuture<bool> X11SelectionReader::offerText(const QByteArray& utf8, std::function<void()> fetched) {
+    QPromise<bool> held;
+    held.start();
+    QFuture<bool> future = held.future();
+    if (!m_worker->connected) {
+        held.addResult(false);
+        held.finish();
+        return future;
+    }
+    {
+        std::lock_guard lock(m_worker->mutex);
+        // A newer offer replaces one not taken yet.
+        if (m_worker->pendingOffer) {
+            m_worker->pendingOffer->held.addResult(false);
+            m_worker->pendingOffer->held.finish();
+        }
+        m_worker->pendingOffer.emplace(Worker::Offer{utf8, std::move(fetched), std::move(held)});
+    }
+    m_worker->wake();
+    return future;
+}
+
 bool X11SelectionReader::Worker::connect(const QByteArray& displayName) {
     connection = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), nullptr);
     if (xcb_connection_has_error(connection)) {
@@ -185,7 +232,10 @@ bool X11SelectionReader::Worker::connect(const QByteArray& displayName) {
     targetsAtom = atom("TARGETS");
     incrAtom = atom("INCR");
     propertyAtom = atom("ORV_SELECTION");
-    if (!clipboardAtom || !targetsAtom || !incrAtom || !propertyAtom)
+    utf8StringAtom = atom("UTF8_STRING");
+    textPlainUtf8Atom = atom("text/plain;charset=utf-8");
+    if (!clipboardAtom || !targetsAtom || !incrAtom || !propertyAtom || !utf8StringAtom ||
+        !textPlainUtf8Atom)
         return false;
 
     watchWindow = xcb_generate_id(connection);
@@ -222,8 +272,73 @@ bool X11SelectionReader::Worker::stopRequested() {
 }
 
 void X11SelectionReader::Worker::handleEvent(const xcb_generic_event_t* event) {
-    if ((event->response_type & 0x7f) == xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY)
+    const quint8 type = event->response_type & 0x7f;
+    if (type == xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
         changeCount.fetch_add(1, std::memory_order_relaxed);
+    } else if (type == XCB_SELECTION_REQUEST) {
+        serveSelectionRequest(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
+    } else if (type == XCB_SELECTION_CLEAR) {
+        const auto* clear = reinterpret_cast<const xcb_selection_clear_event_t*>(event);
+        if (clear->owner == watchWindow && clear->selection == clipboardAtom) {
+            owning = false;
+            offered.clear();
+            fetched = nullptr;
+        }
+    }
+}
+
+bool X11SelectionReader::Worker::isOwnWindow(xcb_window_t window) const {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+void X11SelectionReader::Worker::takeOffer(Offer& offer) {
+    // Without INCR a text must fit one request, with room for its header.
+    const qsizetype maxBytes = qsizetype(xcb_get_maximum_request_length(connection)) * 4 - 64;
+    bool held = false;
+    if (offer.utf8.size() <= maxBytes) {
+        xcb_set_selection_owner(connection, watchWindow, clipboardAtom, XCB_CURRENT_TIME);
+        auto owner = xcbReplyOrNone(connection, xcb_get_selection_owner(connection, clipboardAtom),
+                                    &xcb_get_selection_owner_reply);
+        held = owner && owner->owner == watchWindow;
+    }
+    owning = held;
+    offered = held ? offer.utf8 : QByteArray();
+    fetched = held ? std::move(offer.fetched) : nullptr;
+    offer.held.addResult(held);
+    offer.held.finish();
+}
+
+void X11SelectionReader::Worker::serveSelectionRequest(
+    const xcb_selection_request_event_t& request) {
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = XCB_ATOM_NONE;
+    // Obsolete clients name no property: the target stands in for it.
+    const xcb_atom_t property = request.property ? request.property : request.target;
+    if (owning && request.owner == watchWindow && request.selection == clipboardAtom) {
+        if (request.target == targetsAtom) {
+            const xcb_atom_t targets[] = {targetsAtom, utf8StringAtom, textPlainUtf8Atom};
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                XCB_ATOM_ATOM, 32, std::size(targets), targets);
+            notify.property = property;
+        } else if (request.target == utf8StringAtom || request.target == textPlainUtf8Atom) {
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                request.target, 8, static_cast<quint32>(offered.size()),
+                                offered.constData());
+            notify.property = property;
+            // The clipboard history's own read of the offer is no paste.
+            if (fetched && !isOwnWindow(request.requestor))
+                std::exchange(fetched, nullptr)();
+        }
+    }
+    xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(connection);
 }
 
 void X11SelectionReader::Worker::run() {
@@ -236,14 +351,27 @@ void X11SelectionReader::Worker::run() {
             qCWarning(lcClipboardReader) << "the X connection of the clipboard reader broke";
         }
         std::optional<Request> request;
+        std::optional<Offer> offer;
         {
             std::lock_guard lock(mutex);
             if (stopping)
                 return;
-            if (!queue.empty()) {
+            if (pendingOffer) {
+                offer.emplace(std::move(*pendingOffer));
+                pendingOffer.reset();
+            } else if (!queue.empty()) {
                 request.emplace(std::move(queue.front()));
                 queue.pop_front();
             }
+        }
+        if (offer) {
+            if (connected) {
+                takeOffer(*offer);
+            } else {
+                offer->held.addResult(false);
+                offer->held.finish();
+            }
+            continue;
         }
         if (request) {
             if (connected)
@@ -309,6 +437,16 @@ void X11SelectionReader::Worker::serve(Request& request) {
     const xcb_atom_t target = wantsTargets ? targetsAtom : atom(request.target.toUtf8());
 
     received = 0;
+    if (wantsTargets) {
+        // Nothing owns the selection: it is empty, which is an answer.
+        auto owner = xcbReplyOrNone(connection, xcb_get_selection_owner(connection, selection),
+                                    &xcb_get_selection_owner_reply);
+        if (owner && owner->owner == XCB_NONE) {
+            std::get<TargetsPromise>(request.promise).addResult(QStringList());
+            std::get<TargetsPromise>(request.promise).finish();
+            return;
+        }
+    }
     std::variant<Property, Failure> result =
         target ? transfer(selection, target, deadline)
                : std::variant<Property, Failure>(Failure::Refused);

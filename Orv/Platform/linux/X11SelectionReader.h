@@ -8,13 +8,15 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace Orv {
 
 /// Reads X selections for Orv on a connection and thread of its own, and
-/// counts the changes of the CLIPBOARD selection's owner (XFixes).
+/// counts the changes of the CLIPBOARD selection's owner (XFixes). It can
+/// also offer a text itself, so that Orv sees when a paste fetched it.
 ///
 /// A read asks for TARGETS or one target, follows INCR transfers, and is
 /// bounded: past `Limits::timeout` of silence, `Limits::wholeTransfer` or
@@ -62,6 +64,15 @@ public:
 
     /// The owner's data for `target`.
     QFuture<std::optional<QByteArray>> read(Clipboard::Selection selection, const QString& target);
+
+    /// Takes the CLIPBOARD selection on the reader's connection and serves
+    /// `utf8` as plain text ("UTF8_STRING", "text/plain;charset=utf-8")
+    /// until another client takes it. `fetched` runs on the reader's thread
+    /// the first time a client other than this reader fetches the text.
+    /// Served before any read still queued. Answers true once the selection
+    /// is held; false without a display, when the server refuses it, or for
+    /// a text too large for one request (the caller offers it otherwise).
+    QFuture<bool> offerText(const QByteArray& utf8, std::function<void()> fetched);
 
 private:
     struct Worker;

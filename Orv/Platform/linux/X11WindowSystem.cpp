@@ -16,6 +16,8 @@ namespace {
 // The EWMH "source indication" of a request from an ordinary application.
 constexpr quint32 sourceApplication = 1;
 constexpr quint32 allDesktops = 0xFFFFFFFF;
+// Deeper than any window tree a toolkit and a window manager build.
+constexpr int maxTreeDepth = 64;
 
 } // namespace
 
@@ -32,6 +34,21 @@ struct X11WindowSystem::Atoms {
     xcb_atom_t activeWindow = XCB_ATOM_NONE;
     xcb_atom_t compositor = XCB_ATOM_NONE;
     xcb_atom_t blurBehind = XCB_ATOM_NONE;
+
+    // The child of the root that holds `window` (the window manager's frame
+    // around a client, or the client itself); none when it is gone.
+    std::optional<xcb_window_t> topLevelOf(xcb_window_t window) const {
+        xcb_connection_t* c = x11.connection;
+        for (int depth = 0; depth < maxTreeDepth; ++depth) {
+            const auto tree = xcbReplyOrNone(c, xcb_query_tree(c, window), &xcb_query_tree_reply);
+            if (!tree)
+                return std::nullopt;
+            if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+                return window;
+            window = tree->parent;
+        }
+        return std::nullopt;
+    }
 
     std::optional<quint32> windowProperty(xcb_window_t window, xcb_atom_t property,
                                           xcb_atom_t type) const {
@@ -148,6 +165,20 @@ std::optional<quintptr> X11WindowSystem::activeWindow() const {
     if (!window || *window == XCB_WINDOW_NONE)
         return std::nullopt;
     return quintptr(*window);
+}
+
+bool X11WindowSystem::hasKeyboard(quintptr window) const {
+    if (!m_x->x11)
+        return false;
+    xcb_connection_t* c = m_x->x11.connection;
+    const auto focus = xcbReplyOrNone(c, xcb_get_input_focus(c), &xcb_get_input_focus_reply);
+    // None and PointerRoot: the keyboard is nowhere, or goes wherever the
+    // pointer is.
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+        focus->focus == m_x->x11.root)
+        return false;
+    const auto focusTop = m_x->topLevelOf(focus->focus);
+    return focusTop && focusTop == m_x->topLevelOf(xcb_window_t(window));
 }
 
 bool X11WindowSystem::isCompositing() const {

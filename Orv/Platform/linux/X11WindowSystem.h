@@ -26,6 +26,7 @@ public:
     void setBlurBehind(quintptr window, bool blur) override;
     void activate(quintptr window, quint32 eventTime) override;
     std::optional<quintptr> activeWindow() const override;
+    bool hasKeyboard(quintptr window) const override;
     bool isCompositing() const override;
     bool isPointerButtonDown() const override;
 

@@ -10,10 +10,9 @@
 #include "Settings/Permissions/PermissionRows.h"
 #include "Shell/Hotkeys/HotkeySuspender.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
-#include "ViewKit/LauncherPalette.h"
+#include "ViewKit/ViewWindow.h"
 
 #include <QEvent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSurfaceFormat>
@@ -76,16 +75,8 @@ OnboardingWindowController::OnboardingWindowController(OnboardingServices servic
     surface.setAlphaBufferSize(8);
     window.setFormat(surface);
     window.setColor(Qt::transparent);
-    window.setResizeMode(QQuickView::SizeRootObjectToView);
     window.installEventFilter(this);
-
-    QQmlEngine& engine = *window.engine();
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    if (m_services.prepareEngine)
-        m_services.prepareEngine(engine);
-    // The Controls inside take their palette from the window.
-    if (LauncherPalette* palette = LauncherPalette::of(engine))
-        palette->styleWindow(&window);
+    prepareViewWindow(window, m_services.prepareEngine);
     window.setInitialProperties(
         {{QStringLiteral("flow"), QVariant::fromValue<QObject*>(m_flow)},
          {QStringLiteral("permissionRows"), QVariant::fromValue<QObject*>(m_permissionRows)},

@@ -58,6 +58,13 @@ public:
     /// Hides the panel; the window that had the keyboard before gets it back.
     virtual void orderOut() = 0;
 
+    /// Whether the window the last `orderOut` gave the keyboard back to has
+    /// it now (the window manager acts on that a moment later). When that
+    /// hide took the keyboard from the panel without knowing whom to give it
+    /// to: whether a window the window manager names active has it. True
+    /// when the panel did not have the keyboard.
+    virtual bool keyboardIsBack() const = 0;
+
     /// Whether another window of this application has the keyboard.
     virtual bool applicationHasKeyWindow() const = 0;
 

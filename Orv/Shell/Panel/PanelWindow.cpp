@@ -89,6 +89,8 @@ void PanelWindow::setFrame(const QRectF& frame) {
 
 void PanelWindow::makeKeyAndOrderFront(quint32 eventTime) {
     const quintptr self = winId();
+    m_keyboardGivenTo.reset();
+    m_keyboardLeftOnHide = false;
     if (const auto active = m_windows.activeWindow(); active && *active != self)
         m_previousWindow = active;
     if (!isVisible()) {
@@ -129,13 +131,31 @@ void PanelWindow::noticeActiveChange() {
 
 void PanelWindow::orderOut() {
     const auto active = m_windows.activeWindow();
-    const bool hadKeyboard = !active || *active == winId();
+    // The window manager names the active window only once it has seen the
+    // keyboard arrive, so on a busy machine the panel can have it while the
+    // window before is still named.
+    const bool hadKeyboard = !active || *active == winId() || m_windows.hasKeyboard(winId());
     hide();
     m_moveEndPoll.stop();
     m_userMoving = false;
-    if (hadKeyboard && m_previousWindow)
+    m_keyboardGivenTo.reset();
+    m_keyboardLeftOnHide = hadKeyboard;
+    if (hadKeyboard && m_previousWindow) {
         m_windows.activate(*m_previousWindow, 0);
+        m_keyboardGivenTo = m_previousWindow;
+    }
     m_previousWindow.reset();
+}
+
+bool PanelWindow::keyboardIsBack() const {
+    if (m_keyboardGivenTo)
+        return m_windows.hasKeyboard(*m_keyboardGivenTo);
+    if (!m_keyboardLeftOnHide)
+        return true;
+    // Given to none (no window was named active when the panel showed): back
+    // once the window manager names another window active and it has it.
+    const auto active = m_windows.activeWindow();
+    return active && *active != winId() && m_windows.hasKeyboard(*active);
 }
 
 bool PanelWindow::applicationHasKeyWindow() const {

@@ -68,6 +68,7 @@ public:
     void setFrame(const QRectF& frame) override;
     void makeKeyAndOrderFront(quint32 eventTime) override;
     void orderOut() override;
+    bool keyboardIsBack() const override;
     bool applicationHasKeyWindow() const override;
     void showGuides(const ScreenDescription& screen, std::optional<double> verticalX,
                     std::optional<double> horizontalY) override;
@@ -106,6 +107,10 @@ private:
     QRectF m_frame;
     QPoint m_placedAt; // where the controller last put the window, Qt coordinates
     std::optional<quintptr> m_previousWindow;
+    // The window the last hide gave the keyboard back to, and whether that
+    // hide took the keyboard from the panel.
+    std::optional<quintptr> m_keyboardGivenTo;
+    bool m_keyboardLeftOnHide = false;
     // Shown, but Qt has not yet reported the keyboard arriving.
     bool m_awaitingKeyboard = false;
     std::optional<quintptr> m_activeBeforeShow;

@@ -13,8 +13,8 @@ void registerAppSearch(ContributionRegistry& contributions, CommandRegistry& com
                        const AppSearchServices& services) {
     contributions.registerProvider(
         std::make_shared<AppSearchProvider>(services.cache, services.apps, services.clock));
-    commands.registerCommand(
-        std::make_shared<ActivateRunningAppCommand>(services.apps, services.eventTime));
+    commands.registerCommand(std::make_shared<ActivateRunningAppCommand>(
+        services.apps, services.windows, services.eventTime, services.clock));
     commands.registerCommand(
         std::make_shared<LaunchInstalledAppCommand>(services.launcher, services.eventTime));
 }

@@ -4,6 +4,7 @@
 namespace Orv {
 
 class AppCacheService;
+class AppWindows;
 class ApplicationLauncher;
 class Clock;
 class CommandRegistry;
@@ -18,12 +19,14 @@ struct AppSearchServices {
     AppCacheService& cache;
     /// The running applications, listed and activated.
     RunningApps& apps;
+    /// Tells when an activated application has come to the front.
+    AppWindows& windows;
     /// Starts installed applications.
     ApplicationLauncher& launcher;
     /// The time of the user's last key press, for focus.
     const UserEventTime& eventTime;
-    /// Dates the rows' "Used …" texts.
-    const Clock& clock;
+    /// Dates the rows' "Used …" texts, and bounds the wait for an activation.
+    Clock& clock;
 };
 
 /// Installs the application search: the "orv.apps.search" provider into

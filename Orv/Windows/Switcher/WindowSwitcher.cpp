@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Windows/Switcher/WindowSwitcher.h"
 
-#include "Core/Async/Async.h"
-#include "Core/Async/CancellationSource.h"
 #include "Core/Commands/Command.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -16,22 +14,6 @@
 namespace Orv {
 
 namespace {
-
-// Waits until the window manager reports `window` active, for at most
-// `activationWait`.
-QCoro::Task<> untilActive(WindowSwitcherServices services, quint32 window) {
-    AppWindows& windows = services.appWindows;
-    if (windows.activeWindow() == window)
-        co_return;
-    CancellationSource arrived;
-    const QMetaObject::Connection watch = QObject::connect(
-        &windows, &AppWindows::activeWindowChanged, &windows, [&windows, window, &arrived] {
-            if (windows.activeWindow() == window)
-                arrived.cancel();
-        });
-    co_await sleep(services.clock, activationWait, arrived.token());
-    QObject::disconnect(watch);
-}
 
 class ActivateWindowCommand final : public Command {
 public:
@@ -51,7 +33,10 @@ public:
             co_return;
         const WindowSwitcherServices services = m_services;
         if (const std::optional<quint32> asked = activateWindow(*window, services))
-            co_await untilActive(services, *asked);
+            co_await untilActivated(services.appWindows, services.clock,
+                                    [&windows = services.appWindows, window = *asked] {
+                                        return windows.activeWindow() == window;
+                                    });
     }
 
 private:

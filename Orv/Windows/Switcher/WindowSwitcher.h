@@ -3,6 +3,7 @@
 
 #include "Core/Commands/CommandID.h"
 #include "Platform/AppWindow.h"
+#include "Platform/AppWindows.h"
 #include "Windows/Switcher/OpenWindow.h"
 
 #include <QList>
@@ -40,10 +41,8 @@ CommandID activateWindowCommandID();
 /// Installs the window switcher: registers a `WindowSwitcherProvider` with
 /// `contributions`, then the command that activates a window with
 /// `commands` (not listed among the commands). The command returns once the
-/// window manager reports the window active, or after `activationWait`:
-/// the panel hides after it, and hiding gives the keyboard back to the
-/// window the panel showed over while the panel still holds it. Main
-/// thread, while the application starts.
+/// window manager reports the window active, or after `activationWait`
+/// (`untilActivated`). Main thread, while the application starts.
 void registerWindowSwitcher(ContributionRegistry& contributions, CommandRegistry& commands,
                             WindowSwitcherServices services);
 
@@ -63,9 +62,5 @@ std::optional<quint32> windowToRaise(const QList<AppWindow>& windows, const QStr
 /// one); none when nothing was asked. Main thread.
 std::optional<quint32> activateWindow(const OpenWindow& window,
                                       const WindowSwitcherServices& services);
-
-/// How long the command waits for the window manager to make the window
-/// active.
-inline constexpr std::chrono::milliseconds activationWait{1000};
 
 } // namespace Orv

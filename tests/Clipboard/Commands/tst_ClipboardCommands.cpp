@@ -48,6 +48,7 @@ public:
             steps.append(at(step));
     }
     void postPasteKeystroke() override { note(u"keystroke"_s); }
+    void postBackspaces(int count) override { note(u"backspaces:"_s + QString::number(count)); }
 
 private:
     QString at(const QString& step) const {
@@ -61,6 +62,10 @@ private:
             return u"text:"_s + call.text;
         case Call::Kind::SetFileUrl:
             return u"file:"_s + call.text;
+        case Call::Kind::SetForms:
+            return u"forms"_s;
+        case Call::Kind::OfferTextForPaste:
+            return u"offer:"_s + call.text;
         case Call::Kind::SetImagePng:
             break;
         }
@@ -80,7 +85,7 @@ struct CommandsFixture : ClipboardStoreFixture {
     CommandRegistry commands;
     std::shared_ptr<ClipboardSearchProvider> provider = registerClipboard(
         contributions, commands, store,
-        ClipboardCommandServices{clipboard, log, clock, [this] { log.note(u"hide"_s); }});
+        ClipboardCommandServices{clipboard, log, clock, [this] { log.note(u"hide"_s); }, {}});
 
     // Runs `command` with `argument`, letting the clock through the paste's
     // wait, and answers the steps taken.

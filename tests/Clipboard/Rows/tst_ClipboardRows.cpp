@@ -146,7 +146,7 @@ struct RowsFixture : SearchHarness {
     FakeClipboard clipboard;
     FakePasteKeystroke keystroke;
     std::shared_ptr<ClipboardSearchProvider> provider = registerClipboard(
-        contributions, commands, store, PasteServices{clipboard, keystroke, clock, [] {}});
+        contributions, commands, store, PasteServices{clipboard, keystroke, clock, [] {}, {}});
     LauncherSearch search{model, contributions};
     std::unique_ptr<QmlViewFixture> view = std::make_unique<QmlViewFixture>();
 

@@ -21,6 +21,7 @@ public:
         activations.append(eventTime);
     }
     void orderOut() override { m_visible = false; }
+    bool keyboardIsBack() const override { return keyboardBack; }
     bool applicationHasKeyWindow() const override { return otherWindowIsKey; }
     void showGuides(const ScreenDescription& screen, std::optional<double> verticalX,
                     std::optional<double> horizontalY) override {
@@ -69,6 +70,8 @@ public:
     QList<quint32> activations;
     /// Another window of the application has the keyboard.
     bool otherWindowIsKey = false;
+    /// The window the last hide gave the keyboard back to has it.
+    bool keyboardBack = true;
 
 private:
     Listener* m_listener = nullptr;

@@ -132,11 +132,47 @@ private Q_SLOTS:
         m_user->type("AB02");
         QTRY_COMPARE(launcher.controller->searchModel().query(), QStringLiteral("ax"));
 
-        // Hiding gives the keyboard back to the window that had it.
+        // Hiding gives the keyboard back to the window that had it, and the
+        // panel sees when it has arrived.
         m_user->press(launcherCombo);
         QTRY_VERIFY(!launcher.window->isVisible());
-        QTRY_COMPARE(m_user->inputFocus(), m_user->window());
+        QTRY_VERIFY(launcher.window->keyboardIsBack());
+        QCOMPARE(m_user->inputFocus(), m_user->window());
         QCOMPARE(launcher.controller->searchModel().query(), QString());
+    }
+
+    // Where the keyboard is, as the window system tells it for a window the
+    // user works in: there when the window or one inside it has it, not
+    // while another window has it. (The keyboard put nowhere or on the
+    // pointer's window is not a row: the window manager moves it on at once.)
+    void keyboardIsFoundInTheWindowsBranch_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("inWorkedWindow");
+        QTest::newRow("the window") << QStringLiteral("window") << true;
+        QTest::newRow("a window inside it") << QStringLiteral("child") << true;
+        QTest::newRow("another window") << QStringLiteral("other") << false;
+    }
+    void keyboardIsFoundInTheWindowsBranch() {
+        QFETCH(QString, focus);
+        QFETCH(bool, inWorkedWindow);
+        X11WindowSystem windows;
+        m_user->openWindow(QRect(100, 100, 400, 300));
+        Orv::Testing::X11TestClient other(*m_layout);
+        other.openWindow(QRect(600, 100, 400, 300));
+        const QHash<QString, xcb_window_t> targets{
+            {QStringLiteral("window"), m_user->window()},
+            {QStringLiteral("child"), m_user->openChildWindow()},
+            {QStringLiteral("other"), other.window()}};
+        const xcb_window_t target = targets.value(focus);
+        // The window manager may still be focusing a window it just mapped:
+        // the answer counts when the keyboard was on the target before and
+        // after it.
+        QVERIFY(QTest::qWaitFor([&] {
+            m_user->setInputFocus(target);
+            return m_user->inputFocus() == target &&
+                   windows.hasKeyboard(m_user->window()) == inWorkedWindow &&
+                   m_user->inputFocus() == target;
+        }));
     }
 
     // The window is the panel's full size, but only the drawn panel at its

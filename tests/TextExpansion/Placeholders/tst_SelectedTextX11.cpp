@@ -106,8 +106,11 @@ private:
         QVERIFY(m_xclip->waitForStarted());
         m_xclip->write(text);
         m_xclip->closeWriteChannel();
+        // Owned once it offers targets: nobody's selection answers an empty list.
         QTRY_VERIFY_WITH_TIMEOUT(
-            QCoro::waitFor(m_clipboard->targets(Clipboard::Selection::Primary)).has_value(),
+            !QCoro::waitFor(m_clipboard->targets(Clipboard::Selection::Primary))
+                 .value_or(QStringList())
+                 .isEmpty(),
             readWaitMs);
     }
     void stopXclip() {

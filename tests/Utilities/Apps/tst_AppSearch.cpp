@@ -10,6 +10,7 @@
 #include "Core/Storage/XdgBaseDirectories.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeApplicationLauncher.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeProcessReader.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 
 using namespace Orv;
+using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(AppEntry)
 
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void init() {
         m_reader = std::make_unique<FakeProcessReader>();
         m_apps = std::make_unique<FakeRunningApps>(*m_reader, ownUid);
+        m_windows = std::make_unique<FakeAppWindows>(*m_reader, ownUid);
         m_installed = {};
         AppIndexSources sources;
         sources.scanFolders = [this] {
@@ -100,7 +103,7 @@ private Q_SLOTS:
         m_launcher = std::make_unique<FakeApplicationLauncher>();
         m_eventTime.time = 4242;
         registerAppSearch(*m_contributions, *m_commands,
-                          {*m_cache, *m_apps, *m_launcher, m_eventTime, m_clock});
+                          {*m_cache, *m_apps, *m_windows, *m_launcher, m_eventTime, m_clock});
     }
 
     void cleanup() {
@@ -488,9 +491,52 @@ private Q_SLOTS:
         QFETCH(QList<QList<quint32>>, activations);
         m_apps->setRunningApps({runningApp(300, u"Safari"_qs, u"s"_qs)});
         m_reader->set(pid, {startTimeNow, ownUid, {}});
-        QCoro::waitFor(
-            m_commands->perform({CommandID("orv.apps.activateRunning"), AnyCommandArgument(pid)}));
+        QCoro::Task<> activating =
+            m_commands->perform({CommandID("orv.apps.activateRunning"), AnyCommandArgument(pid)});
+        // The window manager never answers: the command gives up after the wait.
+        m_clock.advance(activationWait);
+        QCoro::waitFor(std::move(activating));
         QCOMPARE(m_apps->activations(), activations);
+    }
+
+    // The panel hides once the command returns, and hiding hands the keyboard
+    // back to the window it showed over: the command waits for the window
+    // manager to bring the application to the front first.
+    void activationReturnsOnceTheApplicationIsInFront_data() {
+        QTest::addColumn<bool>("frontBefore");
+        QTest::addColumn<std::optional<qint32>>("broughtToFront"); // none: nothing comes
+        QTest::addColumn<bool>("waitsItOut");
+        QTest::newRow("comes to the front") << false << std::optional<qint32>(300) << false;
+        QTest::newRow("already in front") << true << std::optional<qint32>() << false;
+        QTest::newRow("another application comes first")
+            << false << std::optional<qint32>(301) << true;
+        QTest::newRow("the window manager never answers")
+            << false << std::optional<qint32>() << true;
+    }
+    void activationReturnsOnceTheApplicationIsInFront() {
+        QFETCH(bool, frontBefore);
+        QFETCH(std::optional<qint32>, broughtToFront);
+        QFETCH(bool, waitsItOut);
+        const RunningApp safari = runningApp(300, u"Safari"_qs, u"s"_qs);
+        const RunningApp mail = runningApp(301, u"Mail"_qs, u"m"_qs);
+        m_apps->setRunningApps({safari, mail});
+        m_reader->set(300, {3000, ownUid, {}});
+        if (frontBefore)
+            m_windows->setFrontmostApp(safari);
+        QCoro::Task<> activating = m_commands->perform(
+            {CommandID("orv.apps.activateRunning"), AnyCommandArgument(qint32(300))});
+        QCOMPARE(m_apps->activations().size(), 1);
+        if (broughtToFront)
+            m_windows->setFrontmostApp(*broughtToFront == 300 ? safari : mail);
+        if (!waitsItOut) {
+            QTRY_VERIFY(activating.isReady());
+            return;
+        }
+        m_clock.advance(activationWait - 1ms);
+        QCoreApplication::processEvents();
+        QVERIFY(!activating.isReady());
+        m_clock.advance(1ms);
+        QTRY_VERIFY(activating.isReady());
     }
 
 private:
@@ -498,6 +544,7 @@ private:
 
     FakeClock m_clock;
     FakeUserEventTime m_eventTime;
+    std::unique_ptr<FakeAppWindows> m_windows;
     QList<AppEntry> m_installed;
     std::atomic<int> m_folderScans{0};
     std::unique_ptr<FakeProcessReader> m_reader;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 
-#include "Core/Search/SearchModel.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarAgendaStateResult.h"
 #include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Launcher/JoinNextMeetingResult.h"
@@ -34,22 +33,13 @@ const QStringList CalendarProvider::joinMeetingWords{u"join"_s, u"next meeting"_
                                                      u"next"_s};
 
 CalendarProvider::CalendarProvider(CalendarStore& store, Clock& clock, QObject* parent)
-    : QObject(parent)
-    , m_service(store, clock)
-    , m_mode{u"orv.calendar"_s,
-             u"Calendar"_s,
-             ResultIcon::tile(u"calendar"_s, TileTint::Red),
-             u"Filter events…"_s,
-             u"orv.calendar"_s,
-             {},
-             false} {}
-
-QString CalendarProvider::id() const {
-    return u"orv.calendar"_s;
-}
+    : PersonalInfoProvider(u"orv.calendar"_s, u"Calendar"_s,
+                           ResultIcon::tile(u"calendar"_s, TileTint::Red), u"Filter events…"_s,
+                           parent)
+    , m_service(store, clock) {}
 
 QCoro::Task<SearchResultList> CalendarProvider::search(SearchQuery query) {
-    if (query.mode() && query.mode()->id == m_mode.id)
+    if (isInOwnMode(query))
         return agendaResults(query.raw().trimmed());
     return rootResults(query.raw().trimmed().toLower());
 }
@@ -70,7 +60,7 @@ QCoro::Task<SearchResultList> CalendarProvider::rootResults(QString query) {
             FixedRowTexts{u"CalendarModeEntryResult"_s, u"orv.calendar.entry"_s, u"Calendar"_s,
                           u"Browse today's events and join meetings"_s,
                           ResultIcon::tile(u"calendar"_s, TileTint::Red), "orv.calendar.noop"},
-            m_mode));
+            mode()));
     const bool join = std::ranges::any_of(joinMeetingWords, [&](const QString& word) {
         return query.startsWith(word) || word.startsWith(query);
     });
@@ -124,15 +114,6 @@ QCoro::Task<SearchResultList> CalendarProvider::agendaResults(QString typed) {
 void CalendarProvider::loadMore(int days) {
     m_loadedDays = std::max(m_loadedDays, days);
     scheduleSearch();
-}
-
-void CalendarProvider::setSearchModel(SearchModel* model) {
-    m_searchModel = model;
-}
-
-void CalendarProvider::scheduleSearch() {
-    if (m_searchModel)
-        m_searchModel->scheduleSearch();
 }
 
 void CalendarProvider::applicationBecameActive() {

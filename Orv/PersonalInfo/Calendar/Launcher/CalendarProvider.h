@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/Launcher/LauncherMode.h"
-#include "Core/Search/SearchProvider.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
+#include "PersonalInfo/Launcher/PersonalInfoProvider.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 namespace Orv {
-
-class SearchModel;
 
 /// "orv.calendar": at the root a row that enters the Calendar mode when the
 /// text begins a calendar word, and the next meeting to join when it fits a
@@ -22,7 +17,7 @@ class SearchModel;
 /// Main thread only. Searches wait only on the service; the provider is
 /// checked after each wait. Nothing is cached: each search asks the service
 /// again.
-class CalendarProvider final : public QObject, public SearchProvider {
+class CalendarProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
 public:
@@ -38,26 +33,17 @@ public:
     /// must outlive the provider.
     CalendarProvider(CalendarStore& store, Clock& clock, QObject* parent = nullptr);
 
-    QString id() const override;
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
     /// Back to the first window of seven days.
     QCoro::Task<> didExitMode(LauncherMode mode) override;
 
-    /// The Calendar mode.
-    const LauncherMode& mode() const { return m_mode; }
     CalendarService& service() { return m_service; }
 
     /// How many days ahead the agenda reaches.
     int loadedDays() const { return m_loadedDays; }
     /// Widens the agenda to `days` (never narrows it) and searches again.
     void loadMore(int days);
-
-    /// The model whose search the provider re-runs after a change; held
-    /// weakly. Set once the panel exists.
-    void setSearchModel(SearchModel* model);
-    /// Re-runs the current search, when there is a model.
-    void scheduleSearch();
 
     /// Orv became the active application: the calendars are looked at
     /// afresh and the rows rebuilt. The agenda's window stays.
@@ -68,8 +54,6 @@ private:
     QCoro::Task<SearchResultList> agendaResults(QString typed);
 
     CalendarService m_service;
-    LauncherMode m_mode;
-    QPointer<SearchModel> m_searchModel;
     int m_loadedDays = agendaStepDays;
 };
 

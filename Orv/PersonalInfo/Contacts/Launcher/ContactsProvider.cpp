@@ -2,7 +2,6 @@
 #include "PersonalInfo/Contacts/Launcher/ContactsProvider.h"
 
 #include "Core/Matching/GraphemeBoundaries.h"
-#include "Core/Search/SearchModel.h"
 #include "PersonalInfo/Contacts/Launcher/ContactResult.h"
 #include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 #include "Platform/ContactStore.h"
@@ -30,27 +29,18 @@ const QStringList ContactsProvider::contactWords{u"contacts"_s, u"contact"_s, u"
                                                  u"person"_s};
 
 ContactsProvider::ContactsProvider(ContactStore& store, QObject* parent)
-    : QObject(parent)
+    : PersonalInfoProvider(u"orv.contacts"_s, u"Contacts"_s,
+                           ResultIcon::tile(u"person.crop.circle"_s, TileTint::Indigo),
+                           u"Search contacts…"_s, parent)
     , m_store(store)
-    , m_service(store)
-    , m_mode{u"orv.contacts"_s,
-             u"Contacts"_s,
-             ResultIcon::tile(u"person.crop.circle"_s, TileTint::Indigo),
-             u"Search contacts…"_s,
-             u"orv.contacts"_s,
-             {},
-             false} {}
-
-QString ContactsProvider::id() const {
-    return u"orv.contacts"_s;
-}
+    , m_service(store) {}
 
 bool ContactsProvider::hasAccess() const {
     return m_store.accessStatus() == PermissionStatus::Granted;
 }
 
 QCoro::Task<SearchResultList> ContactsProvider::search(SearchQuery query) {
-    if (query.mode() && query.mode()->id == m_mode.id)
+    if (isInOwnMode(query))
         return modeResults(query.raw());
     return rootResults(query.raw());
 }
@@ -66,9 +56,9 @@ QCoro::Task<SearchResultList> ContactsProvider::rootResults(QString raw) {
     if (entry) {
         results.append(std::make_shared<ModeEntryResult>(
             FixedRowTexts{u"ContactsModeEntryResult"_s, u"orv.contacts.entry"_s, u"Contacts"_s,
-                          u"Search people, email them, call them, or copy details"_s, m_mode.icon,
+                          u"Search people, email them, call them, or copy details"_s, mode().icon,
                           "orv.contacts.noop"},
-            m_mode));
+            mode()));
         if (!access)
             results.append(accessRow());
     }
@@ -95,15 +85,6 @@ QCoro::Task<SearchResultList> ContactsProvider::appendMatches(SearchResultList r
     for (const ContactMatch& match : matches)
         results.append(std::make_shared<ContactResult>(match));
     co_return results;
-}
-
-void ContactsProvider::setSearchModel(SearchModel* model) {
-    m_searchModel = model;
-}
-
-void ContactsProvider::scheduleSearch() {
-    if (m_searchModel)
-        m_searchModel->scheduleSearch();
 }
 
 } // namespace Orv

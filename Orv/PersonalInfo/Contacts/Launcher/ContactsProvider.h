@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/Launcher/LauncherMode.h"
-#include "Core/Search/SearchProvider.h"
 #include "PersonalInfo/Contacts/ContactsService.h"
+#include "PersonalInfo/Launcher/PersonalInfoProvider.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 namespace Orv {
-
-class SearchModel;
 
 /// "orv.contacts": at the root a row that enters the Contacts mode when the
 /// text begins a contact word, and, with access, the contacts whose names
@@ -21,7 +16,7 @@ class SearchModel;
 ///
 /// Main thread only. Searches wait only on the service; the provider is
 /// checked after the wait. Nothing is cached: each search asks again.
-class ContactsProvider final : public QObject, public SearchProvider {
+class ContactsProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
 public:
@@ -35,18 +30,8 @@ public:
     /// the provider.
     explicit ContactsProvider(ContactStore& store, QObject* parent = nullptr);
 
-    QString id() const override;
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
-
-    /// The Contacts mode.
-    const LauncherMode& mode() const { return m_mode; }
-
-    /// The model whose search the provider re-runs after a change; held
-    /// weakly. Set once the panel exists.
-    void setSearchModel(SearchModel* model);
-    /// Re-runs the current search, when there is a model.
-    void scheduleSearch();
 
 private:
     bool hasAccess() const;
@@ -57,8 +42,6 @@ private:
 
     ContactStore& m_store;
     ContactsService m_service;
-    LauncherMode m_mode;
-    QPointer<SearchModel> m_searchModel;
 };
 
 } // namespace Orv

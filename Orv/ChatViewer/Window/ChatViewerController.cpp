@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChatViewer/Window/ChatViewerController.h"
+
+#include "Agents/ChatHistoryRepository.h"
+#include "ChatViewer/Input/InputBarKeys.h"
+#include "ChatViewer/Window/ChatViewerFrame.h"
+#include "ChatViewer/Workspace/ChatWorkspace.h"
+#include "Core/Async/Async.h"
+#include "Core/Settings/WindowFrameStore.h"
+#include "Platform/Screens.h"
+#include "Platform/UserEventTime.h"
+#include "Platform/WindowSystem.h"
+#include "ViewKit/ViewWindow.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QPointer>
+#include <QQuickView>
+#include <QUrl>
+
+#include <utility>
+
+namespace Orv {
+
+namespace {
+
+const QString frameName = QString::fromLatin1(ChatViewerFrame::storeName);
+
+// Whether `a` and `b` name one folder, however their URLs end.
+bool sameFolder(const WorkspaceCWD& a, const WorkspaceCWD& b) {
+    return a.url.adjusted(QUrl::StripTrailingSlash) == b.url.adjusted(QUrl::StripTrailingSlash);
+}
+
+} // namespace
+
+ChatViewerController::ChatViewerController(ChatViewerServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_workspace(
+          std::make_unique<ChatWorkspace>(WorkspaceCWD{QUrl::fromLocalFile(QDir::homePath())}))
+    , m_service(std::make_unique<ChatWorkspaceService>(
+          *m_workspace, *m_services.history, m_services.sessionIndex, m_services.agentLookup,
+          m_services.reaper, m_services.clock))
+    , m_keys(std::make_unique<InputBarKeys>(&m_services.keyboardLayout)) {}
+
+ChatViewerController::~ChatViewerController() {
+    m_services.clock.cancel(m_frameTimer);
+    m_window.reset();
+    m_service.reset();
+}
+
+void ChatViewerController::ensureWindow() {
+    if (m_window)
+        return;
+    m_window = std::make_unique<QQuickView>();
+    QQuickView& window = *m_window;
+    window.setTitle(QString(windowTitle));
+    window.setMinimumSize(ChatViewerFrame::minimumSize.toSize());
+    window.installEventFilter(this);
+    prepareViewWindow(window, m_services.prepareEngine);
+    window.setInitialProperties(
+        {{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(m_workspace.get())},
+         {QStringLiteral("service"), QVariant::fromValue<QObject*>(m_service.get())},
+         {QStringLiteral("keys"), QVariant::fromValue<QObject*>(m_keys.get())}});
+    window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Orv/ChatViewer/ChatViewerView.qml")));
+
+    placeWindow();
+    for (const auto changed :
+         {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+        connect(&window, changed, this, &ChatViewerController::noteFrameChange);
+}
+
+void ChatViewerController::placeWindow() {
+    const QList<ScreenDescription> screens = m_services.screens.screens();
+    const std::optional<QRectF> kept =
+        ChatViewerFrame::restorableFrame(m_services.frames.frame(frameName), screens);
+    if (kept) {
+        m_window->setGeometry(Screens::toQt(*kept, m_services.screens.originInQt()).toRect());
+        return;
+    }
+    // Where the window manager puts a new window.
+    m_window->resize(ChatViewerFrame::freshSize(screens).toSize());
+}
+
+void ChatViewerController::show(std::optional<ChatViewerHandoff> handoff) {
+    ensureWindow();
+    QQuickView& window = *m_window;
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
+    m_services.windows.activate(window.winId(), m_services.eventTime.lastUserEventTime());
+    if (!handoff)
+        return;
+    // On a later turn: the window is up before the hand-off reads anything.
+    startTask([self = QPointer(this), handoff = *handoff](CancellationToken) -> QCoro::Task<> {
+        if (self)
+            co_await self->applyHandoff(handoff);
+    });
+}
+
+QCoro::Task<> ChatViewerController::applyHandoff(ChatViewerHandoff handoff) {
+    const QPointer self(this);
+    const quint64 closes = m_closes;
+    if (!sameFolder(handoff.cwd, m_workspace->cwd())) {
+        co_await m_service->switchCWD(handoff.cwd);
+        // A close meanwhile: the conversation is not wanted any more.
+        if (!self)
+            co_return;
+        if (m_closes != closes) {
+            Q_EMIT handoffApplied();
+            co_return;
+        }
+    }
+    // The service drops what this started when a close overtakes it.
+    co_await m_service->openSession(handoff.sessionUUID);
+    if (self)
+        Q_EMIT handoffApplied();
+}
+
+void ChatViewerController::handleWindowWillClose() {
+    ++m_closes;
+    // Stops the runner (the tool's input ends) and outdates a waiting open.
+    m_service->closeConversation();
+    keepFrameNow();
+}
+
+void ChatViewerController::noteFrameChange() {
+    // Only where the user has the window: the placing of a hidden one is
+    // Orv's own.
+    if (!m_window->isVisible())
+        return;
+    m_pendingFrame = Screens::fromQt(QRectF(m_window->geometry()), m_services.screens.originInQt());
+    m_services.clock.cancel(m_frameTimer);
+    m_frameTimer = m_services.clock.callAfter(frameKeepDelay, [this] {
+        m_frameTimer = 0;
+        keepFrameNow();
+    });
+}
+
+void ChatViewerController::keepFrameNow() {
+    m_services.clock.cancel(m_frameTimer);
+    m_frameTimer = 0;
+    if (const std::optional<QRectF> frame = std::exchange(m_pendingFrame, std::nullopt))
+        m_services.frames.setFrame(frameName, *frame);
+}
+
+bool ChatViewerController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window.get() && event->type() == QEvent::Close) {
+        // Kept: the next show brings back the same window.
+        event->ignore();
+        m_window->hide();
+        handleWindowWillClose();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace Orv

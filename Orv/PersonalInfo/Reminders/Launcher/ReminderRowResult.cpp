@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
+
+#include "Core/Async/Clock.h"
+#include "Core/Formatting/DateStyles.h"
+#include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+std::optional<QString> ReminderRowResult::subtitleFor(const ReminderSnapshot& reminder) {
+    QStringList parts;
+    if (reminder.dueDate)
+        parts << u"Due "_s + DateStyles::mediumDateShortTime(*reminder.dueDate);
+    if (reminder.calendarTitle)
+        parts << *reminder.calendarTitle;
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(u" · "_s);
+}
+
+QDateTime ReminderRowResult::duePreset(int days, const QDateTime& now, const QTimeZone& zone) {
+    const QDateTime local = now.toTimeZone(zone);
+    const QDateTime ahead = local.addDays(days);
+    const QDate date = local.date().addDays(days);
+    QDateTime preset = QDateTime(date, QTime(9, 0), zone);
+    if (!date.isValid() || !preset.isValid())
+        preset = ahead.isValid() ? ahead : local;
+    if (days == 0 && preset < now)
+        return now;
+    return preset;
+}
+
+ReminderRowResult::ReminderRowResult(ReminderSnapshot reminder, const Clock& clock)
+    : PersonalInfoRowResult(u"orv.reminders.row."_s + reminder.identifier, reminder.title,
+                            subtitleFor(reminder), ResultIcon::tile(u"circle"_s, TileTint::Orange))
+    , m_reminder(std::move(reminder))
+    , m_clock(clock) {}
+
+QString ReminderRowResult::typeName() const {
+    return u"ReminderRowResult"_s;
+}
+
+CommandInvocation ReminderRowResult::primaryInvocation() const {
+    return {"orv.reminders.complete", AnyCommandArgument(m_reminder.identifier)};
+}
+
+QString ReminderRowResult::primaryActionTitle() const {
+    return u"Mark Complete"_s;
+}
+
+QList<ResultAction> ReminderRowResult::actions() const {
+    const QDateTime now = m_clock.now();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QString& identifier = m_reminder.identifier;
+    const auto due = [&](std::optional<QDateTime> date) {
+        return CommandInvocation{
+            "orv.reminders.setDueDate",
+            AnyCommandArgument(ReminderDueDateInvocation{identifier, std::move(date)})};
+    };
+    const auto with = [](CommandID command, const QString& argument) {
+        return CommandInvocation{std::move(command), AnyCommandArgument(argument)};
+    };
+    struct Action {
+        const char16_t* verb;
+        const char16_t* title;
+        const char16_t* symbol;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        CommandInvocation invocation;
+    };
+    const Action table[] = {
+        {u"complete", u"Mark Complete", u"checkmark.circle", Qt::Key_Return, Qt::NoModifier,
+         with("orv.reminders.complete", identifier)},
+        {u"dueTomorrow", u"Due Tomorrow", u"calendar.badge.clock", Qt::Key_T, Qt::ControlModifier,
+         due(duePreset(1, now, zone))},
+        {u"dueToday", u"Due Today", u"calendar", Qt::Key_D, Qt::ControlModifier,
+         due(duePreset(0, now, zone))},
+        {u"copyTitle", u"Copy Title", u"doc.on.doc", Qt::Key_C, Qt::ControlModifier,
+         with("orv.reminders.copyTitle", m_reminder.title)},
+        {u"delete", u"Delete Reminder", u"trash", Qt::Key_Backspace, Qt::ControlModifier,
+         with("orv.reminders.delete", identifier)},
+        {u"dueNextWeek", u"Due Next Week", u"calendar.badge.plus", Qt::Key_W, Qt::ControlModifier,
+         due(duePreset(7, now, zone))},
+        {u"clearDueDate", u"Clear Due Date", u"calendar.badge.minus", Qt::Key_D,
+         Qt::ControlModifier | Qt::ShiftModifier, due(std::nullopt)},
+        {u"openApp",
+         u"Open Reminders.app",
+         u"checklist",
+         Qt::Key_O,
+         Qt::ControlModifier,
+         {"orv.reminders.openApp", std::nullopt}},
+    };
+    QList<ResultAction> actions;
+    for (const Action& action : table) {
+        actions.append(makeAction(
+            u"orv.reminders.action."_s + QStringView(action.verb), QString::fromUtf16(action.title),
+            QString::fromUtf16(action.symbol), action.key, action.modifiers, action.invocation));
+    }
+    return actions;
+}
+
+} // namespace Orv

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
+#include "PersonalInfo/Reminders/ReminderSnapshot.h"
+
+#include <QTimeZone>
+
+namespace Orv {
+
+class Clock;
+
+/// One incomplete reminder of the Reminders mode: Return marks it complete
+/// and the panel stays; its actions move its due date, copy its title,
+/// delete it or open the reminders application. The default row draws it
+/// with the badge "Reminder".
+class ReminderRowResult final : public PersonalInfoRowResult {
+public:
+    /// `clock` outlives the row; the due-date presets are read from it each
+    /// time the actions are.
+    ReminderRowResult(ReminderSnapshot reminder, const Clock& clock);
+
+    QString typeName() const override;
+    /// "orv.reminders.complete" with the identifier.
+    CommandInvocation primaryInvocation() const override;
+    /// "Mark Complete".
+    QString primaryActionTitle() const override;
+    bool keepsPanelOpen() const override { return true; }
+    /// Mark Complete (Return), Due Tomorrow (Ctrl+T), Due Today (Ctrl+D),
+    /// Copy Title (Ctrl+C), Delete Reminder (Ctrl+Backspace), Due Next Week
+    /// (Ctrl+W), Clear Due Date (Ctrl+Shift+D), Open Reminders.app (Ctrl+O).
+    QList<ResultAction> actions() const override;
+
+    /// "Due " and the date, and the list's title, joined by " · "; none
+    /// without either.
+    static std::optional<QString> subtitleFor(const ReminderSnapshot& reminder);
+
+    /// 09:00 on the date `days` ahead of `now` in `zone` (counted in dates,
+    /// so a change of clocks between keeps 09:00); for today, `now` once
+    /// 09:00 is past.
+    static QDateTime duePreset(int days, const QDateTime& now, const QTimeZone& zone);
+
+    const ReminderSnapshot& reminder() const { return m_reminder; }
+
+private:
+    ReminderSnapshot m_reminder;
+    const Clock& m_clock;
+};
+
+} // namespace Orv

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
+
+#include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
+#include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
+#include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
+#include "PersonalInfo/Reminders/RemindersService.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+namespace {
+
+std::shared_ptr<AccessRequestResult> accessRow() {
+    return std::make_shared<AccessRequestResult>(
+        FixedRowTexts{u"RemindersPermissionResult"_s, u"orv.reminders.requestAccess"_s,
+                      u"Reminders"_s, u"Grant Orv access to your reminders to surface them here"_s,
+                      ResultIcon::tile(u"lock.fill"_s, TileTint::Orange),
+                      "orv.reminders.requestAccess"},
+        AccessRequestResult::Behaviour::KeepsOpenUnselected);
+}
+
+} // namespace
+
+const QStringList RemindersProvider::rootWords{u"reminders"_s, u"todo"_s, u"tasks"_s};
+
+RemindersProvider::RemindersProvider(std::shared_ptr<RemindersService> service, const Clock& clock,
+                                     QTimeZone zone, QObject* parent)
+    : PersonalInfoProvider(u"orv.reminders"_s, u"Reminders"_s,
+                           ResultIcon::tile(u"checklist"_s, TileTint::Orange),
+                           u"Filter incomplete reminders…"_s, parent)
+    , m_service(std::move(service))
+    , m_clock(clock)
+    , m_detector(clock, std::move(zone)) {}
+
+ParsedReminder RemindersProvider::parse(const QString& text) const {
+    return extractDueDate(text,
+                          [this](const QString& phrase) { return m_detector.matches(phrase); });
+}
+
+QCoro::Task<SearchResultList> RemindersProvider::search(SearchQuery query) {
+    if (isInOwnMode(query))
+        return modeResults(query.raw());
+    return rootResults(query.raw());
+}
+
+QCoro::Task<SearchResultList> RemindersProvider::rootResults(QString raw) {
+    const QString trimmed = raw.trimmed();
+    const QString folded = trimmed.toLower();
+    SearchResultList results;
+    if (folded.isEmpty())
+        co_return results;
+    const bool rootWord = std::ranges::any_of(
+        rootWords, [&](const QString& word) { return word.startsWith(folded); });
+    if (rootWord) {
+        results.append(std::make_shared<ModeEntryResult>(
+            FixedRowTexts{u"RemindersModeEntryResult"_s, u"orv.reminders.entry"_s, u"Reminders"_s,
+                          u"Browse incomplete reminders"_s, mode().icon, "orv.reminders.noop"},
+            mode()));
+    }
+    // Offered with or without access: run without it, the add fails and says so.
+    if (const std::optional<QString> remainder = parseReminderPrefix(trimmed)) {
+        ParsedReminder parsed = parse(*remainder);
+        results.append(std::make_shared<AddReminderResult>(*remainder, std::move(parsed.title),
+                                                           std::move(parsed.dueDate), false));
+    }
+    if (rootWord && !m_service->hasAccess())
+        results.append(accessRow());
+    co_return results;
+}
+
+QCoro::Task<SearchResultList> RemindersProvider::modeResults(QString raw) {
+    if (!m_service->hasAccess())
+        co_return SearchResultList{accessRow()};
+    const QPointer<RemindersProvider> self(this);
+    // The service lives as long as this task holds it, whatever becomes of
+    // the provider.
+    const std::shared_ptr<RemindersService> service = m_service;
+    const QList<ReminderSnapshot> reminders = co_await service->incompleteReminders();
+    if (!self)
+        co_return {};
+    const QString trimmed = raw.trimmed();
+    const QString folded = trimmed.toLower();
+    SearchResultList results;
+    if (!trimmed.isEmpty()) {
+        ParsedReminder parsed = parse(trimmed);
+        if (!parsed.title.isEmpty()) {
+            results.append(std::make_shared<AddReminderResult>(trimmed, std::move(parsed.title),
+                                                               std::move(parsed.dueDate), true));
+        }
+    }
+    for (const ReminderSnapshot& reminder : reminders) {
+        if (folded.isEmpty() || reminder.title.toLower().contains(folded))
+            results.append(std::make_shared<ReminderRowResult>(reminder, m_clock));
+    }
+    co_return results;
+}
+
+} // namespace Orv

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PersonalInfo/Launcher/PersonalInfoProvider.h"
+#include "PersonalInfo/Reminders/DateDetector.h"
+#include "PersonalInfo/Reminders/Launcher/ReminderParsing.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace Orv {
+
+class Clock;
+class RemindersService;
+
+/// "orv.reminders": at the root a row that enters the Reminders mode when
+/// the text begins a root word (with a row asking for access after it when
+/// access is missing), and an add row for a text that begins with a trigger
+/// phrase ("remind me to …"), its due date read from the rest. In the mode
+/// the incomplete reminders whose titles hold the text, after an add row for
+/// the text itself; without access the access row alone.
+///
+/// Main thread only. The mode's listing waits on the service (never more
+/// than its limit); the provider is checked after the wait. Nothing is
+/// cached: each search reads the access and the store again.
+class RemindersProvider final : public PersonalInfoProvider {
+    Q_OBJECT
+
+public:
+    static constexpr int priorityValue = 37;
+    /// Texts whose beginning the mode entry row answers.
+    static const QStringList rootWords;
+
+    /// Reads and changes reminders through `service`; reads dates in `zone`
+    /// from `clock`, which outlives the provider.
+    RemindersProvider(std::shared_ptr<RemindersService> service, const Clock& clock,
+                      QTimeZone zone = QTimeZone::systemTimeZone(), QObject* parent = nullptr);
+
+    int priority() const override { return priorityValue; }
+    QCoro::Task<SearchResultList> search(SearchQuery query) override;
+
+    /// The title and due date read from `text`.
+    ParsedReminder parse(const QString& text) const;
+
+private:
+    QCoro::Task<SearchResultList> rootResults(QString raw);
+    QCoro::Task<SearchResultList> modeResults(QString raw);
+
+    std::shared_ptr<RemindersService> m_service;
+    const Clock& m_clock;
+    DateDetector m_detector;
+};
+
+} // namespace Orv

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <memory>
+
+namespace Orv {
+
+class Clipboard;
+class Clock;
+class CommandRegistry;
+class ContributionRegistry;
+class ReminderStore;
+class RemindersProvider;
+
+/// What the reminders in the launcher work with; every reference must
+/// outlive the provider and commands `registerReminders` makes.
+struct RemindersServices {
+    /// The reminders; its access request asks the user.
+    ReminderStore& store;
+    /// Dates read from typed text, the due-date presets and the listing's
+    /// time limit.
+    Clock& clock;
+    /// Where "Copy Title" writes.
+    Clipboard& clipboard;
+};
+
+/// Registers the reminders provider and its eight commands; answers the
+/// provider, which the caller hands the search model once the panel exists.
+/// Main thread.
+std::shared_ptr<RemindersProvider> registerReminders(ContributionRegistry& contributions,
+                                                     CommandRegistry& commands,
+                                                     RemindersServices services);
+
+} // namespace Orv

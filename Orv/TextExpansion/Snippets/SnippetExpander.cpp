@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TextExpansion/Snippets/SnippetExpander.h"
+
+#include "Core/Async/Async.h"
+#include "Core/Async/CancellationSource.h"
+#include "Core/Matching/GraphemeBoundaries.h"
+#include "Platform/Clipboard.h"
+#include "Platform/ClipboardText.h"
+#include "Platform/KeyTap.h"
+#include "Platform/PasteKeystroke.h"
+#include "TextExpansion/Placeholders/PlaceholderExpander.h"
+#include "TextExpansion/Snippets/SnippetStore.h"
+#include "TextExpansion/TextExpansionLogging.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace Orv {
+
+namespace {
+
+// The forms of a copy that go back besides its text. The markers go back
+// with it, so a password manager's copy stays out of the history.
+constexpr std::array keptTargets{"text/uri-list"_L1, "image/png"_L1, "x-kde-passwordManagerHint"_L1,
+                                 "org.nspasteboard.ConcealedType"_L1};
+
+QString normalized(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+/// A trigger as matching needs it, made once per change of the snippets.
+struct SnippetExpander::ActiveTrigger {
+    QString normalizedTrigger;
+    Snippet snippet;
+};
+
+/// The user's clipboard as the expansion on offer kept it; none when it
+/// could not be read.
+struct SnippetExpander::PendingRestore {
+    std::optional<ClipboardForms> kept;
+    quint64 expansion = 0;
+};
+
+QString SnippetExpander::startFailureMessage() {
+    return u"Couldn't create event tap \u2014 grant Accessibility + Input Monitoring."_s;
+}
+
+SnippetExpander::SnippetExpander(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(services) {
+    connect(&m_services.store, &SnippetStore::snippetsChanged, this,
+            [this] { m_triggersStale = true; });
+}
+
+SnippetExpander::~SnippetExpander() {
+    if (m_running)
+        m_services.keyTap.stop();
+    // Expansions still waiting stop waiting now, while the clock they wait
+    // on is there; a fetch reported later finds nothing to wake.
+    const auto waits = std::exchange(m_restoreWaits, {});
+    for (auto [expansion, wait] : waits)
+        wait.cancel();
+}
+
+void SnippetExpander::start() {
+    if (m_running)
+        return;
+    const QPointer<SnippetExpander> self(this);
+    const std::optional<QString> failure = m_services.keyTap.start(
+        KeyTap::Listener{[self](const KeyTapPress& press) {
+                             // A shortcut is not typing: it neither adds nor breaks a trigger.
+                             if (self && !press.ignoredModifierHeld)
+                                 self->handleKey(press.virtualKeyCode, press.characters);
+                         },
+                         [self](const QString& cause) {
+                             if (self)
+                                 self->tapEnded(cause);
+                         }});
+    if (failure) {
+        qCWarning(lcExpander).noquote() << u"orv: snippet expansion could not start: "_s + *failure;
+        setLastError(startFailureMessage());
+        return;
+    }
+    qCInfo(lcExpander).noquote() << "orv: snippet expansion is on";
+    setLastError(std::nullopt);
+    setRunning(true);
+}
+
+void SnippetExpander::stop() {
+    m_services.keyTap.stop();
+    m_buffer.clear();
+    setRunning(false);
+}
+
+void SnippetExpander::tapEnded(const QString& cause) {
+    qCWarning(lcExpander).noquote() << u"orv: snippet expansion stopped: "_s + cause;
+    m_buffer.clear();
+    setLastError(startFailureMessage());
+    setRunning(false);
+}
+
+void SnippetExpander::setRunning(bool running) {
+    if (m_running == running)
+        return;
+    m_running = running;
+    Q_EMIT isRunningChanged();
+}
+
+void SnippetExpander::setLastError(std::optional<QString> error) {
+    if (m_lastError == error)
+        return;
+    m_lastError = std::move(error);
+    Q_EMIT lastErrorChanged();
+}
+
+const QList<SnippetExpander::ActiveTrigger>& SnippetExpander::activeTriggers() {
+    if (m_triggersStale) {
+        m_triggers.clear();
+        for (const Snippet& snippet : m_services.store.activeTriggers()) {
+            // One longer than the buffer can never be its end.
+            if (GraphemeBoundaries(snippet.trigger).count() <= bufferLimit)
+                m_triggers.append({normalized(snippet.trigger), snippet});
+        }
+        m_triggersStale = false;
+    }
+    return m_triggers;
+}
+
+void SnippetExpander::handleKey(quint32 keyCode, const QString& characters) {
+    switch (keyCode) {
+    case returnKeyCode:
+    case tabKeyCode:
+    case escapeKeyCode:
+        m_buffer.clear();
+        return;
+    case deleteKeyCode:
+        if (!m_buffer.isEmpty()) {
+            const GraphemeBoundaries typed(m_buffer);
+            m_buffer.truncate(typed.start(typed.count() - 1));
+        }
+        return;
+    default:
+        break;
+    }
+    if (characters.isEmpty())
+        return;
+    m_buffer += characters;
+    const GraphemeBoundaries kept(m_buffer);
+    if (kept.count() > bufferLimit)
+        m_buffer.remove(0, kept.start(kept.count() - bufferLimit));
+
+    const QString typed = normalized(m_buffer);
+    std::optional<GraphemeBoundaries> typedCharacters;
+    for (const ActiveTrigger& trigger : activeTriggers()) {
+        if (!typed.endsWith(trigger.normalizedTrigger))
+            continue;
+        // Whole characters only: "e" is not the end of "e" with an accent
+        // that has no composed form.
+        if (!typedCharacters)
+            typedCharacters.emplace(typed);
+        if (!typedCharacters->isBoundary(typed.size() - trigger.normalizedTrigger.size()))
+            continue;
+        m_buffer.clear();
+        // On a copy: editing the snippet meanwhile does not change this one.
+        expand(trigger.snippet);
+        return;
+    }
+}
+
+QCoro::Task<> SnippetExpander::expand(Snippet snippet) {
+    const QPointer<SnippetExpander> self(this);
+    Services services = m_services;
+    co_await sleep(services.clock, typingSettleDelay);
+    services.keystroke.postBackspaces(int(GraphemeBoundaries(snippet.trigger).count()));
+    const QString text = co_await services.placeholders.expandPlaceholders(snippet.body);
+    if (!self)
+        co_return;
+
+    // While an earlier expansion's text is on offer, the user's own copy is
+    // what that one kept.
+    std::optional<ClipboardForms> kept;
+    if (m_pendingRestore) {
+        kept = m_pendingRestore->kept;
+    } else {
+        kept = co_await keepClipboard();
+        if (!self)
+            co_return;
+        if (m_pendingRestore)
+            kept = m_pendingRestore->kept;
+    }
+    const quint64 expansion = ++m_expansions;
+    m_pendingRestore = std::make_unique<PendingRestore>(PendingRestore{kept, expansion});
+
+    // Named, not temporaries of the awaited calls: their lifetimes stay plain.
+    CancellationSource fetched;
+    const CancellationToken untilFetched = fetched.token();
+    m_restoreWaits.append({expansion, fetched});
+    std::function<void()> onFetch = [fetched]() mutable { fetched.cancel(); };
+    co_await services.clipboard.offerTextForPaste(text, std::move(onFetch));
+    if (!self)
+        co_return;
+    services.keystroke.postPasteKeystroke();
+    co_await sleep(services.clock, restoreTimeout, untilFetched);
+    if (!self)
+        co_return;
+    m_restoreWaits.removeIf([&](const auto& wait) { return wait.first == expansion; });
+    if (m_pendingRestore && m_pendingRestore->expansion == expansion) {
+        const std::optional<ClipboardForms> forms = std::move(m_pendingRestore->kept);
+        m_pendingRestore.reset();
+        if (forms)
+            services.clipboard.setForms(*forms);
+        else
+            qCWarning(lcExpander).noquote()
+                << "orv: the clipboard was not restored after a snippet expansion: "
+                   "it could not be read";
+    }
+    Q_EMIT expansionFinished();
+}
+
+QCoro::Task<std::optional<ClipboardForms>> SnippetExpander::keepClipboard() {
+    Clipboard& clipboard = m_services.clipboard;
+    const std::optional<QStringList> offered =
+        co_await clipboard.targets(Clipboard::Selection::Clipboard);
+    if (!offered)
+        co_return std::nullopt;
+    ClipboardForms forms;
+    const bool hasText =
+        std::any_of(ClipboardText::targets.begin(), ClipboardText::targets.end(),
+                    [&](QLatin1StringView target) { return offered->contains(target); });
+    if (hasText) {
+        forms.text =
+            co_await ClipboardText::read(clipboard, Clipboard::Selection::Clipboard, *offered);
+        if (!forms.text)
+            co_return std::nullopt;
+    }
+    for (const QLatin1StringView target : keptTargets) {
+        if (!offered->contains(target))
+            continue;
+        std::optional<QByteArray> bytes =
+            co_await clipboard.data(Clipboard::Selection::Clipboard, QString(target));
+        if (!bytes)
+            co_return std::nullopt;
+        forms.data.append({QString(target), std::move(*bytes)});
+    }
+    co_return forms;
+}
+
+} // namespace Orv

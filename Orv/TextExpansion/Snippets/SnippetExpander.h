@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Core/Async/CancellationSource.h"
+#include "TextExpansion/Snippets/Snippet.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace Orv {
+
+class Clipboard;
+class Clock;
+class KeyTap;
+class PasteKeystroke;
+class PlaceholderExpander;
+class SnippetStore;
+struct ClipboardForms;
+
+/// Types a snippet's body in place of its trigger, in whatever program the
+/// user types: while running it follows the session's key presses through a
+/// key tap, keeps the last 64 typed characters, and when they end with a
+/// snippet's trigger it deletes the typed trigger with BackSpace presses and
+/// pastes the expanded body. The user's clipboard goes back afterwards.
+///
+/// What it sees may come from password fields: the typed characters stay in
+/// memory only, are dropped on stop and at every match, and are never
+/// logged. Main thread only.
+class SnippetExpander final : public QObject {
+    Q_OBJECT
+    /// Whether the key presses are followed.
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+    /// The message of the last failed start or of a stream that ended;
+    /// empty when there is none.
+    Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
+
+public:
+    /// What the expander works with; every reference must outlive it.
+    struct Services {
+        KeyTap& keyTap;
+        const SnippetStore& store;
+        PlaceholderExpander& placeholders;
+        Clipboard& clipboard;
+        PasteKeystroke& keystroke;
+        Clock& clock;
+    };
+
+    /// The most user-perceived characters kept of what was typed.
+    static constexpr qsizetype bufferLimit = 64;
+    /// The pause before the typed trigger is deleted, so the program typed
+    /// in has handled its last key.
+    static constexpr std::chrono::milliseconds typingSettleDelay{20};
+    /// The longest the user's clipboard waits to come back when no program
+    /// is seen fetching the pasted text.
+    static constexpr std::chrono::milliseconds restoreTimeout{2000};
+    /// Key codes that end what was typed, and Delete, which takes back the
+    /// last character.
+    static constexpr quint32 returnKeyCode = 36;
+    static constexpr quint32 tabKeyCode = 48;
+    static constexpr quint32 escapeKeyCode = 53;
+    static constexpr quint32 deleteKeyCode = 51;
+
+    /// The message of a failed start, shown by the snippets' settings.
+    static QString startFailureMessage();
+
+    explicit SnippetExpander(Services services, QObject* parent = nullptr);
+    ~SnippetExpander() override;
+
+    /// Starts following the key presses. Does nothing while running. A
+    /// failure sets `lastError` and logs the tap's cause; success clears it.
+    void start();
+    /// Stops following them and forgets what was typed; `lastError` stays.
+    /// An expansion already started finishes.
+    void stop();
+
+    bool isRunning() const { return m_running; }
+    const std::optional<QString>& lastError() const { return m_lastError; }
+    QString lastErrorText() const { return m_lastError.value_or(QString()); }
+
+    /// One key press of plain typing (no Ctrl, Alt or Super held):
+    /// Return, Tab and Escape empty what was typed, Delete removes its last
+    /// character, any other key appends `characters`; when the end then
+    /// matches a trigger (the longest first, compared in NFC and case), the
+    /// typed text empties and that snippet's expansion starts.
+    void handleKey(quint32 keyCode, const QString& characters);
+
+    /// What was typed since the last match or break (tests).
+    const QString& buffer() const { return m_buffer; }
+
+Q_SIGNALS:
+    void isRunningChanged();
+    void lastErrorChanged();
+    /// An expansion ended: the user's clipboard went back, or was left to a
+    /// later expansion.
+    void expansionFinished();
+
+private:
+    struct ActiveTrigger;
+    struct PendingRestore;
+
+    const QList<ActiveTrigger>& activeTriggers();
+    QCoro::Task<> expand(Snippet snippet);
+    QCoro::Task<std::optional<ClipboardForms>> keepClipboard();
+    void tapEnded(const QString& cause);
+    void setRunning(bool running);
+    void setLastError(std::optional<QString> error);
+
+    Services m_services;
+    bool m_running = false;
+    std::optional<QString> m_lastError;
+    QString m_buffer;
+    QList<ActiveTrigger> m_triggers;
+    bool m_triggersStale = true;
+    // The user's clipboard kept by the expansion whose text is on offer; a
+    // later expansion takes it over rather than keeping its predecessor's text.
+    std::unique_ptr<PendingRestore> m_pendingRestore;
+    quint64 m_expansions = 0;
+    // The waits for a fetch of the expansions on offer.
+    QList<QPair<quint64, CancellationSource>> m_restoreWaits;
+};
+
+} // namespace Orv

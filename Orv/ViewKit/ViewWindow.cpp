@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ViewKit/ViewWindow.h"
+
+#include "ViewKit/LauncherPalette.h"
+
+#include <QQmlEngine>
+#include <QQuickView>
+
+namespace Orv {
+
+void prepareViewWindow(QQuickView& window,
+                       const std::function<void(QQmlEngine& engine)>& prepareEngine) {
+    window.setResizeMode(QQuickView::SizeRootObjectToView);
+    QQmlEngine& engine = *window.engine();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (prepareEngine)
+        prepareEngine(engine);
+    if (LauncherPalette* palette = LauncherPalette::of(engine))
+        palette->styleWindow(&window);
+}
+
+} // namespace Orv

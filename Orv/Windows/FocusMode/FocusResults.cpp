@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Windows/FocusMode/FocusResults.h"
+
+#include "Core/Matching/FuzzyMatcher.h"
+#include "Core/Matching/MatchTextCache.h"
+#include "Windows/FocusMode/FocusGlassControls.h"
+#include "Windows/FocusMode/FocusPresets.h"
+#include "Windows/FocusMode/FocusSettingInvocation.h"
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+FocusModeEntryResult::FocusModeEntryResult(LauncherMode mode, QString displaySubtitle)
+    : m_mode(std::move(mode))
+    , m_subtitle(std::move(displaySubtitle)) {}
+
+QString FocusModeEntryResult::subtitleFor(const FocusSettings& focus) {
+    if (!focus.enabled)
+        return u"Blur everything except one app"_s;
+    return u"Focusing "_s + focus.targetName.value_or(u"an app"_s);
+}
+
+QString FocusModeEntryResult::typeName() const {
+    return u"FocusModeEntryResult"_s;
+}
+
+QString FocusModeEntryResult::id() const {
+    return u"orv.focus.entry"_s;
+}
+
+QString FocusModeEntryResult::title() const {
+    return u"Focus"_s;
+}
+
+std::optional<QString> FocusModeEntryResult::subtitle() const {
+    return m_subtitle;
+}
+
+ResultIcon FocusModeEntryResult::icon() const {
+    return ResultIcon::tile(u"scope"_s, TileTint::Teal);
+}
+
+CommandInvocation FocusModeEntryResult::primaryInvocation() const {
+    return {CommandID(u"orv.focus.currentApp"_s), std::nullopt};
+}
+
+QString FocusModeEntryResult::primaryActionTitle() const {
+    return u"Enter Mode"_s;
+}
+
+std::optional<LauncherMode> FocusModeEntryResult::mode() const {
+    return m_mode;
+}
+
+QString FocusModeEntryResult::usageKey() const {
+    return u"orv.focus.mode"_s;
+}
+
+double FocusModeEntryResult::score(const SearchQuery& query) const {
+    return titleAndSubtitleScore(query);
+}
+
+FocusTuningResult::FocusTuningResult(QString id, CommandID commandID, QString title,
+                                     std::optional<QString> subtitle, QString systemImage,
+                                     TileTint tint, QStringList keywords)
+    // The row has an id of its own rather than one made from its command.
+    : TileCommandResult(QString(), QString(), std::move(commandID), std::move(title),
+                        std::move(subtitle), std::move(systemImage), tint, std::move(keywords))
+    , m_id(std::move(id)) {}
+
+QString FocusTuningResult::id() const {
+    return m_id;
+}
+
+QString FocusTuningResult::usageKey() const {
+    return m_id;
+}
+
+QString FocusTuningResult::primaryActionTitle() const {
+    return u"Apply"_s;
+}
+
+bool FocusTuningResult::keepsPanelOpen() const {
+    return true;
+}
+
+double FocusTuningResult::score(const SearchQuery& query) const {
+    return titleKeywordsAndSubtitleScore(query);
+}
+
+template <>
+QString FocusSettingResult::typeName() const {
+    return u"FocusSettingResult"_s;
+}
+
+template <>
+QString FocusBooleanSettingResult::typeName() const {
+    return u"FocusBooleanSettingResult"_s;
+}
+
+FocusSettingResult focusDimRow(const FocusSettings& focus) {
+    const double next = nextPresetValue(dimPresets, focus.dimOpacity);
+    return FocusSettingResult(u"orv.focus.setting.dim"_s, CommandID(u"orv.focus.setDimOpacity"_s),
+                              u"Dim "_s + percentLabel(next),
+                              u"Current "_s + percentLabel(focus.dimOpacity),
+                              u"circle.lefthalf.filled"_s, TileTint::Blue, next,
+                              {u"dim"_s, u"opacity"_s, u"dark"_s, u"brightness"_s});
+}
+
+FocusBooleanSettingResult focusCenterWindowRow(const FocusSettings& focus) {
+    const bool centring = focus.centerFocusedWindow;
+    return FocusBooleanSettingResult(
+        u"orv.focus.setting.centerWindow"_s, CommandID(u"orv.focus.setCenterFocusedWindow"_s),
+        centring ? u"Center Window Off"_s : u"Center Window On"_s,
+        centring ? u"Current On: move focused window once when entering focus"_s
+                 : u"Current Off: keep focused window where it is"_s,
+        u"rectangle.center.inset.filled"_s, TileTint::Teal, !centring,
+        {u"center"_s, u"window"_s, u"position"_s, u"move"_s});
+}
+
+FocusGlassControlsResult::FocusGlassControlsResult(const FocusSettings& focus,
+                                                   FocusGlassControls* controls)
+    : m_blurOpacity(focus.blurOpacity)
+    , m_washOpacity(focus.washOpacity)
+    , m_grainOpacity(focus.grainOpacity)
+    , m_controls(controls) {}
+
+QString FocusGlassControlsResult::typeName() const {
+    return u"FocusGlassControlsResult"_s;
+}
+
+QString FocusGlassControlsResult::id() const {
+    return u"orv.focus.glassControls"_s;
+}
+
+QString FocusGlassControlsResult::title() const {
+    return u"Glass Controls"_s;
+}
+
+std::optional<QString> FocusGlassControlsResult::subtitle() const {
+    return u"Blur, tint and grain"_s;
+}
+
+ResultIcon FocusGlassControlsResult::icon() const {
+    return ResultIcon::tile(u"slider.horizontal.3"_s, TileTint::Teal);
+}
+
+CommandInvocation FocusGlassControlsResult::primaryInvocation() const {
+    // Return stores the blur this row was built with, so it takes back a
+    // Blur slider move made since the search.
+    return {CommandID(u"orv.focus.setBlurOpacity"_s),
+            AnyCommandArgument(FocusNumericSettingInvocation{m_blurOpacity})};
+}
+
+QString FocusGlassControlsResult::primaryActionTitle() const {
+    return u"Adjust"_s;
+}
+
+std::optional<QString> FocusGlassControlsResult::rendererKey() const {
+    return QString(rowRendererKey);
+}
+
+bool FocusGlassControlsResult::keepsPanelOpen() const {
+    return true;
+}
+
+bool FocusGlassControlsResult::ranksByUsage() const {
+    return false;
+}
+
+QVariantMap FocusGlassControlsResult::details() const {
+    return {{u"blurOpacity"_s, m_blurOpacity},
+            {u"washOpacity"_s, m_washOpacity},
+            {u"grainOpacity"_s, m_grainOpacity},
+            {u"controls"_s, QVariant::fromValue(m_controls.data())}};
+}
+
+double FocusGlassControlsResult::score(const SearchQuery& query) const {
+    static const QStringList keywords{u"blur"_s,   u"tint"_s,  u"grain"_s,
+                                      u"liquid"_s, u"glass"_s, u"translucent"_s};
+    return fuzzyScore(query.matchQuery(), MatchTextCache::forThisThread().get(title()), keywords);
+}
+
+} // namespace Orv

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chat viewer window on the offscreen platform, over a history of 200
+// conversations and a hand-off of one of 2,000 events (prompts, replies with
+// markdown and code, tool calls and results):
+// - BM_FirstShow: a new controller's first `show`, which builds the window,
+//   to its first frame drawn; `conversation_ms` to the first frame after the
+//   hand-off opened the conversation;
+// - BM_SecondShow: after a close, the next `show` of the same window to its
+//   first frame, and again to the conversation drawn.
+// Counters give the median and the 95th percentile in milliseconds; the
+// manual time is the first frame.
+
+#include "Agents/AgentSession.h"
+#include "Agents/ChatHistoryRepository.h"
+#include "Agents/SessionIndex.h"
+#include "ChatViewer/Window/ChatViewerController.h"
+#include "Conversation/ConversationServices.h"
+#include "ConversationBench.h"
+#include "Core/Process/ProcessReaper.h"
+#include "Core/Settings/WindowFrameStore.h"
+#include "GeneratedConversation.h"
+#include "Platform/fake/FakeKeyboardLayout.h"
+#include "Platform/fake/FakeScreens.h"
+#include "Platform/fake/FakeUserEventTime.h"
+#include "Platform/fake/FakeWindowSystem.h"
+#include "ViewKit/ViewKitServices.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
+Q_IMPORT_QML_PLUGIN(Orv_ChatViewerPlugin)
+
+using namespace Qt::StringLiterals;
+using Orv::Bench::percentile;
+
+namespace {
+
+constexpr int historySize = 200;
+
+// The history and the one conversation, answered at once.
+class StoredHistory final : public Orv::ChatHistoryRepository {
+public:
+    QList<Orv::ChatHistoryEntry> entries;
+    QList<Orv::AgentEvent> events;
+
+    QCoro::Task<QList<Orv::ChatHistoryEntry>> loadHistory(Orv::WorkspaceCWD) override {
+        co_return entries;
+    }
+    QCoro::Task<QList<Orv::AgentEvent>> loadEvents(QUuid, Orv::WorkspaceCWD) override {
+        co_return events;
+    }
+};
+
+// A private home with the session index, the screens and the conversation
+// every controller is made over. The tool is never found: the conversation
+// opens with its failed start, and no process runs.
+struct Shared : Orv::Bench::ConversationEngine {
+    QTemporaryDir home;
+    Orv::Agent agent;
+    QUuid conversation = QUuid::createUuid();
+    std::unique_ptr<Orv::SessionIndex> index;
+    Orv::ProcessReaper reaper;
+    Orv::FakeScreens screens;
+    Orv::FakeWindowSystem windows;
+    Orv::FakeUserEventTime eventTime;
+    Orv::FakeKeyboardLayout layout = Orv::FakeKeyboardLayout::usEnglish();
+    std::unique_ptr<Orv::WindowFrameStore> frames;
+    QList<Orv::ChatHistoryEntry> entries;
+    QList<Orv::AgentEvent> events;
+
+    Shared() {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+        qputenv("ORV_CLAUDE_PATH", home.filePath(u"no-claude"_s).toUtf8());
+        index = std::make_unique<Orv::SessionIndex>();
+        frames = std::make_unique<Orv::WindowFrameStore>();
+        screens.setScreens(
+            {Orv::ScreenDescription{1, QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1050)}});
+        screens.setOriginInQt(QPointF(0, 1080));
+        agent.id = u"orv.agent.orv-claude"_s;
+        agent.claudeAgentName = u"orv-claude"_s;
+        agent.displayName = u"Claude"_s;
+        index->setEntry(Orv::SessionIndex::sessionKey(conversation),
+                        Orv::SessionIndexEntry{agent.id, agent.claudeAgentName, agent.displayName,
+                                               clock.now()});
+
+        Orv::AgentSession stored(agent, clock);
+        Orv::Bench::fillConversation(stored, clock);
+        for (const Orv::AgentRun* run : stored.runs())
+            events += run->events();
+        Orv::Bench::FixedSeedRandom random;
+        for (int number = 0; number < historySize; ++number) {
+            Orv::ChatHistoryEntry entry;
+            entry.summary.id = number == 0 ? conversation : QUuid::createUuid();
+            entry.summary.firstPrompt = Orv::Bench::sentence(random, 6, 20);
+            entry.summary.startedAt = clock.now().addSecs(-3600 * (number + 1));
+            entry.summary.lastEventAt = clock.now().addSecs(-60 * number);
+            entry.summary.turnCount = 1 + int(random.below(30));
+            entry.agent = agent;
+            entries << entry;
+        }
+    }
+
+    std::unique_ptr<Orv::ChatViewerController> makeController() {
+        auto history = std::make_unique<StoredHistory>();
+        history->entries = entries;
+        history->events = events;
+        return std::make_unique<Orv::ChatViewerController>(Orv::ChatViewerServices{
+            std::move(history), *index,
+            [this](const QString& name) -> std::optional<Orv::Agent> {
+                if (name == agent.claudeAgentName)
+                    return agent;
+                return std::nullopt;
+            },
+            reaper, clock, screens, windows, eventTime, *frames, layout,
+            [this](QQmlEngine& windowEngine) {
+                Orv::ViewKitServices::install(windowEngine, icons);
+                Orv::ConversationServices::install(windowEngine, clipboard, clock);
+            }});
+    }
+
+    Orv::ChatViewerHandoff handoff() const {
+        return {conversation, Orv::WorkspaceCWD{QUrl::fromLocalFile(home.path())}};
+    }
+};
+
+Shared* shared = nullptr;
+
+// What one show took, in milliseconds: to the first frame, and to the first
+// frame after the hand-off opened the conversation.
+struct ShowTimes {
+    double firstFrame = -1;
+    double conversation = -1;
+};
+
+ShowTimes timeShow(Orv::ChatViewerController& controller) {
+    ShowTimes times;
+    QElapsedTimer clock;
+    QEventLoop loop;
+    bool applied = false;
+    QMetaObject::Connection frames;
+    const auto watchFrames = [&](QQuickWindow* window) {
+        frames = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+            if (times.firstFrame < 0)
+                times.firstFrame = double(clock.nsecsElapsed()) / 1e6;
+            if (applied && times.conversation < 0) {
+                times.conversation = double(clock.nsecsElapsed()) / 1e6;
+                loop.quit();
+            }
+        });
+    };
+    const auto whenApplied =
+        QObject::connect(&controller, &Orv::ChatViewerController::handoffApplied, &loop, [&] {
+            applied = true;
+            // Something changed on screen: a frame follows.
+            controller.window()->update();
+        });
+    if (controller.window())
+        watchFrames(controller.window());
+    clock.start();
+    controller.show(shared->handoff());
+    if (!frames)
+        watchFrames(controller.window());
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(frames);
+    QObject::disconnect(whenApplied);
+    return times;
+}
+
+// Times `state`'s iterations, each a show that `nextShow` readies and
+// returns the controller of; reports the spread of both figures.
+template <typename NextShow>
+void timeShows(benchmark::State& state, NextShow nextShow) {
+    std::vector<double> firstFrames;
+    std::vector<double> conversations;
+    for (auto _ : state) {
+        Orv::ChatViewerController& controller = nextShow();
+        const ShowTimes times = timeShow(controller);
+        if (times.conversation < 0) {
+            state.SkipWithError("the conversation was never drawn");
+            return;
+        }
+        state.SetIterationTime(times.firstFrame / 1000);
+        firstFrames.push_back(times.firstFrame);
+        conversations.push_back(times.conversation);
+    }
+    state.counters["first_frame_median_ms"] = percentile(firstFrames, 0.5);
+    state.counters["first_frame_p95_ms"] = percentile(firstFrames, 0.95);
+    state.counters["conversation_median_ms"] = percentile(conversations, 0.5);
+    state.counters["conversation_p95_ms"] = percentile(conversations, 0.95);
+}
+
+void BM_FirstShow(benchmark::State& state) {
+    // The engine's compiled types warm, as in the running program after the
+    // panel was shown once.
+    shared->makeController()->show();
+    std::unique_ptr<Orv::ChatViewerController> controller;
+    timeShows(state, [&]() -> Orv::ChatViewerController& {
+        controller = shared->makeController();
+        return *controller;
+    });
+}
+BENCHMARK(BM_FirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SecondShow(benchmark::State& state) {
+    auto controller = shared->makeController();
+    if (timeShow(*controller).conversation < 0) {
+        state.SkipWithError("the conversation was never drawn");
+        return;
+    }
+    timeShows(state, [&]() -> Orv::ChatViewerController& {
+        controller->window()->close();
+        return *controller;
+    });
+}
+BENCHMARK(BM_SecondShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return Orv::Bench::runOffscreenBenchmarks(argc, argv, shared);
+}

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The date phrases of typed text, English and Spanish, on a fixed clock in
+// UTC and in Madrid: where each phrase lies and the instant it names, days
+// joined with their times, a change of clocks, the weekday of today, and
+// numbers that name no date.
+
+#include "OrvTest.h"
+#include "PersonalInfo/Reminders/DateDetector.h"
+#include "Platform/fake/FakeClock.h"
+
+using namespace Qt::StringLiterals;
+using namespace Orv;
+
+namespace {
+
+// Thursday 26 March 2026, 10:00 UTC: 11:00 in Madrid, three days before its
+// clocks go forward (Sunday 29 March, 02:00 → 03:00).
+const QDateTime thursday(QDate(2026, 3, 26), QTime(10, 0), Qt::UTC);
+
+QDateTime local(const QByteArray& zone, int month, int day, int hour, int minute = 0,
+                int year = 2026) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone(zone));
+}
+
+using Instants = QList<QDateTime>;
+
+} // namespace
+
+class DateDetectorTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void phrases_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("text");
+        // Each phrase as it stands in the text (found there with indexOf).
+        QTest::addColumn<QStringList>("phrases");
+        QTest::addColumn<Instants>("instants");
+        const QByteArray utc("UTC");
+        const QByteArray madrid("Europe/Madrid");
+        const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+
+        // English days and times.
+        row("a day and its time are one phrase")
+            << utc << u"Call Mom tomorrow at 5pm"_s << QStringList{u"tomorrow at 5pm"_s}
+            << Instants{local(utc, 3, 27, 17)};
+        row("a time before its day")
+            << utc << u"call 5pm tomorrow"_s << QStringList{u"5pm tomorrow"_s}
+            << Instants{local(utc, 3, 27, 17)};
+        row("a day alone is due at nine") << utc << u"pay rent today"_s << QStringList{u"today"_s}
+                                          << Instants{local(utc, 3, 26, 9)};
+        row("tonight") << utc << u"bins out tonight"_s << QStringList{u"tonight"_s}
+                       << Instants{local(utc, 3, 26, 20)};
+        row("tonight at 9 is the evening")
+            << utc << u"tonight at 9"_s << QStringList{u"tonight at 9"_s}
+            << Instants{local(utc, 3, 26, 21)};
+        row("the day after tomorrow, in any case")
+            << utc << u"The Day After Tomorrow"_s << QStringList{u"The Day After Tomorrow"_s}
+            << Instants{local(utc, 3, 28, 9)};
+        row("the weekday of today is a week ahead")
+            << utc << u"gym thursday"_s << QStringList{u"thursday"_s}
+            << Instants{local(utc, 4, 2, 9)};
+        row("next monday") << utc << u"next monday"_s << QStringList{u"next monday"_s}
+                           << Instants{local(utc, 3, 30, 9)};
+        row("on friday at half past ten")
+            << utc << u"dentist on Friday at 10:30"_s << QStringList{u"on Friday at 10:30"_s}
+            << Instants{local(utc, 3, 27, 10, 30)};
+        row("in 3 days") << utc << u"in 3 days"_s << QStringList{u"in 3 days"_s}
+                         << Instants{local(utc, 3, 29, 9)};
+        row("in 2 weeks") << utc << u"renew in 2 weeks"_s << QStringList{u"in 2 weeks"_s}
+                          << Instants{local(utc, 4, 9, 9)};
+        row("in 90 minutes, from now")
+            << utc << u"tea in 90 minutes"_s << QStringList{u"in 90 minutes"_s}
+            << Instants{local(utc, 3, 26, 11, 30)};
+        row("in an hour") << utc << u"in an hour"_s << QStringList{u"in an hour"_s}
+                          << Instants{local(utc, 3, 26, 11)};
+        row("5:30 pm later today") << utc << u"5:30 pm"_s << QStringList{u"5:30 pm"_s}
+                                   << Instants{local(utc, 3, 26, 17, 30)};
+        row("17:00") << utc << u"standup 17:00"_s << QStringList{u"17:00"_s}
+                     << Instants{local(utc, 3, 26, 17)};
+        row("at 5 is the afternoon")
+            << utc << u"call at 5"_s << QStringList{u"at 5"_s} << Instants{local(utc, 3, 26, 17)};
+        row("at 8, gone today, is tomorrow")
+            << utc << u"run at 8"_s << QStringList{u"at 8"_s} << Instants{local(utc, 3, 27, 8)};
+        row("at 07, written with its zero, is the morning")
+            << utc << u"train at 07:15 tomorrow"_s << QStringList{u"at 07:15 tomorrow"_s}
+            << Instants{local(utc, 3, 27, 7, 15)};
+        row("a month and day") << utc << u"party March 31"_s << QStringList{u"March 31"_s}
+                               << Instants{local(utc, 3, 31, 9)};
+        row("a passed month and day is next year's")
+            << utc << u"Feb 2nd"_s << QStringList{u"Feb 2nd"_s}
+            << Instants{local(utc, 2, 2, 9, 0, 2027)};
+        row("a day of a month with its year")
+            << utc << u"5th of April, 2028 at 3pm"_s << QStringList{u"5th of April, 2028 at 3pm"_s}
+            << Instants{local(utc, 4, 5, 15, 0, 2028)};
+        row("an ISO date") << utc << u"file taxes 2026-12-24"_s << QStringList{u"2026-12-24"_s}
+                           << Instants{local(utc, 12, 24, 9)};
+        row("an ISO date and time")
+            << utc << u"2026-12-24T17:30 dinner"_s << QStringList{u"2026-12-24T17:30"_s}
+            << Instants{local(utc, 12, 24, 17, 30)};
+        row("two dates, in text order")
+            << utc << u"today or friday"_s << QStringList{u"today"_s, u"friday"_s}
+            << Instants{local(utc, 3, 26, 9), local(utc, 3, 27, 9)};
+
+        // Spanish.
+        row("mañana a las 5") << utc << u"llamar mañana a las 5"_s
+                              << QStringList{u"mañana a las 5"_s}
+                              << Instants{local(utc, 3, 27, 17)};
+        row("MAÑANA, in capitals")
+            << utc << u"MAÑANA"_s << QStringList{u"MAÑANA"_s} << Instants{local(utc, 3, 27, 9)};
+        row("pasado mañana") << utc << u"pasado mañana"_s << QStringList{u"pasado mañana"_s}
+                             << Instants{local(utc, 3, 28, 9)};
+        row("hoy") << utc << u"pagar hoy"_s << QStringList{u"hoy"_s}
+                   << Instants{local(utc, 3, 26, 9)};
+        row("esta noche") << utc << u"esta noche"_s << QStringList{u"esta noche"_s}
+                          << Instants{local(utc, 3, 26, 20)};
+        row("el lunes") << utc << u"médico el lunes"_s << QStringList{u"el lunes"_s}
+                        << Instants{local(utc, 3, 30, 9)};
+        row("el jueves, today's weekday") << utc << u"el jueves"_s << QStringList{u"el jueves"_s}
+                                          << Instants{local(utc, 4, 2, 9)};
+        row("en 3 días") << utc << u"en 3 días"_s << QStringList{u"en 3 días"_s}
+                         << Instants{local(utc, 3, 29, 9)};
+        row("5 de abril") << utc << u"5 de abril"_s << QStringList{u"5 de abril"_s}
+                          << Instants{local(utc, 4, 5, 9)};
+
+        // Madrid, where the clocks go forward on Sunday.
+        row("Madrid: tomorrow at nine local")
+            << madrid << u"tomorrow"_s << QStringList{u"tomorrow"_s}
+            << Instants{local(madrid, 3, 27, 9)};
+        row("Madrid: a day across the change stays nine local")
+            << madrid << u"in 3 days"_s << QStringList{u"in 3 days"_s}
+            << Instants{local(madrid, 3, 29, 9)};
+        row("Madrid: 72 hours across the change are an hour later local")
+            << madrid << u"in 72 hours"_s << QStringList{u"in 72 hours"_s}
+            << Instants{local(madrid, 3, 29, 12)};
+        row("Madrid: domingo a las 10")
+            << madrid << u"el domingo a las 10"_s << QStringList{u"el domingo a las 10"_s}
+            << Instants{local(madrid, 3, 29, 10)};
+        row("Madrid: 10:30, gone there, is tomorrow")
+            << madrid << u"10:30"_s << QStringList{u"10:30"_s}
+            << Instants{local(madrid, 3, 27, 10, 30)};
+
+        // No date.
+        for (const char* text : {"32:00", "at 25", "13pm", "12:60", "February 30", "2026-13-01",
+                                 "in 99999999 days", "in 999999999 hours", "el paso trip",
+                                 "buy 2 apples", "sundays", "may I call", "in ٣ days", "remind"})
+            row(text) << utc << QString::fromUtf8(text) << QStringList{} << Instants{};
+    }
+    void phrases() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, text);
+        QFETCH(QStringList, phrases);
+        QFETCH(Instants, instants);
+        const FakeClock clock(thursday);
+        const DateDetector detector(clock, QTimeZone(zone));
+        QList<DateMatch> expected;
+        for (qsizetype index = 0; index < phrases.size(); ++index) {
+            const qsizetype start = text.indexOf(phrases[index]);
+            QVERIFY2(start >= 0, qPrintable(phrases[index]));
+            expected.append({start, phrases[index].size(), instants[index]});
+        }
+        const QList<DateMatch> found = detector.matches(text);
+        QStringList foundPhrases;
+        for (const DateMatch& match : found)
+            foundPhrases << text.mid(match.start, match.length) + u" = "_s +
+                                match.instant.toTimeZone(QTimeZone(zone)).toString(Qt::ISODate);
+        QVERIFY2(found == expected, qPrintable(foundPhrases.join(u" | "_s)));
+    }
+};
+
+ORV_TEST_MAIN(DateDetectorTest)
+#include "tst_DateDetector.moc"
