@@ -102,21 +102,42 @@ Item {
         function onFrameSwapped() { list.startRowsLeft() }
     }
 
-    // Makes now the deferred rows from the first to `last`, or those in view.
+    // Makes now the deferred rows from the first to `last`.
     function finishRows(last) {
         for (let index = 0; index <= last && index < rows.count; ++index)
             rows.itemAt(index)?.finish()
     }
+
+    // Set while rows in view are made, which moves the rows below them.
+    property bool finishingRowsInView: false
+
+    // Makes now every deferred row from the first down to the bottom of
+    // what shows, so no frame draws a row without its renderer. The rows
+    // above the view are made too: their heights would otherwise change
+    // later and move the rows in view. A row made with another height than
+    // it waited with moves the rows below it, so the column is laid out and
+    // looked at again until no row in view is left to make.
     function finishRowsInView() {
-        const bottom = scroller.contentY + scroller.height
-        for (let index = 0; index < rows.count; ++index) {
-            const entry = rows.itemAt(index)
-            if (!entry || entry.y + entry.height < scroller.contentY)
-                continue
-            if (entry.y > bottom)
-                break
-            entry.finish()
+        if (list.finishingRowsInView)
+            return
+        list.finishingRowsInView = true
+        for (let made = true; made;) {
+            made = false
+            column.forceLayout()
+            const bottom = scroller.contentY + scroller.height
+            for (let index = 0; index < rows.count; ++index) {
+                const entry = rows.itemAt(index)
+                if (!entry)
+                    continue
+                if (entry.y > bottom)
+                    break
+                if (entry.pending) {
+                    entry.finish()
+                    made = made || !entry.pending
+                }
+            }
         }
+        list.finishingRowsInView = false
     }
 
     Component.onCompleted: list.startRows()
@@ -160,7 +181,12 @@ Item {
     Connections {
         target: list.search.results
         // Sent at the end of every publish, after the new rows were made.
-        function onSelectedResultChanged() { list.startRows() }
+        // Rows that were out of view and still wait may have come into it
+        // as rows above them went.
+        function onSelectedResultChanged() {
+            list.startRows()
+            list.finishRowsInView()
+        }
     }
 
     NumberAnimation {
@@ -191,6 +217,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         onContentYChanged: list.finishRowsInView()
+        onHeightChanged: list.finishRowsInView()
         ScrollBar.vertical: ScrollBar {
             objectName: "orv.resultList.scrollBar"
             policy: list.scrolls ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
@@ -222,6 +249,7 @@ Item {
                     readonly property real rowHeight: body.implicitHeight
                                                       + (rail.shown ? rail.implicitHeight : 0)
                     readonly property bool started: body.started
+                    readonly property bool pending: body.pending
 
                     function start(deferred: bool) { body.start(deferred) }
                     function finish() { body.finish() }
