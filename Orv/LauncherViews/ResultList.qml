@@ -252,7 +252,15 @@ Item {
                     readonly property bool pending: body.pending
 
                     function start(deferred: bool) { body.start(deferred) }
-                    function finish() { body.finish() }
+                    // Makes the row now and takes its height at once, not
+                    // at the next frame's layout, so the rows below it can
+                    // be placed.
+                    function finish() {
+                        if (!entry.pending)
+                            return
+                        body.finish()
+                        entry.forceLayout()
+                    }
 
                     objectName: "orv.resultList.entry"
                     width: column.width - column.leftPadding - column.rightPadding
