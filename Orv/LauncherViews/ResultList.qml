@@ -141,6 +141,9 @@ Item {
     }
 
     Component.onCompleted: list.startRows()
+    // More room shows more rows. (The rows' own height moves the view only
+    // through a publish or a row made, which look after it.)
+    onRowsHeightLimitChanged: list.finishRowsInView()
 
     function clickRow(index) {
         if (list.search.selected !== index)
@@ -217,7 +220,6 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         onContentYChanged: list.finishRowsInView()
-        onHeightChanged: list.finishRowsInView()
         ScrollBar.vertical: ScrollBar {
             objectName: "orv.resultList.scrollBar"
             policy: list.scrolls ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff

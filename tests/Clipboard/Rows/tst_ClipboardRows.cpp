@@ -195,6 +195,10 @@ struct RowsFixture : SearchHarness {
     // (its file may load on the engine's loader thread), no load more queued.
     bool settle() {
         const auto idle = [this] {
+            // A frame as a display would draw: while anything animates, the
+            // window makes waiting rows only between its frames, and the
+            // offscreen window draws only when asked.
+            view->window()->update();
             const QList<QQuickItem*> rows = view->findAll(u"orv.result"_s);
             return !model.isSearching() &&
                    std::none_of(rows.cbegin(), rows.cend(), [](const QQuickItem* row) {
