@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -195,10 +196,11 @@ struct RowsFixture : SearchHarness {
     // (its file may load on the engine's loader thread), no load more queued.
     bool settle() {
         const auto idle = [this] {
-            // A frame as a display would draw: while anything animates, the
-            // window makes waiting rows only between its frames, and the
-            // offscreen window draws only when asked.
-            view->window()->update();
+            // Idle time as between a display's frames: while anything
+            // animates, the window makes waiting rows only after a frame it
+            // drew, and the offscreen window draws only when asked.
+            if (QQmlIncubationController* rows = view->engine().incubationController())
+                rows->incubateFor(5);
             const QList<QQuickItem*> rows = view->findAll(u"orv.result"_s);
             return !model.isSearching() &&
                    std::none_of(rows.cbegin(), rows.cend(), [](const QQuickItem* row) {
