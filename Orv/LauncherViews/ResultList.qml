@@ -7,11 +7,15 @@ import Orv.ViewKit
 
 // The launcher's results, one row per result under a divider, the selected
 // row followed by the rail of its further actions. Rows are made for every
-// result at once and keyed by result, so a result that stays across
-// searches keeps its row. The list draws without scrolling while its rows
-// fit under the cap, and scrolls within the cap otherwise; later selections
-// scroll their row to the middle. A click selects a row and runs it,
-// unless it lands on a control the row's renderer draws.
+// result and keyed by result, so a result that stays across searches keeps
+// its row. A publish draws its rows in view in the next frame; the other
+// rows' renderers are made after that frame in the engine's idle time, each
+// row taking the height last seen for its renderer until then, and any of
+// them comes at once when scrolled to or selected. The list draws without
+// scrolling while its rows fit under the cap, and scrolls within the cap
+// otherwise; later selections scroll their row to the middle. A click
+// selects a row and runs it, unless it lands on a control the row's
+// renderer draws.
 Item {
     id: list
 
@@ -40,6 +44,107 @@ Item {
     implicitWidth: 680
     implicitHeight: list.count === 0 ? 0 : divider.height + scroller.height
 
+    // Rows made since the last start of rows.
+    property int rowsToStart: 0
+    // The height each renderer's row took when last made, by renderer; the
+    // height a row waiting for its renderer takes.
+    property var rowHeights: ({})
+    // A row of the default renderer.
+    readonly property real usualRowHeight: 44
+    // How far beyond the view rows are made at once.
+    readonly property real viewMargin: 100
+
+    function expectedHeight(renderer) {
+        const known = list.rowHeights[String(renderer)]
+        return known === undefined ? list.usualRowHeight : known
+    }
+
+    // Some rows wait for the next frame to start.
+    property bool rowsWaitForFrame: false
+
+    // Starts the rows made since last time that are in view (with a margin)
+    // at once; the others start once the frame showing those is drawn.
+    // Positions add up the rows' heights, as the column will lay them out.
+    function startRows() {
+        if (list.rowsToStart === 0)
+            return
+        list.rowsToStart = 0
+        const top = scroller.contentY - list.viewMargin
+        const bottom = scroller.contentY + list.rowsHeightLimit + list.viewMargin
+        let y = column.topPadding
+        for (let index = 0; index < rows.count; ++index) {
+            const entry = rows.itemAt(index)
+            if (!entry)
+                continue
+            if (!entry.started) {
+                if (y > bottom || y + entry.rowHeight < top)
+                    list.rowsWaitForFrame = true
+                else
+                    entry.start(false)
+            }
+            y += entry.rowHeight + column.spacing
+        }
+    }
+
+    // After the frame: the rows left are made in the engine's idle time.
+    function startRowsLeft() {
+        list.rowsWaitForFrame = false
+        for (let index = 0; index < rows.count; ++index) {
+            const entry = rows.itemAt(index)
+            if (entry && !entry.started)
+                entry.start(true)
+        }
+    }
+
+    Connections {
+        target: list.Window.window
+        enabled: list.rowsWaitForFrame
+        function onFrameSwapped() { list.startRowsLeft() }
+    }
+
+    // Makes now the deferred rows from the first to `last`.
+    function finishRows(last) {
+        for (let index = 0; index <= last && index < rows.count; ++index)
+            rows.itemAt(index)?.finish()
+    }
+
+    // Set while rows in view are made, which moves the rows below them.
+    property bool finishingRowsInView: false
+
+    // Makes now every deferred row from the first down to the bottom of
+    // what shows, so no frame draws a row without its renderer. The rows
+    // above the view are made too: their heights would otherwise change
+    // later and move the rows in view. A row made with another height than
+    // it waited with moves the rows below it, so the column is laid out and
+    // looked at again until no row in view is left to make.
+    function finishRowsInView() {
+        if (list.finishingRowsInView)
+            return
+        list.finishingRowsInView = true
+        for (let made = true; made;) {
+            made = false
+            column.forceLayout()
+            const bottom = scroller.contentY + scroller.height
+            for (let index = 0; index < rows.count; ++index) {
+                const entry = rows.itemAt(index)
+                if (!entry)
+                    continue
+                if (entry.y > bottom)
+                    break
+                if (entry.pending) {
+                    entry.finish()
+                    made = made || !entry.pending
+                }
+            }
+        }
+        list.finishingRowsInView = false
+    }
+
+    Component.onCompleted: list.startRows()
+    // More room shows more rows. (The rows' own height moves the view only
+    // through a publish or a row made, which look after it.)
+    onRowsHeightLimitChanged: list.finishRowsInView()
+
     function clickRow(index) {
         if (list.search.selected !== index)
             list.search.selected = index
@@ -50,9 +155,13 @@ Item {
     // list's ends.
     function scrollToSelection() {
         const index = list.search.selected
-        if (index < 0 || index >= rows.count || !list.scrolls)
+        if (index < 0 || index >= rows.count)
             return
+        // The rows down to it made, and laid out, even before a frame.
+        list.finishRows(index)
         column.forceLayout()
+        if (!list.scrolls)
+            return
         const row = rows.itemAt(index)
         if (!row)
             return
@@ -70,6 +179,17 @@ Item {
         // Not on first appearance: only a change moves the list. The rows
         // have taken the new selection (and its rail) by then.
         function onSelectedChanged() { list.scrollToSelection() }
+    }
+
+    Connections {
+        target: list.search.results
+        // Sent at the end of every publish, after the new rows were made.
+        // Rows that were out of view and still wait may have come into it
+        // as rows above them went.
+        function onSelectedResultChanged() {
+            list.startRows()
+            list.finishRowsInView()
+        }
     }
 
     NumberAnimation {
@@ -99,6 +219,7 @@ Item {
         interactive: list.scrolls
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        onContentYChanged: list.finishRowsInView()
         ScrollBar.vertical: ScrollBar {
             objectName: "orv.resultList.scrollBar"
             policy: list.scrolls ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
@@ -125,8 +246,27 @@ Item {
                     required property var actions
                     required property int index
 
+                    // The height the row takes, its rail included, before
+                    // the column lays it out.
+                    readonly property real rowHeight: body.implicitHeight
+                                                      + (rail.shown ? rail.implicitHeight : 0)
+                    readonly property bool started: body.started
+                    readonly property bool pending: body.pending
+
+                    function start(deferred: bool) { body.start(deferred) }
+                    // Makes the row now and takes its height at once, not
+                    // at the next frame's layout, so the rows below it can
+                    // be placed.
+                    function finish() {
+                        if (!entry.pending)
+                            return
+                        body.finish()
+                        entry.forceLayout()
+                    }
+
                     objectName: "orv.resultList.entry"
                     width: column.width - column.leftPadding - column.rightPadding
+                    Component.onCompleted: ++list.rowsToStart
 
                     ResultRow {
                         id: body
@@ -135,6 +275,9 @@ Item {
                         result: entry.result
                         selected: entry.selected
                         rendererUrl: entry.rendererUrl
+                        waitsForStart: true
+                        pendingHeight: list.expectedHeight(body.renderer)
+                        onMade: height => list.rowHeights[String(body.renderer)] = height
 
                         // Under the renderer: a row that draws controls of
                         // its own (the settings panel) keeps their clicks,

@@ -18,10 +18,27 @@ Item {
     readonly property string accessibleValue: resultRow.selected ? "selected" : "unselected"
 
     readonly property url defaultRenderer: Qt.resolvedUrl("DefaultRowRenderer.qml")
+    // The renderer this row draws with.
+    readonly property url renderer: String(resultRow.rendererUrl) !== ""
+                                    ? resultRow.rendererUrl : resultRow.defaultRenderer
+
+    // Set by a list that makes the rows in its view first: the renderer is
+    // made only once the list calls start(), and until it is made the row
+    // takes `pendingHeight`.
+    property bool waitsForStart: false
+    property real pendingHeight: 0
+    // Whether the renderer was asked for, at once or in the engine's idle
+    // time.
+    property bool started: false
+    // The renderer is not made yet.
+    readonly property bool pending: !resultRow.started || loader.status === Loader.Loading
+
+    // The renderer was made, and took `height`.
+    signal made(real height)
 
     objectName: "orv.result"
     implicitWidth: loader.implicitWidth
-    implicitHeight: loader.implicitHeight
+    implicitHeight: resultRow.pending ? resultRow.pendingHeight : loader.implicitHeight
     Accessible.role: Accessible.ListItem
     Accessible.name: resultRow.result.title
     Accessible.description: resultRow.accessibleValue
@@ -35,10 +52,35 @@ Item {
         loader.setSource(url, { result: resultRow.result, selected: resultRow.selected })
     }
 
-    onRendererUrlChanged: resultRow.load(String(resultRow.rendererUrl) !== ""
-                                         ? resultRow.rendererUrl : resultRow.defaultRenderer)
-    Component.onCompleted: resultRow.load(String(resultRow.rendererUrl) !== ""
-                                          ? resultRow.rendererUrl : resultRow.defaultRenderer)
+    // Makes the renderer: now, or when `deferred`, piece by piece in the
+    // engine's idle time between frames (at once when the engine has no
+    // incubation controller).
+    function start(deferred: bool) {
+        if (resultRow.started)
+            return
+        resultRow.started = true
+        loader.asynchronous = deferred
+        resultRow.load(resultRow.renderer)
+    }
+
+    // Makes the renderer now: a row not started yet, or a deferred one whose
+    // component is compiled (one whose file still loads stays deferred,
+    // since a forced load would drop the row's properties).
+    function finish() {
+        if (!resultRow.started)
+            resultRow.start(false)
+        else if (loader.status === Loader.Loading && loader.progress === 1)
+            loader.asynchronous = false
+    }
+
+    onRendererChanged: {
+        if (resultRow.started)
+            resultRow.load(resultRow.renderer)
+    }
+    Component.onCompleted: {
+        if (!resultRow.waitsForStart)
+            resultRow.start(false)
+    }
 
     Loader {
         id: loader
@@ -50,8 +92,10 @@ Item {
                 resultRow.load(resultRow.defaultRenderer)
         }
         onLoaded: {
+            loader.asynchronous = false
             loader.item.result = Qt.binding(() => resultRow.result)
             loader.item.selected = Qt.binding(() => resultRow.selected)
+            resultRow.made(loader.item.implicitHeight)
         }
     }
 }

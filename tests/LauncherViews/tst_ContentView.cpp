@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "EmptyRowWatch.h"
 #include "LauncherSearchFixture.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -7,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QSignalSpy>
 
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
@@ -51,6 +54,12 @@ struct Fixture : LauncherSearchFixture {
         field()->forceActiveFocus();
         return true;
     }
+    // Rows made from now on are made as in the panel: those out of view in
+    // the engine's idle time, the window's or what `idle` gives.
+    void makeRowsInIdleTime(QQmlIncubationController* idle = nullptr) {
+        view->engine().setIncubationController(idle ? idle
+                                                    : view->window()->incubationController());
+    }
     QQuickItem* root() const { return view->root(); }
     QQuickItem* field() const { return view->find(u"orv.searchField"_s); }
     bool panelOpen() const { return root()->property("actionPanelOpen").toBool(); }
@@ -76,6 +85,12 @@ struct Fixture : LauncherSearchFixture {
         apps->answer(std::move(results));
     }
 };
+
+// A row renderer of the tests', as tall as its result's details say.
+QUrl sizedRenderer() {
+    return QUrl::fromLocalFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                               u"/tests/LauncherViews/SizedRow.qml"_s);
+}
 
 } // namespace
 
@@ -310,6 +325,106 @@ private Q_SLOTS:
         QVERIFY(row);
         QTRY_COMPARE(qRound(row->mapToItem(scroller, QPointF(0, row->height() / 2)).y()),
                      qRound(scroller->height() / 2));
+    }
+
+    // Down, held through a list whose rows out of view are made after the
+    // frame, never draws a row without its renderer, nor selects one:
+    // whether the engine makes the waiting rows between frames or has no
+    // idle time for them, whether a frame comes for each key or only for
+    // every few (a busy machine), and when rows of a renderer not seen yet,
+    // or lower than the first of theirs, pull the rows below them into view
+    // as they are made. Each row is 0 for the default row, else the height
+    // of a row of the test's renderer.
+    void pagingDownNeverDrawsAnEmptyRow_data() {
+        QTest::addColumn<bool>("idleTime");
+        QTest::addColumn<int>("keysPerFrame");
+        QTest::addColumn<QList<int>>("heights");
+        const QList<int> usual(60, 0);
+        const QList<int> lowerRenderer = QList<int>(8, 0) + QList<int>(52, 24);
+        const QList<int> lowerThanFirst = QList<int>{0, 90} + QList<int>(58, 24);
+        const QList<int> tallerThanFirst = QList<int>{24} + QList<int>(59, 70);
+        QTest::newRow("default rows, made between frames") << true << 1 << usual;
+        QTest::newRow("default rows, no idle time, busy") << false << 5 << usual;
+        QTest::newRow("a renderer lower than the default row, made between frames")
+            << true << 1 << lowerRenderer;
+        QTest::newRow("a renderer lower than the default row, no idle time")
+            << false << 1 << lowerRenderer;
+        QTest::newRow("a renderer lower than the default row, no idle time, busy")
+            << false << 5 << lowerRenderer;
+        QTest::newRow("rows lower than the first of their renderer, no idle time, busy")
+            << false << 5 << lowerThanFirst;
+        QTest::newRow("rows taller than the first of their renderer, no idle time, busy")
+            << false << 5 << tallerThanFirst;
+    }
+    void pagingDownNeverDrawsAnEmptyRow() {
+        QFETCH(bool, idleTime);
+        QFETCH(int, keysPerFrame);
+        QFETCH(QList<int>, heights);
+        QQmlIncubationController noIdleTime;
+        Fixture f;
+        f.contributions.registerRenderer(u"orvTestRow"_s, sizedRenderer());
+        SearchResultList list;
+        for (qsizetype index = 0; index < heights.size(); ++index) {
+            auto result = std::make_shared<ShownResult>(u"r"_s + QString::number(index));
+            if (heights[index] > 0) {
+                result->renderer = u"orvTestRow"_s;
+                result->shownDetails = {{u"height"_s, heights[index]}};
+            }
+            list.append(result);
+        }
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime(idleTime ? nullptr : &noIdleTime);
+        EmptyRowWatch watch(*f.view);
+        f.show(u"r"_s, list);
+        QVERIFY(watch.waitForFrame());
+
+        const int last = int(heights.size()) - 1;
+        while (f.search.selected() < last) {
+            const int to = std::min(f.search.selected() + keysPerFrame, last);
+            while (f.search.selected() < to)
+                f.view->keyClick(Qt::Key_Down);
+            QVERIFY(watch.waitForFrame());
+        }
+        QQuickItem* scroller = f.view->find(u"orv.resultList.scroller"_s);
+        QTRY_COMPARE(scroller->property("contentY").toReal(),
+                     scroller->property("contentHeight").toReal() - scroller->height());
+        QVERIFY(watch.sawRows());
+        QVERIFY2(watch.emptyRows().isEmpty(), qPrintable(watch.emptyRows().join(u", "_s)));
+    }
+
+    // A publish that takes away the rows under the selected one pulls rows
+    // that still wait into the view, which stays where it was; they are made
+    // for that publish's frame.
+    void aPublishThatTakesRowsAwayDrawsNoEmptyRow() {
+        QQmlIncubationController noIdleTime;
+        Fixture f;
+        // The selected row's middle in the middle of the view is then on a
+        // whole pixel, where the view stays.
+        QVERIFY2(f.load({}, QSize(680, 521)), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime(&noIdleTime);
+        EmptyRowWatch watch(*f.view);
+        SearchResultList list;
+        for (int index = 0; index < 60; ++index)
+            list.append(std::make_shared<ShownResult>(u"r"_s + QString::number(index)));
+        f.show(u"r"_s, list);
+        f.search.setSelected(20);
+        QQuickItem* scroller = f.view->find(u"orv.resultList.scroller"_s);
+        QQuickItem* selected = nullptr;
+        for (QQuickItem* entry : f.view->findAll(u"orv.resultList.entry"_s)) {
+            if (entry->property("index").toInt() == 20)
+                selected = entry;
+        }
+        QVERIFY(selected);
+        QTRY_COMPARE(selected->mapToItem(scroller, QPointF(0, selected->height() / 2)).y(),
+                     scroller->height() / 2);
+        const qreal top = scroller->property("contentY").toReal();
+
+        f.show(u"r2"_s, list.mid(0, 21) + list.mid(41));
+        QCOMPARE(f.search.selected(), 20);
+        QVERIFY(watch.waitForFrame());
+        QCOMPARE(scroller->property("contentY").toReal(), top);
+        QVERIFY(watch.sawRows());
+        QVERIFY2(watch.emptyRows().isEmpty(), qPrintable(watch.emptyRows().join(u", "_s)));
     }
 
     void onlyAChangedQueryStartsASearch() {

@@ -180,10 +180,10 @@ private Q_SLOTS:
         h.show(u"q"_s, {custom, unknown, broken, std::make_shared<ShownResult>(u"plain"_s)});
         ResultListModel rows(h.model, h.contributions);
 
-        // The loader reports the missing file, and the component again.
+        // The loader reports the missing file once: the row asks for its
+        // renderer when it is complete.
         const QString missing = QUrl::fromLocalFile(sourceFile(u"NoSuchRow.qml"_s)).toString() +
                                 u": No such file or directory"_s;
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(missing));
         QTest::ignoreMessage(QtWarningMsg, qPrintable(missing));
         // The custom row is made once, not again as the row completes.
         QTest::ignoreMessage(QtWarningMsg, "test.customRow made");

@@ -3,6 +3,7 @@
 #include "OrvTest.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -56,6 +57,19 @@ struct Fixture : LauncherSearchFixture {
             return a->property("index").toInt() < b->property("index").toInt();
         });
         return list;
+    }
+    // Rows made from now on are made as in the panel: those out of view in
+    // the engine's idle time.
+    void makeRowsInIdleTime() {
+        view->engine().setIncubationController(view->window()->incubationController());
+    }
+    // Whether the row's renderer is still to be made.
+    static bool pending(QQuickItem* entry) {
+        return entry->findChild<QQuickItem*>(u"orv.result"_s)->property("pending").toBool();
+    }
+    bool anyPending() const {
+        const QList<QQuickItem*> list = entries();
+        return std::any_of(list.cbegin(), list.cend(), pending);
     }
     QString idOf(QQuickItem* entry) const {
         return entry->property("result").toMap().value(u"id"_s).toString();
@@ -170,6 +184,63 @@ private Q_SLOTS:
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         QTest::qWait(100);
         QCOMPARE(f.contentY(), 0.0);
+    }
+
+    // In the panel, a publish makes the rows in view for its frame and the
+    // others after it; the list then ends as one made at once.
+    void rowsOutOfViewAreMadeAfterTheFrame() {
+        Fixture made;
+        made.show(u"q"_s, shownResults(numbered(60)));
+        QVERIFY2(made.load(), qPrintable(made.view->errors()));
+        QVERIFY(!made.anyPending());
+
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime();
+        f.show(u"q"_s, shownResults(numbered(60)));
+        const QList<QQuickItem*> entries = f.entries();
+        QCOMPARE(entries.size(), 60);
+        // Every row in view has its renderer (the column lays the rows out
+        // only for the frame, so their tops are added up here); the last
+        // one does not yet.
+        const qreal cap = f.view->root()->property("maximumHeight").toReal();
+        qreal top = 6;
+        for (QQuickItem* entry : entries) {
+            if (top >= cap)
+                break;
+            QVERIFY2(!Fixture::pending(entry), qPrintable(f.idOf(entry)));
+            top += entry->findChild<QQuickItem*>(u"orv.result"_s)->implicitHeight() + 2;
+        }
+        QVERIFY(Fixture::pending(entries.last()));
+
+        QTRY_VERIFY(!f.anyPending());
+        QTRY_COMPARE(f.scroller()->property("contentHeight").toReal(),
+                     made.scroller()->property("contentHeight").toReal());
+        const QList<QQuickItem*> madeEntries = made.entries();
+        for (int index = 0; index < 60; ++index)
+            QCOMPARE(entries[index]->y(), madeEntries[index]->y());
+    }
+
+    // A row selected before it was made comes at once, with every row above
+    // it, and is scrolled to as in a list made at once.
+    void aSelectedRowIsMadeAtOnce() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime();
+        f.show(u"q"_s, shownResults(numbered(60)));
+        QVERIFY(Fixture::pending(f.entries().at(45)));
+        f.search.setSelected(45);
+        const QList<QQuickItem*> entries = f.entries();
+        for (int index = 0; index <= 45; ++index)
+            QVERIFY2(!Fixture::pending(entries[index]), qPrintable(f.idOf(entries[index])));
+
+        QTRY_VERIFY(!f.anyPending());
+        QQuickItem* scroller = f.scroller();
+        QQuickItem* row = entries[45];
+        const qreal middle = row->mapToItem(scroller->property("contentItem").value<QQuickItem*>(),
+                                            QPointF(0, row->height() / 2))
+                                 .y();
+        QTRY_COMPARE(f.contentY(), middle - scroller->height() / 2);
     }
 
     void aRowKeepsItsDelegateAcrossAReorderingPublish() {

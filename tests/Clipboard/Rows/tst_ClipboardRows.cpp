@@ -27,6 +27,8 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -34,6 +36,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+
+Q_DECLARE_METATYPE(Orv::ClipboardEntry)
 
 Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
@@ -181,15 +185,34 @@ struct RowsFixture : SearchHarness {
                                  [](QQuickItem* item) { return item->isVisible(); }));
     }
 
+    // Rows made from now on are made as in the panel: those out of view in
+    // the engine's idle time.
+    void makeRowsInIdleTime() {
+        view->engine().setIncubationController(view->window()->incubationController());
+    }
+
     // Waits until the model has stopped searching and nothing it started is
-    // left: no listing on a worker, no load more queued.
+    // left: no listing on a worker, no row whose renderer is still to be made
+    // (its file may load on the engine's loader thread), no load more queued.
     bool settle() {
+        const auto idle = [this] {
+            // Idle time as between a display's frames: while anything
+            // animates, the window makes waiting rows only after a frame it
+            // drew, and the offscreen window draws only when asked.
+            if (QQmlIncubationController* rows = view->engine().incubationController())
+                rows->incubateFor(5);
+            const QList<QQuickItem*> rows = view->findAll(u"orv.result"_s);
+            return !model.isSearching() &&
+                   std::none_of(rows.cbegin(), rows.cend(), [](const QQuickItem* row) {
+                       return row->property("pending").toBool();
+                   });
+        };
         for (int round = 0; round < 20; ++round) {
-            if (!QTest::qWaitFor([this] { return !model.isSearching(); }, 5000))
+            if (!QTest::qWaitFor(idle, 5000))
                 return false;
             QThreadPool::globalInstance()->waitForDone();
             drainEventLoop();
-            if (!model.isSearching())
+            if (idle())
                 return true;
         }
         return false;
@@ -248,13 +271,22 @@ private Q_SLOTS:
     void init() { FileIconCache::shared().clear(); }
     void cleanup() { FileIconCache::shared().clear(); }
 
-    // The list makes every row at once: entering the mode over 95 entries
-    // shows a page and the load-more row, which asks for the next page once;
-    // the list then holds 80 entries and the same row, which asks no more.
+    // The list makes a row for every result: entering the mode over 95
+    // entries shows a page and the load-more row, which asks for the next
+    // page once; the list then holds 80 entries and the same row, which asks
+    // no more. The same when rows out of view are made after the frame.
+    void enteringTheModeSettlesAtTwoPages_data() {
+        QTest::addColumn<bool>("inIdleTime");
+        QTest::newRow("rows made at once") << false;
+        QTest::newRow("rows out of view made in idle time") << true;
+    }
     void enteringTheModeSettlesAtTwoPages() {
+        QFETCH(bool, inIdleTime);
         RowsFixture fixture;
         fixture.fill(numberedTexts(95, now));
         QVERIFY2(fixture.loadList(), qPrintable(fixture.view->errors()));
+        if (inIdleTime)
+            fixture.makeRowsInIdleTime();
 
         fixture.model.enterMode(fixture.provider->mode());
         QVERIFY(fixture.settle());
@@ -270,10 +302,14 @@ private Q_SLOTS:
 
     // A letter takes the load-more row away (typed text never pages);
     // deleting it adds the row again, which loads one more page, and no more.
+    void typingAndDeletingAddsTheRowAgain_data() { enteringTheModeSettlesAtTwoPages_data(); }
     void typingAndDeletingAddsTheRowAgain() {
+        QFETCH(bool, inIdleTime);
         RowsFixture fixture;
         fixture.fill(numberedTexts(95, now));
         QVERIFY2(fixture.loadList(), qPrintable(fixture.view->errors()));
+        if (inIdleTime)
+            fixture.makeRowsInIdleTime();
         fixture.model.enterMode(fixture.provider->mode());
         QVERIFY(fixture.settle());
         QCOMPARE(fixture.provider->loadedCount(), 80);
@@ -615,8 +651,6 @@ private Q_SLOTS:
         QVERIFY(!fixture.view->saveScreenshot(u"clipboard-entry-"_s + theme).isEmpty());
     }
 };
-
-Q_DECLARE_METATYPE(Orv::ClipboardEntry)
 
 ORV_GUI_TEST_MAIN(ClipboardRowsTest)
 #include "tst_ClipboardRows.moc"
