@@ -84,6 +84,16 @@ inline QByteArray toolOutput(const QString& program, const QStringList& argument
     return process.readAllStandardOutput();
 }
 
+/// Turns the display's key repeat on or off. A tool starved between a key's
+/// press and its release (a loaded machine) would otherwise hold the key
+/// long enough for the server to repeat it, into whatever window has the
+/// keyboard by then. False when it cannot be.
+inline bool setKeyRepeat(bool on) {
+    return QProcess::execute(
+               QStringLiteral("xset"),
+               {QStringLiteral("r"), on ? QStringLiteral("on") : QStringLiteral("off")}) == 0;
+}
+
 /// Types `text` into the window that has the keyboard, through XTest.
 inline void typeText(const QString& text) {
     toolOutput(QStringLiteral("xdotool"),

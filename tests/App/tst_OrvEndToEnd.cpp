@@ -485,7 +485,11 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(),
                  "needs the X11 display of scripts/test.sh");
+        // Each key the cases press is one key, however late its release.
+        QVERIFY(Orv::Testing::setKeyRepeat(false));
     }
+
+    void cleanupTestCase() { QVERIFY(Orv::Testing::setKeyRepeat(true)); }
 
     // A first start in an empty home shows the onboarding window, titled
     // "Welcome to Orv" with 720 × 580 content, with the keyboard. Return four

@@ -6,8 +6,8 @@
 #include "Core/Search/UsageRecorder.h"
 #include "Utilities/Apps/AppIndexOrder.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
@@ -112,9 +112,13 @@ QCoro::Task<> AppCacheService::refresh(QPointer<AppCacheService> self, AppIndexS
     // system keeps its thread, but the refresh goes on with what it had read.
     auto collector = std::make_shared<AppScanCollector>();
     CancellationSource scanEnded;
-    QFuture<void> exportScan =
-        QtConcurrent::run(&scanExports, sources, folders.scan.maskedIds, collector);
-    exportScan.then(QCoreApplication::instance(), EndSignal{scanEnded});
+    // A watcher, not `then`: Qt 6.4 can run a continuation twice when the
+    // future finishes while it is being attached, and the second run crashes.
+    QFutureWatcher<void> exportScanWatcher;
+    QObject::connect(&exportScanWatcher, &QFutureWatcherBase::finished, &exportScanWatcher,
+                     EndSignal{scanEnded});
+    exportScanWatcher.setFuture(
+        QtConcurrent::run(&scanExports, sources, folders.scan.maskedIds, collector));
     co_await sleep(self->m_clock, exportScanWatchdog, scanEnded.token());
     const QList<AppEntry> exported = collector->stop();
     if (token.isCancelled() || !self)

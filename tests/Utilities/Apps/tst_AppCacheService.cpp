@@ -7,6 +7,7 @@
 #include "ScopedEnvironmentVariable.h"
 #include "Utilities/Apps/AppCacheService.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -216,6 +217,34 @@ private Q_SLOTS:
         QTRY_VERIFY(!service.refreshTask().isValid());
         QCOMPARE(names(service.installedApps()), (QStringList{u"Atlas"_s, u"Files"_s}));
         QCOMPARE(service.lastRefreshAt(), std::optional(clock.now()));
+    }
+
+    // A second scan that ends as its end is being awaited: with empty
+    // sources it returns at once, so the wait meets it finishing on its
+    // thread. Several services refresh over and over side by side; every
+    // refresh must end, with the process alive.
+    void refreshesWhoseSecondScanEndsAtOnce() {
+        m_scans->folderEntries = {installed(u"Files"_s)};
+        FakeClock clock;
+        std::vector<std::unique_ptr<AppCacheService>> services;
+        for (int made = 0; made < 8; ++made)
+            services.push_back(std::make_unique<AppCacheService>(clock, m_scans->sources(m_scans)));
+        int started = 0;
+        QDeadlineTimer stalled(30s);
+        while (started < 20000) {
+            for (const auto& service : services) {
+                if (service->refreshTask().isValid())
+                    continue;
+                service->refreshInstalledApps(true);
+                ++started;
+                stalled.setRemainingTime(30s);
+            }
+            QVERIFY2(!stalled.hasExpired(), "a refresh did not end");
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        for (const auto& service : services)
+            QTRY_VERIFY(!service->refreshTask().isValid());
+        QCOMPARE(m_scans->exportScans.load(), started);
     }
 
     void secondScan_isToldTheMaskedIds() {
