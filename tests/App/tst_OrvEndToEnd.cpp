@@ -26,6 +26,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -45,6 +46,8 @@ using namespace Orv;
 namespace {
 
 constexpr KeyCombo launcherDefault{49, 0x120000}; // Ctrl+Shift+Space
+// How long a settings pane must look the same to count as drawn.
+constexpr qint64 paneSettleTime = 300;
 
 using Orv::Testing::clipboardText;
 using Orv::Testing::pressKey;
@@ -254,7 +257,23 @@ struct SettingsSession {
         if (before.isEmpty())
             return false;
         user.click(point(Orv::Testing::SettingsPanelSpot::sidebarTab(index)));
-        return QTest::qWaitFor([&] { return user.pixels(paneArea) != before; }, 30000);
+        if (!QTest::qWaitFor([&] { return user.pixels(paneArea) != before; }, 30000))
+            return false;
+        // The first change can be a pane half drawn: wait until the server
+        // shows the same pane for a while, so a click lands on its controls.
+        QByteArray shown;
+        QElapsedTimer unchanged;
+        return QTest::qWaitFor(
+            [&] {
+                const QByteArray now = user.pixels(paneArea);
+                if (now != shown || !unchanged.isValid()) {
+                    shown = now;
+                    unchanged.start();
+                    return false;
+                }
+                return unchanged.elapsed() >= paneSettleTime;
+            },
+            30000);
     }
     // The mean of the colour channels the server shows in `rect` (0 to 255),
     // -1 when it cannot tell.
