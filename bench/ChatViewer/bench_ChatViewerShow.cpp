@@ -205,25 +205,25 @@ void timeShows(benchmark::State& state, NextShow nextShow) {
     state.counters["conversation_p95_ms"] = percentile(conversations, 0.95);
 }
 
-// Registered first, so that nothing before it loaded the window's types.
-void BM_ColdFirstShow(benchmark::State& state) {
+// Times the first show of a new controller in each of `state`'s iterations.
+void timeNewControllers(benchmark::State& state) {
     std::unique_ptr<Orv::ChatViewerController> controller;
     timeShows(state, [&]() -> Orv::ChatViewerController& {
         controller = shared->makeController();
         return *controller;
     });
 }
+
+// Registered first, so that nothing before it loaded the window's types.
+void BM_ColdFirstShow(benchmark::State& state) {
+    timeNewControllers(state);
+}
 BENCHMARK(BM_ColdFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FirstShow(benchmark::State& state) {
-    // The engine's compiled types warm, as in the running program after the
-    // panel was shown once.
+    // The window's types already loaded by an earlier controller's show.
     shared->makeController()->show();
-    std::unique_ptr<Orv::ChatViewerController> controller;
-    timeShows(state, [&]() -> Orv::ChatViewerController& {
-        controller = shared->makeController();
-        return *controller;
-    });
+    timeNewControllers(state);
 }
 BENCHMARK(BM_FirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
