@@ -440,6 +440,7 @@ void AppDelegate::toggleFocusFromHotkey(quint32 eventTime) {
 }
 
 void AppDelegate::openClaudeMode(quint32 eventTime) {
+    finishLaunching();
     if (m_panelController && m_agentProvider)
         m_panelController->showPanel(claudeLauncherMode(*m_agentProvider), eventTime);
 }

@@ -590,6 +590,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("firstPress");
         QTest::newRow("the launcher key before the rest") << 0;
         QTest::newRow("the focus key before the rest") << 1;
+        QTest::newRow("the Claude key before the rest") << 2;
         QTest::newRow("the rest, then the launcher key") << -1;
     }
     void theKeysAreBoundBeforeTheRestOfTheLaunch() {
@@ -628,6 +629,17 @@ private Q_SLOTS:
             QVERIFY(delegate.focusController());
             QVERIFY(desktop.surface->isVisible());
             QCOMPARE(delegate.panelController()->searchModel().currentMode()->id, u"orv.focus"_qs);
+            QVERIFY(desktop.grabber.press(launcherDefault, 41));
+            QVERIFY(!desktop.surface->isVisible());
+            activations.prepend(41);
+        }
+        if (firstPress == 2) {
+            // The panel opens in the Claude mode; the launcher key hides it.
+            QVERIFY(desktop.grabber.press(claudeDefault, 41));
+            QVERIFY(delegate.panelController());
+            QVERIFY(desktop.surface->isVisible());
+            QCOMPARE(delegate.panelController()->searchModel().currentMode()->id,
+                     u"orv.agent.orv-claude"_qs);
             QVERIFY(desktop.grabber.press(launcherDefault, 41));
             QVERIFY(!desktop.surface->isVisible());
             activations.prepend(41);
