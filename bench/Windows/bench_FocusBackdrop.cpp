@@ -23,6 +23,7 @@
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeWindowSystem.h"
 #include "Platform/linux/ProcProcessReader.h"
+#include "Platform/linux/X11BackgroundPixmaps.h"
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
 #include "Platform/linux/X11Screens.h"
@@ -129,12 +130,14 @@ struct Desktop {
     FakeScreens screens;
     FakeWindowSystem windowSystem;
     X11ScreenGrab screenGrab;
+    X11BackgroundPixmaps backgroundPixmaps;
     FakeProcessReader processes;
     FakeRunningApps runningApps{processes, 1000};
     FakeAppWindows appWindows{processes, 1000};
     FakeColorSchemePreference colorScheme;
-    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab, appWindows,
-                                                   runningApps, colorScheme, clock, 1}};
+    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab,
+                                                   backgroundPixmaps, appWindows, runningApps,
+                                                   colorScheme, clock, 1}};
 };
 
 void BM_RefreshOfAShownOverlay(benchmark::State& state) {
@@ -237,9 +240,11 @@ void BM_HoleFollowsAMove(benchmark::State& state) {
     X11RunningApps windows(processes, &screens, Clock::system(), /*ownPid=*/0);
     FakeWindowSystem windowSystem;
     X11ScreenGrab screenGrab;
+    X11BackgroundPixmaps backgroundPixmaps;
     FakeColorSchemePreference colorScheme;
-    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab, windows,
-                                                   windows, colorScheme, Clock::system(), 1}};
+    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab,
+                                                   backgroundPixmaps, windows, windows, colorScheme,
+                                                   Clock::system(), 1}};
     TargetWindow target;
     target.setGeometry(700, 350, 400, 300);
     target.show();
