@@ -7,7 +7,8 @@
 // and blurred, overlay shown and painted) with the longest the GUI thread
 // worked between two waits ("gui_busy_max_us") and was kept from turning
 // ("gui_stall_max_us"), and the most CPU time it used between two turns
-// ("gui_cpu_max_us"); a Blur slider drag, 50 strengths 2 ms apart, until
+// ("gui_cpu_max_us"); leaving it (the overlay and its pictures go), with the
+// same counters; a Blur slider drag, 50 strengths 2 ms apart, until
 // the overlay shows the last one ("lastShownAfterMs"), with at most one blur
 // running at a time; and the hole following the target's window as it is
 // moved (per step, from the move's request until the hole is in place:
@@ -173,6 +174,32 @@ void BM_SnapshotOnEntry(benchmark::State& state) {
     turns.report(state);
 }
 
+// Leaving the mode: the overlay and its pictures go; the GUI thread's turns
+// meanwhile (counted on until 100 ms after it went).
+void BM_LeaveFocus(benchmark::State& state) {
+    Desktop desktop;
+    GuiLoopTurns turns;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool shown = desktop.showSnapshot();
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("no snapshot");
+            return;
+        }
+        QTimer::singleShot(0, [&desktop] { desktop.overlays.tearDown(); });
+        QElapsedTimer sinceGone;
+        turns.add(watchGuiLoop([&] {
+            if (desktop.overlays.overlayCount() != 0)
+                return false;
+            if (!sinceGone.isValid())
+                sinceGone.start();
+            return sinceGone.hasExpired(100);
+        }));
+    }
+    turns.report(state);
+}
+
 void BM_BlurDrag(benchmark::State& state) {
     Desktop desktop;
     if (!desktop.showSnapshot()) {
@@ -300,6 +327,7 @@ BENCHMARK(BM_ComposeAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrabAndBlur45)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOfAShownOverlay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SnapshotOnEntry)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_LeaveFocus)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_BlurDrag)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_HoleFollowsAMove)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 class QBackingStore;
 
@@ -46,6 +47,9 @@ public:
     /// new one is set. Returns the picture shown before.
     QImage setPicture(QImage picture, BackgroundPixmaps::Pixmap pixmap = BackgroundPixmaps::none);
     const QImage& picture() const { return m_picture; }
+    /// Hands over the picture for a window about to go, so that another
+    /// thread can free it; shows nothing new.
+    QImage takePicture() { return std::exchange(m_picture, {}); }
     /// The background the server paints the window with; `none` while the
     /// window paints itself.
     BackgroundPixmaps::Pixmap background() const { return m_background; }

@@ -21,6 +21,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -111,6 +112,14 @@ struct FocusOverlays::Overlay {
     ~Overlay() {
         if (fadeTimer != 0)
             clock->cancel(fadeTimer);
+        // Freeing a screen's pictures (8 MB each at 1920 × 1080) hands their
+        // pages back to the system, several milliseconds in all: let the
+        // thread pool do it. A running compose still paints into the spare.
+        QList<QImage> pictures{std::move(grab), std::move(blurred), window->takePicture()};
+        if (!composing)
+            pictures.append(std::exchange(*spare, {}));
+        QThreadPool::globalInstance()->start(
+            [pictures = std::move(pictures)]() mutable { pictures.clear(); });
     }
 };
 
