@@ -7,7 +7,8 @@
 // and blurred, overlay shown and painted) with the longest the GUI thread
 // worked between two waits ("gui_busy_max_us") and was kept from turning
 // ("gui_stall_max_us"), and the most CPU time it used between two turns
-// ("gui_cpu_max_us"); leaving it (the overlay and its pictures go), with the
+// ("gui_cpu_max_us"), beside the same counters with nothing running as the
+// floor; leaving it (the overlay and its pictures go), with the
 // same counters; a Blur slider drag, 50 strengths 2 ms apart, until
 // the overlay shows the last one ("lastShownAfterMs"), with at most one blur
 // running at a time; and the hole following the target's window as it is
@@ -174,6 +175,18 @@ void BM_SnapshotOnEntry(benchmark::State& state) {
     turns.report(state);
 }
 
+// The GUI thread's turns with nothing beside them, 500 ms at a time: the
+// floor of the turn counters on this machine at its present load.
+void BM_IdleTurns(benchmark::State& state) {
+    GuiLoopTurns turns;
+    for (auto _ : state) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        turns.add(watchGuiLoop([&elapsed] { return elapsed.hasExpired(500); }));
+    }
+    turns.report(state);
+}
+
 // Leaving the mode: the overlay and its pictures go; the GUI thread's turns
 // meanwhile (counted on until 100 ms after it went).
 void BM_LeaveFocus(benchmark::State& state) {
@@ -326,6 +339,7 @@ BENCHMARK(BM_BlurAlone)->Arg(20)->Arg(45)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrabAndBlur45)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOfAShownOverlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleTurns)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK(BM_SnapshotOnEntry)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_LeaveFocus)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_BlurDrag)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
