@@ -205,8 +205,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // Focus mode's commands and rows act on the one controller.
     m_focusPanels = std::make_unique<FocusOverlays>(FocusOverlays::Services{
-        m_platform.screens, m_platform.windows, m_platform.screenGrab, m_platform.appWindows,
-        m_platform.runningApps, m_platform.colorScheme, m_platform.clock, m_platform.ownPid});
+        m_platform.screens, m_platform.windows, m_platform.screenGrab, m_platform.backgroundPixmaps,
+        m_platform.appWindows, m_platform.runningApps, m_platform.colorScheme, m_platform.clock,
+        m_platform.ownPid});
     m_focus = std::make_unique<FocusController>(FocusController::Services{
         *m_settings, m_platform.runningApps, m_platform.appWindows, m_platform.screens,
         m_platform.eventTime, m_platform.clock, *m_focusPanels, m_platform.ownPid});

@@ -14,6 +14,7 @@
 namespace Orv {
 
 class AppWindows;
+class BackgroundPixmaps;
 class ApplicationLauncher;
 class CalendarStore;
 class ContactStore;
@@ -57,6 +58,8 @@ struct AppPlatform {
     WindowSystem& windows;
     /// Pictures of the display, behind focus mode's overlays without a compositor.
     const ScreenGrab& screenGrab;
+    /// Those overlays' pictures, shown by the display server as their background.
+    BackgroundPixmaps& backgroundPixmaps;
     /// The desktop's system-wide hot keys.
     HotkeyGrabber& hotkeys;
     /// The keyboard's layout, which names the keys of combinations.

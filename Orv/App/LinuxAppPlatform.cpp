@@ -18,6 +18,7 @@
 #include "Platform/linux/VdirCalendarStore.h"
 #include "Platform/linux/VdirFolders.h"
 #include "Platform/linux/VtodoReminderStore.h"
+#include "Platform/linux/X11BackgroundPixmaps.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11PasteKeystroke.h"
@@ -59,6 +60,7 @@ struct LinuxAppPlatform::Parts {
     X11Screens screens;
     X11WindowSystem windows;
     X11ScreenGrab screenGrab;
+    X11BackgroundPixmaps backgroundPixmaps;
     X11UserEventTime eventTime;
     LinuxClipboard clipboard;
     X11PasteKeystroke pasteKeystroke{layout};
@@ -97,6 +99,7 @@ AppPlatform LinuxAppPlatform::services() {
         .screens = parts.screens,
         .windows = parts.windows,
         .screenGrab = parts.screenGrab,
+        .backgroundPixmaps = parts.backgroundPixmaps,
         .hotkeys = parts.hotkeys,
         .keyboardLayout = parts.layout,
         .clipboard = parts.clipboard,

@@ -7,7 +7,9 @@
 // and blurred, overlay shown and painted) with the longest the GUI thread
 // worked between two waits ("gui_busy_max_us") and was kept from turning
 // ("gui_stall_max_us"), and the most CPU time it used between two turns
-// ("gui_cpu_max_us"); a Blur slider drag, 50 strengths 2 ms apart, until
+// ("gui_cpu_max_us"), beside the same counters with nothing running as the
+// floor; leaving it (the overlay and its pictures go), with the
+// same counters; a Blur slider drag, 50 strengths 2 ms apart, until
 // the overlay shows the last one ("lastShownAfterMs"), with at most one blur
 // running at a time; and the hole following the target's window as it is
 // moved (per step, from the move's request until the hole is in place:
@@ -23,6 +25,7 @@
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeWindowSystem.h"
 #include "Platform/linux/ProcProcessReader.h"
+#include "Platform/linux/X11BackgroundPixmaps.h"
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
 #include "Platform/linux/X11Screens.h"
@@ -129,12 +132,14 @@ struct Desktop {
     FakeScreens screens;
     FakeWindowSystem windowSystem;
     X11ScreenGrab screenGrab;
+    X11BackgroundPixmaps backgroundPixmaps;
     FakeProcessReader processes;
     FakeRunningApps runningApps{processes, 1000};
     FakeAppWindows appWindows{processes, 1000};
     FakeColorSchemePreference colorScheme;
-    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab, appWindows,
-                                                   runningApps, colorScheme, clock, 1}};
+    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab,
+                                                   backgroundPixmaps, appWindows, runningApps,
+                                                   colorScheme, clock, 1}};
 };
 
 void BM_RefreshOfAShownOverlay(benchmark::State& state) {
@@ -165,6 +170,44 @@ void BM_SnapshotOnEntry(benchmark::State& state) {
             if (!sinceShown.isValid())
                 sinceShown.start();
             return sinceShown.hasExpired(100);
+        }));
+    }
+    turns.report(state);
+}
+
+// The GUI thread's turns with nothing beside them, 500 ms at a time: the
+// floor of the turn counters on this machine at its present load.
+void BM_IdleTurns(benchmark::State& state) {
+    GuiLoopTurns turns;
+    for (auto _ : state) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        turns.add(watchGuiLoop([&elapsed] { return elapsed.hasExpired(500); }));
+    }
+    turns.report(state);
+}
+
+// Leaving the mode: the overlay and its pictures go; the GUI thread's turns
+// meanwhile (counted on until 100 ms after it went).
+void BM_LeaveFocus(benchmark::State& state) {
+    Desktop desktop;
+    GuiLoopTurns turns;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool shown = desktop.showSnapshot();
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("no snapshot");
+            return;
+        }
+        QTimer::singleShot(0, [&desktop] { desktop.overlays.tearDown(); });
+        QElapsedTimer sinceGone;
+        turns.add(watchGuiLoop([&] {
+            if (desktop.overlays.overlayCount() != 0)
+                return false;
+            if (!sinceGone.isValid())
+                sinceGone.start();
+            return sinceGone.hasExpired(100);
         }));
     }
     turns.report(state);
@@ -237,9 +280,11 @@ void BM_HoleFollowsAMove(benchmark::State& state) {
     X11RunningApps windows(processes, &screens, Clock::system(), /*ownPid=*/0);
     FakeWindowSystem windowSystem;
     X11ScreenGrab screenGrab;
+    X11BackgroundPixmaps backgroundPixmaps;
     FakeColorSchemePreference colorScheme;
-    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab, windows,
-                                                   windows, colorScheme, Clock::system(), 1}};
+    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab,
+                                                   backgroundPixmaps, windows, windows, colorScheme,
+                                                   Clock::system(), 1}};
     TargetWindow target;
     target.setGeometry(700, 350, 400, 300);
     target.show();
@@ -294,7 +339,9 @@ BENCHMARK(BM_BlurAlone)->Arg(20)->Arg(45)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrabAndBlur45)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOfAShownOverlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleTurns)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK(BM_SnapshotOnEntry)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_LeaveFocus)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_BlurDrag)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_HoleFollowsAMove)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 

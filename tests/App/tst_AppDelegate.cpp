@@ -27,6 +27,7 @@
 #include "OrvTest.h"
 #include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeApplicationLauncher.h"
+#include "Platform/fake/FakeBackgroundPixmaps.h"
 #include "Platform/fake/FakeCalendarStore.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
@@ -158,6 +159,7 @@ struct Desktop {
             .screens = screens,
             .windows = windows,
             .screenGrab = screenGrab,
+            .backgroundPixmaps = backgroundPixmaps,
             .hotkeys = grabber,
             .keyboardLayout = keyboardLayout,
             .clipboard = clipboard,
@@ -215,6 +217,7 @@ struct Desktop {
     FakeScreens screens;
     FakeWindowSystem windows;
     FakeScreenGrab screenGrab;
+    FakeBackgroundPixmaps backgroundPixmaps;
     FakeHotkeyGrabber grabber;
     FakeKeyboardLayout keyboardLayout = FakeKeyboardLayout::usEnglish();
     FakeLoginItemService loginItem;

@@ -1,32 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/X11ScreenGrab.h"
 
+#include "Platform/linux/X11Rgb32Pixels.h"
 #include "Platform/linux/XcbReply.h"
 
 #include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace Orv {
-
-namespace {
-
-// Whether the server hands out the root's pixels as 32-bit little-endian
-// words holding 8-bit red, green and blue, as QImage::Format_RGB32 reads them.
-bool hasRgb32Pixels(xcb_connection_t* c, const xcb_screen_t* screen) {
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
-        return false;
-    if (screen->root_depth != 24 && screen->root_depth != 32)
-        return false;
-    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem;
-         xcb_format_next(&format)) {
-        if (format.data->depth == screen->root_depth)
-            return format.data->bits_per_pixel == 32;
-    }
-    return false;
-}
-
-} // namespace
 
 X11ScreenGrab::X11ScreenGrab() {
     m_connection = xcb_connect(nullptr, nullptr);

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Windows/Focus/FocusBlurWindow.h"
 
+#include <QBackingStore>
+#include <QEvent>
 #include <QPainter>
 #include <QRegion>
 
 namespace Orv {
 
-FocusBlurWindow::FocusBlurWindow(bool translucent)
-    : m_translucent(translucent) {
+FocusBlurWindow::FocusBlurWindow(bool translucent, BackgroundPixmaps& pixmaps)
+    : m_translucent(translucent)
+    , m_pixmaps(pixmaps) {
+    setSurfaceType(QSurface::RasterSurface);
     // Unmanaged: a window manager's frame around it would take the clicks
     // its empty input shape lets through (openbox frames every client). It
     // still stacks as an ordinary window: a window the manager raises later
@@ -22,18 +26,32 @@ FocusBlurWindow::FocusBlurWindow(bool translucent)
     }
 }
 
+FocusBlurWindow::~FocusBlurWindow() {
+    // The window's own reference to it goes with the window.
+    if (m_background != BackgroundPixmaps::none)
+        m_pixmaps.release(m_background);
+}
+
 void FocusBlurWindow::setLooks(const FocusLooks& looks) {
     if (looks == m_looks)
         return;
     m_looks = looks;
     // A shown picture has its looks painted in; a new one is composed for them.
     if (m_picture.isNull())
-        update();
+        requestPaint();
 }
 
-QImage FocusBlurWindow::setPicture(QImage picture) {
+QImage FocusBlurWindow::setPicture(QImage picture, BackgroundPixmaps::Pixmap pixmap) {
     QImage before = std::exchange(m_picture, std::move(picture));
-    update();
+    const BackgroundPixmaps::Pixmap shown = std::exchange(m_background, pixmap);
+    if (pixmap != BackgroundPixmaps::none || shown != BackgroundPixmaps::none)
+        m_pixmaps.setBackground(winId(), pixmap);
+    if (shown != BackgroundPixmaps::none)
+        m_pixmaps.release(shown);
+    if (pixmap != BackgroundPixmaps::none)
+        m_backingStore.reset(); // the server paints it from now on
+    else
+        requestPaint();
     return before;
 }
 
@@ -45,7 +63,7 @@ void FocusBlurWindow::setHole(const QRect& hole) {
 }
 
 void FocusBlurWindow::resizeEvent(QResizeEvent* event) {
-    QRasterWindow::resizeEvent(event);
+    QWindow::resizeEvent(event);
     applyMask();
 }
 
@@ -55,17 +73,46 @@ void FocusBlurWindow::applyMask() {
     setMask(m_hole.intersects(whole) ? QRegion(whole).subtracted(QRegion(m_hole)) : QRegion());
 }
 
-void FocusBlurWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QRect whole(QPoint(0, 0), size());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!m_picture.isNull()) {
-        // Composed off the main thread: a copy, no blending here.
-        painter.drawImage(whole, m_picture);
-        return;
+bool FocusBlurWindow::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) {
+        paint();
+        return true;
     }
-    painter.fillRect(whole, m_translucent ? QColor(Qt::transparent) : QColor(Qt::black));
-    paintFocusLooks(painter, whole, m_looks);
+    return QWindow::event(event);
+}
+
+void FocusBlurWindow::exposeEvent(QExposeEvent*) {
+    paint();
+}
+
+void FocusBlurWindow::requestPaint() {
+    if (m_background == BackgroundPixmaps::none)
+        requestUpdate();
+}
+
+void FocusBlurWindow::paint() {
+    // With a background the server paints every expose itself.
+    if (!isExposed() || m_background != BackgroundPixmaps::none)
+        return;
+    if (!m_backingStore)
+        m_backingStore = std::make_unique<QBackingStore>(this);
+    const QRect whole(QPoint(0, 0), size());
+    if (m_backingStore->size() != whole.size())
+        m_backingStore->resize(whole.size());
+    m_backingStore->beginPaint(whole);
+    {
+        QPainter painter(m_backingStore->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (!m_picture.isNull()) {
+            // Composed off the main thread: a copy, no blending here.
+            painter.drawImage(whole, m_picture);
+        } else {
+            painter.fillRect(whole, m_translucent ? QColor(Qt::transparent) : QColor(Qt::black));
+            paintFocusLooks(painter, whole, m_looks);
+        }
+    }
+    m_backingStore->endPaint();
+    m_backingStore->flush(whole);
 }
 
 } // namespace Orv

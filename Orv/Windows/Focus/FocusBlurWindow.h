@@ -1,27 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Platform/BackgroundPixmaps.h"
 #include "Windows/Focus/FocusLooks.h"
 
 #include <QImage>
-#include <QRasterWindow>
 #include <QRect>
+#include <QWindow>
+
+#include <memory>
+#include <utility>
+
+class QBackingStore;
 
 namespace Orv {
 
-/// The overlay of one screen while focus mode shows: a frameless raster
-/// window that never takes the keyboard or a click (its input shape is
-/// empty, so a click reaches the window below), drawing the dimming fill,
-/// the tint and the grain over what lies behind it. Translucent with a
-/// compositing manager, which blurs behind it; otherwise opaque, showing a
-/// blurred snapshot of its screen with the looks painted over it, composed
-/// off the main thread (`setPicture`). A hole in its shape
-/// leaves the target's focused window uncovered. Main thread only.
-class FocusBlurWindow final : public QRasterWindow {
+/// The overlay of one screen while focus mode shows: a frameless window
+/// that never takes the keyboard or a click (its input shape is empty, so a
+/// click reaches the window below), drawing the dimming fill, the tint and
+/// the grain over what lies behind it. Translucent with a compositing
+/// manager, which blurs behind it; otherwise opaque, showing a blurred
+/// snapshot of its screen with the looks painted over it, composed off the
+/// main thread (`setPicture`). A hole in its shape leaves the target's
+/// focused window uncovered. Main thread only.
+///
+/// A snapshot put on the display server by the worker that composed it is
+/// the window's background: the server paints it on every expose, and the
+/// window keeps no backing store. Otherwise it paints itself.
+class FocusBlurWindow final : public QWindow {
     Q_OBJECT
 public:
-    /// A hidden overlay, translucent when `translucent`.
-    explicit FocusBlurWindow(bool translucent);
+    /// A hidden overlay, translucent when `translucent`; `pixmaps` (which
+    /// must outlive it) frees the backgrounds it is handed.
+    FocusBlurWindow(bool translucent, BackgroundPixmaps& pixmaps);
+    ~FocusBlurWindow() override;
 
     /// Draws `looks` from the next paint on (repaints only when they changed).
     void setLooks(const FocusLooks& looks);
@@ -29,10 +41,20 @@ public:
 
     /// Shows `picture` (the blurred screen with the looks painted over it,
     /// the window's size in device pixels) in place of the looks; a null one
-    /// shows the looks over black when opaque. Returns the picture shown
-    /// before.
-    QImage setPicture(QImage picture);
+    /// shows the looks over black when opaque. `pixmap`, unless `none`, is
+    /// `picture` as uploaded to the server: the window takes it and shows it
+    /// as its background, freeing the one it showed before only once the
+    /// new one is set. Returns the picture shown before.
+    QImage setPicture(QImage picture, BackgroundPixmaps::Pixmap pixmap = BackgroundPixmaps::none);
     const QImage& picture() const { return m_picture; }
+    /// Hands over the picture for a window about to go, so that another
+    /// thread can free it; shows nothing new.
+    QImage takePicture() { return std::exchange(m_picture, {}); }
+    /// The background the server paints the window with; `none` while the
+    /// window paints itself.
+    BackgroundPixmaps::Pixmap background() const { return m_background; }
+    /// Whether the window holds a backing store to paint itself into.
+    bool hasBackingStore() const { return bool(m_backingStore); }
 
     /// Leaves `hole` (window coordinates) uncovered; an empty one covers all.
     void setHole(const QRect& hole);
@@ -44,15 +66,21 @@ public:
     bool didFadeIn = false;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyMask();
+    void requestPaint();
+    void paint();
 
     const bool m_translucent;
+    BackgroundPixmaps& m_pixmaps;
     FocusLooks m_looks;
     QImage m_picture;
+    BackgroundPixmaps::Pixmap m_background = BackgroundPixmaps::none;
+    std::unique_ptr<QBackingStore> m_backingStore;
     QRect m_hole;
 };
 

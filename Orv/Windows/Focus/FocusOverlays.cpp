@@ -3,6 +3,7 @@
 
 #include "Core/Async/Async.h"
 #include "Platform/AppWindows.h"
+#include "Platform/BackgroundPixmaps.h"
 #include "Platform/ColorSchemePreference.h"
 #include "Platform/RunningApps.h"
 #include "Platform/ScreenGrab.h"
@@ -19,6 +20,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -40,12 +43,23 @@ QEasingCurve bezier(QPointF first, QPointF second) {
 }
 
 // What a snapshot's worker hands back: the grab with the covered windows
-// painted over, its blurred copy, and that with the looks painted over it.
+// painted over, its blurred copy, that with the looks painted over it, and
+// that as uploaded to the display server (`none` when it refused).
 struct Snapshot {
     QImage grabbed;
     QImage blurred;
     QImage picture;
+    BackgroundPixmaps::Pixmap pixmap = BackgroundPixmaps::none;
 };
+
+// Frees the upload of `made` unless it was handed on (set to `none`), as
+// when the picture came too late to be shown.
+auto releasingUnshown(Snapshot& made, BackgroundPixmaps& pixmaps) {
+    return qScopeGuard([&made, &pixmaps] {
+        if (made.pixmap != BackgroundPixmaps::none)
+            pixmaps.release(made.pixmap);
+    });
+}
 
 // `blurred` with `looks` painted over it: what an overlay shows. Off the
 // main thread, so that showing it is a copy. Painted into `spare` (a
@@ -98,6 +112,14 @@ struct FocusOverlays::Overlay {
     ~Overlay() {
         if (fadeTimer != 0)
             clock->cancel(fadeTimer);
+        // Freeing a screen's pictures (8 MB each at 1920 × 1080) hands their
+        // pages back to the system, several milliseconds in all: let the
+        // thread pool do it. A running compose still paints into the spare.
+        QList<QImage> pictures{std::move(grab), std::move(blurred), window->takePicture()};
+        if (!composing)
+            pictures.append(std::exchange(*spare, {}));
+        QThreadPool::globalInstance()->start(
+            [pictures = std::move(pictures)]() mutable { pictures.clear(); });
     }
 };
 
@@ -162,7 +184,8 @@ void FocusOverlays::apply(const QList<ScreenDescription>& screens, const FocusSe
             fresh->key = key;
             fresh->screen = screen;
             fresh->clock = &m_services.clock;
-            fresh->window = std::make_unique<FocusBlurWindow>(compositing);
+            fresh->window =
+                std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
             overlay = fresh.get();
             m_overlays.push_back(std::move(fresh));
         }
@@ -322,9 +345,10 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         const FocusLooks looks = self->m_looks;
         const QColor fill = Qt::black;
         const ScreenGrab* grabber = &self->m_services.screenGrab;
+        BackgroundPixmaps* pixmaps = &self->m_services.backgroundPixmaps;
         // Awaited as a named future: QCoro keeps a reference to it.
         QFuture<Snapshot> taking =
-            QtConcurrent::run([grabber, pixels, covered, fill, radius, looks] {
+            QtConcurrent::run([grabber, pixmaps, pixels, covered, fill, radius, looks] {
                 Snapshot taken;
                 taken.grabbed = grabber->grab(pixels);
                 if (taken.grabbed.isNull())
@@ -336,11 +360,13 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
                 }
                 taken.blurred = blurredImage(taken.grabbed, radius);
                 taken.picture = composedPicture(taken.blurred, looks);
+                taken.pixmap = pixmaps->upload(taken.picture);
                 return taken;
             });
-        const Snapshot pictures = co_await taking;
+        Snapshot pictures = co_await taking;
         if (!self)
             co_return;
+        const auto releaseUnshown = releasingUnshown(pictures, *pixmaps);
         shown = self->find(key);
         if (!shown || shown->generation != generation || shown->screen != screen)
             co_return;
@@ -352,7 +378,8 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         shown->blurredRadius = radius;
         shown->composedLooks = looks;
         // Not kept as the spare: a compose from the earlier grab may run.
-        shown->window->setPicture(pictures.picture);
+        shown->window->setPicture(pictures.picture,
+                                  std::exchange(pictures.pixmap, BackgroundPixmaps::none));
         self->show(*shown);
         // The looks may have changed while it was taken.
         self->restyle(*shown);
@@ -379,19 +406,22 @@ void FocusOverlays::restyle(Overlay& overlay) {
     const QImage blurred = radius == overlay.blurredRadius ? overlay.blurred : QImage();
     const QPointer<FocusOverlays> self(this);
     startTask([self, key = overlay.key, grab = overlay.grab, blurred, radius, looks = m_looks,
-               stop = overlay.blurStop.get_token(),
-               spare = overlay.spare](CancellationToken) -> QCoro::Task<> {
+               stop = overlay.blurStop.get_token(), spare = overlay.spare,
+               pixmaps = &m_services.backgroundPixmaps](CancellationToken) -> QCoro::Task<> {
         QFuture<Snapshot> composing =
-            QtConcurrent::run([grab, blurred, radius, looks, stop, spare] {
+            QtConcurrent::run([grab, blurred, radius, looks, stop, spare, pixmaps] {
                 Snapshot made;
                 made.blurred = blurred.isNull() ? blurredImage(grab, radius, stop) : blurred;
-                if (!made.blurred.isNull())
-                    made.picture = composedPicture(made.blurred, looks, std::exchange(*spare, {}));
+                if (made.blurred.isNull())
+                    return made;
+                made.picture = composedPicture(made.blurred, looks, std::exchange(*spare, {}));
+                made.pixmap = pixmaps->upload(made.picture);
                 return made;
             });
-        const Snapshot made = co_await composing;
+        Snapshot made = co_await composing;
         if (!self)
             co_return;
+        const auto releaseUnshown = releasingUnshown(made, *pixmaps);
         Overlay* shown = self->find(key);
         // Another overlay of the same screen is none of this one's business.
         if (!shown || shown->spare != spare)
@@ -403,7 +433,8 @@ void FocusOverlays::restyle(Overlay& overlay) {
             shown->blurred = made.blurred;
             shown->blurredRadius = radius;
             shown->composedLooks = looks;
-            *spare = shown->window->setPicture(made.picture);
+            *spare = shown->window->setPicture(made.picture,
+                                               std::exchange(made.pixmap, BackgroundPixmaps::none));
         }
         // Only the latest looks waited: compose again when they differ.
         self->restyle(*shown);

@@ -17,6 +17,7 @@
 namespace Orv {
 
 class AppWindows;
+class BackgroundPixmaps;
 class ColorSchemePreference;
 class FocusBlurWindow;
 class RunningApps;
@@ -35,9 +36,10 @@ class WindowSystem;
 /// their screen, taken before they show and again (after a 100 ms wait for
 /// the windows below to repaint) when the target's focused window changes;
 /// a new blur strength alone blurs the kept snapshot again, new looks alone
-/// paint the kept blur again. Grabbing, blurring and painting the looks run
-/// on the thread pool, one picture at a time per overlay, so the main thread
-/// only shows them. Either way each overlay leaves the target's focused
+/// paint the kept blur again. Grabbing, blurring, painting the looks and
+/// putting the picture on the display server run on the thread pool, one
+/// picture at a time per overlay, so the main thread only makes it the
+/// overlay's background. Either way each overlay leaves the target's focused
 /// window uncovered, following it as it moves.
 ///
 /// Main thread only.
@@ -49,6 +51,9 @@ public:
         Screens& screens;
         WindowSystem& windowSystem;
         const ScreenGrab& screenGrab;
+        /// Where a snapshot's worker puts the picture for the display server
+        /// to show as the overlay's background.
+        BackgroundPixmaps& backgroundPixmaps;
         AppWindows& appWindows;
         RunningApps& runningApps;
         ColorSchemePreference& colorScheme;

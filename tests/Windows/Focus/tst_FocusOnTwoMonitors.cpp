@@ -12,6 +12,7 @@
 #include "Platform/Freedesktop/DesktopEntryFields.h"
 #include "Platform/fake/FakeColorSchemePreference.h"
 #include "Platform/linux/ProcProcessReader.h"
+#include "Platform/linux/X11BackgroundPixmaps.h"
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
@@ -128,12 +129,13 @@ private Q_SLOTS:
         windows.setDesktopEntries({entry});
         X11WindowSystem windowSystem;
         CountingScreenGrab screenGrab;
+        X11BackgroundPixmaps backgroundPixmaps;
         FakeColorSchemePreference colorScheme;
         X11UserEventTime eventTime;
         const qint64 ownPid = QCoreApplication::applicationPid();
-        FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab, windows,
-                                                       windows, colorScheme, Clock::system(),
-                                                       ownPid}};
+        FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab,
+                                                       backgroundPixmaps, windows, windows,
+                                                       colorScheme, Clock::system(), ownPid}};
         SettingsStore settings;
         FocusController controller{FocusController::Services{
             settings, windows, windows, screens, eventTime, Clock::system(), overlays, ownPid}};
@@ -178,6 +180,17 @@ private Q_SLOTS:
         controller.enterFocus(FocusTarget{entry.desktopID, target->pid(), entry.name});
         QTRY_COMPARE_WITH_TIMEOUT(overlays.overlayCount(), 2, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(dimmed(onLeft) && dimmed(onRight), 30000);
+        // Each overlay shows its picture, to the pixel, as its background:
+        // nothing of Qt's paints over it.
+        const auto showsItsPicture = [&](qsizetype screen, QPoint point) {
+            const FocusBlurWindow* overlay =
+                overlays.overlay(PanelGeometry::screenKey(screens.screens().at(screen)));
+            return overlay && overlay->background() != BackgroundPixmaps::none &&
+                   !overlay->hasBackingStore() &&
+                   shown(point) ==
+                       overlay->picture().pixelColor(point - overlay->geometry().topLeft());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsItsPicture(0, onLeft) && showsItsPicture(1, onRight), 30000);
         const int firstGrabs = screenGrab.grabs();
         QCOMPARE(firstGrabs, 2);
         QTRY_COMPARE_WITH_TIMEOUT(shown(m_session.frameRect(targetWindow).center()), targetRgb,
@@ -206,6 +219,7 @@ private Q_SLOTS:
         const int presses = user.buttonPresses();
         user.click(clickable.center());
         QTRY_VERIFY_WITH_TIMEOUT(user.buttonPresses() > presses, 30000);
+        QVERIFY(showsItsPicture(0, onLeft) && showsItsPicture(1, onRight));
 
         // The target quits: the overlays go.
         target.reset();

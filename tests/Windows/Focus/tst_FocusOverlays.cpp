@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeAppWindows.h"
+#include "Platform/fake/FakeBackgroundPixmaps.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeColorSchemePreference.h"
 #include "Platform/fake/FakeProcessReader.h"
@@ -20,7 +21,10 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QSet>
 #include <QThreadPool>
+
+#include <algorithm>
 
 using namespace Orv;
 using namespace std::chrono_literals;
@@ -70,6 +74,56 @@ struct Desktop {
         runPostedEvents();
     }
 
+    // The left screen's picture composed afresh: the grab with the
+    // target's window painted over, blurred, the looks over it.
+    QImage composedAfresh() const {
+        QImage grab = screenGrab.grab(QRect(0, 0, 1280, 800));
+        QPainter(&grab).fillRect(QRect(100, 300, 400, 300), Qt::black);
+        const FocusLooks looks = FocusLooks::from(settings, false);
+        QImage picture = blurredImage(grab, looks.blurRadius);
+        QPainter painter(&picture);
+        paintFocusLooks(painter, picture.rect(), looks);
+        painter.end();
+        return picture;
+    }
+
+    // Whether a background was freed while a window still showed it, or a
+    // window was handed one not (or no longer) uploaded.
+    bool freedOnlyOnceReplaced() const {
+        using Call = FakeBackgroundPixmaps::Call;
+        QHash<quintptr, BackgroundPixmaps::Pixmap> shown;
+        QSet<BackgroundPixmaps::Pixmap> uploaded;
+        for (const Call& call : backgroundPixmaps.calls()) {
+            switch (call.kind) {
+            case Call::Upload:
+                uploaded.insert(call.pixmap);
+                break;
+            case Call::SetBackground:
+                if (call.pixmap != BackgroundPixmaps::none && !uploaded.contains(call.pixmap))
+                    return false;
+                shown.insert(call.window, call.pixmap);
+                break;
+            case Call::Release:
+                // A destroyed window lets go of its own: only a live one counts.
+                for (auto window = shown.cbegin(); window != shown.cend(); ++window) {
+                    if (window.value() == call.pixmap && isLive(window.key()))
+                        return false;
+                }
+                uploaded.remove(call.pixmap);
+                break;
+            }
+        }
+        return true;
+    }
+    bool isLive(quintptr window) const {
+        for (const ScreenDescription& screen : {left, right}) {
+            if (const FocusBlurWindow* overlay = overlays.overlay(keyOf(screen));
+                overlay && overlay->winId() == window)
+                return true;
+        }
+        return false;
+    }
+
     RunningApp editor;
     AppWindow editorWindow;
     FocusSettings settings;
@@ -77,12 +131,14 @@ struct Desktop {
     FakeScreens screens;
     FakeWindowSystem windowSystem;
     FakeScreenGrab screenGrab;
+    FakeBackgroundPixmaps backgroundPixmaps;
     FakeProcessReader processes;
     FakeRunningApps runningApps{processes, ownUid};
     FakeAppWindows appWindows{processes, ownUid};
     FakeColorSchemePreference colorScheme;
-    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab, appWindows,
-                                                   runningApps, colorScheme, clock, 600}};
+    FocusOverlays overlays{FocusOverlays::Services{screens, windowSystem, screenGrab,
+                                                   backgroundPixmaps, appWindows, runningApps,
+                                                   colorScheme, clock, 600}};
 };
 
 } // namespace
@@ -235,18 +291,6 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         desktop.waitForSnapshots();
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
-        // The same picture composed afresh: the grab with the target's
-        // window painted over, blurred, the looks over it.
-        const auto expected = [&desktop] {
-            QImage grab = desktop.screenGrab.grab(QRect(0, 0, 1280, 800));
-            QPainter(&grab).fillRect(QRect(100, 300, 400, 300), Qt::black);
-            const FocusLooks looks = FocusLooks::from(desktop.settings, false);
-            QImage picture = blurredImage(grab, looks.blurRadius);
-            QPainter painter(&picture);
-            paintFocusLooks(painter, picture.rect(), looks);
-            painter.end();
-            return picture;
-        };
         QList<QImage> held;
         QList<QImage> copies;
         for (const Step& step : steps) {
@@ -256,7 +300,7 @@ private Q_SLOTS:
             desktop.settings.dimOpacity = step.dim;
             desktop.overlays.apply({left}, desktop.settings);
             desktop.waitForSnapshots();
-            QCOMPARE(overlay->picture(), expected());
+            QCOMPARE(overlay->picture(), desktop.composedAfresh());
         }
         for (qsizetype i = 0; i < held.size(); ++i)
             QCOMPARE(held[i], copies[i]);
@@ -267,8 +311,102 @@ private Q_SLOTS:
             desktop.settings.dimOpacity = step.dim;
             desktop.overlays.apply({left}, desktop.settings);
             desktop.waitForSnapshots();
-            QCOMPARE(overlay->picture(), expected());
+            QCOMPARE(overlay->picture(), desktop.composedAfresh());
         }
+    }
+
+    // Without a compositor each picture is put on the display server by the
+    // worker that composed it and shown as the overlay's background: the
+    // window paints nothing itself, and the background it showed before is
+    // freed only once the new one is set. Steps: a new strength, new looks,
+    // both, and a new snapshot of another focused window of the target.
+    void eachPictureIsTheBackgroundUploadedOffTheMainThread() {
+        struct Step {
+            double blur;
+            double dim;
+            bool newTargetWindow;
+        };
+        const Step steps[] = {
+            {0.1, 0.18, false}, {0.1, 0.5, false}, {0.5, 0.0, false}, {0.5, 0.0, true}};
+        Desktop desktop(false);
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.waitForSnapshots();
+        FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        const auto showsItsPicture = [&] {
+            return overlay->background() != BackgroundPixmaps::none &&
+                   desktop.backgroundPixmaps.background(overlay->winId()) == overlay->picture() &&
+                   overlay->picture() == desktop.composedAfresh();
+        };
+        QVERIFY(showsItsPicture());
+        QTRY_VERIFY(overlay->isExposed());
+        QVERIFY(!overlay->hasBackingStore());
+        for (const Step& step : steps) {
+            desktop.settings.blurOpacity = step.blur;
+            desktop.settings.dimOpacity = step.dim;
+            if (step.newTargetWindow) {
+                AppWindow other = desktop.editorWindow;
+                other.id = 42;
+                desktop.appWindows.setWindows({other, desktop.editorWindow});
+                desktop.appWindows.setActiveWindow(42);
+            }
+            const BackgroundPixmaps::Pixmap before = overlay->background();
+            desktop.overlays.apply({left}, desktop.settings);
+            desktop.waitForSnapshots();
+            desktop.clock.advance(FocusOverlays::repaintWait);
+            desktop.waitForSnapshots();
+            QVERIFY(overlay->background() != before);
+            QVERIFY(showsItsPicture());
+            QTRY_VERIFY(overlay->isExposed());
+            QVERIFY(!overlay->hasBackingStore());
+        }
+        QVERIFY(desktop.freedOnlyOnceReplaced());
+        for (const FakeBackgroundPixmaps::Call& call : desktop.backgroundPixmaps.calls())
+            QVERIFY(call.kind != FakeBackgroundPixmaps::Call::Upload || !call.onMainThread);
+        // Only the one shown is still held, and that goes with the overlay.
+        QCOMPARE(desktop.backgroundPixmaps.held().keys(), QList{overlay->background()});
+        desktop.overlays.tearDown();
+        QVERIFY(desktop.backgroundPixmaps.held().isEmpty());
+    }
+
+    // A picture that comes back after its overlay went is freed, not leaked:
+    // a first snapshot, and a new strength's picture. Uploads wait until
+    // the overlay is gone.
+    void aPictureComingTooLateIsFreed() {
+        for (const bool afterFirstSnapshot : {false, true}) {
+            Desktop desktop(false);
+            desktop.overlays.apply({left}, desktop.settings);
+            if (afterFirstSnapshot) {
+                desktop.waitForSnapshots();
+                desktop.settings.blurOpacity = 0.1;
+                desktop.overlays.apply({left}, desktop.settings);
+            }
+            desktop.backgroundPixmaps.setHoldingUploads(true);
+            runPostedEvents(); // the worker starts
+            desktop.overlays.tearDown();
+            desktop.backgroundPixmaps.setHoldingUploads(false);
+            desktop.waitForSnapshots();
+            const QList<FakeBackgroundPixmaps::Call> calls = desktop.backgroundPixmaps.calls();
+            QVERIFY(std::ranges::any_of(calls, [](const FakeBackgroundPixmaps::Call& call) {
+                return call.kind == FakeBackgroundPixmaps::Call::Upload &&
+                       call.pixmap != BackgroundPixmaps::none;
+            }));
+            QVERIFY(desktop.backgroundPixmaps.held().isEmpty());
+            QVERIFY(desktop.freedOnlyOnceReplaced());
+        }
+    }
+
+    // When the server takes no picture the overlay paints the picture itself.
+    void aRefusedUploadIsPaintedByTheWindow() {
+        Desktop desktop(false);
+        desktop.backgroundPixmaps.setRefuses(true);
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.waitForSnapshots();
+        FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->picture(), desktop.composedAfresh());
+        QCOMPARE(overlay->background(), BackgroundPixmaps::none);
+        QTRY_VERIFY(overlay->isExposed());
+        QTRY_VERIFY(overlay->hasBackingStore());
     }
 
     // Another focused window of the target: hidden, a wait for the windows
@@ -301,6 +439,8 @@ private Q_SLOTS:
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
         QVERIFY(overlay->isVisible());
         QVERIFY(overlay->picture().isNull());
+        QCOMPARE(overlay->background(), BackgroundPixmaps::none);
+        QTRY_VERIFY(overlay->hasBackingStore());
         QCOMPARE(log.lines(), QStringList{u"orv: could not capture the screen for focus mode"_qs});
     }
 };
