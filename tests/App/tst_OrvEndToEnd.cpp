@@ -1434,8 +1434,12 @@ private Q_SLOTS:
                 return dimmed.isValid() && dimmed.red() < 240 && dimmed.red() > 120;
             },
             30000));
+        // The overlay's hole reaches the centred window once the window
+        // manager has reported the move, which can come after the dimming.
         const QPoint inWindow = Orv::Testing::windowFrame(window).center();
-        QCOMPARE(shown(inWindow), QColor(0x30, 0x80, 0xFF));
+        const QColor windowColour(0x30, 0x80, 0xFF);
+        QVERIFY2(QTest::qWaitFor([&] { return shown(inWindow) == windowColour; }, 30000),
+                 qPrintable(QStringLiteral("shown in the window: ") + shown(inWindow).name()));
         // A click on the dimmed area reaches the window under it.
         const int pressesBefore = user.buttonPresses();
         user.click(besideTarget.center());
