@@ -252,6 +252,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_contacts->setSearchModel(&m_panelController->searchModel());
     m_agentProvider->setSearchModel(&m_panelController->searchModel());
     installChatViewer();
+    // With the keys bound and the panel built, the chat viewer readies its
+    // window in the idle time, so that its first Ctrl+Shift+E only shows it.
+    QTimer::singleShot(0, this, [this] {
+        if (m_chatViewer)
+            m_chatViewer->prepare();
+    });
 
     // A mode left on comes back for its stored target, without activating
     // it, centring a window or writing the settings.

@@ -79,6 +79,7 @@
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -492,7 +493,8 @@ private Q_SLOTS:
             agentNames << agent.claudeAgentName;
         QVERIFY(agentNames.contains(QStringLiteral("orv-claude")));
         QVERIFY(app.delegate->agents().sessionIndex);
-        // The chat viewer is made; its window waits for the first show.
+        // The chat viewer is made; its window is readied, hidden, once the
+        // launch is idle.
         QVERIFY(app.delegate->chatViewer());
         QVERIFY(!app.delegate->chatViewer()->window());
 
@@ -502,6 +504,11 @@ private Q_SLOTS:
         runPostedEvents();
         QVERIFY(!app.desktop.surface->isVisible());
         QVERIFY(app.desktop.standardOutput.isEmpty());
+        QVERIFY(Orv::Testing::waitUntil([&] {
+            const QQuickView* window = app.delegate->chatViewer()->window();
+            return window && window->rootObject();
+        }));
+        QVERIFY(!app.delegate->chatViewer()->window()->isVisible());
     }
 
     void hotkeysFallBackToTheirDefaults_data() {
