@@ -68,11 +68,19 @@ public:
     QList<Orv::ChatHistoryEntry> entries;
     QList<Orv::AgentEvent> events;
 
+    // The future is named, and its value returned apart from the await, as
+    // the file repository does: GCC 12 mishandles either in one expression.
     QCoro::Task<QList<Orv::ChatHistoryEntry>> loadHistory(Orv::WorkspaceCWD) override {
-        co_return co_await QtConcurrent::run([entries = entries] { return entries; });
+        QFuture<QList<Orv::ChatHistoryEntry>> reading =
+            QtConcurrent::run([entries = entries] { return entries; });
+        QList<Orv::ChatHistoryEntry> read = co_await reading;
+        co_return read;
     }
     QCoro::Task<QList<Orv::AgentEvent>> loadEvents(QUuid, Orv::WorkspaceCWD) override {
-        co_return co_await QtConcurrent::run([events = events] { return events; });
+        QFuture<QList<Orv::AgentEvent>> reading =
+            QtConcurrent::run([events = events] { return events; });
+        QList<Orv::AgentEvent> read = co_await reading;
+        co_return read;
     }
 };
 

@@ -14,7 +14,7 @@ panel=$build/bench/Shell/bench_PanelShow
 
 # The figures of one benchmark line, as name=value pairs.
 figures() {
-    grep "^$1" | grep -o '[a-z0-9_]*_ms=[0-9.k]*' | grep -v p95 | tr '\n' ' '
+    grep "^$1" | grep -o '[a-z0-9_]*_ms=[0-9.k]*\|ERROR OCCURRED.*' | grep -v p95 | tr '\n' ' '
 }
 
 for case in BM_ColdFirstShow BM_ColdPreparedFirstShow; do

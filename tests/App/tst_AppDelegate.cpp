@@ -494,7 +494,7 @@ private Q_SLOTS:
         QVERIFY(agentNames.contains(QStringLiteral("orv-claude")));
         QVERIFY(app.delegate->agents().sessionIndex);
         // The chat viewer is made; its window is readied, hidden, once the
-        // launch is idle.
+        // launch is over.
         QVERIFY(app.delegate->chatViewer());
         QVERIFY(!app.delegate->chatViewer()->window());
 
@@ -504,10 +504,8 @@ private Q_SLOTS:
         runPostedEvents();
         QVERIFY(!app.desktop.surface->isVisible());
         QVERIFY(app.desktop.standardOutput.isEmpty());
-        QVERIFY(Orv::Testing::waitUntil([&] {
-            const QQuickView* window = app.delegate->chatViewer()->window();
-            return window && window->rootObject();
-        }));
+        // (The view itself is prepared in the chat viewer's own tests.)
+        QVERIFY(Orv::Testing::waitUntil([&] { return app.delegate->chatViewer()->window(); }));
         QVERIFY(!app.delegate->chatViewer()->window()->isVisible());
     }
 
