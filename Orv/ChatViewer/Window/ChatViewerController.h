@@ -106,7 +106,8 @@ public:
     /// puts it up: the window is made hidden, the view's QML compiles on the
     /// engine's loader thread and its items are made in short slices of
     /// later idle turns. A `show` before that ended finishes it at once.
-    /// Nothing once the window exists. The launch calls it once it is idle.
+    /// Nothing once the window exists. The launch calls it a second after
+    /// it ends.
     void prepare();
 
     /// Puts the window up (building it the first time), raised and with the
