@@ -75,11 +75,17 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <chrono>
 #include <utility>
 
 namespace Orv {
 
 namespace {
+
+/// How long after the launch the chat viewer readies its window: past a
+/// hot key pressed the moment Orv says it listens, which the window's new
+/// engine would otherwise hold up.
+constexpr std::chrono::milliseconds chatViewerPrepareDelay{1000};
 
 /// Asks for `permission`; denied once the permission service is gone.
 QCoro::Task<PermissionStatus> requestAccess(QPointer<PermissionService> permissions,
@@ -253,6 +259,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_contacts->setSearchModel(&m_panelController->searchModel());
     m_agentProvider->setSearchModel(&m_panelController->searchModel());
     installChatViewer();
+    // With the keys bound and the panel built, the chat viewer readies its
+    // window in the idle time, so that its first Ctrl+Shift+E only shows it.
+    QTimer::singleShot(chatViewerPrepareDelay, this, [this] {
+        if (m_chatViewer)
+            m_chatViewer->prepare();
+    });
 
     // A mode left on comes back for its stored target, without activating
     // it, centring a window or writing the settings.

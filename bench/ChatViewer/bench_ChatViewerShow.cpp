@@ -3,9 +3,15 @@
 // conversations and a hand-off of one of 2,000 events (prompts, replies with
 // markdown and code, tool calls and results):
 // - BM_ColdFirstShow: the process's first `show`, before any of the
-//   window's QML types was loaded, as a user's first Ctrl+Shift+E after
-//   start; one sample a process: run the binary several times
-//   (`--benchmark_filter=Cold`) for a spread;
+//   window's QML types was loaded and without the window prepared, as a
+//   Ctrl+Shift+E pressed before the launch's idle time came; one sample a
+//   process: run the binary several times
+//   (`--benchmark_filter=BM_ColdFirstShow`) for a spread;
+// - BM_ColdPreparedFirstShow: the same once `prepare` has readied the window
+//   as the application does after its launch, the first Ctrl+Shift+E of a
+//   running `orv`; `prepare_ms` is how long the preparation took and
+//   `prepare_stall_ms` the longest the main loop stood still meanwhile (one
+//   sample a process: `--benchmark_filter=BM_ColdPrepared`);
 // - BM_FirstShow: a new controller's first `show`, which builds the window,
 //   to its first frame drawn; `conversation_ms` to the first frame after the
 //   hand-off opened the conversation;
@@ -23,17 +29,20 @@
 #include "Core/Process/ProcessReaper.h"
 #include "Core/Settings/WindowFrameStore.h"
 #include "GeneratedConversation.h"
+#include "MainLoopGap.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/fake/FakeWindowSystem.h"
 #include "ViewKit/ViewKitServices.h"
 
+#include <QCoro/QCoroFuture>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
@@ -51,17 +60,27 @@ namespace {
 
 constexpr int historySize = 200;
 
-// The history and the one conversation, answered at once.
+// The history and the one conversation, handed over from a worker thread
+// as the application's repository hands over what it read from the files:
+// the main loop goes on meanwhile (the reading itself is not timed here).
 class StoredHistory final : public Orv::ChatHistoryRepository {
 public:
     QList<Orv::ChatHistoryEntry> entries;
     QList<Orv::AgentEvent> events;
 
+    // The future is named, and its value returned apart from the await, as
+    // the file repository does: GCC 12 mishandles either in one expression.
     QCoro::Task<QList<Orv::ChatHistoryEntry>> loadHistory(Orv::WorkspaceCWD) override {
-        co_return entries;
+        QFuture<QList<Orv::ChatHistoryEntry>> reading =
+            QtConcurrent::run([entries = entries] { return entries; });
+        QList<Orv::ChatHistoryEntry> read = co_await reading;
+        co_return read;
     }
     QCoro::Task<QList<Orv::AgentEvent>> loadEvents(QUuid, Orv::WorkspaceCWD) override {
-        co_return events;
+        QFuture<QList<Orv::AgentEvent>> reading =
+            QtConcurrent::run([events = events] { return events; });
+        QList<Orv::AgentEvent> read = co_await reading;
+        co_return read;
     }
 };
 
@@ -219,6 +238,35 @@ void BM_ColdFirstShow(benchmark::State& state) {
     timeNewControllers(state);
 }
 BENCHMARK(BM_ColdFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Cold only when run alone (the filter above).
+void BM_ColdPreparedFirstShow(benchmark::State& state) {
+    std::unique_ptr<Orv::ChatViewerController> controller;
+    qint64 stall = 0;
+    double preparing = -1;
+    timeShows(state, [&]() -> Orv::ChatViewerController& {
+        controller = shared->makeController();
+        QElapsedTimer clock;
+        clock.start();
+        Orv::Bench::MainLoopGap gap(stall);
+        controller->prepare();
+        QEventLoop loop;
+        QObject::connect(controller->window(), &QQuickView::statusChanged, &loop,
+                         &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (!controller->window()->rootObject())
+            loop.exec();
+        preparing = double(clock.nsecsElapsed()) / 1e6;
+        return *controller;
+    });
+    if (!controller || !controller->window()->rootObject()) {
+        state.SkipWithError("the window was never prepared");
+        return;
+    }
+    state.counters["prepare_ms"] = preparing;
+    state.counters["prepare_stall_ms"] = double(stall);
+}
+BENCHMARK(BM_ColdPreparedFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FirstShow(benchmark::State& state) {
     // The window's types already loaded by an earlier controller's show.

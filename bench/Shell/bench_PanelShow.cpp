@@ -9,7 +9,8 @@
 // after showing the panel composed as orv composes it: the launcher fresh
 // (Ctrl+Shift+Space) beside the mode of the agent "orv-claude" whose latest
 // conversation holds 200 events (Alt+Shift+Space), both in one run, in a
-// private home.
+// private home. `first_show_ms` is the host's first show, which builds the
+// panel's views and is kept out of the other figures.
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "X11TestClient.h"
 
@@ -142,10 +143,13 @@ void BM_HotkeyToFirstFrame(benchmark::State& state, const char* mode, KeyCombo c
         host.kill();
         host.waitForFinished();
     };
-    // The first show builds what later shows reuse.
+    // The first show builds what later shows reuse: timed on its own.
+    const auto firstStart = std::chrono::steady_clock::now();
     user.press(combo);
     if (!waitForFrame())
         return stop("the panel never drew a frame");
+    const std::chrono::duration<double, std::milli> firstShow =
+        std::chrono::steady_clock::now() - firstStart;
     user.press(combo);
     if (!waitForFocus(false))
         return stop("the panel did not hide");
@@ -168,6 +172,7 @@ void BM_HotkeyToFirstFrame(benchmark::State& state, const char* mode, KeyCombo c
     }
     state.counters["median_ms"] = percentile(samples, 0.5);
     state.counters["p95_ms"] = percentile(samples, 0.95);
+    state.counters["first_show_ms"] = firstShow.count();
     stop(nullptr);
 }
 

@@ -80,6 +80,7 @@
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -495,7 +496,8 @@ private Q_SLOTS:
             agentNames << agent.claudeAgentName;
         QVERIFY(agentNames.contains(QStringLiteral("orv-claude")));
         QVERIFY(app.delegate->agents().sessionIndex);
-        // The chat viewer is made; its window waits for the first show.
+        // The chat viewer is made; its window is readied, hidden, once the
+        // launch is over.
         QVERIFY(app.delegate->chatViewer());
         QVERIFY(!app.delegate->chatViewer()->window());
 
@@ -505,6 +507,9 @@ private Q_SLOTS:
         runPostedEvents();
         QVERIFY(!app.desktop.surface->isVisible());
         QVERIFY(app.desktop.standardOutput.isEmpty());
+        // (The view itself is prepared in the chat viewer's own tests.)
+        QVERIFY(Orv::Testing::waitUntil([&] { return app.delegate->chatViewer()->window(); }));
+        QVERIFY(!app.delegate->chatViewer()->window()->isVisible());
     }
 
     void hotkeysFallBackToTheirDefaults_data() {

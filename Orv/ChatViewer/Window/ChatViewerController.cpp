@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlIncubator>
 #include <QQuickView>
 #include <QUrl>
 
@@ -26,12 +28,34 @@ namespace {
 
 const QString frameName = QString::fromLatin1(ChatViewerFrame::storeName);
 
+QUrl viewUrl() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Orv/ChatViewer/ChatViewerView.qml"));
+}
+
 // Whether `a` and `b` name one folder, however their URLs end.
 bool sameFolder(const WorkspaceCWD& a, const WorkspaceCWD& b) {
     return a.url.adjusted(QUrl::StripTrailingSlash) == b.url.adjusted(QUrl::StripTrailingSlash);
 }
 
 } // namespace
+
+// Makes the prepared view in the engine's idle slices and tells when it is
+// done, made or not.
+class ChatViewerController::ViewIncubator final : public QQmlIncubator {
+public:
+    explicit ViewIncubator(std::function<void()> done)
+        : QQmlIncubator(Asynchronous)
+        , m_done(std::move(done)) {}
+
+protected:
+    void statusChanged(Status status) override {
+        if (status == Ready || status == Error)
+            m_done();
+    }
+
+private:
+    std::function<void()> m_done;
+};
 
 ChatViewerController::ChatViewerController(ChatViewerServices services, QObject* parent)
     : QObject(parent)
@@ -45,25 +69,85 @@ ChatViewerController::ChatViewerController(ChatViewerServices services, QObject*
 
 ChatViewerController::~ChatViewerController() {
     m_services.clock.cancel(m_frameTimer);
+    // A view still being made goes before the engine it is made in.
+    m_incubator.reset();
     m_window.reset();
     m_service.reset();
 }
 
-void ChatViewerController::ensureWindow() {
-    if (m_window)
-        return;
+void ChatViewerController::makeWindow() {
     m_window = std::make_unique<QQuickView>();
     QQuickView& window = *m_window;
     window.setTitle(QString(windowTitle));
     window.setMinimumSize(ChatViewerFrame::minimumSize.toSize());
     window.installEventFilter(this);
     prepareViewWindow(window, m_services.prepareEngine);
-    window.setInitialProperties(
-        {{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(m_workspace.get())},
-         {QStringLiteral("service"), QVariant::fromValue<QObject*>(m_service.get())},
-         {QStringLiteral("keys"), QVariant::fromValue<QObject*>(m_keys.get())}});
-    window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Orv/ChatViewer/ChatViewerView.qml")));
+}
 
+QVariantMap ChatViewerController::viewProperties() const {
+    return {{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(m_workspace.get())},
+            {QStringLiteral("service"), QVariant::fromValue<QObject*>(m_service.get())},
+            {QStringLiteral("keys"), QVariant::fromValue<QObject*>(m_keys.get())}};
+}
+
+void ChatViewerController::prepare() {
+    if (m_window)
+        return;
+    makeWindow();
+    m_preparedComponent = new QQmlComponent(m_window->engine(), viewUrl(),
+                                            QQmlComponent::Asynchronous, m_window.get());
+    if (m_preparedComponent->isLoading())
+        connect(m_preparedComponent, &QQmlComponent::statusChanged, this,
+                &ChatViewerController::startIncubating);
+    else
+        startIncubating();
+}
+
+void ChatViewerController::startIncubating() {
+    if (!m_preparedComponent || m_preparedComponent->isLoading())
+        return;
+    if (!m_preparedComponent->isReady()) {
+        // The show loads the view itself, and says what is wrong with it.
+        m_preparedComponent->deleteLater();
+        m_preparedComponent = nullptr;
+        return;
+    }
+    m_incubator = std::make_unique<ViewIncubator>([this] { takePreparedView(); });
+    m_incubator->setInitialProperties(viewProperties());
+    m_preparedComponent->create(*m_incubator, m_window->rootContext());
+}
+
+void ChatViewerController::takePreparedView() {
+    QQmlComponent* component = std::exchange(m_preparedComponent, nullptr);
+    if (m_incubator->isReady()) {
+        // The window owns the view from here.
+        m_window->setContent(viewUrl(), component, m_incubator->object());
+        return;
+    }
+    component->deleteLater();
+}
+
+void ChatViewerController::ensureWindow() {
+    if (!m_window)
+        makeWindow();
+    QQuickView& window = *m_window;
+    if (!window.rootObject()) {
+        // Preparing: the view's last items are made now.
+        if (m_incubator && m_incubator->isLoading())
+            m_incubator->forceCompletion();
+    }
+    if (!window.rootObject()) {
+        // Not prepared, or still compiling: the load waits for the loader
+        // thread's work on the same file, which the view then drops.
+        if (m_preparedComponent)
+            delete std::exchange(m_preparedComponent, nullptr);
+        window.setInitialProperties(viewProperties());
+        window.setSource(viewUrl());
+    }
+    m_incubator.reset();
+    if (m_placed)
+        return;
+    m_placed = true;
     placeWindow();
     for (const auto changed :
          {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})

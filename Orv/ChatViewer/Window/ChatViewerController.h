@@ -9,12 +9,14 @@
 #include <QLatin1String>
 #include <QObject>
 #include <QRectF>
+#include <QVariantMap>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QQmlComponent;
 class QQmlEngine;
 class QQuickView;
 
@@ -66,7 +68,8 @@ struct ChatViewerServices {
 /// `ChatViewerView.qml` over the controller's `ChatWorkspace` (which starts
 /// in the home folder) and its `ChatWorkspaceService`.
 ///
-/// Made once at launch; the window is built by the first `show` and kept:
+/// Made once at launch; the window is built by `prepare` or the first `show`
+/// and kept:
 /// closing it only hides it and closes the open conversation (its runner
 /// stopped, the tool's input ended), keeping the folder and its history, so
 /// the next `show` brings back the same window without a conversation.
@@ -96,8 +99,16 @@ public:
     ChatWorkspace& workspace() const { return *m_workspace; }
     /// The window's service.
     ChatWorkspaceService& service() const { return *m_service; }
-    /// The window; null until the first `show`.
+    /// The window; null until `prepare` or the first `show`.
     QQuickView* window() const { return m_window.get(); }
+
+    /// Readies the window's view ahead of the first `show`, which then only
+    /// puts it up: the window is made hidden, the view's QML compiles on the
+    /// engine's loader thread and its items are made in short slices of
+    /// later idle turns. A `show` before that ended finishes it at once.
+    /// Nothing once the window exists. The launch calls it a second after
+    /// it ends.
+    void prepare();
 
     /// Puts the window up (building it the first time), raised and with the
     /// keyboard for the user's last action, then, in a task of its own,
@@ -120,7 +131,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class ViewIncubator;
+
+    void makeWindow();
+    QVariantMap viewProperties() const;
     void ensureWindow();
+    void startIncubating();
+    void takePreparedView();
     void placeWindow();
     QCoro::Task<> applyHandoff(ChatViewerHandoff handoff);
     void handleWindowWillClose();
@@ -144,6 +161,13 @@ private:
     // Whether the window opened at the fresh size waits for its decorations
     // to be counted.
     bool m_decorationsToFit = false;
+    // Whether the first show has placed the window.
+    bool m_placed = false;
+    // The view compiled and being made by `prepare`, until the window holds
+    // it or the first show loads it itself. The component is the window's
+    // child.
+    QQmlComponent* m_preparedComponent = nullptr;
+    std::unique_ptr<ViewIncubator> m_incubator;
     // Declared last: its view binds to everything above, so it goes first.
     std::unique_ptr<QQuickView> m_window;
 };

@@ -21,6 +21,7 @@
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/fake/FakeWindowSystem.h"
+#include "QmlViewFixture.h"
 #include "StoreFiles.h"
 #include "ViewKit/ViewKitServices.h"
 
@@ -214,6 +215,52 @@ private Q_SLOTS:
         const quintptr id = window->winId();
         QCOMPARE(viewer.windows.activations(),
                  (QList<Orv::FakeWindowSystem::Activation>{{id, 4242}, {id, 4242}}));
+    }
+
+    // The launch readies the window ahead, hidden and without reading the
+    // history: the view made then is the one the first show puts up, with
+    // the handed-over conversation in it. A show before the preparation
+    // ended finishes the view at once; nothing the preparation started
+    // makes a second one later.
+    void aPreparedWindowIsTheOneShown_data() {
+        QTest::addColumn<bool>("waitsForPreparation");
+        QTest::newRow("prepared") << true;
+        QTest::newRow("shown before the preparation ended") << false;
+    }
+    void aPreparedWindowIsTheOneShown() {
+        QFETCH(bool, waitsForPreparation);
+        Viewer viewer;
+        viewer.make();
+        viewer.controller->prepare();
+        QQuickView* window = viewer.controller->window();
+        QVERIFY(window);
+        QQuickItem* prepared = nullptr;
+        if (waitsForPreparation) {
+            QVERIFY(waitUntil([&] { return window->rootObject(); }));
+            prepared = window->rootObject();
+            QVERIFY(!window->isVisible());
+            QVERIFY(viewer.history().calls().isEmpty());
+        }
+
+        QVERIFY(viewer.showAndSettle(handoff(2, viewer.other)));
+        QCOMPARE(viewer.controller->window(), window);
+        QVERIFY(window->isVisible());
+        QQuickItem* view = window->rootObject();
+        QVERIFY(view);
+        if (prepared)
+            QCOMPARE(view, prepared);
+        QVERIFY(waitUntil([&] { return viewer.tool.hasRun(1); }));
+        QCOMPARE(viewer.tool.argumentAfter(1, u"--resume"_s),
+                 chatSessionID(2).toString(QUuid::WithoutBraces));
+        QTRY_COMPARE(Orv::Testing::findItems(view, u"orv.chatViewer.transcript"_s).size(), 1);
+        QTRY_COMPARE(viewer.workspace().history().size(), 1);
+
+        Orv::Testing::runPostedEvents();
+        QCOMPARE(window->rootObject(), view);
+        QCOMPARE(Orv::Testing::findItems(window->contentItem(), u"orv.chatViewer.view"_s),
+                 QList<QQuickItem*>{view});
+        QVERIFY(viewer.showAndSettle());
+        QCOMPARE(window->rootObject(), view);
     }
 
     // With the window up, a hand-off into its folder opens the conversation
