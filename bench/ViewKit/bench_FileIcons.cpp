@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -103,12 +104,23 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// Runs the event loop until `window` has drawn the changes made so far.
+void drawPendingFrame(QQuickWindow& window) {
+    QEventLoop loop;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    window.update();
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Hands out the sources in batches and runs the event loop until every icon
 // shows, timing the gaps between its turns.
 Round showAll(Sheet& sheet, const QStringList& paths) {
     for (Orv::FileIconImage* icon : std::as_const(sheet.icons))
         icon->setSource(QString());
-    QCoreApplication::processEvents();
+    // The emptied grid is drawn before the clock starts: the round times the
+    // icons coming in, not the reset of the last round's.
+    drawPendingFrame(*sheet.window);
 
     Round round;
     QElapsedTimer clock;
