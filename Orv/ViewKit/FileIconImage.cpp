@@ -105,7 +105,14 @@ private:
         }
         const QDeadlineTimer budget(deliveryBudgetMs);
         while (!loaded.empty()) {
-            if (budget.hasExpired()) {
+            const Loaded icon = std::move(loaded.front());
+            loaded.pop_front();
+            for (const QPointer<FileIconImage>& item : m_waiting.take(icon.key)) {
+                // Loaded for a source the item no longer shows: cached only.
+                if (item && item->source() == icon.key)
+                    item->showLoaded(icon.image);
+            }
+            if (budget.hasExpired() && !loaded.empty()) {
                 // The rest goes first in the next delivery.
                 QMutexLocker lock(&m_mutex);
                 for (auto rest = loaded.rbegin(); rest != loaded.rend(); ++rest)
@@ -116,13 +123,6 @@ private:
                         &m_context, [this] { deliver(); }, Qt::QueuedConnection);
                 }
                 return;
-            }
-            const Loaded icon = std::move(loaded.front());
-            loaded.pop_front();
-            for (const QPointer<FileIconImage>& item : m_waiting.take(icon.key)) {
-                // Loaded for a source the item no longer shows: cached only.
-                if (item && item->source() == icon.key)
-                    item->showLoaded(icon.image);
             }
         }
     }
