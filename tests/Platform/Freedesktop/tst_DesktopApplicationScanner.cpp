@@ -200,13 +200,7 @@ private Q_SLOTS:
                 expected.append(sub + u"-inner-deep.desktop"_s);
             }
         }
-        const qsizetype openBefore = QDir(u"/proc/self/fd"_s).count();
-        const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
-        QStringList found;
-        for (const DesktopApplication& application : scanner.scanAll({folder}))
-            found.append(application.id);
-        QCOMPARE(found, expected);
-        QCOMPARE(QDir(u"/proc/self/fd"_s).count(), openBefore);
+        scanFindsInOrderLeavingNothingOpen(folder, expected);
     }
 
     // Files are read on several threads: folders of many files with
@@ -234,20 +228,17 @@ private Q_SLOTS:
         for (QString& id : expected)
             id.replace(u'/', u'-');
 
-        const qsizetype openBefore = QDir(u"/proc/self/fd"_s).count();
+        scanFindsInOrderLeavingNothingOpen(folder, expected);
+
+        const qsizetype openBefore = openDescriptors();
         const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
-        QStringList found;
-        for (const DesktopApplication& application : scanner.scanAll({folder}))
-            found.append(application.id);
-        QCOMPARE(found, expected);
-        QCOMPARE(QDir(u"/proc/self/fd"_s).count(), openBefore);
 
         for (const int stopAfter : {1, 60, 72, 100}) {
             int calls = 0;
             scanner.scan({folder}, {},
                          [&](const DesktopApplication&) { return ++calls < stopAfter; });
             QCOMPARE(calls, stopAfter);
-            QCOMPARE(QDir(u"/proc/self/fd"_s).count(), openBefore);
+            QCOMPARE(openDescriptors(), openBefore);
         }
     }
 
@@ -281,6 +272,21 @@ private Q_SLOTS:
 
 private:
     QStringList folders() const { return {m_user, m_system, m_vendor}; }
+
+    static qsizetype openDescriptors() { return QDir(u"/proc/self/fd"_s).count(); }
+
+    // Scans `folder` whole: it finds the ids `expected`, in that order, and
+    // leaves no file open.
+    static void scanFindsInOrderLeavingNothingOpen(const QString& folder,
+                                                   const QStringList& expected) {
+        const qsizetype openBefore = openDescriptors();
+        const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
+        QStringList found;
+        for (const DesktopApplication& application : scanner.scanAll({folder}))
+            found.append(application.id);
+        QCOMPARE(found, expected);
+        QCOMPARE(openDescriptors(), openBefore);
+    }
 
     static void write(const QString& folder, const QString& name, const QByteArray& content) {
         QVERIFY(!writeTextFile(folder, name, content).isEmpty());
