@@ -3,13 +3,13 @@
 
 #include "ViewKit/LoadingImageItem.h"
 
-#include <QCoro/QCoroTask>
 #include <QtQml/qqmlregistration.h>
 
 namespace Orv {
 
 /// The icon of a file or of an application, loaded off the GUI thread
-/// through the process-wide `FileIconCache`. `source` is the cache key: an
+/// through the process-wide `FileIconCache`; the loads of all items are
+/// batched, and their icons come back to the GUI thread together. `source` is the cache key: an
 /// absolute file path, or "bundle:" followed by an application's desktop-file
 /// id. A cached icon is shown at once and starts no load; setting an equal
 /// source does nothing. A load that finishes after the source changed is
@@ -41,7 +41,9 @@ protected:
     void start() override;
 
 private:
-    QCoro::Task<> loadInBackground(QString key);
+    friend class FileIconLoads;
+    // Shows an icon loaded for the current source.
+    void showLoaded(const QImage& image);
 
     QString m_source;
 };

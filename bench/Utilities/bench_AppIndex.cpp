@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -96,12 +97,26 @@ Fixture& fixture() {
     return instance;
 }
 
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // What a refresh's first worker does: scan, read dates, de-duplicate, sort.
+// The "CPU" column counts the calling thread alone; `process_cpu_ms` adds the
+// scan's reading threads.
 void scanAndIndex(const Orv::AppIndexSources& sources, benchmark::State& state) {
+    const double cpuBefore = processCpuMs();
     const Orv::AppFolderScan scan = sources.scanFolders();
     const QList<Orv::AppEntry> index = Orv::dedupeAppEntries(scan.entries);
     benchmark::DoNotOptimize(index.size());
     state.counters["entries"] = static_cast<double>(index.size());
+    state.counters["process_cpu_ms"] += processCpuMs() - cpuBefore;
+}
+
+void averageProcessCpu(benchmark::State& state) {
+    state.counters["process_cpu_ms"].flags = benchmark::Counter::kAvgIterations;
 }
 
 void BM_AppIndexScanCold(benchmark::State& state) {
@@ -112,14 +127,17 @@ void BM_AppIndexScanCold(benchmark::State& state) {
         state.ResumeTiming();
         scanAndIndex(sources, state);
     }
+    averageProcessCpu(state);
 }
 BENCHMARK(BM_AppIndexScanCold)->Unit(benchmark::kMillisecond);
 
 void BM_AppIndexScanWarm(benchmark::State& state) {
     const Orv::AppIndexSources sources = fixture().sources();
     scanAndIndex(sources, state);
+    state.counters["process_cpu_ms"] = 0;
     for (auto _ : state)
         scanAndIndex(sources, state);
+    averageProcessCpu(state);
 }
 BENCHMARK(BM_AppIndexScanWarm)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,8 @@
 // cached). Sources are handed to the items 25 per event-loop turn, as a list
 // fills while it scrolls. Reports the time until the last icon shows, the GUI
 // thread's longest stall meanwhile (the longest gap between two turns of the
-// event loop, frames drawn included) and the time one turn takes to hand all
-// 1,000 sources at once.
+// event loop, frames drawn included), how many turns took over 4 ms, and the
+// time one turn takes to hand all 1,000 sources at once.
 
 #include "Platform/linux/FreedesktopIcons.h"
 #include "ViewKit/FileIconCache.h"
@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
@@ -95,6 +97,9 @@ struct Round {
     // The same gap counted in the GUI thread's own processor time: without
     // the time other programs on a busy machine held the processor.
     double longestStallCpuMs = 0;
+    // Turns that took over 4 ms of processor time: on a busy machine the
+    // longest alone is often one turn the host took the processor from.
+    int turnsOver4Ms = 0;
 };
 
 double threadCpuMs() {
@@ -103,12 +108,23 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// Runs the event loop until `window` has drawn the changes made so far.
+void drawPendingFrame(QQuickWindow& window) {
+    QEventLoop loop;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    window.update();
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Hands out the sources in batches and runs the event loop until every icon
 // shows, timing the gaps between its turns.
 Round showAll(Sheet& sheet, const QStringList& paths) {
     for (Orv::FileIconImage* icon : std::as_const(sheet.icons))
         icon->setSource(QString());
-    QCoreApplication::processEvents();
+    // The emptied grid is drawn before the clock starts: the round times the
+    // icons coming in, not the reset of the last round's.
+    drawPendingFrame(*sheet.window);
 
     Round round;
     QElapsedTimer clock;
@@ -120,6 +136,7 @@ Round showAll(Sheet& sheet, const QStringList& paths) {
         round.longestStallMs = std::max(round.longestStallMs, sinceTurn.nsecsElapsed() / 1e6);
         const double cpu = threadCpuMs();
         round.longestStallCpuMs = std::max(round.longestStallCpuMs, cpu - cpuAtTurn);
+        round.turnsOver4Ms += cpu - cpuAtTurn > 4 ? 1 : 0;
         cpuAtTurn = cpu;
         sinceTurn.restart();
     });
@@ -153,6 +170,7 @@ void showRounds(benchmark::State& state, bool cold) {
     double longest = 0;
     double longestCpu = 0;
     double last = 0;
+    int turnsOver4Ms = 0;
     for (auto _ : state) {
         if (cold)
             Orv::FileIconCache::shared().clear();
@@ -161,7 +179,9 @@ void showRounds(benchmark::State& state, bool cold) {
         longest = std::max(longest, round.longestStallMs);
         longestCpu = std::max(longestCpu, round.longestStallCpuMs);
         last = round.lastIconMs;
+        turnsOver4Ms += round.turnsOver4Ms;
     }
+    state.counters["turns_over_4ms"] = turnsOver4Ms;
     state.counters["last_icon_ms"] = last;
     state.counters["longest_stall_ms"] = longest;
     state.counters["longest_stall_cpu_ms"] = longestCpu;

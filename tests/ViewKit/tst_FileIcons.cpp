@@ -106,6 +106,56 @@ private Q_SLOTS:
                  FakeDesktopIcons::colorFor(oldSource));
     }
 
+    // Items waiting for one icon share its load, and each shows it.
+    void itemsAskingForOneIconShareOneLoad() {
+        m_icons->holdLoads();
+        QmlViewFixture first;
+        QmlViewFixture second;
+        QVERIFY(showIcon(first, u"/srv/shared.png"_qs));
+        QTRY_COMPARE(m_icons->heldCount(), 1);
+        QVERIFY(showIcon(second, u"/srv/shared.png"_qs));
+        Orv::Testing::runPostedEvents();
+        m_icons->release(u"/srv/shared.png"_qs);
+        QTRY_VERIFY(image(first)->isReady() && image(second)->isReady());
+        for (const QmlViewFixture* view : {&first, &second})
+            QCOMPARE(centreColor(image(*view)->image()),
+                     FakeDesktopIcons::colorFor(u"/srv/shared.png"_qs));
+        QCOMPARE(m_icons->loads(), QStringList{u"/srv/shared.png"_qs});
+    }
+
+    // A list filling at once: every cold icon arrives, on its own item, from
+    // one load each.
+    void aGridOfColdIconsShowsEveryIcon() {
+        QmlViewFixture grid;
+        ViewKitServices::install(grid.engine(), m_icons);
+        QVERIFY2(grid.load("import QtQuick\nimport Orv.ViewKit\n"
+                           "Grid { columns: 20; Repeater {"
+                           " model: Array.from({length: 300}, (_, i) => '/grid/file-' + i);"
+                           " AsyncFileIcon { required property string modelData;"
+                           " width: 4; height: 4; source: modelData } } }",
+                           {}, QSize(80, 60)),
+                 qPrintable(grid.errors()));
+        QList<FileIconImage*> images;
+        for (QQuickItem* icon : grid.root()->childItems()) {
+            for (QQuickItem* child : icon->childItems()) {
+                if (auto* image = qobject_cast<FileIconImage*>(child))
+                    images.append(image);
+            }
+        }
+        QCOMPARE(images.size(), 300);
+        QTRY_VERIFY(std::all_of(images.cbegin(), images.cend(),
+                                [](const FileIconImage* image) { return image->isReady(); }));
+        QStringList expectedLoads;
+        for (const FileIconImage* image : std::as_const(images)) {
+            QCOMPARE(centreColor(image->image()), FakeDesktopIcons::colorFor(image->source()));
+            expectedLoads.append(image->source());
+        }
+        QStringList loads = m_icons->loads();
+        loads.sort();
+        expectedLoads.sort();
+        QCOMPARE(loads, expectedLoads);
+    }
+
     void sourcesPickTheLoad_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("answeredBy");

@@ -19,8 +19,9 @@ namespace Orv {
 /// it. A file that cannot be read or is malformed is passed by, as if it were
 /// not there. Subfolders are walked in name order, hidden names skipped,
 /// symbolic links followed (each folder once). Programs are looked up in the
-/// `PATH` of the moment the scan starts. Blocks on the file system:
-/// run it off the main thread. Any thread.
+/// `PATH` of the moment the scan starts. Blocks on the file system, and
+/// reads the files of a large folder on a few threads of its own (joined
+/// before `scan` returns): run it off the main thread. Any thread.
 class DesktopApplicationScanner {
 public:
     /// Called for each launchable entry, in the order met; returning false

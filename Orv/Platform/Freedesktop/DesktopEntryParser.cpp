@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QStringDecoder>
+#include <QStringTokenizer>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +19,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDesktopEntries, "orv.apps")
 
-const QString desktopEntryGroup = QStringLiteral("Desktop Entry");
+constexpr QStringView desktopEntryGroup = u"Desktop Entry";
 
 bool isKeyCharacter(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
@@ -39,16 +41,16 @@ bool isValidKey(QStringView key) {
            !locale.mid(1, locale.size() - 2).contains(u']');
 }
 
-std::optional<QString> groupName(QStringView line) {
+std::optional<QStringView> groupName(QStringView line) {
     if (line.size() < 2 || line.front() != u'[' || line.back() != u']')
         return std::nullopt;
     const QStringView name = line.mid(1, line.size() - 2);
     if (name.contains(u'[') || name.contains(u']'))
         return std::nullopt;
-    return name.toString();
+    return name;
 }
 
-bool parseBoolean(const QString& value) {
+bool parseBoolean(QStringView value) {
     // "1" is what old files wrote before "true" was settled on.
     return value == u"true" || value == u"1";
 }
@@ -125,17 +127,21 @@ std::optional<DesktopEntry> DesktopEntryParser::parse(const QByteArray& content,
     if (decoder.hasError())
         return std::nullopt;
 
-    QHash<QString, QString> values; // of the "[Desktop Entry]" group, raw
+    // The "[Desktop Entry]" group's values, raw, as views into `text`: a scan
+    // parses a thousand files, and a copy per key and value would double its
+    // allocations.
+    QHash<QStringView, QStringView> values;
+    values.reserve(32);
     bool seenGroup = false;
     bool inEntryGroup = false;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[')) {
-            const std::optional<QString> name = groupName(line);
+            const std::optional<QStringView> name = groupName(line);
             if (!name)
                 return std::nullopt;
             const bool isEntryGroup = *name == desktopEntryGroup;
@@ -153,85 +159,101 @@ std::optional<DesktopEntry> DesktopEntryParser::parse(const QByteArray& content,
             return std::nullopt;
         if (!inEntryGroup)
             continue;
-        const QString keyText = key.toString();
-        if (values.contains(keyText))
+        if (values.contains(key))
             return std::nullopt;
-        values.insert(keyText, line.mid(equals + 1).trimmed().toString());
+        values.insert(key, line.mid(equals + 1).trimmed());
     }
-    if (!seenGroup || !values.contains(QStringLiteral("Type")) ||
-        !values.contains(QStringLiteral("Name")))
+    if (!seenGroup || !values.contains(u"Type") || !values.contains(u"Name"))
         return std::nullopt;
 
-    const auto string = [&values](const char* key) {
-        return unescapeString(values.value(QLatin1StringView(key)));
-    };
+    const auto string = [&values](QStringView key) { return unescapeString(values.value(key)); };
     DesktopEntry entry;
-    entry.type = string("Type");
-    entry.name = string("Name");
+    entry.type = string(u"Type");
+    entry.name = string(u"Name");
+    QString localisedKey;
     for (const QString& suffix : locale.matchOrder()) {
-        const auto localised = values.constFind(u"Name[" + suffix + u']');
+        localisedKey = u"Name[" + suffix + u']';
+        const auto localised = values.constFind(localisedKey);
         if (localised != values.cend()) {
             entry.name = unescapeString(*localised);
             break;
         }
     }
-    entry.noDisplay = parseBoolean(values.value(QStringLiteral("NoDisplay")));
-    entry.hidden = parseBoolean(values.value(QStringLiteral("Hidden")));
-    entry.onlyShowIn = splitList(values.value(QStringLiteral("OnlyShowIn")));
-    entry.notShowIn = splitList(values.value(QStringLiteral("NotShowIn")));
-    entry.tryExec = string("TryExec");
-    entry.exec = string("Exec");
-    entry.path = string("Path");
-    entry.terminal = parseBoolean(values.value(QStringLiteral("Terminal")));
-    entry.icon = string("Icon");
-    entry.startupWMClass = string("StartupWMClass");
-    entry.mimeTypes = splitList(values.value(QStringLiteral("MimeType")));
+    entry.noDisplay = parseBoolean(values.value(u"NoDisplay"));
+    entry.hidden = parseBoolean(values.value(u"Hidden"));
+    entry.onlyShowIn = splitList(values.value(u"OnlyShowIn"));
+    entry.notShowIn = splitList(values.value(u"NotShowIn"));
+    entry.tryExec = string(u"TryExec");
+    entry.exec = string(u"Exec");
+    entry.path = string(u"Path");
+    entry.terminal = parseBoolean(values.value(u"Terminal"));
+    entry.icon = string(u"Icon");
+    entry.startupWMClass = string(u"StartupWMClass");
+    entry.mimeTypes = splitList(values.value(u"MimeType"));
     return entry;
 }
 
 std::optional<DesktopEntry> DesktopEntryParser::readFile(const QString& path,
                                                          const DesktopLocale& locale) {
-    // Plain reads: a scan reads a thousand small files, and QFile adds a few
-    // system calls to each.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    return readOpenFile(fd, path, locale);
+    QByteArray buffer;
+    return readFileAt(AT_FDCWD, QFile::encodeName(path).constData(), path, locale, buffer);
 }
 
-std::optional<DesktopEntry> DesktopEntryParser::readOpenFile(int fd, const QString& path,
-                                                             const DesktopLocale& locale) {
+std::optional<DesktopEntry> DesktopEntryParser::readFileAt(int folderFd, const char* name,
+                                                           const QString& path,
+                                                           const DesktopLocale& locale,
+                                                           QByteArray& buffer) {
+    // Plain reads: a scan reads a thousand small files, and QFile adds a few
+    // system calls to each. O_NONBLOCK: a file swapped for a pipe since the
+    // folder was listed never blocks the scan.
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    const bool read = readWhole(fd, path, buffer);
+    ::close(fd);
+    if (!read)
+        return std::nullopt;
+    return parse(buffer, locale);
+}
+
+bool DesktopEntryParser::readWhole(int fd, const QString& path, QByteArray& content) {
     // A real entry is a few kilobytes; a huge (or sparse) file is not read,
     // and one that grows while being read is cut off at the limit.
     struct stat info = {};
-    if (::fstat(fd, &info) != 0 || info.st_size > maxFileSize) {
-        ::close(fd);
-        if (info.st_size > maxFileSize)
-            qCWarning(lcDesktopEntries).noquote()
-                << QStringLiteral("orv: skipped the desktop entry %1: larger than %2 bytes")
-                       .arg(path)
-                       .arg(maxFileSize);
-        return std::nullopt;
+    if (::fstat(fd, &info) != 0)
+        return false;
+    if (info.st_size > maxFileSize) {
+        qCWarning(lcDesktopEntries).noquote()
+            << QStringLiteral("orv: skipped the desktop entry %1: larger than %2 bytes")
+                   .arg(path)
+                   .arg(maxFileSize);
+        return false;
     }
-    QByteArray content;
-    char buffer[16384];
+    // Usually one read: room for the whole file as fstat saw it and a byte
+    // more, so a shorter answer means its end. A file that reports no size
+    // (or grows) is read on until its end.
+    const qsizetype expected = qsizetype(info.st_size);
+    qsizetype size = 0;
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            content.append(buffer, count);
-            if (content.size() > maxFileSize)
-                break;
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            return std::nullopt;
+        const qsizetype room =
+            std::min(maxFileSize + 1, std::max({expected + 1, size * 2, qsizetype(4096)}));
+        if (content.size() < room)
+            content.resize(room);
+        const qsizetype asked = room - size;
+        const ssize_t count = ::read(fd, content.data() + size, size_t(asked));
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
         }
+        size += count;
+        if (size > maxFileSize)
+            return false;
+        if (count == 0 || (expected > 0 && count < asked && size >= expected))
+            break;
     }
-    ::close(fd);
-    if (content.size() > maxFileSize)
-        return std::nullopt;
-    return parse(content, locale);
+    content.resize(size);
+    return true;
 }
 
 } // namespace Orv

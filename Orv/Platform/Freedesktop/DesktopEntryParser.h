@@ -32,9 +32,12 @@ public:
     /// is malformed.
     static std::optional<DesktopEntry> readFile(const QString& path, const DesktopLocale& locale);
 
-    /// `readFile` for the file `path` already open as `fd`, which it closes.
-    static std::optional<DesktopEntry> readOpenFile(int fd, const QString& path,
-                                                    const DesktopLocale& locale);
+    /// `readFile` for the file `name` in the folder open as `folderFd`,
+    /// read into `buffer`, which a caller reading many files keeps between
+    /// calls; `path` names the file in the log.
+    static std::optional<DesktopEntry> readFileAt(int folderFd, const char* name,
+                                                  const QString& path, const DesktopLocale& locale,
+                                                  QByteArray& buffer);
 
     /// Undoes the escapes of a string value: \s \n \t \r and \\. Any other
     /// backslash is kept as it is.
@@ -44,6 +47,11 @@ public:
     /// semicolon inside an item) and undoes the string escapes of each item.
     /// The empty item after a final ";" is dropped.
     static QStringList splitList(QStringView value);
+
+private:
+    // Reads the open file `fd` whole into `content`; false when it cannot be
+    // read or is larger than `maxFileSize` (logged under `path`).
+    static bool readWhole(int fd, const QString& path, QByteArray& content);
 };
 
 } // namespace Orv

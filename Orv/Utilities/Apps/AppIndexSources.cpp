@@ -12,7 +12,7 @@ AppIndexSources AppIndexSources::desktopFolders(ApplicationFolders folders, Desk
     AppIndexSources sources;
     sources.scanFolders = [scanner, xdg = folders.xdg] {
         AppFolderScan scan;
-        scan.entries.reserve(512);
+        scan.entries.reserve(2048);
         scan.maskedIds = scanner.scan(xdg, {}, [&scan](const DesktopApplication& application) {
             scan.entries.append(appEntryFromDesktopApplication(application));
             return true;

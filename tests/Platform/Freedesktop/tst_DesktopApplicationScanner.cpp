@@ -131,7 +131,79 @@ private Q_SLOTS:
                                           : std::optional(root + u'/' + executable));
     }
 
-    // Files are opened ahead of their read: folders of many files with
+    // One scanner serves many scans: each looks programs up along PATH as it
+    // is when that scan starts, never along an answer kept from before.
+    void scan_looksProgramsUpInThePathOfEachScan_data() {
+        QTest::addColumn<QString>("firstPath"); // folders below the test root
+        QTest::addColumn<QString>("secondPath");
+        QTest::addColumn<bool>("installBetween"); // "late/tool" written after the first scan
+        QTest::addColumn<QString>("firstFound");  // below the test root; "": none
+        QTest::addColumn<QString>("secondFound");
+        QTest::newRow("unchanged") << u"a"_s << u"a"_s << false << u"a/tool"_s << u"a/tool"_s;
+        QTest::newRow("other folder") << u"a"_s << u"b"_s << false << u"a/tool"_s << u"b/tool"_s;
+        QTest::newRow("folder put first")
+            << u"a:b"_s << u"b:a"_s << false << u"a/tool"_s << u"b/tool"_s;
+        QTest::newRow("folder dropped") << u"a"_s << u"empty"_s << false << u"a/tool"_s << u""_s;
+        QTest::newRow("installed meanwhile")
+            << u"late"_s << u"late"_s << true << u""_s << u"late/tool"_s;
+        QTest::newRow("installed in a folder listed before")
+            << u"late:a"_s << u"late:a"_s << true << u"a/tool"_s << u"late/tool"_s;
+    }
+
+    void scan_looksProgramsUpInThePathOfEachScan() {
+        QFETCH(QString, firstPath);
+        QFETCH(QString, secondPath);
+        QFETCH(bool, installBetween);
+        QFETCH(QString, firstFound);
+        QFETCH(QString, secondFound);
+        const QString root = m_environment->root();
+        Orv::Testing::writeProgram(root, u"a/tool"_s);
+        Orv::Testing::writeProgram(root, u"b/tool"_s);
+        QVERIFY(QDir(root).mkpath(u"late"_s));
+        QVERIFY(QDir(root).mkpath(u"empty"_s));
+        const QString folder = root + u"/only/applications"_s;
+        write(folder, u"app.desktop"_s, applicationEntry("App", "tool %U"));
+        const auto pathOf = [&root](const QString& folders) {
+            QStringList absolute;
+            for (const QString& name : folders.split(u':'))
+                absolute.append(root + u'/' + name);
+            return QFile::encodeName(absolute.join(u':'));
+        };
+        const auto expected = [&root](const QString& found) {
+            return found.isEmpty() ? std::optional<QString>() : std::optional(root + u'/' + found);
+        };
+
+        const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
+        const auto executableNow = [&](const QString& path) {
+            const Orv::Testing::ScopedEnvironmentVariable variable("PATH", pathOf(path));
+            const QList<DesktopApplication> found = scanner.scanAll({folder});
+            return found.size() == 1 ? found[0].executable : std::optional<QString>(u"?"_s);
+        };
+        QCOMPARE(executableNow(firstPath), expected(firstFound));
+        if (installBetween)
+            Orv::Testing::writeProgram(root, u"late/tool"_s);
+        QCOMPARE(executableNow(secondPath), expected(secondFound));
+    }
+
+    // Past the first few folders, files are opened by their whole path: a
+    // tree of many folders is read whole, in order, and leaves nothing open.
+    void scan_readsATreeOfManyFolders() {
+        const QString folder = m_environment->root() + u"/tree/applications"_s;
+        QStringList expected;
+        for (int i = 0; i < 150; ++i) {
+            const QString sub = u"f%1"_s.arg(i, 3, 10, QChar(u'0'));
+            write(folder + u'/' + sub, u"app.desktop"_s, applicationEntry("App", "app"));
+            expected.append(sub + u"-app.desktop"_s);
+            if (i % 3 == 0) {
+                write(folder + u'/' + sub + u"/inner"_s, u"deep.desktop"_s,
+                      applicationEntry("Deep", "deep"));
+                expected.append(sub + u"-inner-deep.desktop"_s);
+            }
+        }
+        scanFindsInOrderLeavingNothingOpen(folder, expected);
+    }
+
+    // Files are read on several threads: folders of many files with
     // subfolders among them are read whole, in listing order, and no file is
     // left open, also when the visitor stops in the middle of a folder.
     void scan_readsLargeNestedFoldersInOrderAndClosesEveryFile() {
@@ -156,20 +228,17 @@ private Q_SLOTS:
         for (QString& id : expected)
             id.replace(u'/', u'-');
 
-        const qsizetype openBefore = QDir(u"/proc/self/fd"_s).count();
+        scanFindsInOrderLeavingNothingOpen(folder, expected);
+
+        const qsizetype openBefore = openDescriptors();
         const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
-        QStringList found;
-        for (const DesktopApplication& application : scanner.scanAll({folder}))
-            found.append(application.id);
-        QCOMPARE(found, expected);
-        QCOMPARE(QDir(u"/proc/self/fd"_s).count(), openBefore);
 
         for (const int stopAfter : {1, 60, 72, 100}) {
             int calls = 0;
             scanner.scan({folder}, {},
                          [&](const DesktopApplication&) { return ++calls < stopAfter; });
             QCOMPARE(calls, stopAfter);
-            QCOMPARE(QDir(u"/proc/self/fd"_s).count(), openBefore);
+            QCOMPARE(openDescriptors(), openBefore);
         }
     }
 
@@ -203,6 +272,21 @@ private Q_SLOTS:
 
 private:
     QStringList folders() const { return {m_user, m_system, m_vendor}; }
+
+    static qsizetype openDescriptors() { return QDir(u"/proc/self/fd"_s).count(); }
+
+    // Scans `folder` whole: it finds the ids `expected`, in that order, and
+    // leaves no file open.
+    static void scanFindsInOrderLeavingNothingOpen(const QString& folder,
+                                                   const QStringList& expected) {
+        const qsizetype openBefore = openDescriptors();
+        const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
+        QStringList found;
+        for (const DesktopApplication& application : scanner.scanAll({folder}))
+            found.append(application.id);
+        QCOMPARE(found, expected);
+        QCOMPARE(openDescriptors(), openBefore);
+    }
 
     static void write(const QString& folder, const QString& name, const QByteArray& content) {
         QVERIFY(!writeTextFile(folder, name, content).isEmpty());

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 using Orv::DesktopEntry;
@@ -254,6 +257,48 @@ private Q_SLOTS:
             QCOMPARE(log.lines(), QStringList{u"orv: skipped the desktop entry "_s + path +
                                               u": larger than 1048576 bytes"_s});
         }
+    }
+
+    // A scan reads every file into one buffer: each file reads as itself,
+    // whatever the buffer held before, at any size up to the limit.
+    void readFileAt_aReusedBufferHoldsOneFile_data() {
+        QTest::addColumn<QList<int>>("commentBytes"); // per file, in reading order
+        QTest::newRow("large, then small") << QList<int>{200000, 0, 10};
+        QTest::newRow("small, then large") << QList<int>{0, 5000, 4096, 70000};
+        QTest::newRow("about the first read's size") << QList<int>{4000, 4050, 4100, 8200};
+        QTest::newRow("near the limit, then small")
+            << QList<int>{int(DesktopEntryParser::maxFileSize) - 200, 1};
+    }
+    void readFileAt_aReusedBufferHoldsOneFile() {
+        QFETCH(QList<int>, commentBytes);
+        QTemporaryDir folder;
+        QByteArray buffer;
+        for (qsizetype i = 0; i < commentBytes.size(); ++i) {
+            const QString name = u"app%1.desktop"_s.arg(i);
+            // Name last, so a file read short or mixed with another's bytes
+            // shows in it.
+            const QByteArray content = "[Desktop Entry]\nType=Application\n#" +
+                                       QByteArray(commentBytes[i], 'x') + "\nName=App " +
+                                       QByteArray::number(i) + "\n";
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+            file.close();
+            const std::optional<DesktopEntry> parsed = DesktopEntryParser::readFileAt(
+                AT_FDCWD, QFile::encodeName(folder.filePath(name)).constData(),
+                folder.filePath(name), {}, buffer);
+            QVERIFY2(parsed, qPrintable(name));
+            QCOMPARE(parsed->name, u"App "_s + QString::number(i));
+            QCOMPARE(buffer, content);
+        }
+    }
+
+    // A file swapped for a pipe is passed by at once, never waited on.
+    void readFile_aPipeIsNone() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"pipe.desktop"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QCOMPARE(DesktopEntryParser::readFile(path, {}), std::optional<DesktopEntry>());
     }
 
     void readFile_missingFileIsNone() {
