@@ -34,7 +34,11 @@ Q_LOGGING_CATEGORY(lcWindows, "orv.windows")
 using namespace std::chrono_literals;
 
 // How long a frame request waits for the window manager before reading back.
-constexpr auto frameReadBackWait = 150ms;
+// A window that gets there ends the wait at once; only a request the window
+// manager ignores waits it out. A busy window manager can take far longer
+// than a frame, and a move judged failed too early is never put back and
+// sends the user to the permission settings.
+constexpr auto frameReadBackWait = 1000ms;
 // _NET_MOVERESIZE_WINDOW's flags: x, y, width and height given.
 constexpr quint32 moveResizeX = 1 << 8, moveResizeY = 1 << 9, moveResizeWidth = 1 << 10,
                   moveResizeHeight = 1 << 11;
