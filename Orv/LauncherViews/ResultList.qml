@@ -243,7 +243,9 @@ Item {
                     required property var result
                     required property bool selected
                     required property url rendererUrl
-                    required property var actions
+                    // Only the selected row shows its actions, so only their
+                    // presence is read for every row.
+                    required property bool hasActions
                     required property int index
 
                     // The height the row takes, its rail included, before
@@ -293,21 +295,22 @@ Item {
                     // a bound inline component cannot be made by a Loader.
                     Loader {
                         id: rail
-                        readonly property bool shown: entry.selected && entry.actions.length > 0
+                        readonly property bool shown: entry.selected && entry.hasActions
                         width: entry.width
                         active: rail.shown
                         visible: rail.shown
                         onShownChanged: rail.load()
                         Component.onCompleted: rail.load()
                         onLoaded: {
-                            rail.item.actions = Qt.binding(() => entry.actions)
+                            rail.item.actions =
+                                Qt.binding(() => list.search.results.selectedActions)
                             rail.item.invoke.connect(action => list.search.performAction(action))
                         }
                         function load() {
                             if (rail.shown)
                                 rail.setSource(Qt.resolvedUrl("SelectedActionRail.qml"),
                                                { objectName: "orv.actionRail",
-                                                 actions: entry.actions })
+                                                 actions: list.search.results.selectedActions })
                         }
                     }
                 }

@@ -61,6 +61,8 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
         return result.primaryActionTitle();
     case ActionsRole:
         return toVariantList(result.actions());
+    case HasActionsRole:
+        return !result.actions().isEmpty();
     case DetailsRole:
         return result.details();
     case SelectedRole:
@@ -100,6 +102,7 @@ QHash<int, QByteArray> ResultListModel::roleNames() const {
         {DetailsRole, "details"},
         {SelectedRole, "selected"},
         {ResultRole, "result"},
+        {HasActionsRole, "hasActions"},
     };
 }
 
@@ -143,6 +146,7 @@ void ResultListModel::publish(const SearchResultList& results) {
 
     // Then every place in order: the row already there, one moved up from
     // further down, or a new one.
+    std::vector<bool> stayed(keys.size(), true);
     for (size_t place = 0; place < keys.size(); ++place) {
         const auto& result = results[qsizetype(place)];
         if (place < m_rows.size() && m_rows[place].key == keys[place]) {
@@ -161,12 +165,23 @@ void ResultListModel::publish(const SearchResultList& results) {
             beginInsertRows({}, int(place), int(place));
             m_rows.insert(m_rows.begin() + qsizetype(place), Row{keys[place], result});
             endInsertRows();
+            stayed[place] = false;
         }
     }
 
-    // The rows that stayed hold fresh results now.
-    if (!m_rows.empty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
+    // The rows that stayed hold fresh results now; new rows were made with
+    // theirs, and reading every role of a page again is no small cost.
+    for (size_t first = 0; first < stayed.size();) {
+        if (!stayed[first]) {
+            ++first;
+            continue;
+        }
+        size_t last = first;
+        while (last + 1 < stayed.size() && stayed[last + 1])
+            ++last;
+        Q_EMIT dataChanged(index(int(first)), index(int(last)));
+        first = last + 1;
+    }
     if (m_rows.size() != countBefore)
         Q_EMIT countChanged();
     Q_EMIT selectedResultChanged();

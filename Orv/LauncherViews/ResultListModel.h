@@ -69,6 +69,9 @@ public:
         /// the id under "id": what a row renderer's `result` holds
         /// (`result`).
         ResultRole,
+        /// Whether `actions` holds any, without making the list for QML
+        /// (`hasActions`).
+        HasActionsRole,
     };
     Q_ENUM(Roles)
 

@@ -5,8 +5,12 @@
 // provider, and reports per query ("query_p50_us", "query_p95_us",
 // "query_max_us") the time from the provider's call until its list is back
 // on the main thread, and the longest stretch the main thread worked for it
-// without turning ("main_busy_max_us": the call up to its wait, and the
-// resumption that hands the list back).
+// without turning: the call up to its wait, or one turn of the main loop
+// (the events it handled, the resumption that hands the list back among
+// them), in wall time ("main_busy_max_us", which counts the thread's being
+// preempted) and in the thread's CPU time ("main_busy_cpu_max_us"), with the
+// 95th percentile of those stretches ("main_busy_p95_us",
+// "main_busy_cpu_p95_us").
 //
 // Warm: the mode was entered first, which folds the texts on a worker ahead
 // of the first letter. Cold: the first letter pays that folding. Listing:
@@ -28,10 +32,12 @@
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <vector>
 
 using Orv::ClipboardEntry;
@@ -116,46 +122,109 @@ FullHistory& history() {
     return *g_history;
 }
 
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The value at `fraction` (0.5 the median) of sorted `values`, in µs.
+double percentileUs(const std::vector<qint64>& values, double fraction) {
+    const size_t index = std::min(values.size() - 1, size_t(fraction * double(values.size())));
+    return double(values[index]) / 1000.0;
+}
+
+// A stretch of main-thread work, in wall and in the thread's CPU time.
+struct Stretch {
+    qint64 wallNs = 0;
+    qint64 cpuNs = 0;
+};
+
 // The latencies and main-thread stretches of all queries of a case.
 struct QueryTimes {
     std::vector<qint64> latencyNs;
-    qint64 longestBusyNs = 0;
+    std::vector<qint64> busyWallNs;
+    std::vector<qint64> busyCpuNs;
+
+    void addStretch(const Stretch& stretch) {
+        if (stretch.wallNs == 0 && stretch.cpuNs == 0)
+            return;
+        busyWallNs.push_back(stretch.wallNs);
+        busyCpuNs.push_back(stretch.cpuNs);
+    }
 
     void report(benchmark::State& state) {
         if (latencyNs.empty())
             return;
-        std::sort(latencyNs.begin(), latencyNs.end());
-        const auto at = [&](double fraction) {
-            const size_t index =
-                std::min(latencyNs.size() - 1, size_t(fraction * latencyNs.size()));
-            return double(latencyNs[index]) / 1000.0;
-        };
-        state.counters["query_p50_us"] = at(0.50);
-        state.counters["query_p95_us"] = at(0.95);
+        for (auto* values : {&latencyNs, &busyWallNs, &busyCpuNs})
+            std::sort(values->begin(), values->end());
+        state.counters["query_p50_us"] = percentileUs(latencyNs, 0.5);
+        state.counters["query_p95_us"] = percentileUs(latencyNs, 0.95);
         state.counters["query_max_us"] = double(latencyNs.back()) / 1000.0;
-        state.counters["main_busy_max_us"] = double(longestBusyNs) / 1000.0;
+        if (busyWallNs.empty())
+            return;
+        state.counters["main_busy_p95_us"] = percentileUs(busyWallNs, 0.95);
+        state.counters["main_busy_max_us"] = double(busyWallNs.back()) / 1000.0;
+        state.counters["main_busy_cpu_p95_us"] = percentileUs(busyCpuNs, 0.95);
+        state.counters["main_busy_cpu_max_us"] = double(busyCpuNs.back()) / 1000.0;
     }
 };
+
+// The main thread's application: while a query is timed, every event it
+// handles is timed, and the events of one turn of the loop (up to the
+// dispatcher's going to wait) add up to one stretch.
+class TimingApplication : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+
+    // Starts adding the turns' stretches to `times`; null stops.
+    void record(QueryTimes* times) {
+        endTurn();
+        m_times = times;
+    }
+
+    // The loop goes to wait: the turn so far is one stretch.
+    void endTurn() {
+        if (m_times)
+            m_times->addStretch(m_turn);
+        m_turn = {};
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!m_times || m_depth > 0)
+            return QCoreApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 cpu = threadCpuNs();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        m_turn.cpuNs += threadCpuNs() - cpu;
+        m_turn.wallNs += wall.nsecsElapsed();
+        --m_depth;
+        return handled;
+    }
+
+private:
+    QueryTimes* m_times = nullptr;
+    Stretch m_turn;
+    int m_depth = 0;
+};
+
+TimingApplication& application() {
+    return *static_cast<TimingApplication*>(QCoreApplication::instance());
+}
 
 // One query: the provider's call, then the main loop until the list is back.
 void timeQuery(ClipboardSearchProvider& provider, const QString& text, QueryTimes& times) {
     QEventLoop loop;
-    QElapsedTimer sinceAwake;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const auto awake =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { sinceAwake.start(); });
     const auto blocking =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-            if (sinceAwake.isValid())
-                times.longestBusyNs = std::max(times.longestBusyNs, sinceAwake.nsecsElapsed());
-            sinceAwake.invalidate();
-        });
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, [] { application().endTurn(); });
     bool done = false;
     qsizetype listed = 0;
     QElapsedTimer latency;
     latency.start();
-    QElapsedTimer call;
-    call.start();
+    const qint64 callCpu = threadCpuNs();
     auto search = [&]() -> QCoro::Task<> {
         const Orv::SearchResultList results =
             co_await provider.search(Orv::SearchQuery(text, provider.mode()));
@@ -164,13 +233,22 @@ void timeQuery(ClipboardSearchProvider& provider, const QString& text, QueryTime
         loop.quit();
     };
     QCoro::Task<> running = search();
-    times.longestBusyNs = std::max(times.longestBusyNs, call.nsecsElapsed());
+    times.addStretch({latency.nsecsElapsed(), threadCpuNs() - callCpu});
+    application().record(&times);
     if (!done)
         loop.exec();
+    application().record(nullptr);
     times.latencyNs.push_back(latency.nsecsElapsed());
     benchmark::DoNotOptimize(listed);
-    QObject::disconnect(awake);
     QObject::disconnect(blocking);
+}
+
+// Waits until the pool's threads are done, and keeps them: waitForDone()
+// would end them, and the first letter would start a thread, which the
+// launcher's does not (entering the mode just ran the folding on one).
+void waitForIdlePool() {
+    while (QThreadPool::globalInstance()->activeThreadCount() > 0)
+        QThread::msleep(1);
 }
 
 void typeQuery(ClipboardSearchProvider& provider, QueryTimes& times) {
@@ -185,7 +263,7 @@ void BM_TypingWarm(benchmark::State& state) {
         state.PauseTiming();
         ClipboardSearchProvider provider(store);
         QCoro::waitFor(provider.didEnterMode(provider.mode()));
-        QThreadPool::globalInstance()->waitForDone();
+        waitForIdlePool();
         state.ResumeTiming();
         typeQuery(provider, times);
     }
@@ -268,7 +346,7 @@ BENCHMARK(BM_ContainsFloor)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,6 +8,11 @@
 //     "settled_ms");
 //   default_rows: the floor, a publish of as many default rows (41) to the
 //     frame that shows them.
+// A publish is timed from the search model's announcement, before the list's
+// model and its rows hear of it, so the rows made for it count. Beside the
+// wall time: the GUI thread's CPU time over the same span ("_cpu"), and the
+// part of it spent in the publish itself, up to the frame's start
+// ("publish_", the list's model and the rows made at once).
 // 100 samples each; the counters give the median and the 95th percentile in
 // milliseconds, and how many thumbnails were drawn from the cache in the
 // first frame (none may be decoded on the GUI thread: a miss would show the
@@ -46,6 +51,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -93,6 +99,60 @@ QByteArray png(int seed) {
     return bytes;
 }
 
+// The calling thread's CPU time, in milliseconds.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// One publish to its frame: the wall time, the GUI thread's CPU time, and
+// the wall time of the publish alone.
+struct PublishTimes {
+    double wall = 0;
+    double cpu = 0;
+    double publish = 0;
+};
+
+// Times the publish of `rows` results, from the model's announcement to the
+// first frame after it.
+class PublishWatch {
+public:
+    explicit PublishWatch(qsizetype rows)
+        : m_rows(rows) {}
+
+    // The model announced `count` results; called before anyone else hears.
+    void announced(qsizetype count) {
+        if (m_started.isValid() || count != m_rows)
+            return;
+        m_started.start();
+        m_cpuAtStart = threadCpuMs();
+    }
+    // The list's model and its rows are done with the announcement.
+    void published() {
+        if (m_started.isValid() && m_times.publish == 0)
+            m_times.publish = double(m_started.nsecsElapsed()) / 1e6;
+    }
+    // A frame was drawn; true for the one that shows the publish.
+    bool framed() {
+        if (!m_started.isValid() || m_shown)
+            return false;
+        m_shown = true;
+        m_times.wall = double(m_started.nsecsElapsed()) / 1e6;
+        m_times.cpu = threadCpuMs() - m_cpuAtStart;
+        return true;
+    }
+    bool shown() const { return m_shown; }
+    const PublishTimes& times() const { return m_times; }
+
+private:
+    qsizetype m_rows;
+    QElapsedTimer m_started;
+    double m_cpuAtStart = 0;
+    bool m_shown = false;
+    PublishTimes m_times;
+};
+
 void runUntil(const std::function<bool()>& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -120,6 +180,8 @@ struct Panel {
     std::unique_ptr<LauncherSearch> search;
     QQuickView view;
     int generation = 0;
+    // The publish being timed, if any.
+    PublishWatch* watch = nullptr;
 
     Panel() {
         runUntil([this] { return !store.isLoading(); });
@@ -130,6 +192,11 @@ struct Panel {
         model =
             std::make_unique<SearchModel>(contributions, commands, usage, aliases, settings, clock);
         provider->setSearchModel(model.get());
+        // First to hear of a publish: before the list's model.
+        QObject::connect(model.get(), &SearchModel::resultsChanged, &view, [this] {
+            if (watch)
+                watch->announced(model->results().size());
+        });
         search = std::make_unique<LauncherSearch>(*model, contributions);
         view.engine()->addImportPath(u"qrc:/qt/qml"_s);
         ViewKitServices::install(*view.engine(), std::make_shared<FreedesktopIcons>());
@@ -190,71 +257,90 @@ struct Panel {
     }
 
     struct Entering {
-        double page = 0;
+        PublishTimes page;
         double settled = 0;
         int thumbnails = 0;
     };
+
+    // Watches `publishing` from the model's announcement to its frame,
+    // with `onFrame` called at every frame; returns when `done`.
+    void watchPublish(PublishWatch& publishing, const std::function<void()>& start,
+                      const std::function<void()>& onFrame, const std::function<bool()>& done) {
+        watch = &publishing;
+        // Last to hear of a publish: after the list's model and its rows.
+        const auto onPublished = QObject::connect(model.get(), &SearchModel::resultsChanged, &view,
+                                                  [&] { publishing.published(); });
+        const auto frames =
+            QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] { onFrame(); });
+        start();
+        runUntil(done);
+        QObject::disconnect(onPublished);
+        QObject::disconnect(frames);
+        watch = nullptr;
+    }
 
     // Enters the mode; times the first page's frame and the second page's.
     Entering enterMode() {
         Entering result;
         QElapsedTimer entered;
-        QElapsedTimer published;
-        bool pageShown = false;
+        PublishWatch page(41);
         bool settled = false;
-        const auto onPublish =
-            QObject::connect(model.get(), &SearchModel::resultsChanged, &view, [&] {
-                if (!published.isValid() && model->results().size() == 41)
-                    published.start();
-            });
-        const auto onFrame = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-            if (published.isValid() && !pageShown) {
-                pageShown = true;
-                result.page = double(published.nsecsElapsed()) / 1e6;
-                result.thumbnails = readyThumbnails();
-            }
-            if (pageShown && !settled && model->results().size() == 81) {
-                settled = true;
-                result.settled = double(entered.nsecsElapsed()) / 1e6;
-            }
-        });
-        entered.start();
-        model->enterMode(provider->mode());
-        runUntil([&] { return settled; });
-        QObject::disconnect(onPublish);
-        QObject::disconnect(onFrame);
+        watchPublish(
+            page,
+            [&] {
+                entered.start();
+                model->enterMode(provider->mode());
+            },
+            [&] {
+                if (page.framed())
+                    result.thumbnails = readyThumbnails();
+                if (page.shown() && !settled && model->results().size() == 81) {
+                    settled = true;
+                    result.settled = double(entered.nsecsElapsed()) / 1e6;
+                }
+            },
+            [&] { return settled; });
+        result.page = page.times();
         model->exitMode();
         runUntil([&] { return model->results().isEmpty() && provider->loadedCount() == 40; });
         return result;
     }
 
     // The floor: 41 default rows published, to their frame.
-    double publishDefaultRows() {
+    PublishTimes publishDefaultRows() {
         ++generation;
         SearchResultList list;
         for (int index = 0; index < 41; ++index)
             list.append(std::make_shared<PlainResult>(QString::number(generation) + u"-"_s +
                                                       QString::number(index)));
         plain->results = list;
-        QElapsedTimer published;
-        bool swapped = false;
-        double elapsed = 0;
-        const auto onPublish =
-            QObject::connect(model.get(), &SearchModel::resultsChanged, &view, [&] {
-                if (model->results().size() == 41)
-                    published.start();
-            });
-        const auto onFrame = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-            if (published.isValid() && !swapped) {
-                swapped = true;
-                elapsed = double(published.nsecsElapsed()) / 1e6;
-            }
-        });
-        search->setQuery(u"q"_s + QString::number(generation));
-        runUntil([&] { return swapped; });
-        QObject::disconnect(onPublish);
-        QObject::disconnect(onFrame);
-        return elapsed;
+        PublishWatch rows(41);
+        watchPublish(
+            rows, [&] { search->setQuery(u"q"_s + QString::number(generation)); },
+            [&] { rows.framed(); }, [&] { return rows.shown(); });
+        return rows.times();
+    }
+};
+
+// The medians and 95th percentiles of publishes, as counters named
+// `prefix` + "median_ms" and so on.
+struct PublishSamples {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    std::vector<double> publish;
+
+    void add(const PublishTimes& times) {
+        wall.push_back(times.wall);
+        cpu.push_back(times.cpu);
+        publish.push_back(times.publish);
+    }
+    void report(benchmark::State& state, const std::string& prefix) const {
+        state.counters[prefix + "median_ms"] = percentile(wall, 0.5);
+        state.counters[prefix + "p95_ms"] = percentile(wall, 0.95);
+        state.counters[prefix + "cpu_median_ms"] = percentile(cpu, 0.5);
+        state.counters[prefix + "cpu_p95_ms"] = percentile(cpu, 0.95);
+        state.counters["publish_" + prefix + "median_ms"] = percentile(publish, 0.5);
+        state.counters["publish_" + prefix + "p95_ms"] = percentile(publish, 0.95);
     }
 };
 
@@ -269,18 +355,17 @@ Panel& panel() {
 void BM_EnterMode(benchmark::State& state) {
     Panel& p = panel();
     p.enterMode(); // the first rows build what later ones reuse
-    std::vector<double> pages;
+    PublishSamples pages;
     std::vector<double> settled;
     int fewestThumbnails = imageCount;
     for (auto _ : state) {
         const Panel::Entering entering = p.enterMode();
-        state.SetIterationTime(entering.page / 1000);
-        pages.push_back(entering.page);
+        state.SetIterationTime(entering.page.wall / 1000);
+        pages.add(entering.page);
         settled.push_back(entering.settled);
         fewestThumbnails = std::min(fewestThumbnails, entering.thumbnails);
     }
-    state.counters["page_median_ms"] = percentile(pages, 0.5);
-    state.counters["page_p95_ms"] = percentile(pages, 0.95);
+    pages.report(state, "page_");
     state.counters["settled_median_ms"] = percentile(settled, 0.5);
     state.counters["settled_p95_ms"] = percentile(settled, 0.95);
     // Of the first page's 13 images (every third of 40), how many drew at
@@ -291,14 +376,13 @@ void BM_EnterMode(benchmark::State& state) {
 void BM_DefaultRows(benchmark::State& state) {
     Panel& p = panel();
     p.publishDefaultRows();
-    std::vector<double> values;
+    PublishSamples rows;
     for (auto _ : state) {
-        const double elapsed = p.publishDefaultRows();
-        state.SetIterationTime(elapsed / 1000);
-        values.push_back(elapsed);
+        const PublishTimes times = p.publishDefaultRows();
+        state.SetIterationTime(times.wall / 1000);
+        rows.add(times);
     }
-    state.counters["median_ms"] = percentile(values, 0.5);
-    state.counters["p95_ms"] = percentile(values, 0.95);
+    rows.report(state, "");
 }
 
 } // namespace

@@ -41,6 +41,16 @@ QStringList rowTitles(const ResultListModel& rows) {
     return titles;
 }
 
+// Each id with how many of it come before it: what keeps a row across
+// publishes.
+QStringList rowKeys(const QStringList& ids) {
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (const QString& id : ids)
+        keys.append(id + u"/"_s + QString::number(seen[id]++));
+    return keys;
+}
+
 } // namespace
 
 class ResultListModelTest : public QObject {
@@ -70,13 +80,31 @@ private Q_SLOTS:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&rows, &QAbstractItemModel::modelAboutToBeReset);
         QSignalSpy layouts(&rows, &QAbstractItemModel::layoutAboutToBeChanged);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QStringList before;
         for (int publish = 0; publish < lists.size(); ++publish) {
+            changed.clear();
             h.show(u"q"_s + QString::number(publish), published(lists[publish], publish));
             QCOMPARE(idsOf(h.model.results()), lists[publish]);
             QCOMPARE(rowIds(rows), lists[publish]);
             // Rows that stayed show the new publish's results.
             for (const QString& title : rowTitles(rows))
                 QVERIFY2(title.endsWith(u" #"_s + QString::number(publish)), qPrintable(title));
+            // and say so; new rows were made with theirs and are not read again.
+            const QStringList keys = rowKeys(lists[publish]);
+            QList<bool> notified(keys.size(), false);
+            for (const QList<QVariant>& change : changed) {
+                // (The selection's own changes name their role.)
+                if (!change[2].value<QList<int>>().isEmpty())
+                    continue;
+                for (int row = change[0].toModelIndex().row();
+                     row <= change[1].toModelIndex().row(); ++row)
+                    notified[row] = true;
+            }
+            for (qsizetype row = 0; row < keys.size(); ++row)
+                QVERIFY2(notified[row] == rowKeys(before).contains(keys[row]),
+                         qPrintable(keys[row]));
+            before = lists[publish];
             QCOMPARE(resets.size(), 0);
             QCOMPARE(layouts.size(), 0);
         }
@@ -117,6 +145,8 @@ private Q_SLOTS:
         QCOMPARE(rows.index(2).data(ResultListModel::RendererUrlRole).toUrl(), QUrl());
         QCOMPARE(first.data(ResultListModel::SubtitleRole).toString(), u"Sub"_s);
         QCOMPARE(first.data(ResultListModel::KindNameRole).toString(), u"ProcessResult"_s);
+        QVERIFY(first.data(ResultListModel::HasActionsRole).toBool());
+        QVERIFY(!rows.index(1).data(ResultListModel::HasActionsRole).toBool());
         const QVariantMap result = first.data(ResultListModel::ResultRole).toMap();
         QCOMPARE(result.value(u"id"_s).toString(), u"known"_s);
         QCOMPARE(result.value(u"details"_s).toMap().value(u"value"_s).toInt(), 42);

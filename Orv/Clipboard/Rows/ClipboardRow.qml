@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Orv.Clipboard
 import Orv.ViewKit
 
@@ -10,7 +8,7 @@ import Orv.ViewKit
 // is pinned. Drawn for results whose renderer key is "orvClipboardRow"; any
 // other result draws nothing. The age is told when the row is made and is
 // not refreshed as time passes.
-Control {
+Item {
     id: root
 
     objectName: "orv.clipboard.row"
@@ -27,16 +25,22 @@ Control {
     readonly property string kind: root.details.kind ?? ""
     readonly property bool pinned: root.details.pinned === true
 
-    leftPadding: 10
-    rightPadding: 10
-    topPadding: 7
-    bottomPadding: 7
-    implicitWidth: showsEntry ? implicitContentWidth + leftPadding + rightPadding : 0
-    implicitHeight: showsEntry ? implicitContentHeight + topPadding + bottomPadding : 0
-    visible: showsEntry
+    // Placed by hand rather than by layouts: a page of these rows is made
+    // within one frame. The title and subtitle stand one over the other,
+    // centred on the tile, between it and the pin (or the edge).
+    readonly property real textsHeight: title.implicitHeight + 1 + subtitleText.implicitHeight
+    readonly property real contentHeight: Math.max(tile.height, root.textsHeight)
+
+    implicitWidth: root.showsEntry
+                   ? 10 + tile.width + 12
+                     + Math.max(title.implicitWidth, subtitleText.implicitWidth)
+                     + (root.pinned ? 12 + pin.width : 0) + 10
+                   : 0
+    implicitHeight: root.showsEntry ? root.contentHeight + 7 + 7 : 0
+    visible: root.showsEntry
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: showsEntry ? root.result.title : ""
+    Accessible.name: root.showsEntry ? root.result.title : ""
     Accessible.description: subtitle.text
 
     ClipboardRowSubtitle {
@@ -46,63 +50,65 @@ Control {
         pinned: root.pinned
     }
 
-    background: Rectangle {
+    Rectangle {
         objectName: "orv.clipboard.row.background"
+        width: root.width
+        height: root.height
         radius: 6
         color: root.selected ? LauncherPalette.selectionFill : "transparent"
         border.width: 1
         border.color: root.selected ? LauncherPalette.selectionStroke : "transparent"
     }
 
-    contentItem: RowLayout {
-        spacing: 12
+    ClipboardTile {
+        id: tile
+        x: 10
+        y: 7 + (root.contentHeight - tile.height) / 2
+        width: 36
+        height: 36
+        kind: root.kind
+        path: root.details.path ?? ""
+        imageName: root.details.imageName ?? ""
+    }
 
-        ClipboardTile {
-            Layout.preferredWidth: 36
-            Layout.preferredHeight: 36
-            Layout.alignment: Qt.AlignVCenter
-            kind: root.kind
-            path: root.details.path ?? ""
-            imageName: root.details.imageName ?? ""
-        }
+    Text {
+        id: title
+        objectName: "orv.clipboard.row.title"
+        x: tile.x + tile.width + 12
+        y: 7 + (root.contentHeight - root.textsHeight) / 2
+        width: Math.max(0, (root.pinned ? pin.x - 12 : root.width - 10) - title.x)
+        text: root.showsEntry ? root.result.title : ""
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        color: LauncherPalette.primaryText
+    }
 
-        ColumnLayout {
-            Layout.alignment: Qt.AlignVCenter
-            Layout.fillWidth: true
-            spacing: 1
+    Text {
+        id: subtitleText
+        objectName: "orv.clipboard.row.subtitle"
+        x: title.x
+        y: title.y + title.implicitHeight + 1
+        width: title.width
+        text: subtitle.text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.pixelSize: 11
+        color: LauncherPalette.secondaryText
+    }
 
-            Text {
-                objectName: "orv.clipboard.row.title"
-                Layout.fillWidth: true
-                text: root.showsEntry ? root.result.title : ""
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font.pixelSize: 14
-                font.weight: Font.Medium
-                color: LauncherPalette.primaryText
-            }
-
-            Text {
-                objectName: "orv.clipboard.row.subtitle"
-                Layout.fillWidth: true
-                text: subtitle.text
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font.pixelSize: 11
-                color: LauncherPalette.secondaryText
-            }
-        }
-
-        SymbolIcon {
-            objectName: "orv.clipboard.pin"
-            Layout.preferredWidth: 10
-            Layout.preferredHeight: 10
-            Layout.alignment: Qt.AlignVCenter
-            visible: root.pinned
-            name: "pin.fill"
-            color: LauncherPalette.secondaryText
-        }
+    SymbolIcon {
+        id: pin
+        objectName: "orv.clipboard.pin"
+        x: root.width - 10 - pin.width
+        y: 7 + (root.contentHeight - pin.height) / 2
+        width: 10
+        height: 10
+        visible: root.pinned
+        name: "pin.fill"
+        color: LauncherPalette.secondaryText
     }
 }

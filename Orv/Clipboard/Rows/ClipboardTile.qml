@@ -6,6 +6,7 @@ import Orv.ViewKit
 // The square at the start of a clipboard row: a text's symbol, a file's icon
 // ("doc" without a path), or an image's thumbnail with the "photo"
 // placeholder until it is ready; with a faint edge over whatever fills it.
+// A file's icon or symbol is made only for a file.
 Item {
     id: tile
 
@@ -34,21 +35,13 @@ Item {
         imageName: tile.kind === "image" ? tile.imageName : ""
     }
 
-    AsyncFileIcon {
-        objectName: "orv.clipboard.tile.fileIcon"
+    // Made for a file only: most rows hold texts and images.
+    Loader {
+        id: fileTile
         anchors.fill: tile
-        visible: tile.kind === "fileURL" && tile.path !== ""
-        source: tile.kind === "fileURL" ? tile.path : ""
-    }
-
-    SymbolIcon {
-        objectName: "orv.clipboard.tile.document"
-        anchors.centerIn: tile
-        width: 18
-        height: 18
-        visible: tile.kind === "fileURL" && tile.path === ""
-        name: "doc"
-        color: LauncherPalette.secondaryText
+        active: tile.kind === "fileURL"
+        source: "ClipboardFileTile.qml"
+        onLoaded: (fileTile.item as ClipboardFileTile).path = Qt.binding(() => tile.path)
     }
 
     Rectangle {

@@ -19,15 +19,15 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-SearchResultList ClipboardSearchProvider::listEntries(const QList<ClipboardEntry>& entries,
-                                                      const QString& needle, qsizetype loadedCount,
-                                                      ClipboardSearchTexts& texts) {
+ClipboardSearchProvider::Listing
+ClipboardSearchProvider::orderEntries(const QList<ClipboardEntry>& entries, const QString& needle,
+                                      qsizetype loadedCount, ClipboardSearchTexts& texts) {
     const QString folded = ClipboardSearchTexts::fold(needle);
-    std::vector<const ClipboardEntry*> kept;
+    std::vector<qsizetype> kept;
     kept.reserve(size_t(entries.size()));
     if (folded.isEmpty()) {
-        for (const ClipboardEntry& entry : entries)
-            kept.push_back(&entry);
+        for (qsizetype index = 0; index < entries.size(); ++index)
+            kept.push_back(index);
     } else {
         // A letter typed after the last search only narrows it: the entries
         // that did not contain the shorter text are not read again.
@@ -38,7 +38,7 @@ SearchResultList ClipboardSearchProvider::listEntries(const QList<ClipboardEntry
             // on their path.
             if (texts.contains(entries.at(index), folded)) {
                 matched.append(index);
-                kept.push_back(&entries.at(index));
+                kept.push_back(index);
             }
         };
         if (candidates) {
@@ -51,22 +51,39 @@ SearchResultList ClipboardSearchProvider::listEntries(const QList<ClipboardEntry
         texts.keepOnly(entries);
         texts.rememberMatches(entries, folded, std::move(matched));
     }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const ClipboardEntry* a, const ClipboardEntry* b) {
-                         if (a->pinned != b->pinned)
-                             return a->pinned;
-                         return a->createdAt > b->createdAt;
-                     });
+    std::stable_sort(kept.begin(), kept.end(), [&entries](qsizetype left, qsizetype right) {
+        const ClipboardEntry& a = entries.at(left);
+        const ClipboardEntry& b = entries.at(right);
+        if (a.pinned != b.pinned)
+            return a.pinned;
+        return a.createdAt > b.createdAt;
+    });
 
-    const bool paged = folded.isEmpty() && loadedCount < qsizetype(kept.size());
-    const size_t used = paged ? size_t(loadedCount) : kept.size();
-    SearchResultList results;
-    results.reserve(qsizetype(used) + (paged ? 1 : 0));
+    Listing listing;
+    listing.entries = entries;
+    listing.hasMore = folded.isEmpty() && loadedCount < qsizetype(kept.size());
+    const size_t used = listing.hasMore ? size_t(loadedCount) : kept.size();
+    listing.shown.reserve(qsizetype(used));
     for (size_t i = 0; i < used; ++i)
-        results.append(std::make_shared<ClipboardEntryResult>(*kept[i], texts.title(*kept[i])));
-    if (paged)
+        listing.shown.append({kept[i], texts.title(entries.at(kept[i]))});
+    return listing;
+}
+
+SearchResultList ClipboardSearchProvider::makeResults(const Listing& listing) {
+    SearchResultList results;
+    results.reserve(listing.shown.size() + (listing.hasMore ? 1 : 0));
+    for (const Listing::Shown& shown : listing.shown)
+        results.append(
+            std::make_shared<ClipboardEntryResult>(listing.entries.at(shown.index), shown.title));
+    if (listing.hasMore)
         results.append(std::make_shared<ClipboardLoadMoreResult>());
     return results;
+}
+
+SearchResultList ClipboardSearchProvider::listEntries(const QList<ClipboardEntry>& entries,
+                                                      const QString& needle, qsizetype loadedCount,
+                                                      ClipboardSearchTexts& texts) {
+    return makeResults(orderEntries(entries, needle, loadedCount, texts));
 }
 
 ClipboardSearchProvider::ClipboardSearchProvider(ClipboardStore& store)
@@ -111,11 +128,15 @@ QCoro::Task<SearchResultList> ClipboardSearchProvider::search(SearchQuery query)
         // Copies: the worker never sees the store, and the frame never
         // touches the provider after the wait.
         const qsizetype total = m_store.entries().size();
-        QFuture<SearchResultList> listing = QtConcurrent::run(
+        QFuture<Listing> ordering = QtConcurrent::run(
             [entries = m_store.entries(), typed, loadedCount = m_loadedCount, texts = m_texts] {
-                return listEntries(entries, typed, loadedCount, *texts);
+                return orderEntries(entries, typed, loadedCount, *texts);
             });
-        SearchResultList results = co_await listing;
+        const Listing listing = co_await ordering;
+        // The rows are made here, in this thread's memory: made on the
+        // worker, each would be freed here one by one into the worker's
+        // heap, under its lock, when the next search replaces them.
+        SearchResultList results = makeResults(listing);
         // Counts only: what a page holds, for tracing paging (orv.clipboard.debug).
         qCDebug(lcClipboard).noquote()
             << QStringLiteral("orv: clipboard mode lists %1 rows of %2 entries")

@@ -59,11 +59,31 @@ public:
     /// Lists 40 more entries and, while the model is there, searches again.
     void loadMore();
 
-    /// The mode's listing of `entries` for `needle` (the typed text,
-    /// trimmed): the matching entries' rows, pinned first, then newest, and
-    /// with an empty needle the first `loadedCount` and the load-more row
-    /// while entries are left out. What the mode's search runs on a worker;
-    /// any thread.
+    /// What a listing shows: entries of a snapshot of the history, in
+    /// order, with their titles, and whether older entries are left out.
+    struct Listing {
+        struct Shown {
+            qsizetype index = 0; ///< The entry's position in `entries`.
+            QString title;       ///< Its display title.
+        };
+        QList<ClipboardEntry> entries;
+        QList<Shown> shown;
+        bool hasMore = false;
+    };
+
+    /// The mode's filtering and sorting of `entries` for `needle` (the
+    /// typed text, trimmed): the matching entries, pinned first, then
+    /// newest, and with an empty needle only the first `loadedCount`. What
+    /// the mode's search runs on a worker; any thread.
+    static Listing orderEntries(const QList<ClipboardEntry>& entries, const QString& needle,
+                                qsizetype loadedCount, ClipboardSearchTexts& texts);
+
+    /// The rows of `listing`: an entry's row for each shown entry, then the
+    /// load-more row while older entries are left out. The thread that will
+    /// drop the rows makes them.
+    static SearchResultList makeResults(const Listing& listing);
+
+    /// Both: the mode's listing of `entries` for `needle`, on one thread.
     static SearchResultList listEntries(const QList<ClipboardEntry>& entries, const QString& needle,
                                         qsizetype loadedCount, ClipboardSearchTexts& texts);
 

@@ -388,9 +388,10 @@ private Q_SLOTS:
 
         QCOMPARE(fixture.item(u"row.subtitle"_s)->property("text").toString(), subtitle);
         QCOMPARE(fixture.item(u"pin"_s)->isVisible(), pin);
+        // A file's tiles are made for files only: one not made is not shown.
         for (const QString& tile : {u"placeholder"_s, u"fileIcon"_s, u"document"_s}) {
             QQuickItem* item = fixture.item(u"tile."_s + tile);
-            QVERIFY2(item->isVisible() == (tile == shownTile), qPrintable(tile));
+            QVERIFY2((item && item->isVisible()) == (tile == shownTile), qPrintable(tile));
         }
         if (shownTile == u"placeholder"_s) {
             const QString symbol =
