@@ -69,8 +69,10 @@ ChatViewerController::ChatViewerController(ChatViewerServices services, QObject*
 
 ChatViewerController::~ChatViewerController() {
     m_services.clock.cancel(m_frameTimer);
-    // A view still being made goes before the engine it is made in.
+    // A view still being made goes before the engine it is made in; so does
+    // a view still compiling, whose end the engine's shutdown would report.
     m_incubator.reset();
+    delete std::exchange(m_preparedComponent, nullptr);
     m_window.reset();
     m_service.reset();
 }

@@ -263,6 +263,20 @@ private Q_SLOTS:
         QCOMPARE(window->rootObject(), view);
     }
 
+    // The program may end while the view is still compiling: the
+    // controller goes without the compile's end reaching the window it is
+    // dropping (the engine's shutdown reports that end).
+    void goneWhileTheViewCompiles() {
+        Viewer viewer;
+        viewer.make();
+        viewer.controller->prepare();
+        QPointer<QQuickView> window = viewer.controller->window();
+        QVERIFY(window);
+        viewer.controller.reset();
+        Orv::Testing::runPostedEvents();
+        QVERIFY(!window);
+    }
+
     // With the window up, a hand-off into its folder opens the conversation
     // and reads only its transcript; one into another folder moves there,
     // reads that folder's history, then opens. The tool resumes it.
