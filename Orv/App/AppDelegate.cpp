@@ -2,6 +2,7 @@
 #include "App/AppDelegate.h"
 
 #include "AgentMode/AgentModeInstall.h"
+#include "AgentMode/AgentModes.h"
 #include "AgentMode/AgentProvider.h"
 #include "AgentMode/Commands/OpenChatViewerCommand.h"
 #include "Agents/ClaudeLoginService.h"
@@ -85,7 +86,6 @@ namespace {
 /// How long after the launch the chat viewer readies its window: past a
 /// hot key pressed the moment Orv says it listens, which the window's new
 /// engine would otherwise hold up.
-constexpr std::chrono::milliseconds chatViewerPrepareDelay{1000};
 
 /// Asks for `permission`; denied once the permission service is gone.
 QCoro::Task<PermissionStatus> requestAccess(QPointer<PermissionService> permissions,
@@ -259,10 +259,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_contacts->setSearchModel(&m_panelController->searchModel());
     m_agentProvider->setSearchModel(&m_panelController->searchModel());
     installChatViewer();
-    // With the keys bound and the panel built, the chat viewer readies its
-    // window in the idle time, so that its first Ctrl+Shift+E only shows it.
-    QTimer::singleShot(chatViewerPrepareDelay, this, [this] {
-        if (m_chatViewer)
+    // The chat viewer opens only from an agent mode. Its window is readied in
+    // the idle time once one is entered, so that the first Ctrl+Shift+E only
+    // shows it, while Orv idles without its engine until agents are used.
+    SearchModel& model = m_panelController->searchModel();
+    connect(&model, &SearchModel::currentModeChanged, this, [this, &model] {
+        const std::optional<LauncherMode>& mode = model.currentMode();
+        if (m_chatViewer && mode && mode->ownerProviderID == agentProviderID)
             m_chatViewer->prepare();
     });
 

@@ -4,12 +4,12 @@
 // markdown and code, tool calls and results):
 // - BM_ColdFirstShow: the process's first `show`, before any of the
 //   window's QML types was loaded and without the window prepared, as a
-//   Ctrl+Shift+E pressed before the launch's idle time came; one sample a
+//   Ctrl+Shift+E pressed as soon as an agent mode shows; one sample a
 //   process: run the binary several times
 //   (`--benchmark_filter=BM_ColdFirstShow`) for a spread;
 // - BM_ColdPreparedFirstShow: the same once `prepare` has readied the window
-//   as the application does after its launch, the first Ctrl+Shift+E of a
-//   running `orv`; `prepare_ms` is how long the preparation took and
+//   as the application does when an agent mode is entered, the first
+//   Ctrl+Shift+E of a running `orv`; `prepare_ms` is how long the preparation took and
 //   `prepare_stall_ms` the longest the main loop stood still meanwhile (one
 //   sample a process: `--benchmark_filter=BM_ColdPrepared`);
 // - BM_FirstShow: a new controller's first `show`, which builds the window,

@@ -496,8 +496,8 @@ private Q_SLOTS:
             agentNames << agent.claudeAgentName;
         QVERIFY(agentNames.contains(QStringLiteral("orv-claude")));
         QVERIFY(app.delegate->agents().sessionIndex);
-        // The chat viewer is made; its window is readied, hidden, once the
-        // launch is over.
+        // The chat viewer is made; its window is readied, hidden, once an
+        // agent mode is entered.
         QVERIFY(app.delegate->chatViewer());
         QVERIFY(!app.delegate->chatViewer()->window());
 
@@ -508,7 +508,11 @@ private Q_SLOTS:
         QVERIFY(!app.desktop.surface->isVisible());
         QVERIFY(app.desktop.standardOutput.isEmpty());
         // (The view itself is prepared in the chat viewer's own tests.)
-        QVERIFY(Orv::Testing::waitUntil([&] { return app.delegate->chatViewer()->window(); }));
+        QVERIFY(app.desktop.grabber.press(focusDefault, 7));
+        QCOMPARE(app.model().currentMode()->id, u"orv.focus"_qs);
+        QVERIFY(!app.delegate->chatViewer()->window());
+        QVERIFY(app.desktop.grabber.press(claudeDefault, 8));
+        QVERIFY(app.delegate->chatViewer()->window());
         QVERIFY(!app.delegate->chatViewer()->window()->isVisible());
     }
 
