@@ -514,6 +514,8 @@ private Q_SLOTS:
         QVERIFY(app.desktop.grabber.press(claudeDefault, 8));
         QVERIFY(app.delegate->chatViewer()->window());
         QVERIFY(!app.delegate->chatViewer()->window()->isVisible());
+        // The mode's entry ends on a later turn, before the launch is torn down.
+        runPostedEvents();
     }
 
     void hotkeysFallBackToTheirDefaults_data() {
