@@ -245,6 +245,14 @@ void AppDelegate::applicationDidFinishLaunching() {
                 });
         });
 
+    // A command that brings another window forward hides the panel after
+    // asking for it; on a busy window manager the hand-back would come after
+    // the request and win.
+    connect(&m_platform.appWindows, &AppWindows::activationRequested, this, [this] {
+        if (m_panelController)
+            m_panelController->window().leaveKeyboardToActivatedWindow();
+    });
+
     // The Clipboard mode pastes into the application under the panel, so it
     // installs once the panel exists.
     m_clipboardProvider =

@@ -92,6 +92,10 @@ Q_SIGNALS:
     void windowsChanged();
     /// The window manager made another window active, or none.
     void activeWindowChanged();
+    /// Orv asked the window manager to activate a window (`raise`, or
+    /// `RunningApps::activate` where one object implements both): the
+    /// keyboard is on its way there.
+    void activationRequested();
 };
 
 /// `frame`, in y-up points, with the origin at the top-left corner of the

@@ -697,6 +697,23 @@ private Q_SLOTS:
 
     // The focus key enters focus mode for the application worked in, which
     // is activated, and leaves it on the next press.
+    // A window brought forward from the launcher keeps the keyboard: the
+    // panel hiding after the command is told not to hand it back.
+    void aWindowBroughtForwardIsLeftTheKeyboard() {
+        Launched app;
+        const ProcessIdentity editor{4242, 7};
+        app.desktop.processes.set(editor.pid, {editor.startTime, uint(::getuid()), {}});
+        AppWindow window;
+        window.id = 71;
+        window.pid = editor.pid;
+        window.frame = QRectF(100, 100, 600, 400);
+        app.desktop.appWindows.setWindows({window});
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 1));
+        QCOMPARE(app.desktop.surface->keyboardsLeft, 0);
+        QVERIFY(app.desktop.appWindows.raise(71, editor, 0));
+        QCOMPARE(app.desktop.surface->keyboardsLeft, 1);
+    }
+
     void theFocusHotkeyTurnsFocusModeOnAndOff() {
         Launched app;
         RunningApp editor;

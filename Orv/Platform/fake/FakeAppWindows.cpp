@@ -62,6 +62,7 @@ bool FakeAppWindows::raise(quint32 window, const ProcessIdentity& process, quint
     if (!checkedWindow(window, process))
         return false;
     m_raises.append({window, timestamp});
+    Q_EMIT activationRequested();
     return true;
 }
 

@@ -586,6 +586,7 @@ bool X11RunningApps::activate(const ProcessIdentity& process, quint32 timestamp)
     xcb_ewmh_request_change_active_window(&ewmh, m_connection->screen, windows.last(),
                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
     xcb_flush(m_connection->connection);
+    Q_EMIT activationRequested();
     return true;
 }
 
@@ -601,6 +602,7 @@ bool X11RunningApps::raise(quint32 window, const ProcessIdentity& process, quint
     xcb_ewmh_request_change_active_window(&ewmh, m_connection->screen, window,
                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
     xcb_flush(m_connection->connection);
+    Q_EMIT activationRequested();
     return true;
 }
 

@@ -58,6 +58,11 @@ public:
     /// Hides the panel; the window that had the keyboard before gets it back.
     virtual void orderOut() = 0;
 
+    /// Another window was asked to become active while the panel is shown:
+    /// the next `orderOut` gives the keyboard back to no one, so that a slow
+    /// window manager does not act on the hand-back after the request.
+    virtual void leaveKeyboardToActivatedWindow() = 0;
+
     /// Whether the window the last `orderOut` gave the keyboard back to has
     /// it now (the window manager acts on that a moment later). When that
     /// hide took the keyboard from the panel without knowing whom to give it

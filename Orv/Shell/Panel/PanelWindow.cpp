@@ -147,6 +147,10 @@ void PanelWindow::orderOut() {
     m_previousWindow.reset();
 }
 
+void PanelWindow::leaveKeyboardToActivatedWindow() {
+    m_previousWindow.reset();
+}
+
 bool PanelWindow::keyboardIsBack() const {
     if (m_keyboardGivenTo)
         return m_windows.hasKeyboard(*m_keyboardGivenTo);

@@ -68,6 +68,7 @@ public:
     void setFrame(const QRectF& frame) override;
     void makeKeyAndOrderFront(quint32 eventTime) override;
     void orderOut() override;
+    void leaveKeyboardToActivatedWindow() override;
     bool keyboardIsBack() const override;
     bool applicationHasKeyWindow() const override;
     void showGuides(const ScreenDescription& screen, std::optional<double> verticalX,

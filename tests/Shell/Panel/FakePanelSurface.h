@@ -21,6 +21,7 @@ public:
         activations.append(eventTime);
     }
     void orderOut() override { m_visible = false; }
+    void leaveKeyboardToActivatedWindow() override { ++keyboardsLeft; }
     bool keyboardIsBack() const override { return keyboardBack; }
     bool applicationHasKeyWindow() const override { return otherWindowIsKey; }
     void showGuides(const ScreenDescription& screen, std::optional<double> verticalX,
@@ -72,6 +73,8 @@ public:
     bool otherWindowIsKey = false;
     /// The window the last hide gave the keyboard back to has it.
     bool keyboardBack = true;
+    /// How often another window's activation was announced to the panel.
+    int keyboardsLeft = 0;
 
 private:
     Listener* m_listener = nullptr;

@@ -86,6 +86,24 @@ private Q_SLOTS:
         QCOMPARE(f.windows.activations().size(), activations);
     }
 
+    // A command asked for another window while the panel was shown: hiding
+    // afterwards hands the keyboard to no one, so a window manager that acts
+    // late still ends with the asked-for window. The next show starts afresh.
+    void hidingAfterAnotherWindowWasAskedForHandsNothingBack() {
+        Fixture f;
+        f.windows.setActiveWindow(otherWindow);
+        f.window.makeKeyAndOrderFront(1);
+        f.window.leaveKeyboardToActivatedWindow();
+        const qsizetype activations = f.windows.activations().size();
+        f.window.orderOut();
+        QCOMPARE(f.windows.activations().size(), activations);
+
+        f.windows.setActiveWindow(otherWindow);
+        f.window.makeKeyAndOrderFront(2);
+        f.window.orderOut();
+        QCOMPARE(f.windows.activations().last(), (Activation{otherWindow, 0}));
+    }
+
     void translucentOnlyUnderACompositor_data() {
         QTest::addColumn<bool>("compositing");
         QTest::newRow("compositing manager") << true;
