@@ -97,11 +97,9 @@ void BM_ComposeAlone(benchmark::State& state) {
     blurred.fill(QColor(0x80, 0x90, 0xA0));
     FocusSettings settings;
     const FocusLooks looks = FocusLooks::from(settings, false);
+    QImage picture;
     for (auto _ : state) {
-        QImage picture = blurred;
-        QPainter painter(&picture);
-        paintFocusLooks(painter, picture.rect(), looks);
-        painter.end();
+        composeFocusPicture(picture, blurred, looks);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
