@@ -7,8 +7,10 @@
 // and blurred, overlay shown and painted) with the longest the GUI thread
 // worked between two waits ("gui_busy_max_us") and was kept from turning
 // ("gui_stall_max_us"), and the most CPU time it used between two turns
-// ("gui_cpu_max_us"), beside the same counters with nothing running as the
-// floor; leaving it (the overlay and its pictures go), with the
+// ("gui_cpu_max_us"), and the most CPU time one event the GUI thread
+// delivered took ("gui_event_max_us": the work of one handler, without the
+// event loop's own turning), beside the same counters with nothing running
+// as the floor; leaving it (the overlay and its pictures go), with the
 // same counters; a Blur slider drag, 50 strengths 2 ms apart, until
 // the overlay shows the last one ("lastShownAfterMs"), with at most one blur
 // running at a time; and the hole following the target's window as it is
@@ -97,13 +99,49 @@ void BM_ComposeAlone(benchmark::State& state) {
     blurred.fill(QColor(0x80, 0x90, 0xA0));
     FocusSettings settings;
     const FocusLooks looks = FocusLooks::from(settings, false);
+    QImage picture;
     for (auto _ : state) {
-        QImage picture = blurred;
-        QPainter painter(&picture);
-        paintFocusLooks(painter, picture.rect(), looks);
-        painter.end();
+        composeFocusPicture(picture, blurred, looks);
         benchmark::DoNotOptimize(picture.constBits());
     }
+}
+
+// The benchmark's application: times the CPU each event delivered on the
+// GUI thread takes, outermost deliveries only.
+class TimingApplication final : public QGuiApplication {
+public:
+    using QGuiApplication::QGuiApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (m_delivering || QThread::currentThread() != thread())
+            return QGuiApplication::notify(receiver, event);
+        m_delivering = true;
+        const qint64 start = Orv::Bench::threadCpuNs();
+        const bool handled = QGuiApplication::notify(receiver, event);
+        m_longestNs = std::max(m_longestNs, Orv::Bench::threadCpuNs() - start);
+        m_delivering = false;
+        return handled;
+    }
+    // The longest event since the last call.
+    qint64 takeLongestNs() { return std::exchange(m_longestNs, 0); }
+
+private:
+    bool m_delivering = false;
+    qint64 m_longestNs = 0;
+};
+
+// The GUI thread's turns while `done` is false, with the CPU time of its
+// longest event added to `longestEventNs`'s maximum.
+template <typename Done>
+GuiLoopTurns watchGuiLoopAndEvents(Done done, qint64& longestEventNs) {
+    auto* app = static_cast<TimingApplication*>(QCoreApplication::instance());
+    app->takeLongestNs();
+    const GuiLoopTurns turns = watchGuiLoop(done);
+    longestEventNs = std::max(longestEventNs, app->takeLongestNs());
+    return turns;
+}
+
+void reportLongestEvent(benchmark::State& state, qint64 longestEventNs) {
+    state.counters["gui_event_max_us"] = double(longestEventNs) / 1000.0;
 }
 
 // The overlays over fakes and the real clock, on one screen the size of the display.
@@ -159,32 +197,39 @@ void BM_SnapshotOnEntry(benchmark::State& state) {
     Desktop desktop;
     const QString key = desktop.key();
     GuiLoopTurns turns;
+    qint64 longestEvent = 0;
     for (auto _ : state) {
         desktop.overlays.tearDown();
         QTimer::singleShot(
             0, [&desktop] { desktop.overlays.apply({desktop.screen}, desktop.settings); });
         QElapsedTimer sinceShown;
-        turns.add(watchGuiLoop([&] {
-            if (desktop.overlays.shownBlurRadius(key) == 0)
-                return false;
-            if (!sinceShown.isValid())
-                sinceShown.start();
-            return sinceShown.hasExpired(100);
-        }));
+        turns.add(watchGuiLoopAndEvents(
+            [&] {
+                if (desktop.overlays.shownBlurRadius(key) == 0)
+                    return false;
+                if (!sinceShown.isValid())
+                    sinceShown.start();
+                return sinceShown.hasExpired(100);
+            },
+            longestEvent));
     }
     turns.report(state);
+    reportLongestEvent(state, longestEvent);
 }
 
 // The GUI thread's turns with nothing beside them, 500 ms at a time: the
 // floor of the turn counters on this machine at its present load.
 void BM_IdleTurns(benchmark::State& state) {
     GuiLoopTurns turns;
+    qint64 longestEvent = 0;
     for (auto _ : state) {
         QElapsedTimer elapsed;
         elapsed.start();
-        turns.add(watchGuiLoop([&elapsed] { return elapsed.hasExpired(500); }));
+        turns.add(
+            watchGuiLoopAndEvents([&elapsed] { return elapsed.hasExpired(500); }, longestEvent));
     }
     turns.report(state);
+    reportLongestEvent(state, longestEvent);
 }
 
 // Leaving the mode: the overlay and its pictures go; the GUI thread's turns
@@ -192,6 +237,7 @@ void BM_IdleTurns(benchmark::State& state) {
 void BM_LeaveFocus(benchmark::State& state) {
     Desktop desktop;
     GuiLoopTurns turns;
+    qint64 longestEvent = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const bool shown = desktop.showSnapshot();
@@ -202,15 +248,18 @@ void BM_LeaveFocus(benchmark::State& state) {
         }
         QTimer::singleShot(0, [&desktop] { desktop.overlays.tearDown(); });
         QElapsedTimer sinceGone;
-        turns.add(watchGuiLoop([&] {
-            if (desktop.overlays.overlayCount() != 0)
-                return false;
-            if (!sinceGone.isValid())
-                sinceGone.start();
-            return sinceGone.hasExpired(100);
-        }));
+        turns.add(watchGuiLoopAndEvents(
+            [&] {
+                if (desktop.overlays.overlayCount() != 0)
+                    return false;
+                if (!sinceGone.isValid())
+                    sinceGone.start();
+                return sinceGone.hasExpired(100);
+            },
+            longestEvent));
     }
     turns.report(state);
+    reportLongestEvent(state, longestEvent);
 }
 
 void BM_BlurDrag(benchmark::State& state) {
@@ -223,6 +272,7 @@ void BM_BlurDrag(benchmark::State& state) {
     const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     std::vector<double> latencies;
     GuiLoopTurns turns;
+    qint64 longestEvent = 0;
     for (auto _ : state) {
         // 50 steps of a drag, 2 ms apart as slider moves come.
         const double start = desktop.settings.blurOpacity > 0.5 ? 0.9 : 0.1;
@@ -245,10 +295,12 @@ void BM_BlurDrag(benchmark::State& state) {
         const int last = qRound(FocusLooks::from(lastStrength, false).blurRadius * ratio);
         QElapsedTimer limit;
         limit.start();
-        turns.add(watchGuiLoop([&] {
-            return (applied == 50 && desktop.overlays.shownBlurRadius(key) == last) ||
-                   limit.hasExpired(10000);
-        }));
+        turns.add(watchGuiLoopAndEvents(
+            [&] {
+                return (applied == 50 && desktop.overlays.shownBlurRadius(key) == last) ||
+                       limit.hasExpired(10000);
+            },
+            longestEvent));
         if (applied < 50 || desktop.overlays.shownBlurRadius(key) != last) {
             state.SkipWithError("the last strength never showed");
             return;
@@ -259,6 +311,7 @@ void BM_BlurDrag(benchmark::State& state) {
     state.counters["lastShownAfterMs"] = latencies[latencies.size() / 2];
     state.counters["worstMs"] = latencies.back();
     turns.report(state);
+    reportLongestEvent(state, longestEvent);
 }
 
 // A plain window of this process, the focus target.
@@ -346,7 +399,7 @@ BENCHMARK(BM_BlurDrag)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTi
 BENCHMARK(BM_HoleFollowsAMove)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

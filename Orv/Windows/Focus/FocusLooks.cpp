@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace Orv {
@@ -17,39 +19,61 @@ namespace {
 constexpr int grainSide = 320;
 constexpr quint32 grainSeed = 0x6f727600; // any fixed value: the grain is the same every run
 
+// How often a long pass looks at its stop token, in rows.
+constexpr int rowsBetweenStopChecks = 32;
+
+// A sum of `divisor` 8-bit values over `divisor`, as a multiplication: a
+// division per channel and pixel is most of a box pass's cost otherwise.
+// Exact while 255 × divisor² < 2^32, so for any window up to 4000 pixels.
+class Divider {
+public:
+    explicit Divider(int divisor)
+        : m_factor(((quint64(1) << 32) + quint64(divisor) - 1) / quint64(divisor)) {}
+    int operator()(int x) const { return int((quint64(x) * m_factor) >> 32); }
+
+private:
+    quint64 m_factor;
+};
+
 // One box pass of `radius` along each row of `image` (32-bit pixels),
-// edges clamped.
-void boxPassAlongRows(QImage& image, int radius) {
+// edges clamped. False when `stop` came first.
+bool boxPassAlongRows(QImage& image, int radius, const std::stop_token& stop) {
     const int length = image.width();
-    const int window = 2 * radius + 1;
-    std::vector<QRgb> line(static_cast<size_t>(length));
+    const Divider divide(2 * radius + 1);
+    // The row with its edge pixels repeated `radius` times on either side.
+    std::vector<QRgb> line(static_cast<size_t>(length + 2 * radius + 1));
     for (int y = 0; y < image.height(); ++y) {
+        if (y % rowsBetweenStopChecks == 0 && stop.stop_requested())
+            return false;
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::copy(row, row + length, line.begin());
-        const auto at = [&line, length](int i) {
-            return line[static_cast<size_t>(std::clamp(i, 0, length - 1))];
-        };
+        std::fill_n(line.begin(), radius, row[0]);
+        std::copy(row, row + length, line.begin() + radius);
+        std::fill(line.begin() + radius + length, line.end(), row[length - 1]);
         int a = 0, r = 0, g = 0, b = 0;
-        for (int i = -radius; i <= radius; ++i) {
-            const QRgb c = at(i);
+        for (int i = 0; i <= 2 * radius; ++i) {
+            const QRgb c = line[static_cast<size_t>(i)];
             a += qAlpha(c), r += qRed(c), g += qGreen(c), b += qBlue(c);
         }
+        const QRgb* leaving = line.data();
+        const QRgb* entering = line.data() + 2 * radius + 1;
         for (int i = 0; i < length; ++i) {
-            row[i] = qRgba(r / window, g / window, b / window, a / window);
-            const QRgb out = at(i - radius);
-            const QRgb in = at(i + radius + 1);
+            row[i] = qRgba(divide(r), divide(g), divide(b), divide(a));
+            const QRgb out = leaving[i];
+            const QRgb in = entering[i];
             a += qAlpha(in) - qAlpha(out), r += qRed(in) - qRed(out);
             g += qGreen(in) - qGreen(out), b += qBlue(in) - qBlue(out);
         }
     }
+    return true;
 }
 
 // The same down each column of `source` into `image` (of its size), walking
 // rows (memory order) with a running sum per column.
-void boxPassAlongColumns(const QImage& source, QImage& image, int radius) {
+bool boxPassAlongColumns(const QImage& source, QImage& image, int radius,
+                         const std::stop_token& stop) {
     const int width = image.width();
     const int height = image.height();
-    const int window = 2 * radius + 1;
+    const Divider divide(2 * radius + 1);
     const auto row = [&source, height](int y) {
         return reinterpret_cast<const QRgb*>(source.constScanLine(std::clamp(y, 0, height - 1)));
     };
@@ -63,19 +87,101 @@ void boxPassAlongColumns(const QImage& source, QImage& image, int radius) {
         }
     }
     for (int y = 0; y < height; ++y) {
+        if (y % rowsBetweenStopChecks == 0 && stop.stop_requested())
+            return false;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         const QRgb* leaving = row(y - radius);
         const QRgb* entering = row(y + radius + 1);
         for (int x = 0; x < width; ++x) {
             int* sum = &sums[static_cast<size_t>(x) * 4];
-            out[x] = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+            out[x] = qRgba(divide(sum[1]), divide(sum[2]), divide(sum[3]), divide(sum[0]));
             sum[0] += qAlpha(entering[x]) - qAlpha(leaving[x]);
             sum[1] += qRed(entering[x]) - qRed(leaving[x]);
             sum[2] += qGreen(entering[x]) - qGreen(leaving[x]);
             sum[3] += qBlue(entering[x]) - qBlue(leaving[x]);
         }
     }
+    return true;
 }
+
+// `x` × a/256 + `y` × (256 − a)/256 for each 8-bit channel, two at a time.
+inline quint32 mixed(quint32 x, quint32 y, uint a) {
+    const uint b = 256 - a;
+    const quint32 redBlue = (((x & 0xff00ff) * a + (y & 0xff00ff) * b) >> 8) & 0xff00ff;
+    const quint32 alphaGreen = (((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+// Where each of `to` pixels along a side samples a side of `from` pixels,
+// pixel centres aligned: the two neighbours and the second one's weight of 256.
+struct Samples {
+    std::vector<int> first, second;
+    std::vector<uint> weight;
+    Samples(int from, int to)
+        : first(size_t(to))
+        , second(size_t(to))
+        , weight(size_t(to)) {
+        for (int i = 0; i < to; ++i) {
+            const double at = std::max(0.0, (i + 0.5) * from / to - 0.5);
+            const int below = std::min(int(at), from - 1);
+            first[size_t(i)] = below;
+            second[size_t(i)] = std::min(below + 1, from - 1);
+            weight[size_t(i)] = uint(std::lround((at - below) * 256));
+        }
+    }
+};
+
+// The rows of `small` scaled up to `size` bilinearly, one at a time and
+// top to bottom, each made into a buffer of its own.
+class ScaledRows {
+public:
+    ScaledRows(const QImage& small, QSize size)
+        : m_small(small)
+        , m_width(size.width())
+        , m_across(small.width(), size.width())
+        , m_down(small.height(), size.height())
+        , m_out(size_t(size.width())) {}
+
+    const quint32* row(int y) {
+        const size_t j = size_t(y);
+        // The lower source row of the last output row is often this one's upper.
+        if (m_held[1] == m_down.first[j]) {
+            std::swap(m_rows[0], m_rows[1]);
+            std::swap(m_held[0], m_held[1]);
+        }
+        scaleAcross(m_down.first[j], 0);
+        const uint weight = m_down.weight[j];
+        if (weight == 0)
+            return m_rows[0].data();
+        scaleAcross(m_down.second[j], 1);
+        for (int x = 0; x < m_width; ++x)
+            m_out[size_t(x)] = mixed(m_rows[1][size_t(x)], m_rows[0][size_t(x)], weight);
+        return m_out.data();
+    }
+
+private:
+    void scaleAcross(int sourceRow, int slot) {
+        if (m_held[slot] == sourceRow)
+            return;
+        const auto* in = reinterpret_cast<const quint32*>(m_small.constScanLine(sourceRow));
+        std::vector<quint32>& out = m_rows[slot];
+        for (int x = 0; x < m_width; ++x) {
+            const size_t i = size_t(x);
+            out[i] = mixed(in[m_across.second[i]], in[m_across.first[i]], m_across.weight[i]);
+        }
+        m_held[slot] = sourceRow;
+    }
+
+    const QImage& m_small;
+    int m_width;
+    Samples m_across;
+    Samples m_down;
+    // The two source rows the current output row lies between, scaled across.
+    std::vector<quint32> m_rows[2] = {std::vector<quint32>(size_t(m_width)),
+                                      std::vector<quint32>(size_t(m_width))};
+    int m_held[2] = {-1, -1};
+    std::vector<quint32> m_out;
+};
 
 // `image` at half its size, each pixel the mean of the four it covers.
 QImage halved(const QImage& image) {
@@ -168,6 +274,115 @@ QImage coveringGrain(QSize size) {
 
 } // namespace
 
+namespace {
+
+// x × a / 255 for 8-bit values, rounded as the raster painter does.
+constexpr int byteMultiplied(int x, int a) {
+    const int product = x * a;
+    return (product + (product >> 8) + 0x80) >> 8;
+}
+
+// One opaque channel `dst` in soft light under the opaque grey `src`, in
+// the raster painter's integer arithmetic.
+int softLight(int dst, int src) {
+    const int twice = 2 * src;
+    if (twice < 255)
+        return dst * (65025 + (twice - 255) * (255 - dst)) / 65025;
+    if (4 * dst <= 255) {
+        const int curve = (((16 * dst - 12 * 255) * dst + 3 * 65025) * dst) / 65025;
+        return (dst * 65025 + 255 * (twice - 255) * curve) / 65025;
+    }
+    return (dst * 65025 + 255 * (twice - 255) * (int(std::sqrt(double(dst * 255))) - dst)) / 65025;
+}
+
+// For each grey of the grain and channel below it, the channel after the
+// grain is drawn in soft light at `alpha` (of 255) over it.
+using SoftLightTable = std::array<std::array<uchar, 256>, 256>;
+
+std::shared_ptr<const SoftLightTable> softLightTable(int alpha) {
+    static QMutex mutex;
+    static std::shared_ptr<const SoftLightTable> last;
+    static int lastAlpha = -1;
+    const QMutexLocker lock(&mutex);
+    if (alpha == lastAlpha)
+        return last;
+    auto table = std::make_shared<SoftLightTable>();
+    for (int src = 0; src < 256; ++src) {
+        for (int dst = 0; dst < 256; ++dst) {
+            const int mix = softLight(dst, src) * alpha + dst * (255 - alpha);
+            (*table)[size_t(src)][size_t(dst)] = uchar((mix + (mix >> 8) + 0x80) >> 8);
+        }
+    }
+    last = std::move(table);
+    lastAlpha = alpha;
+    return last;
+}
+
+} // namespace
+
+namespace {
+
+// Paints the looks over the rows `rowOf` gives into `picture`, of `size`.
+template <typename Rows>
+bool composeRows(QImage& picture, QSize size, Rows rowOf, const FocusLooks& looks,
+                 const std::stop_token& stop) {
+    if (picture.size() != size || picture.format() != QImage::Format_RGB32)
+        picture = QImage(size, QImage::Format_RGB32);
+    // The fill and then the tint over each value of each channel.
+    const QRgb fill = qPremultiply(looks.fill.rgba());
+    const QRgb tint = qPremultiply(looks.tint.rgba());
+    std::array<std::array<uchar, 256>, 3> washed{};
+    const std::array<int (*)(QRgb), 3> channels{qRed, qGreen, qBlue};
+    for (size_t c = 0; c < 3; ++c) {
+        for (int value = 0; value < 256; ++value) {
+            const int filled = channels[c](fill) + byteMultiplied(value, 255 - qAlpha(fill));
+            washed[c][size_t(value)] =
+                uchar(channels[c](tint) + byteMultiplied(filled, 255 - qAlpha(tint)));
+        }
+    }
+    // The painter's opacity in 256ths, scaled to the 255ths it blends with.
+    const int grainAlpha = (qRound(std::clamp(looks.grainOpacity, 0.0, 1.0) * 256) * 255) >> 8;
+    const QImage grain = grainAlpha > 0 ? coveringGrain(size) : QImage();
+    const std::shared_ptr<const SoftLightTable> table =
+        grainAlpha > 0 ? softLightTable(grainAlpha) : nullptr;
+    for (int y = 0; y < size.height(); ++y) {
+        if (y % rowsBetweenStopChecks == 0 && stop.stop_requested())
+            return false;
+        const QRgb* in = rowOf(y);
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto* grey = table ? reinterpret_cast<const QRgb*>(grain.constScanLine(y)) : nullptr;
+        for (int x = 0; x < size.width(); ++x) {
+            int r = washed[0][size_t(qRed(in[x]))];
+            int g = washed[1][size_t(qGreen(in[x]))];
+            int b = washed[2][size_t(qBlue(in[x]))];
+            if (grey) {
+                const auto& lit = (*table)[size_t(qBlue(grey[x]))];
+                r = lit[size_t(r)], g = lit[size_t(g)], b = lit[size_t(b)];
+            }
+            out[x] = qRgb(r, g, b);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool composeFocusPicture(QImage& picture, const QImage& blurred, const FocusLooks& looks,
+                         const std::stop_token& stop) {
+    const QImage source = blurred.convertToFormat(QImage::Format_RGB32);
+    const auto rowOf = [&source](int y) {
+        return reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    };
+    return composeRows(picture, source.size(), rowOf, looks, stop);
+}
+
+bool composeFocusPicture(QImage& picture, const SmallBlur& blurred, const FocusLooks& looks,
+                         const std::stop_token& stop) {
+    ScaledRows rows(blurred.image, blurred.size);
+    return composeRows(
+        picture, blurred.size, [&rows](int y) { return rows.row(y); }, looks, stop);
+}
+
 void paintFocusLooks(QPainter& painter, const QRect& area, const FocusLooks& looks) {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -181,11 +396,17 @@ void paintFocusLooks(QPainter& painter, const QRect& area, const FocusLooks& loo
     painter.restore();
 }
 
-QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop) {
+SmallBlur halvedForBlur(const QImage& image) {
     if (image.isNull())
         return {};
-    QImage small = halved(image);
+    return SmallBlur{halved(image), image.size()};
+}
+
+SmallBlur smallBlur(const SmallBlur& half, qreal radius, const std::stop_token& stop) {
+    if (half.isNull() || stop.stop_requested())
+        return {};
     int scale = 2;
+    QImage small = half.image; // detached by the first pass
     if (radius >= quarterScaleBlurRadius) {
         small = halved(small);
         scale = 4;
@@ -195,17 +416,35 @@ QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& st
     const double sigma = radius / 2.0 / scale;
     const int box = std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2)));
     for (int pass = 0; pass < 3; ++pass) {
-        if (stop.stop_requested())
+        if (!boxPassAlongRows(small, box, stop) || !boxPassAlongColumns(small, scratch, box, stop))
             return {};
-        boxPassAlongRows(small, box);
-        boxPassAlongColumns(small, scratch, box);
         std::swap(small, scratch);
     }
+    return SmallBlur{small, half.size};
+}
+
+SmallBlur smallBlur(const QImage& image, qreal radius, const std::stop_token& stop) {
     if (stop.stop_requested())
         return {};
-    if (image.format() == QImage::Format_RGB32)
-        small.reinterpretAsFormat(QImage::Format_RGB32);
-    return small.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return smallBlur(halvedForBlur(image), radius, stop);
+}
+
+QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop) {
+    const SmallBlur blurred = smallBlur(image, radius, stop);
+    if (blurred.isNull())
+        return {};
+    // An opaque picture's premultiplied pixels are its RGB32 ones.
+    QImage scaled(blurred.size, image.format() == QImage::Format_RGB32
+                                    ? QImage::Format_RGB32
+                                    : QImage::Format_ARGB32_Premultiplied);
+    ScaledRows rows(blurred.image, blurred.size);
+    for (int y = 0; y < scaled.height(); ++y) {
+        if (y % rowsBetweenStopChecks == 0 && stop.stop_requested())
+            return {};
+        const quint32* row = rows.row(y);
+        std::copy(row, row + scaled.width(), reinterpret_cast<quint32*>(scaled.scanLine(y)));
+    }
+    return scaled;
 }
 
 } // namespace Orv

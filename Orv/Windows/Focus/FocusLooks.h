@@ -46,14 +46,43 @@ const QImage& focusGrainImage();
 /// grain stretched to cover it (cropped) in soft light.
 void paintFocusLooks(QPainter& painter, const QRect& area, const FocusLooks& looks);
 
+/// A picture blurred at the smaller scale the blur works at, and the size
+/// of the picture it stands for.
+struct SmallBlur {
+    QImage image;
+    QSize size;
+    bool isNull() const { return image.isNull(); }
+};
+
+/// Paints `blurred` (opaque) with `looks` over it into `picture`, as
+/// `paintFocusLooks` paints them over a copy, but in one pass on the calling
+/// thread: 32-bit RGB, made anew unless `picture` already has that format
+/// and the size of `blurred` (a shared one is detached first, never
+/// changed). False, `picture` partly painted, when `stop` was requested
+/// before it was done.
+bool composeFocusPicture(QImage& picture, const QImage& blurred, const FocusLooks& looks,
+                         const std::stop_token& stop = {});
+/// The same for a small blur, scaled up to its size as `blurredImage` does,
+/// in the same pass: no full-size blurred picture is made.
+bool composeFocusPicture(QImage& picture, const SmallBlur& blurred, const FocusLooks& looks,
+                         const std::stop_token& stop = {});
+
 /// From this radius (pixels) on, `blurredImage` works at a quarter of the
 /// size rather than half: a quarter of the work, and as smooth once scaled back.
 inline constexpr qreal quarterScaleBlurRadius = 24;
 
 /// `image` blurred with `radius` pixels: three box passes at half scale (a
 /// quarter from `quarterScaleBlurRadius` on), an approximation of a Gaussian
-/// blur that costs the same for any radius. A null image when `stop` was
-/// requested before it was done: a newer strength needs no older picture.
+/// blur that costs the same for any radius, scaled back up bilinearly. A null
+/// image when `stop` was requested before it was done: a newer strength needs
+/// no older picture.
 QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop = {});
+/// The same blur left at the small scale it was made at.
+SmallBlur smallBlur(const QImage& image, qreal radius, const std::stop_token& stop = {});
+/// `image` at half its size, where every blur of it starts: kept, it spares
+/// each new blur of the same picture that step and the whole picture.
+SmallBlur halvedForBlur(const QImage& image);
+/// The blur of the picture `half` (as `halvedForBlur` made it) stands for.
+SmallBlur smallBlur(const SmallBlur& half, qreal radius, const std::stop_token& stop = {});
 
 } // namespace Orv

@@ -43,11 +43,13 @@ QEasingCurve bezier(QPointF first, QPointF second) {
 }
 
 // What a snapshot's worker hands back: the grab with the covered windows
-// painted over, its blurred copy, that with the looks painted over it, and
-// that as uploaded to the display server (`none` when it refused).
+// painted over, that at half size, its blur, that scaled up with the looks
+// painted over it, and that as uploaded to the display server (`none` when
+// it refused).
 struct Snapshot {
     QImage grabbed;
-    QImage blurred;
+    SmallBlur halvedGrab;
+    SmallBlur blurred;
     QImage picture;
     BackgroundPixmaps::Pixmap pixmap = BackgroundPixmaps::none;
 };
@@ -61,23 +63,11 @@ auto releasingUnshown(Snapshot& made, BackgroundPixmaps& pixmaps) {
     });
 }
 
-// `blurred` with `looks` painted over it: what an overlay shows. Off the
-// main thread, so that showing it is a copy. Painted into `spare` (a
-// picture no longer shown) when it fits: rewriting its pages costs far less
-// than faulting in a fresh 8 MB image for every step of a slider drag. A
-// spare still shared elsewhere is detached by the painter, never changed.
-QImage composedPicture(const QImage& blurred, const FocusLooks& looks, QImage spare = {}) {
-    QImage picture = std::move(spare);
-    if (picture.size() == blurred.size() && picture.format() == blurred.format()) {
-        QPainter painter(&picture);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, blurred);
-    } else {
-        picture = blurred;
-    }
-    QPainter painter(&picture);
-    paintFocusLooks(painter, picture.rect(), looks);
-    return picture;
+// Freeing a screen's pictures (8 MB each at 1920 × 1080) hands their pages
+// back to the system, several milliseconds in all: the thread pool does it.
+void freeOnPool(QList<QImage> pictures) {
+    QThreadPool::globalInstance()->start(
+        [pictures = std::move(pictures)]() mutable { pictures.clear(); });
 }
 
 } // namespace
@@ -98,28 +88,27 @@ struct FocusOverlays::Overlay {
     bool composing = false;
     int composingRadius = 0;
     std::stop_source blurStop;
-    // The kept grab (device pixels), its blurred copy, the radius of that
-    // and the looks the shown picture was composed with.
-    QImage grab;
-    QImage blurred;
+    // The kept grab (device pixels) at half size, its blur, the radius of
+    // that and the looks the shown picture was composed with.
+    SmallBlur halvedGrab;
+    SmallBlur blurred;
     int blurredRadius = 0;
     FocusLooks composedLooks;
-    // The picture shown before the current one, painted into by the next
-    // one composed from the kept grab: by that compose's worker while
-    // `composing`, else only by the main thread. A stopped blur leaves it.
+    // The picture shown before the current one (at first the whole grab),
+    // painted into by the next one composed from the kept grab: by that
+    // compose's worker while `composing`, else only by the main thread. A
+    // stopped compose leaves it.
     std::shared_ptr<QImage> spare = std::make_shared<QImage>();
 
     ~Overlay() {
         if (fadeTimer != 0)
             clock->cancel(fadeTimer);
-        // Freeing a screen's pictures (8 MB each at 1920 × 1080) hands their
-        // pages back to the system, several milliseconds in all: let the
-        // thread pool do it. A running compose still paints into the spare.
-        QList<QImage> pictures{std::move(grab), std::move(blurred), window->takePicture()};
+        // A running compose still paints into the spare.
+        QList<QImage> pictures{std::move(halvedGrab.image), std::move(blurred.image),
+                               window->takePicture()};
         if (!composing)
             pictures.append(std::exchange(*spare, {}));
-        QThreadPool::globalInstance()->start(
-            [pictures = std::move(pictures)]() mutable { pictures.clear(); });
+        freeOnPool(std::move(pictures));
     }
 };
 
@@ -358,28 +347,42 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
                     for (const QRect& rect : covered)
                         painter.fillRect(rect, fill);
                 }
-                taken.blurred = blurredImage(taken.grabbed, radius);
-                taken.picture = composedPicture(taken.blurred, looks);
+                taken.halvedGrab = halvedForBlur(taken.grabbed);
+                taken.blurred = smallBlur(taken.halvedGrab, radius);
+                composeFocusPicture(taken.picture, taken.blurred, looks);
                 taken.pixmap = pixmaps->upload(taken.picture);
                 return taken;
             });
         Snapshot pictures = co_await taking;
+        // The future's own copy would make painting into the grab copy it.
+        taking = {};
         if (!self)
             co_return;
         const auto releaseUnshown = releasingUnshown(pictures, *pixmaps);
+        // What is not kept (all of a late snapshot) is freed on the pool.
+        QList<QImage> unkept;
+        const auto freeUnkept = qScopeGuard([&unkept, &pictures] {
+            unkept += {std::move(pictures.grabbed), std::move(pictures.halvedGrab.image),
+                       std::move(pictures.blurred.image), std::move(pictures.picture)};
+            freeOnPool(std::move(unkept));
+        });
         shown = self->find(key);
         if (!shown || shown->generation != generation || shown->screen != screen)
             co_return;
         shown->snapshotPending = false;
         if (pictures.grabbed.isNull() && !std::exchange(self->m_captureFailureLogged, true))
             qCWarning(lcFocus).noquote() << "orv: could not capture the screen for focus mode";
-        shown->grab = pictures.grabbed;
-        shown->blurred = pictures.blurred;
+        unkept.append(std::exchange(shown->halvedGrab, pictures.halvedGrab).image);
+        unkept.append(std::exchange(shown->blurred, pictures.blurred).image);
         shown->blurredRadius = radius;
         shown->composedLooks = looks;
-        // Not kept as the spare: a compose from the earlier grab may run.
-        shown->window->setPicture(pictures.picture,
-                                  std::exchange(pictures.pixmap, BackgroundPixmaps::none));
+        unkept.append(shown->window->setPicture(
+            pictures.picture, std::exchange(pictures.pixmap, BackgroundPixmaps::none)));
+        // The whole grab, no longer needed, is the canvas of the next
+        // picture: one of its size is not made afresh for the first step of
+        // a drag. Not while a compose from the earlier grab paints the spare.
+        if (!shown->composing)
+            unkept.append(std::exchange(*shown->spare, std::exchange(pictures.grabbed, {})));
         self->show(*shown);
         // The looks may have changed while it was taken.
         self->restyle(*shown);
@@ -387,7 +390,7 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
 }
 
 void FocusOverlays::restyle(Overlay& overlay) {
-    if (overlay.grab.isNull() || overlay.snapshotPending)
+    if (overlay.halvedGrab.isNull() || overlay.snapshotPending)
         return;
     const int radius = qRound(m_looks.blurRadius * overlay.window->devicePixelRatio());
     if (overlay.composing) {
@@ -403,31 +406,50 @@ void FocusOverlays::restyle(Overlay& overlay) {
     overlay.composingRadius = radius;
     overlay.blurStop = std::stop_source();
     // New looks alone keep the blur.
-    const QImage blurred = radius == overlay.blurredRadius ? overlay.blurred : QImage();
+    const SmallBlur blurred = radius == overlay.blurredRadius ? overlay.blurred : SmallBlur();
     const QPointer<FocusOverlays> self(this);
-    startTask([self, key = overlay.key, grab = overlay.grab, blurred, radius, looks = m_looks,
+    startTask([self, key = overlay.key, grab = overlay.halvedGrab, blurred, radius, looks = m_looks,
                stop = overlay.blurStop.get_token(), spare = overlay.spare,
                pixmaps = &m_services.backgroundPixmaps](CancellationToken) -> QCoro::Task<> {
-        QFuture<Snapshot> composing =
-            QtConcurrent::run([grab, blurred, radius, looks, stop, spare, pixmaps] {
-                Snapshot made;
-                made.blurred = blurred.isNull() ? blurredImage(grab, radius, stop) : blurred;
-                if (made.blurred.isNull())
-                    return made;
-                made.picture = composedPicture(made.blurred, looks, std::exchange(*spare, {}));
-                made.pixmap = pixmaps->upload(made.picture);
+        QFuture<Snapshot> composing = QtConcurrent::run([grab, blurred, radius, looks, stop, spare,
+                                                         pixmaps] {
+            // A newer strength stops each step early: the picture for
+            // the drag's last strength waits for none of the older ones.
+            Snapshot made;
+            made.blurred = blurred.isNull() ? smallBlur(grab, radius, stop) : blurred;
+            if (made.blurred.isNull())
                 return made;
-            });
+            // Painted into the picture shown before, which a stop leaves
+            // as the spare.
+            QImage picture = std::exchange(*spare, {});
+            if (!composeFocusPicture(picture, made.blurred, looks, stop) || stop.stop_requested()) {
+                *spare = std::move(picture);
+                return Snapshot{};
+            }
+            made.picture = std::move(picture);
+            made.pixmap = pixmaps->upload(made.picture);
+            return made;
+        });
         Snapshot made = co_await composing;
         if (!self)
             co_return;
         const auto releaseUnshown = releasingUnshown(made, *pixmaps);
+        // What is not kept (a late picture, a gone overlay's spare) is freed
+        // on the pool.
+        QList<QImage> unkept;
+        const auto freeUnkept = qScopeGuard([&unkept, &made] {
+            unkept += {std::move(made.picture), std::move(made.blurred.image)};
+            freeOnPool(std::move(unkept));
+        });
         Overlay* shown = self->find(key);
-        // Another overlay of the same screen is none of this one's business.
-        if (!shown || shown->spare != spare)
+        // Another overlay of the same screen is none of this one's business;
+        // a gone one left its spare to this compose.
+        if (!shown || shown->spare != spare) {
+            unkept.append(std::exchange(*spare, {}));
             co_return;
+        }
         shown->composing = false;
-        if (shown->snapshotPending || shown->grab.cacheKey() != grab.cacheKey())
+        if (shown->snapshotPending || shown->halvedGrab.image.cacheKey() != grab.image.cacheKey())
             co_return;
         if (!made.picture.isNull()) {
             shown->blurred = made.blurred;

@@ -4,6 +4,9 @@
 #include "OrvTest.h"
 #include "Windows/Focus/FocusLooks.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <limits>
 
 using namespace Orv;
@@ -104,6 +107,76 @@ private Q_SLOTS:
         for (int x = 200 - radius; x < 200 + radius; ++x)
             QVERIFY(qRed(blurred.pixel(x + 1, 30)) >= qRed(blurred.pixel(x, 30)));
         QVERIFY(blurredImage(QImage(), radius).isNull());
+    }
+
+    // The one-pass picture is what the painter draws over a copy of the
+    // blurred picture, to a step or two of rounding, for every channel
+    // value under the fill, the tint and the grain.
+    void aComposedPictureIsThePaintedLooks_data() {
+        QTest::addColumn<FocusSettings>("settings");
+        QTest::addColumn<bool>("dark");
+        const auto with = [](double dim, double wash, double grain) {
+            FocusSettings settings;
+            settings.dimOpacity = dim;
+            settings.washOpacity = wash;
+            settings.grainOpacity = grain;
+            return settings;
+        };
+        QTest::newRow("defaults, light") << FocusSettings() << false;
+        QTest::newRow("defaults, dark") << FocusSettings() << true;
+        QTest::newRow("no dim, wash or grain") << with(0, 0, 0) << false;
+        QTest::newRow("strongest") << with(0.5, 0.5, 0.4) << true;
+        QTest::newRow("grain alone") << with(0, 0, 0.25) << false;
+    }
+    void aComposedPictureIsThePaintedLooks() {
+        QFETCH(FocusSettings, settings);
+        QFETCH(bool, dark);
+        const FocusLooks looks = FocusLooks::from(settings, dark);
+        // Every value in each channel, across a picture wider than the grain.
+        QImage blurred(700, 400, QImage::Format_RGB32);
+        for (int y = 0; y < blurred.height(); ++y) {
+            for (int x = 0; x < blurred.width(); ++x)
+                blurred.setPixel(x, y, qRgb(x % 256, (x + y) % 256, (x * 7 + y * 3) % 256));
+        }
+        QImage painted = blurred.copy();
+        QPainter painter(&painted);
+        paintFocusLooks(painter, painted.rect(), looks);
+        painter.end();
+        QImage composed;
+        QVERIFY(composeFocusPicture(composed, blurred, looks));
+        QCOMPARE(composed.size(), blurred.size());
+        QCOMPARE(composed.format(), QImage::Format_RGB32);
+        int worst = 0;
+        for (int y = 0; y < blurred.height(); ++y) {
+            for (int x = 0; x < blurred.width(); ++x) {
+                const QRgb a = composed.pixel(x, y);
+                const QRgb b = painted.pixel(x, y);
+                QCOMPARE(qAlpha(a), 255);
+                worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                  qAbs(qBlue(a) - qBlue(b))});
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    // A picture still held elsewhere is never painted into; one of the
+    // right size is reused; a stop leaves no finished picture.
+    void composingKeepsPicturesHeldElsewhere() {
+        QImage blurred(64, 48, QImage::Format_RGB32);
+        blurred.fill(qRgb(200, 100, 50));
+        const FocusLooks looks = FocusLooks::from(FocusSettings(), false);
+        QImage held(64, 48, QImage::Format_RGB32);
+        held.fill(Qt::red);
+        QImage picture = held;
+        QVERIFY(composeFocusPicture(picture, blurred, looks));
+        QCOMPARE(held.pixel(10, 10), qRgb(255, 0, 0));
+        QVERIFY(picture.pixel(10, 10) != held.pixel(10, 10));
+        const uchar* pages = picture.constBits();
+        QVERIFY(composeFocusPicture(picture, blurred, looks));
+        QCOMPARE(picture.constBits(), pages);
+        std::stop_source stop;
+        stop.request_stop();
+        QVERIFY(!composeFocusPicture(picture, blurred, looks, stop.get_token()));
     }
 
     // A blur whose stop was asked for gives no picture.

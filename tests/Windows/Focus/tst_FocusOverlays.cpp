@@ -80,10 +80,8 @@ struct Desktop {
         QImage grab = screenGrab.grab(QRect(0, 0, 1280, 800));
         QPainter(&grab).fillRect(QRect(100, 300, 400, 300), Qt::black);
         const FocusLooks looks = FocusLooks::from(settings, false);
-        QImage picture = blurredImage(grab, looks.blurRadius);
-        QPainter painter(&picture);
-        paintFocusLooks(painter, picture.rect(), looks);
-        painter.end();
+        QImage picture;
+        composeFocusPicture(picture, blurredImage(grab, looks.blurRadius), looks);
         return picture;
     }
 
@@ -313,6 +311,37 @@ private Q_SLOTS:
             desktop.waitForSnapshots();
             QCOMPARE(overlay->picture(), desktop.composedAfresh());
         }
+    }
+
+    // A drag: strengths come faster than pictures. One picture is composed
+    // at a time, an older strength gives way to the newest, and the last one
+    // is shown; the steps between get no picture of their own.
+    void aDragShowsItsLastStrength() {
+        Desktop desktop(false);
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.waitForSnapshots();
+        const auto uploads = [&desktop] {
+            return std::ranges::count_if(
+                desktop.backgroundPixmaps.calls(), [](const FakeBackgroundPixmaps::Call& call) {
+                    return call.kind == FakeBackgroundPixmaps::Call::Upload;
+                });
+        };
+        const auto uploadsBefore = uploads();
+        // Held, a picture stays at the server's door while newer strengths come.
+        desktop.backgroundPixmaps.setHoldingUploads(true);
+        for (int step = 0; step < 10; ++step) {
+            desktop.settings.blurOpacity = 0.1 + 0.05 * step;
+            desktop.overlays.apply({left}, desktop.settings);
+            runPostedEvents();
+        }
+        desktop.backgroundPixmaps.setHoldingUploads(false);
+        desktop.waitForSnapshots();
+        QCOMPARE(desktop.overlays.overlay(keyOf(left))->picture(), desktop.composedAfresh());
+        QCOMPARE(desktop.overlays.shownBlurRadius(keyOf(left)),
+                 FocusLooks::from(desktop.settings, false).blurRadius);
+        QVERIFY2(uploads() - uploadsBefore <= 2, qPrintable(QString::number(uploads())));
+        QCOMPARE(desktop.backgroundPixmaps.held().size(), 1);
+        QVERIFY(desktop.freedOnlyOnceReplaced());
     }
 
     // Without a compositor each picture is put on the display server by the
