@@ -33,7 +33,6 @@ MarkdownHighlighter::MarkdownHighlighter(QTextDocument* document, Style style)
     , m_style(std::move(style)) {
     buildRules();
     m_turnTimer.setSingleShot(true);
-    m_turnTimer.setInterval(0);
     connect(&m_turnTimer, &QTimer::timeout, this, &MarkdownHighlighter::styleWaitingBlocks);
     setParent(document);
     // Around the base class's own handler, which styles the changed blocks:
@@ -142,6 +141,12 @@ void MarkdownHighlighter::changeEnds() {
     m_change.reset();
 }
 
+void MarkdownHighlighter::startTurns() {
+    m_turnsWanted = false;
+    if (!m_turnTimer.isActive())
+        m_turnTimer.start(firstTurnDelay);
+}
+
 bool MarkdownHighlighter::defersCurrentBlock() {
     const QTextBlock block = currentBlock();
     const bool waiting = block.userState() == waitingState;
@@ -185,7 +190,7 @@ void MarkdownHighlighter::styleWaitingBlocks() {
     if (!block.isValid())
         return;
     m_waitingFrom.setPosition(block.position());
-    m_turnTimer.start();
+    m_turnTimer.start(0);
 }
 
 void MarkdownHighlighter::highlightBlock(const QString& text) {
@@ -193,7 +198,12 @@ void MarkdownHighlighter::highlightBlock(const QString& text) {
         setCurrentBlockState(waitingState);
         if (m_waitingFrom.isNull() || currentBlock().position() < m_waitingFrom.position())
             m_waitingFrom = QTextCursor(currentBlock());
-        m_turnTimer.start();
+        // Queued: the timer starts once the change is laid out and its event
+        // is done, however long that took.
+        if (!m_turnsWanted) {
+            m_turnsWanted = true;
+            QMetaObject::invokeMethod(this, &MarkdownHighlighter::startTurns, Qt::QueuedConnection);
+        }
         return;
     }
     setCurrentBlockState(styledState);
