@@ -119,8 +119,13 @@ private:
     void buildRules();
     /// Whether the current block waits for a later turn.
     bool defersCurrentBlock();
-    void changeBegins(int position, int added);
-    void changeEnds();
+    /// Styles a change the document tells of: both ends of a long one, its
+    /// middle marked to wait.
+    void styleChange(int position, int removed, int added);
+    /// Marks the blocks in the middle of the change being styled to wait.
+    void waitInMiddle();
+    /// Notes that `block` waits, and that later turns are due.
+    void waitForTurn(const QTextBlock& block);
     /// Starts the later turns that a change left, once its event is done.
     void startTurns();
     /// Styles the next `styledPerTurn` characters that wait.
@@ -128,9 +133,8 @@ private:
     /// The formats of a block holding `text`.
     QList<QTextLayout::FormatRange> formatRanges(const QString& text) const;
 
-    /// Around the base class's handler of the document's changes.
-    QMetaObject::Connection m_changeBegins;
-    QMetaObject::Connection m_changeEnds;
+    /// To `styleChange`, in place of the base class's handler.
+    QMetaObject::Connection m_changes;
     /// Blocks of a change wait for later turns that `startTurns` starts.
     bool m_turnsWanted = false;
     /// The change being styled, while it is: [from, to).
