@@ -54,7 +54,7 @@ public:
     /// Pastes the clipboard's text (CLIPBOARD) in place of `start` to `end`,
     /// one undo step, as the edit's own paste of plain text would; nothing
     /// when the clipboard holds no text. The edit's own paste copies the
-    /// text through a document of its own first, a quarter more time for a
+    /// text through a document of its own first, up to a third more time for a
     /// long text. Answers false when there is no document to paste into.
     Q_INVOKABLE bool paste(int start, int end);
 
