@@ -33,24 +33,24 @@ MarkdownHighlighter::MarkdownHighlighter(QTextDocument* document, Style style)
     , m_style(std::move(style)) {
     buildRules();
     m_turnTimer.setSingleShot(true);
-    m_turnTimer.setInterval(0);
     connect(&m_turnTimer, &QTimer::timeout, this, &MarkdownHighlighter::styleWaitingBlocks);
     setParent(document);
-    // Around the base class's own handler, which styles the changed blocks:
-    // connected before and after it, so called so.
-    m_changeBegins =
-        connect(document, &QTextDocument::contentsChange, this,
-                [this](int position, int, int added) { changeBegins(position, added); });
     setDocument(document);
-    m_changeEnds =
-        connect(document, &QTextDocument::contentsChange, this, &MarkdownHighlighter::changeEnds);
+    // In place of the base class's own handler, which styles every block a
+    // change touches, one by one: the middle of a long change is only marked
+    // to wait. Its handler is still what styles the rest.
+    [[maybe_unused]] const bool handlerTaken =
+        disconnect(document, SIGNAL(contentsChange(int, int, int)), this,
+                   SLOT(_q_reformatBlocks(int, int, int)));
+    Q_ASSERT(handlerTaken);
+    m_changes =
+        connect(document, &QTextDocument::contentsChange, this, &MarkdownHighlighter::styleChange);
 }
 
 MarkdownHighlighter::~MarkdownHighlighter() {
     // The base class's destructor takes the formats off, a change the
     // document tells of once this part is gone.
-    disconnect(m_changeBegins);
-    disconnect(m_changeEnds);
+    disconnect(m_changes);
 }
 
 void MarkdownHighlighter::setStyle(Style style) {
@@ -134,12 +134,57 @@ void MarkdownHighlighter::buildRules() {
     }
 }
 
-void MarkdownHighlighter::changeBegins(int position, int added) {
+void MarkdownHighlighter::styleChange(int position, int removed, int added) {
+    // The base class's handler: styles the blocks from `from` to `from` +
+    // `count` (one character further after a removal, which may have joined
+    // two blocks), and the blocks after them while their state changes.
+    const auto styleBlocks = [this](int from, int removedThere, int count) {
+        QMetaObject::invokeMethod(this, "_q_reformatBlocks", Q_ARG(int, from),
+                                  Q_ARG(int, removedThere), Q_ARG(int, count));
+    };
     m_change = std::pair{position, position + added};
+    if (added <= 2 * styledAtOnce) {
+        styleBlocks(position, removed, added);
+    } else {
+        // Marked before the ends are styled, so that styling stops at them.
+        waitInMiddle();
+        styleBlocks(position, 0, styledAtOnce);
+        styleBlocks(position + added - styledAtOnce, removed, styledAtOnce);
+    }
+    m_change.reset();
 }
 
-void MarkdownHighlighter::changeEnds() {
-    m_change.reset();
+void MarkdownHighlighter::waitInMiddle() {
+    const auto [from, to] = *m_change;
+    QTextBlock block = document()->findBlock(from + styledAtOnce);
+    if (block.position() < from + styledAtOnce)
+        block = block.next();
+    for (; block.isValid() && block.position() + block.length() <= to - styledAtOnce;
+         block = block.next()) {
+        // A new block has no formats; one that had some shows plain until
+        // its turn, as its text would after the base class's pass.
+        if (QTextLayout* layout = block.layout(); !layout->formats().isEmpty())
+            layout->clearFormats();
+        block.setUserState(waitingState);
+        waitForTurn(block);
+    }
+}
+
+void MarkdownHighlighter::waitForTurn(const QTextBlock& block) {
+    if (m_waitingFrom.isNull() || block.position() < m_waitingFrom.position())
+        m_waitingFrom = QTextCursor(block);
+    // Queued: the timer starts once the change is laid out and its event is
+    // done, however long that took.
+    if (!m_turnsWanted) {
+        m_turnsWanted = true;
+        QMetaObject::invokeMethod(this, &MarkdownHighlighter::startTurns, Qt::QueuedConnection);
+    }
+}
+
+void MarkdownHighlighter::startTurns() {
+    m_turnsWanted = false;
+    if (!m_turnTimer.isActive())
+        m_turnTimer.start(firstTurnDelay);
 }
 
 bool MarkdownHighlighter::defersCurrentBlock() {
@@ -185,15 +230,13 @@ void MarkdownHighlighter::styleWaitingBlocks() {
     if (!block.isValid())
         return;
     m_waitingFrom.setPosition(block.position());
-    m_turnTimer.start();
+    m_turnTimer.start(0);
 }
 
 void MarkdownHighlighter::highlightBlock(const QString& text) {
     if (defersCurrentBlock()) {
         setCurrentBlockState(waitingState);
-        if (m_waitingFrom.isNull() || currentBlock().position() < m_waitingFrom.position())
-            m_waitingFrom = QTextCursor(currentBlock());
-        m_turnTimer.start();
+        waitForTurn(currentBlock());
         return;
     }
     setCurrentBlockState(styledState);

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,7 +34,9 @@ namespace Orv {
 /// A long change (a paste) is styled at its two ends at once, where the view
 /// is (the caret ends the change), and in the middle on later turns of the
 /// event loop, `styledPerTurn` characters at a time, so the paste shows
-/// without waiting for every line's styling and the layout it redoes.
+/// without waiting for every line's styling and the layout it redoes. The
+/// first of those turns waits `firstTurnDelay` after the event that pasted,
+/// for the frame that shows the paste.
 /// Main thread.
 class MarkdownHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
@@ -43,6 +46,10 @@ public:
     static constexpr int styledAtOnce = 8 * 1024;
     /// Characters of a long change's middle styled on each later turn.
     static constexpr int styledPerTurn = 16 * 1024;
+    /// How long the first later turn waits after the event that made a
+    /// change: a frame's time, so the changed text is drawn before the turns
+    /// begin.
+    static constexpr std::chrono::milliseconds firstTurnDelay{16};
 
     /// What the styling draws with.
     struct Style {
@@ -65,7 +72,7 @@ public:
 
     /// Whether a later turn is due: blocks of a long change may still wait
     /// for their styling.
-    bool isStylingLater() const { return m_turnTimer.isActive(); }
+    bool isStylingLater() const { return m_turnsWanted || m_turnTimer.isActive(); }
 
 Q_SIGNALS:
     /// Blocks were styled on a later turn. Their layouts are redone, but a
@@ -112,16 +119,24 @@ private:
     void buildRules();
     /// Whether the current block waits for a later turn.
     bool defersCurrentBlock();
-    void changeBegins(int position, int added);
-    void changeEnds();
+    /// Styles a change the document tells of: both ends of a long one, its
+    /// middle marked to wait.
+    void styleChange(int position, int removed, int added);
+    /// Marks the blocks in the middle of the change being styled to wait.
+    void waitInMiddle();
+    /// Notes that `block` waits, and that later turns are due.
+    void waitForTurn(const QTextBlock& block);
+    /// Starts the later turns that a change left, once its event is done.
+    void startTurns();
     /// Styles the next `styledPerTurn` characters that wait.
     void styleWaitingBlocks();
     /// The formats of a block holding `text`.
     QList<QTextLayout::FormatRange> formatRanges(const QString& text) const;
 
-    /// Around the base class's handler of the document's changes.
-    QMetaObject::Connection m_changeBegins;
-    QMetaObject::Connection m_changeEnds;
+    /// To `styleChange`, in place of the base class's handler.
+    QMetaObject::Connection m_changes;
+    /// Blocks of a change wait for later turns that `startTurns` starts.
+    bool m_turnsWanted = false;
     /// The change being styled, while it is: [from, to).
     std::optional<std::pair<int, int>> m_change;
     /// At or before the first block that waits, while any does.

@@ -3,6 +3,9 @@
 
 #include "Conversation/MarkdownTextEdits.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTextDocument>
 
 namespace Orv {
@@ -67,6 +70,16 @@ QList<int> MarkdownInputStyling::wrapSelection(int start, int end, const QString
 void MarkdownInputStyling::toggleLinePrefix(int position, const QString& prefix) {
     if (m_document)
         MarkdownTextEdits::toggleLinePrefix(*m_document->textDocument(), position, prefix);
+}
+
+bool MarkdownInputStyling::paste(int start, int end) {
+    if (!m_document)
+        return false;
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QString text = offered ? offered->text() : QString();
+    if (!text.isEmpty())
+        MarkdownTextEdits::replaceSelection(*m_document->textDocument(), {start, end}, text);
+    return true;
 }
 
 void MarkdownInputStyling::restyle() {

@@ -51,6 +51,12 @@ public:
                                          const QString& suffix = {});
     /// Toggles `prefix` at the start of the line that holds `position`.
     Q_INVOKABLE void toggleLinePrefix(int position, const QString& prefix);
+    /// Pastes the clipboard's text (CLIPBOARD) in place of `start` to `end`,
+    /// one undo step, as the edit's own paste of plain text would; nothing
+    /// when the clipboard holds no text. The edit's own paste copies the
+    /// text through a document of its own first, up to a third more time for a
+    /// long text. Answers false when there is no document to paste into.
+    Q_INVOKABLE bool paste(int start, int end);
 
 Q_SIGNALS:
     void changed();

@@ -50,4 +50,13 @@ void toggleLinePrefix(QTextDocument& document, int position, const QString& pref
     cursor.endEditBlock();
 }
 
+void replaceSelection(QTextDocument& document, Selection selection, const QString& text) {
+    const int length = document.characterCount() - 1;
+    QTextCursor cursor(&document);
+    cursor.setPosition(std::clamp(selection.start, 0, length));
+    cursor.setPosition(std::clamp(selection.end, 0, length), QTextCursor::KeepAnchor);
+    // One edit block: the selection's removal and the insertion.
+    cursor.insertText(text);
+}
+
 } // namespace Orv::MarkdownTextEdits

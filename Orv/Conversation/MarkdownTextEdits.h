@@ -32,6 +32,10 @@ Selection wrapSelection(QTextDocument& document, Selection selection, const QStr
 /// that line changes.
 void toggleLinePrefix(QTextDocument& document, int position, const QString& prefix);
 
+/// Puts `text` in place of the selection, in one edit: a caret there moves
+/// to the text's end, as after typing it.
+void replaceSelection(QTextDocument& document, Selection selection, const QString& text);
+
 } // namespace MarkdownTextEdits
 
 } // namespace Orv

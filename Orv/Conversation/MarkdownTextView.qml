@@ -105,6 +105,12 @@ Flickable {
             field.keyPressed(event);
             if (event.accepted)
                 return;
+            // The clipboard's text in one insertion: the edit's own paste
+            // copies a long text through a document of its own first.
+            if (event.matches(StandardKey.Paste) && !edit.readOnly) {
+                event.accepted = styling.paste(edit.selectionStart, edit.selectionEnd);
+                return;
+            }
             if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
                 return;
             event.accepted = true;

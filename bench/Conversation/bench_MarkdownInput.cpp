@@ -6,10 +6,11 @@
 //   key press sent to the window, the event loop run once and a frame drawn,
 //   the restyle of the changed line and the relayout included. Reports the
 //   median, 95th percentile and longest keystroke;
-// - pasting 1 MB of markdown into the empty field: the insertion (which
-//   lays out every new line and styles both ends of the paste) and the next
-//   frame, each also reported alone (medians), and the time until the
-//   middle of the paste is styled too, on later turns with a frame each.
+// - pasting 1 MB of markdown into the empty field with Ctrl+V, from the
+//   clipboard, as a person pastes: the key press (whose insertion lays out
+//   every new line and styles both ends of the paste) and the next frame,
+//   each also reported alone (medians), and the time until the middle of
+//   the paste is styled too, on later turns with a frame each.
 
 #include "Conversation/ConversationServices.h"
 #include "Conversation/MarkdownHighlighter.h"
@@ -21,6 +22,7 @@
 #include "Platform/linux/FreedesktopIcons.h"
 #include "ViewKit/ViewKitServices.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -165,11 +167,15 @@ void BM_Paste(benchmark::State& state) {
     std::vector<double> insertMs;
     std::vector<double> frameMs;
     std::vector<double> allStyledMs;
+    QGuiApplication::clipboard()->setText(pasted);
     for (auto _ : state) {
         auto field = open(styling, QString());
         QElapsedTimer timer;
         timer.start();
-        QMetaObject::invokeMethod(field->edit, "insert", Q_ARG(int, 0), Q_ARG(QString, pasted));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, u"\x16"_s);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, u"\x16"_s);
+        QGuiApplication::sendEvent(field->window.get(), &press);
+        QGuiApplication::sendEvent(field->window.get(), &release);
         const qint64 inserted = timer.nsecsElapsed();
         QCoreApplication::processEvents();
         field->window->grabWindow();

@@ -189,6 +189,31 @@ private Q_SLOTS:
         QCOMPARE(linesNotLike(document, bold), (QList<int>{middle, lines}));
     }
 
+    // A long paste over a selection: the lines around it keep their styling
+    // and its ends are styled at once; a second long paste among lines that
+    // still wait leaves nothing unstyled after the turns.
+    void longPasteOverASelection() {
+        const QString line = u"**b** xyz\n"_s;
+        const QString bold = u"dim 2, bold 1, dim 2, plain 4"_s;
+        const int lines = 10 * MarkdownHighlighter::styledAtOnce / 10;
+        QTextDocument document;
+        document.documentLayout();
+        MarkdownHighlighter highlighter(&document, style());
+        QTextCursor(&document).insertText(line.repeated(4));
+
+        QTextCursor selection(document.findBlockByNumber(1));
+        selection.setPosition(document.findBlockByNumber(3).position(), QTextCursor::KeepAnchor);
+        selection.insertText(line.repeated(lines));
+        QVERIFY(highlighter.isStylingLater());
+        for (int styledAtOnce : {0, 1, lines, lines + 1})
+            QCOMPARE(looksOf(document.findBlockByNumber(styledAtOnce)), bold);
+        QCOMPARE(looksOf(document.findBlockByNumber(lines / 2)), u"plain 9"_s);
+
+        QTextCursor(document.findBlockByNumber(lines / 2)).insertText(line.repeated(lines));
+        QTRY_VERIFY(!highlighter.isStylingLater());
+        QCOMPARE(linesNotLike(document, bold), QList<int>{2 * lines + 2});
+    }
+
     // A paste of asterisks a megabyte long is styled block by block without
     // the patterns backtracking across it.
     void longRunOfAsterisks() {

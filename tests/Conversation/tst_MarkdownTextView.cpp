@@ -8,6 +8,8 @@
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QSignalSpy>
@@ -191,6 +193,69 @@ private Q_SLOTS:
         const QImage styled = field.view.grab();
         QVERIFY(drawsSomething(styled));
         QVERIFY(styled != waiting);
+    }
+
+    // Ctrl+V puts the clipboard's text in place of the selection, the caret
+    // after it, as the edit's own paste does (a CR LF is one line break);
+    // one undo takes it back. A clipboard without text changes nothing.
+    void paste_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selectionStart");
+        QTest::addColumn<int>("selectionEnd");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("caret");
+
+        QTest::newRow("at the caret") << u"ab"_s << 1 << 1 << u"X"_s << u"aXb"_s << 2;
+        QTest::newRow("over a selection") << u"abc"_s << 1 << 2 << u"x\ny"_s << u"ax\nyc"_s << 4;
+        QTest::newRow("CR LF") << QString() << 0 << 0 << u"a\r\nb"_s << u"a\nb"_s << 3;
+        QTest::newRow("emoji in UTF-16 units")
+            << u"ab"_s << 1 << 1 << u"👍🏽"_s << u"a👍🏽b"_s << 5;
+        QTest::newRow("no text on the clipboard")
+            << u"abc"_s << 0 << 3 << QString() << u"abc"_s << 3;
+    }
+    void paste() {
+        QFETCH(QString, text);
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionEnd);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, pasted);
+        QFETCH(int, caret);
+        Field field;
+        QVERIFY2(field.loaded, qPrintable(field.view.errors()));
+        field.view.root()->setProperty("text", text);
+        QVERIFY(QMetaObject::invokeMethod(field.edit(), "select", Q_ARG(int, selectionStart),
+                                          Q_ARG(int, selectionEnd)));
+        if (clipboard.isNull())
+            QGuiApplication::clipboard()->clear();
+        else
+            QGuiApplication::clipboard()->setText(clipboard);
+
+        field.view.keyClick(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field.text(), pasted);
+        QCOMPARE(field.edit()->property("cursorPosition").toInt(), caret);
+        if (clipboard.isNull()) {
+            QCOMPARE(field.edit()->property("selectionStart").toInt(), selectionStart);
+            QCOMPARE(field.edit()->property("selectionEnd").toInt(), selectionEnd);
+            return;
+        }
+        field.view.keyClick(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field.text(), text);
+    }
+
+    // A long paste leaves the caret at its end, in view.
+    void longPasteFollowsTheCaret() {
+        Field field("height: 120");
+        QVERIFY2(field.loaded, qPrintable(field.view.errors()));
+        QGuiApplication::clipboard()->setText(u"- item with `code`\n"_s.repeated(4000));
+        field.view.keyClick(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field.text().size(), 4000 * 19);
+        QCOMPARE(field.edit()->property("cursorPosition").toInt(), 4000 * 19);
+        const QRectF caret = field.edit()->property("cursorRectangle").toRectF();
+        const qreal contentY = field.view.root()->property("contentY").toReal();
+        QVERIFY(contentY > 0);
+        QVERIFY(caret.top() >= contentY);
+        QVERIFY(caret.bottom() <= contentY + 120);
     }
 
     // A format wraps the selection and keeps it selected; one undo takes it
