@@ -52,12 +52,10 @@ public:
             return;
         m_loading.insert(sized);
         m_queue.push_back(Load{sized, std::move(icons)});
-        // A task per key up to the pool's size: a load stuck on a slow file
-        // holds up no other.
-        if (m_workers < FileIconCache::loaderPool().maxThreadCount()) {
-            ++m_workers;
-            FileIconCache::loaderPool().start([this] { work(); });
-        }
+        // A task when none is free to take the key (so a load stuck on a slow
+        // file holds up no other); tasks start the others a queue needs, so
+        // the GUI thread starts threads seldom.
+        startWorkerIfNoneFree();
     }
 
 private:
@@ -79,6 +77,16 @@ private:
 
     FileIconLoads() = default;
 
+    // Starts a pool task unless one is free to take a queued key or the pool
+    // is full. Called with `m_mutex` held.
+    void startWorkerIfNoneFree() {
+        if (m_freeWorkers > 0 || m_workers >= FileIconCache::loaderPool().maxThreadCount())
+            return;
+        ++m_workers;
+        ++m_freeWorkers;
+        FileIconCache::loaderPool().start([this] { work(); });
+    }
+
     // A pool task: loads queued keys until none is left.
     void work() {
         for (;;) {
@@ -87,14 +95,19 @@ private:
                 QMutexLocker lock(&m_mutex);
                 if (m_queue.empty()) {
                     --m_workers;
+                    --m_freeWorkers;
                     return;
                 }
                 load = std::move(m_queue.front());
                 m_queue.pop_front();
+                --m_freeWorkers;
+                if (!m_queue.empty())
+                    startWorkerIfNoneFree();
             }
             QImage image = FileIconCache::load(load.sized.key, *load.icons, load.sized.size);
             load.icons.reset(); // released here, not on the GUI thread
             QMutexLocker lock(&m_mutex);
+            ++m_freeWorkers;
             m_loading.remove(load.sized);
             m_loaded.push_back(Loaded{std::move(load.sized), std::move(image)});
             if (!m_deliveryPosted) {
@@ -185,6 +198,7 @@ private:
     QSet<FileIconCache::SizedKey> m_loading; // queued or being loaded
     std::deque<Loaded> m_loaded;
     int m_workers = 0;
+    int m_freeWorkers = 0; // tasks not in a load
     bool m_deliveryPosted = false;
 };
 
