@@ -130,21 +130,7 @@ private Q_SLOTS:
     // one load each.
     void aGridOfColdIconsShowsEveryIcon() {
         QmlViewFixture grid;
-        ViewKitServices::install(grid.engine(), m_icons);
-        QVERIFY2(grid.load("import QtQuick\nimport Orv.ViewKit\n"
-                           "Grid { columns: 20; Repeater {"
-                           " model: Array.from({length: 300}, (_, i) => '/grid/file-' + i);"
-                           " AsyncFileIcon { required property string modelData;"
-                           " width: 4; height: 4; source: modelData } } }",
-                           {}, QSize(80, 60)),
-                 qPrintable(grid.errors()));
-        QList<FileIconImage*> images;
-        for (QQuickItem* icon : grid.root()->childItems()) {
-            for (QQuickItem* child : icon->childItems()) {
-                if (auto* image = qobject_cast<FileIconImage*>(child))
-                    images.append(image);
-            }
-        }
+        const QList<FileIconImage*> images = showGrid(grid, u"/grid"_qs, 300);
         QCOMPARE(images.size(), 300);
         QTRY_VERIFY(std::all_of(images.cbegin(), images.cend(),
                                 [](const FileIconImage* image) { return image->isReady(); }));
@@ -231,21 +217,7 @@ private Q_SLOTS:
     void loadedIconsShowABoundedSharePerFrame() {
         m_icons->holdLoads();
         QmlViewFixture grid;
-        ViewKitServices::install(grid.engine(), m_icons);
-        QVERIFY2(grid.load("import QtQuick\nimport Orv.ViewKit\n"
-                           "Grid { columns: 20; Repeater {"
-                           " model: Array.from({length: 200}, (_, i) => '/burst/file-' + i);"
-                           " AsyncFileIcon { required property string modelData;"
-                           " width: 4; height: 4; source: modelData } } }",
-                           {}, QSize(80, 40)),
-                 qPrintable(grid.errors()));
-        QList<FileIconImage*> images;
-        for (QQuickItem* icon : grid.root()->childItems()) {
-            for (QQuickItem* child : icon->childItems()) {
-                if (auto* image = qobject_cast<FileIconImage*>(child))
-                    images.append(image);
-            }
-        }
+        const QList<FileIconImage*> images = showGrid(grid, u"/burst"_qs, 200);
         QCOMPARE(images.size(), 200);
         QTRY_COMPARE(m_icons->heldCount(), int(FileIconCache::loaderPool().maxThreadCount()));
         const auto readyCount = [&images] {
@@ -326,6 +298,28 @@ private:
         if (!loaded)
             qWarning().noquote() << view.errors();
         return loaded;
+    }
+    // Shows `count` icons of files in `folder`, 4 by 4 points, 20 to a row;
+    // returns their images, in order (none when the grid does not load).
+    QList<FileIconImage*> showGrid(QmlViewFixture& grid, const QString& folder, int count) {
+        ViewKitServices::install(grid.engine(), m_icons);
+        const QByteArray qml = "import QtQuick\nimport Orv.ViewKit\n"
+                               "Grid { columns: 20; Repeater { model: Array.from({length: " +
+                               QByteArray::number(count) + "}, (_, i) => '" + folder.toUtf8() +
+                               "/file-' + i); AsyncFileIcon { required property string modelData;"
+                               " width: 4; height: 4; source: modelData } } }";
+        if (!grid.load(qml, {}, QSize(80, 4 * ((count + 19) / 20)))) {
+            qWarning().noquote() << grid.errors();
+            return {};
+        }
+        QList<FileIconImage*> images;
+        for (QQuickItem* icon : grid.root()->childItems()) {
+            for (QQuickItem* child : icon->childItems()) {
+                if (auto* image = qobject_cast<FileIconImage*>(child))
+                    images.append(image);
+            }
+        }
+        return images;
     }
     // The side, in device pixels, of an icon shown in `showIcon`'s frame.
     static int shownSide(const QmlViewFixture& view) { return qCeil(30 * view.devicePixelRatio()); }
