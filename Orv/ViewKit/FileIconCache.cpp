@@ -49,16 +49,20 @@ QString FileIconCache::bundlePrefix() {
     return QStringLiteral("bundle:");
 }
 
-std::optional<QImage> FileIconCache::find(const QString& key) {
+int FileIconCache::boundedSize(int size) {
+    return std::clamp(size, 1, maxPixelSize);
+}
+
+std::optional<QImage> FileIconCache::find(const QString& key, int size) {
     QMutexLocker lock(&m_mutex);
-    if (const QImage* image = m_images.object(key))
+    if (const QImage* image = m_images.object(SizedKey{key, boundedSize(size)}))
         return *image;
     return std::nullopt;
 }
 
-void FileIconCache::insert(const QString& key, const QImage& image) {
+void FileIconCache::insert(const QString& key, const QImage& image, int size) {
     QMutexLocker lock(&m_mutex);
-    m_images.insert(key, new QImage(image));
+    m_images.insert(SizedKey{key, boundedSize(size)}, new QImage(image));
 }
 
 int FileIconCache::count() const {
@@ -71,21 +75,22 @@ void FileIconCache::clear() {
     m_images.clear();
 }
 
-QImage FileIconCache::load(const QString& key, const DesktopIcons& icons) {
+QImage FileIconCache::load(const QString& key, const DesktopIcons& icons, int size) {
     FileIconCache& cache = shared();
-    if (auto cached = cache.find(key))
+    const int side = boundedSize(size);
+    if (auto cached = cache.find(key, side))
         return *cached;
     QImage image;
     if (key.startsWith(bundlePrefix())) {
         const QString id = key.mid(bundlePrefix().size());
         if (const QString alias = aliasedIcon(id); !alias.isEmpty())
-            image = icons.themeIcon(alias, pixelSize);
+            image = icons.themeIcon(alias, side);
         if (image.isNull())
-            image = icons.applicationIcon(id, pixelSize);
+            image = icons.applicationIcon(id, side);
     } else {
-        image = icons.fileIcon(key, pixelSize);
+        image = icons.fileIcon(key, side);
     }
-    cache.insert(key, image);
+    cache.insert(key, image, side);
     return image;
 }
 

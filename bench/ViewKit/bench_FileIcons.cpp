@@ -5,7 +5,11 @@
 // fills while it scrolls. Reports the time until the last icon shows, the GUI
 // thread's longest stall meanwhile (the longest gap between two turns of the
 // event loop, frames drawn included), how many turns took over 4 ms, and the
-// time one turn takes to hand all 1,000 sources at once.
+// time one turn takes to hand all 1,000 sources at once. Beside each cold
+// round runs a floor round: a second grid of the same items shows the same
+// icons from the cache, measured alike (its first round also on a fresh
+// grid), so the cold figures read against what the GUI thread costs without
+// any load, on the same machine at the same time.
 
 #include "Platform/linux/FreedesktopIcons.h"
 #include "ViewKit/FileIconCache.h"
@@ -29,6 +33,7 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
+#include <string>
 
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 
@@ -162,29 +167,50 @@ Round showAll(Sheet& sheet, const QStringList& paths) {
 std::shared_ptr<const Orv::DesktopIcons> desktopIcons;
 QStringList paths;
 
-// Rounds of showing every icon; `cold` empties the cache before each.
+// The worst of several rounds.
+struct Worst {
+    double longestStallMs = 0;
+    double longestStallCpuMs = 0;
+    int turnsOver4Ms = 0;
+
+    void add(const Round& round) {
+        longestStallMs = std::max(longestStallMs, round.longestStallMs);
+        longestStallCpuMs = std::max(longestStallCpuMs, round.longestStallCpuMs);
+        turnsOver4Ms += round.turnsOver4Ms;
+    }
+    void report(benchmark::State& state, const std::string& prefix) const {
+        state.counters[prefix + "turns_over_4ms"] = turnsOver4Ms;
+        state.counters[prefix + "longest_stall_ms"] = longestStallMs;
+        state.counters[prefix + "longest_stall_cpu_ms"] = longestStallCpuMs;
+    }
+};
+
+// Rounds of showing every icon; `cold` empties the cache before each, and
+// runs a floor round beside it.
 void showRounds(benchmark::State& state, bool cold) {
     auto sheet = makeSheet(desktopIcons);
-    if (!cold)
+    std::unique_ptr<Sheet> floorSheet;
+    if (cold)
+        floorSheet = makeSheet(desktopIcons);
+    else
         showAll(*sheet, paths); // fills the cache
-    double longest = 0;
-    double longestCpu = 0;
+    Worst worst;
+    Worst floor;
     double last = 0;
-    int turnsOver4Ms = 0;
     for (auto _ : state) {
         if (cold)
             Orv::FileIconCache::shared().clear();
         const Round round = showAll(*sheet, paths);
         state.SetIterationTime(round.lastIconMs / 1000);
-        longest = std::max(longest, round.longestStallMs);
-        longestCpu = std::max(longestCpu, round.longestStallCpuMs);
+        worst.add(round);
         last = round.lastIconMs;
-        turnsOver4Ms += round.turnsOver4Ms;
+        if (floorSheet)
+            floor.add(showAll(*floorSheet, paths));
     }
-    state.counters["turns_over_4ms"] = turnsOver4Ms;
+    worst.report(state, {});
+    if (floorSheet)
+        floor.report(state, "floor_");
     state.counters["last_icon_ms"] = last;
-    state.counters["longest_stall_ms"] = longest;
-    state.counters["longest_stall_cpu_ms"] = longestCpu;
 }
 
 void BM_FileIconsCold(benchmark::State& state) {

@@ -8,7 +8,10 @@
 #include "ViewKit/ViewKitServices.h"
 
 #include <QThreadPool>
+#include <QtMath>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 
@@ -80,11 +83,11 @@ private Q_SLOTS:
         QFETCH(bool, newSourceCached);
         const QString oldSource = u"/tmp/old.png"_qs;
         const QString newSource = u"/tmp/new.png"_qs;
-        if (newSourceCached)
-            FileIconCache::shared().insert(newSource, solidImage(Qt::green));
         m_icons->holdLoads();
         QmlViewFixture view;
         QVERIFY(showIcon(view, oldSource));
+        if (newSourceCached)
+            FileIconCache::shared().insert(newSource, solidImage(Qt::green), shownSide(view));
         QTRY_COMPARE(m_icons->heldCount(), 1);
 
         view.root()->setProperty("source", newSource);
@@ -97,12 +100,12 @@ private Q_SLOTS:
 
         // The old load ends last: it is cached, and the view stays as it is.
         m_icons->release(oldSource);
-        QTRY_VERIFY(FileIconCache::shared().find(oldSource).has_value());
+        QTRY_VERIFY(FileIconCache::shared().find(oldSource, shownSide(view)).has_value());
         FileIconCache::loaderPool().waitForDone();
         Orv::Testing::runPostedEvents();
         QCOMPARE(image(view)->source(), newSource);
         QCOMPARE(image(view)->image(), shown);
-        QCOMPARE(centreColor(*FileIconCache::shared().find(oldSource)),
+        QCOMPARE(centreColor(*FileIconCache::shared().find(oldSource, shownSide(view))),
                  FakeDesktopIcons::colorFor(oldSource));
     }
 
@@ -127,21 +130,7 @@ private Q_SLOTS:
     // one load each.
     void aGridOfColdIconsShowsEveryIcon() {
         QmlViewFixture grid;
-        ViewKitServices::install(grid.engine(), m_icons);
-        QVERIFY2(grid.load("import QtQuick\nimport Orv.ViewKit\n"
-                           "Grid { columns: 20; Repeater {"
-                           " model: Array.from({length: 300}, (_, i) => '/grid/file-' + i);"
-                           " AsyncFileIcon { required property string modelData;"
-                           " width: 4; height: 4; source: modelData } } }",
-                           {}, QSize(80, 60)),
-                 qPrintable(grid.errors()));
-        QList<FileIconImage*> images;
-        for (QQuickItem* icon : grid.root()->childItems()) {
-            for (QQuickItem* child : icon->childItems()) {
-                if (auto* image = qobject_cast<FileIconImage*>(child))
-                    images.append(image);
-            }
-        }
+        const QList<FileIconImage*> images = showGrid(grid, u"/grid"_qs, 300);
         QCOMPARE(images.size(), 300);
         QTRY_VERIFY(std::all_of(images.cbegin(), images.cend(),
                                 [](const FileIconImage* image) { return image->isReady(); }));
@@ -154,6 +143,106 @@ private Q_SLOTS:
         loads.sort();
         expectedLoads.sort();
         QCOMPARE(loads, expectedLoads);
+    }
+
+    // An icon is drawn at the size its item shows it, in device pixels, so
+    // that a frame copies its pixels rather than scaling them.
+    void iconsAreDrawnAtTheSizeShown_data() {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<int>("side"); // at density 1
+        QTest::newRow("square") << QSize(30, 30) << 30;
+        QTest::newRow("wide") << QSize(48, 20) << 20;
+        QTest::newRow("fractional") << QSize(17, 40) << 17;
+        QTest::newRow("beyond the largest") << QSize(700, 700) << FileIconCache::maxPixelSize;
+    }
+    void iconsAreDrawnAtTheSizeShown() {
+        QFETCH(QSize, frame);
+        QFETCH(int, side);
+        QmlViewFixture view;
+        ViewKitServices::install(view.engine(), m_icons);
+        QVERIFY2(view.load(iconView, {{u"source"_qs, u"/srv/sized.txt"_qs}}, frame),
+                 qPrintable(view.errors()));
+        QTRY_VERIFY(image(view)->isReady());
+        const int expected =
+            std::min(qCeil(side * view.devicePixelRatio()), FileIconCache::maxPixelSize);
+        QCOMPARE(image(view)->image().size(), QSize(expected, expected));
+        QVERIFY(FileIconCache::shared().find(u"/srv/sized.txt"_qs, expected).has_value());
+    }
+
+    // An icon laid out after it is created loads once it has a size, and
+    // loads again only when it is shown larger than it was loaded.
+    void anIconLoadsForTheSizeItIsLaidOutAt() {
+        const QString source = u"/home/user/later.txt"_qs;
+        QmlViewFixture view;
+        ViewKitServices::install(view.engine(), m_icons);
+        QVERIFY2(
+            view.load(
+                "import QtQuick\nimport Orv.ViewKit\n"
+                "Item { AsyncFileIcon { objectName: 'frame'; source: '/home/user/later.txt' } }",
+                {}, QSize(80, 80)),
+            qPrintable(view.errors()));
+        QQuickItem* frame = view.find(u"frame"_qs);
+        QVERIFY(frame);
+        auto* icon = qobject_cast<FileIconImage*>(frame->childItems().at(1));
+        QVERIFY(icon);
+        Orv::Testing::runPostedEvents();
+        QVERIFY(m_icons->loads().isEmpty());
+        QVERIFY(!icon->isReady());
+
+        const qreal density = view.devicePixelRatio();
+        frame->setSize(QSizeF(20, 20));
+        QTRY_VERIFY(icon->isReady());
+        QCOMPARE(icon->image().width(), qCeil(20 * density));
+        QCOMPARE(m_icons->loads(), QStringList{source});
+
+        // Larger: the small picture stays until the larger one comes.
+        m_icons->holdLoads();
+        frame->setSize(QSizeF(40, 40));
+        QTRY_COMPARE(m_icons->heldCount(), 1);
+        QVERIFY(icon->isReady());
+        QCOMPARE(icon->image().width(), qCeil(20 * density));
+        m_icons->release(source);
+        QTRY_COMPARE(icon->image().width(), qCeil(40 * density));
+
+        // Smaller: the frame scales the picture down; nothing loads.
+        frame->setSize(QSizeF(10, 10));
+        Orv::Testing::runPostedEvents();
+        FileIconCache::loaderPool().waitForDone();
+        QCOMPARE(m_icons->loads(), (QStringList{source, source}));
+        QCOMPARE(icon->image().width(), qCeil(40 * density));
+    }
+
+    // Icons that come in together reach the window a share per frame, and
+    // every one of them arrives.
+    void loadedIconsShowABoundedSharePerFrame() {
+        m_icons->holdLoads();
+        QmlViewFixture grid;
+        const QList<FileIconImage*> images = showGrid(grid, u"/burst"_qs, 200);
+        QCOMPARE(images.size(), 200);
+        QTRY_COMPARE(m_icons->heldCount(), int(FileIconCache::loaderPool().maxThreadCount()));
+        const auto readyCount = [&images] {
+            return int(std::count_if(images.cbegin(), images.cend(),
+                                     [](const FileIconImage* image) { return image->isReady(); }));
+        };
+        // The scene graph reads the items at each frame's start: what is new
+        // since the last is what the frame draws anew.
+        int readyAtLastFrame = 0;
+        int mostInOneFrame = 0;
+        QObject frames; // goes before what the counting reads
+        QObject::connect(
+            grid.window(), &QQuickWindow::beforeSynchronizing, &frames,
+            [&] {
+                const int ready = readyCount();
+                mostInOneFrame = std::max(mostInOneFrame, ready - readyAtLastFrame);
+                readyAtLastFrame = ready;
+            },
+            Qt::DirectConnection);
+        m_icons->releaseAll();
+        QTRY_COMPARE(readyCount(), 200);
+        QTRY_COMPARE(readyAtLastFrame, 200);
+        QVERIFY2(mostInOneFrame <= FileIconImage::newIconsPerFrame,
+                 qPrintable(QString::number(mostInOneFrame)));
+        QVERIFY(mostInOneFrame > 0);
     }
 
     void sourcesPickTheLoad_data() {
@@ -172,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(showIcon(view, source));
         QTRY_VERIFY(image(view)->isReady());
         QCOMPARE(centreColor(image(view)->image()), FakeDesktopIcons::colorFor(answeredBy));
-        QVERIFY(FileIconCache::shared().find(source).has_value());
+        QVERIFY(FileIconCache::shared().find(source, shownSide(view)).has_value());
     }
 
     void anAliasMissingFromTheThemeFallsBackToTheApplication() {
@@ -210,6 +299,30 @@ private:
             qWarning().noquote() << view.errors();
         return loaded;
     }
+    // Shows `count` icons of files in `folder`, 4 by 4 points, 20 to a row;
+    // returns their images, in order (none when the grid does not load).
+    QList<FileIconImage*> showGrid(QmlViewFixture& grid, const QString& folder, int count) {
+        ViewKitServices::install(grid.engine(), m_icons);
+        const QByteArray qml = "import QtQuick\nimport Orv.ViewKit\n"
+                               "Grid { columns: 20; Repeater { model: Array.from({length: " +
+                               QByteArray::number(count) + "}, (_, i) => '" + folder.toUtf8() +
+                               "/file-' + i); AsyncFileIcon { required property string modelData;"
+                               " width: 4; height: 4; source: modelData } } }";
+        if (!grid.load(qml, {}, QSize(80, 4 * ((count + 19) / 20)))) {
+            qWarning().noquote() << grid.errors();
+            return {};
+        }
+        QList<FileIconImage*> images;
+        for (QQuickItem* icon : grid.root()->childItems()) {
+            for (QQuickItem* child : icon->childItems()) {
+                if (auto* image = qobject_cast<FileIconImage*>(child))
+                    images.append(image);
+            }
+        }
+        return images;
+    }
+    // The side, in device pixels, of an icon shown in `showIcon`'s frame.
+    static int shownSide(const QmlViewFixture& view) { return qCeil(30 * view.devicePixelRatio()); }
     static FileIconImage* image(const QmlViewFixture& view) {
         return qobject_cast<FileIconImage*>(view.find(u"orv.fileIcon.image"_qs));
     }
