@@ -221,11 +221,7 @@ private Q_SLOTS:
         QCOMPARE(harness.item(u"statusBar"_s)->height(), 22.0);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << u"light"_s;
-        QTest::newRow("dark") << u"dark"_s;
-    }
+    void screenshots_data() { Orv::Testing::addThemeRows(); }
     void screenshots() {
         QFETCH(QString, theme);
         for (const bool open : {true, false}) {
