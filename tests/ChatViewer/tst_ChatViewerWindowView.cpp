@@ -10,6 +10,7 @@
 #include "Conversation/ConversationServices.h"
 #include "Core/Async/Async.h"
 #include "EventLoop.h"
+#include "FakeAgentTool.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
@@ -47,7 +48,7 @@ namespace {
 const QUrl viewUrl(u"qrc:/qt/qml/Orv/ChatViewer/ChatViewerView.qml"_s);
 
 // The window's content over a workspace and service of a private home
-// without the `claude` tool.
+// without the `claude` tool, unless the test gives it the fake one.
 struct WindowHarness {
     explicit WindowHarness(std::shared_ptr<FreedesktopIcons> icons)
         : keys(&layout) {
@@ -88,6 +89,14 @@ struct WindowHarness {
         return loaded;
     }
 
+    // From here on the `claude` tool is the fake one, which resumes a
+    // conversation and waits for a prompt that never comes: an opened
+    // conversation looks as it does with a working tool.
+    void useIdleTool() {
+        tool.emplace("ORV_CLAUDE_PATH");
+        tool->setScript("wait-eof\nexit 0\n");
+    }
+
     void open(int number) {
         fixture.service->startOpenSession(chatSessionID(number));
         runPostedEvents();
@@ -100,6 +109,8 @@ struct WindowHarness {
     }
 
     Orv::Testing::ScopedEnvironmentVariable noTool{"ORV_CLAUDE_PATH", std::nullopt};
+    // Outlives the fixture, whose reaper waits for the tool to end.
+    std::optional<Orv::Testing::FakeAgentTool> tool;
     ChatServiceFixture fixture;
     Orv::FakeClipboard clipboard;
     FakeKeyboardLayout layout = FakeKeyboardLayout::usEnglish();
@@ -210,11 +221,7 @@ private Q_SLOTS:
         QCOMPARE(harness.item(u"statusBar"_s)->height(), 22.0);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << u"light"_s;
-        QTest::newRow("dark") << u"dark"_s;
-    }
+    void screenshots_data() { Orv::Testing::addThemeRows(); }
     void screenshots() {
         QFETCH(QString, theme);
         for (const bool open : {true, false}) {
@@ -229,8 +236,15 @@ private Q_SLOTS:
                           u"- one\n- two\n- three"_s, 60 * 26);
             QVERIFY2(harness.load(QSize(1200, 800)), qPrintable(harness.view.errors()));
             if (open) {
+                harness.useIdleTool();
                 harness.open(1);
                 QTRY_VERIFY(harness.shows(u"transcript"_s));
+                // The tool resumed the conversation, so no error row lies
+                // under the answer.
+                QTRY_VERIFY(harness.tool->hasRun());
+                QCOMPARE(harness.tool->argumentAfter(1, u"--resume"_s),
+                         chatSessionID(1).toString(QUuid::WithoutBraces));
+                QVERIFY(harness.view.findAll(u"orv.chat.streamError"_s).isEmpty());
             }
             QTRY_COMPARE(harness.fixture.workspace.history().size(), 2);
             runPostedEvents();

@@ -146,11 +146,7 @@ class ScreenshotsTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { m_icons = std::make_shared<FreedesktopIcons>(); }
 
-    void chatReply_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << u"light"_qs;
-        QTest::newRow("dark") << u"dark"_qs;
-    }
+    void chatReply_data() { Orv::Testing::addThemeRows(); }
     void chatReply() {
         QFETCH(QString, theme);
         QmlViewFixture view;
@@ -230,11 +226,7 @@ private Q_SLOTS:
 
     // The rows of the agent timeline, light and dark, every done tool row
     // with a detail opened; one shot is kept in the docs.
-    void timelineRows_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << u"light"_qs;
-        QTest::newRow("dark") << u"dark"_qs;
-    }
+    void timelineRows_data() { Orv::Testing::addThemeRows(); }
     void timelineRows() {
         QFETCH(QString, theme);
         // The clock outlives the view, whose thinking row holds a step on it.

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSize>
+#include <QTest>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -91,6 +92,14 @@ private:
     QPointer<QQuickItem> m_root;
     QString m_errors;
 };
+
+/// In a `_data` function: the column "theme" with the rows "light" and
+/// "dark", for a view test run once in each theme.
+inline void addThemeRows() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << QStringLiteral("light");
+    QTest::newRow("dark") << QStringLiteral("dark");
+}
 
 /// Every item under `root` (itself included) whose `objectName` is
 /// `objectName`, in the visual tree or not yet in it (a Loader's source);

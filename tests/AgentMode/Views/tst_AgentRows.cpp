@@ -248,11 +248,7 @@ private Q_SLOTS:
 
     // Entry and session rows, selected and not, with long names, in the
     // light and dark themes.
-    void screenshots_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << u"light"_s;
-        QTest::newRow("dark") << u"dark"_s;
-    }
+    void screenshots_data() { Orv::Testing::addThemeRows(); }
     void screenshots() {
         QFETCH(QString, theme);
         const auto pair = [](const QVariantMap& result, bool selected) {

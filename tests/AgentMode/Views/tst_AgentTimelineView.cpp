@@ -151,11 +151,7 @@ private Q_SLOTS:
 
     // Light and dark: a tool row, a streaming row and the footer; and the
     // empty state.
-    void screenshots_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << u"light"_s;
-        QTest::newRow("dark") << u"dark"_s;
-    }
+    void screenshots_data() { Orv::Testing::addThemeRows(); }
     void screenshots() {
         QFETCH(QString, theme);
         FakeClock clock;

@@ -374,11 +374,7 @@ private Q_SLOTS:
 
     // Pictures to look at: five tabs, one title long, the history view on,
     // light and dark (the program runs again at 2x).
-    void screenshots_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << u"light"_s;
-        QTest::newRow("dark") << u"dark"_s;
-    }
+    void screenshots_data() { addThemeRows(); }
     void screenshots() {
         QFETCH(QString, theme);
         BarFixture f(5, {u"Why does the release build fail since yesterday's merge?"_s,

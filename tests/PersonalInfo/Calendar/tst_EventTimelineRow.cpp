@@ -331,11 +331,7 @@ private Q_SLOTS:
     }
 
     // A running, a past, an all-day and a tomorrow row, light and dark.
-    void agendaScreenshots_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::newRow("light") << u"light"_s;
-        QTest::newRow("dark") << u"dark"_s;
-    }
+    void agendaScreenshots_data() { addThemeRows(); }
     void agendaScreenshots() {
         QFETCH(QString, theme);
         CalendarEventSnapshot running = timedEvent(u"Design review"_s, -10, 50);
