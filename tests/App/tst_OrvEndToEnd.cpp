@@ -341,10 +341,11 @@ struct PasteTargetSession {
     qint64 pid() const { return running.process.processId(); }
     QByteArray typedText() const { return Orv::Testing::readFileBytes(typed); }
     // Waits until the field holds `expected`; says what it holds and who has
-    // the keyboard when it never does.
-    bool waitForTyped(const QByteArray& expected) const {
+    // the keyboard when it never does, and passes on what orv wrote since.
+    bool waitForTyped(const QByteArray& expected) {
         if (QTest::qWaitFor([&] { return typedText() == expected; }, 30000))
             return true;
+        running.errors.read();
         qWarning("the field holds \"%s\"; %s", typedText().constData(),
                  Orv::Testing::keyboardOwner().constData());
         return false;
@@ -747,7 +748,7 @@ private Q_SLOTS:
         pressKeyRepeatedly(QStringLiteral("Down"), 100);
         pressKey(QStringLiteral("Return"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(session.typedText(), QByteArray("entry 94"), 30000);
+        QVERIFY(session.waitForTyped("entry 94"));
         QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
 
         ::kill(pid_t(pid), SIGTERM);
