@@ -83,10 +83,6 @@ namespace Orv {
 
 namespace {
 
-/// How long after the launch the chat viewer readies its window: past a
-/// hot key pressed the moment Orv says it listens, which the window's new
-/// engine would otherwise hold up.
-
 /// Asks for `permission`; denied once the permission service is gone.
 QCoro::Task<PermissionStatus> requestAccess(QPointer<PermissionService> permissions,
                                             Permission permission) {
