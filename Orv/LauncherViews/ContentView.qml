@@ -285,7 +285,10 @@ Item {
             ActionPanelView {
                 id: actionPanel
                 anchors.fill: actionPanelFrame
-                actions: root.search.results.selectedActions
+                // Its rows are made only while it shows, not again at
+                // every publish while it is closed.
+                actions: actionPanelFrame.visible || root.actionPanelOpen
+                         ? root.search.results.selectedActions : []
                 onInvoke: action => {
                     root.actionPanelOpen = false
                     root.search.performAction(action)

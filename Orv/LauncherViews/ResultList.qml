@@ -225,6 +225,18 @@ Item {
             policy: list.scrolls ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
         }
 
+        // Under the rows: a click on a row that lands on no control of its
+        // renderer (the settings panel draws some) selects and runs it; one
+        // on the rail's free room does nothing.
+        MouseArea {
+            anchors.fill: column
+            onClicked: mouse => {
+                const entry = column.childAt(mouse.x, mouse.y)
+                if (entry && entry.index !== undefined && mouse.y < entry.y + entry.bodyHeight)
+                    list.clickRow(entry.index)
+            }
+        }
+
         Column {
             id: column
             width: scroller.width
@@ -237,10 +249,14 @@ Item {
             Repeater {
                 id: rows
                 model: list.search.results
-                delegate: Column {
+                delegate: Item {
                     id: entry
 
-                    required property var result
+                    // The row's roles, read when used: a row's result is
+                    // turned into a script object only once its renderer is
+                    // made, not for every row of a publish.
+                    required property var model
+                    required property string resultId
                     required property bool selected
                     required property url rendererUrl
                     // Only the selected row shows its actions, so only their
@@ -252,43 +268,33 @@ Item {
                     // the column lays it out.
                     readonly property real rowHeight: body.implicitHeight
                                                       + (rail.shown ? rail.implicitHeight : 0)
+                    readonly property real bodyHeight: body.height
                     readonly property bool started: body.started
                     readonly property bool pending: body.pending
 
                     function start(deferred: bool) { body.start(deferred) }
-                    // Makes the row now and takes its height at once, not
-                    // at the next frame's layout, so the rows below it can
-                    // be placed.
+                    // Makes the row now; its height follows at once, so the
+                    // rows below it can be placed.
                     function finish() {
-                        if (!entry.pending)
-                            return
-                        body.finish()
-                        entry.forceLayout()
+                        if (entry.pending)
+                            body.finish()
                     }
 
                     objectName: "orv.resultList.entry"
                     width: column.width - column.leftPadding - column.rightPadding
+                    height: entry.rowHeight
                     Component.onCompleted: ++list.rowsToStart
 
                     ResultRow {
                         id: body
                         width: entry.width
                         height: implicitHeight
-                        result: entry.result
+                        result: body.started ? entry.model.result : ({})
                         selected: entry.selected
                         rendererUrl: entry.rendererUrl
                         waitsForStart: true
                         pendingHeight: list.expectedHeight(body.renderer)
                         onMade: height => list.rowHeights[String(body.renderer)] = height
-
-                        // Under the renderer: a row that draws controls of
-                        // its own (the settings panel) keeps their clicks,
-                        // and a click anywhere else on the row runs it.
-                        MouseArea {
-                            anchors.fill: body
-                            z: -1
-                            onClicked: list.clickRow(entry.index)
-                        }
                     }
 
                     // Made for the selected row only. Loaded by file, since
@@ -296,21 +302,19 @@ Item {
                     Loader {
                         id: rail
                         readonly property bool shown: entry.selected && entry.hasActions
+                        y: body.height
                         width: entry.width
                         active: rail.shown
                         visible: rail.shown
                         onShownChanged: rail.load()
                         Component.onCompleted: rail.load()
-                        onLoaded: {
-                            rail.item.actions =
-                                Qt.binding(() => list.search.results.selectedActions)
-                            rail.item.invoke.connect(action => list.search.performAction(action))
-                        }
+                        onLoaded: rail.item.invoke.connect(
+                                      action => list.search.performAction(action))
                         function load() {
                             if (rail.shown)
                                 rail.setSource(Qt.resolvedUrl("SelectedActionRail.qml"),
                                                { objectName: "orv.actionRail",
-                                                 actions: list.search.results.selectedActions })
+                                                 results: list.search.results })
                         }
                     }
                 }

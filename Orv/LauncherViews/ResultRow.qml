@@ -40,7 +40,7 @@ Item {
     implicitWidth: loader.implicitWidth
     implicitHeight: resultRow.pending ? resultRow.pendingHeight : loader.implicitHeight
     Accessible.role: Accessible.ListItem
-    Accessible.name: resultRow.result.title
+    Accessible.name: resultRow.result.title ?? ""
     Accessible.description: resultRow.accessibleValue
 
     // Makes the renderer's row once per renderer: the row's required URL is

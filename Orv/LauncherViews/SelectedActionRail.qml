@@ -2,6 +2,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Orv.LauncherViews
 import Orv.ViewKit
 
 // The selected row's further actions as chips under it: at most four, then
@@ -9,8 +10,12 @@ import Orv.ViewKit
 Item {
     id: rail
 
-    // The actions, a list of resultAction.
-    required property var actions
+    // The list whose selected row's actions the rail follows, if any.
+    property ResultListModel results: null
+    // The actions, a list of resultAction: by default the selected row's.
+    // Made from the list here, not handed over once and bound again, so a
+    // rail makes its chips once.
+    property var actions: rail.results ? rail.results.selectedActions : []
 
     // A chip was clicked.
     signal invoke(var action)

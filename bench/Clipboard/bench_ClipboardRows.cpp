@@ -46,6 +46,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -156,6 +157,19 @@ private:
 void runUntil(const std::function<bool()>& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// Runs `act` from the event loop, as a key press would. Called straight
+// from here, outside any event, what it hands to `deleteLater` (the rows a
+// mode exit takes away) would never be deleted, and every later row would be
+// made in fresh memory.
+void inEvent(const std::function<void()>& act) {
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        act();
+        done = true;
+    });
+    runUntil([&] { return done; });
 }
 
 struct Panel {
@@ -288,8 +302,10 @@ struct Panel {
         watchPublish(
             page,
             [&] {
-                entered.start();
-                model->enterMode(provider->mode());
+                inEvent([&] {
+                    entered.start();
+                    model->enterMode(provider->mode());
+                });
             },
             [&] {
                 if (page.framed())
@@ -301,7 +317,7 @@ struct Panel {
             },
             [&] { return settled; });
         result.page = page.times();
-        model->exitMode();
+        inEvent([&] { model->exitMode(); });
         runUntil([&] { return model->results().isEmpty() && provider->loadedCount() == 40; });
         return result;
     }
@@ -316,7 +332,7 @@ struct Panel {
         plain->results = list;
         PublishWatch rows(41);
         watchPublish(
-            rows, [&] { search->setQuery(u"q"_s + QString::number(generation)); },
+            rows, [&] { inEvent([&] { search->setQuery(u"q"_s + QString::number(generation)); }); },
             [&] { rows.framed(); }, [&] { return rows.shown(); });
         return rows.times();
     }

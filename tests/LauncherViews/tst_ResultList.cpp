@@ -71,9 +71,7 @@ struct Fixture : LauncherSearchFixture {
         const QList<QQuickItem*> list = entries();
         return std::any_of(list.cbegin(), list.cend(), pending);
     }
-    QString idOf(QQuickItem* entry) const {
-        return entry->property("result").toMap().value(u"id"_s).toString();
-    }
+    QString idOf(QQuickItem* entry) const { return entry->property("resultId").toString(); }
     qreal contentY() const { return scroller()->property("contentY").toReal(); }
 };
 

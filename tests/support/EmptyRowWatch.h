@@ -55,10 +55,7 @@ private:
                 row->property("pending").toBool()) {
                 m_emptyRows.append(QStringLiteral("frame %1: %2")
                                        .arg(m_frame)
-                                       .arg(entry->property("result")
-                                                .toMap()
-                                                .value(QStringLiteral("id"))
-                                                .toString()));
+                                       .arg(entry->property("resultId").toString()));
             }
         }
     }
