@@ -308,7 +308,7 @@ Item {
                         visible: rail.shown
                         onShownChanged: rail.load()
                         Component.onCompleted: rail.load()
-                        onLoaded: rail.item.invoke.connect(
+                        onLoaded: (rail.item as SelectedActionRail).invoke.connect(
                                       action => list.search.performAction(action))
                         function load() {
                             if (rail.shown)
