@@ -173,6 +173,13 @@ public:
         rebuild();
     }
 
+    // Events another thread's request took off the socket wait in xcb's
+    // queue, where the socket notifier never sees them.
+    void takeQueuedEvents() {
+        if (m_notifier && m_notifier->isEnabled())
+            readEvents();
+    }
+
 private:
     struct Changes {
         bool clientList = false;
@@ -525,6 +532,14 @@ void X11RunningApps::takeSnapshot() {
     Q_EMIT snapshotPublished(QPrivateSignal());
 }
 
+void X11RunningApps::flush() {
+    // While it writes, xcb also reads whatever the server has sent: an event
+    // read here would wait in xcb's queue, unseen, until the next one came.
+    // A window centred just before its activation kept its old frame that way.
+    xcb_flush(m_connection->connection);
+    QMetaObject::invokeMethod(m_watcher, [watcher = m_watcher] { watcher->takeQueuedEvents(); });
+}
+
 std::shared_ptr<const X11RunningApps::Snapshot> X11RunningApps::snapshot() const {
     const QMutexLocker locker(&m_mutex);
     return m_snapshot;
@@ -585,7 +600,7 @@ bool X11RunningApps::activate(const ProcessIdentity& process, quint32 timestamp)
     // manager does not hold to its focus-stealing rules.
     xcb_ewmh_request_change_active_window(&ewmh, m_connection->screen, windows.last(),
                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
-    xcb_flush(m_connection->connection);
+    flush();
     Q_EMIT activationRequested();
     return true;
 }
@@ -601,7 +616,7 @@ bool X11RunningApps::raise(quint32 window, const ProcessIdentity& process, quint
                                     XCB_STACK_MODE_ABOVE);
     xcb_ewmh_request_change_active_window(&ewmh, m_connection->screen, window,
                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
-    xcb_flush(m_connection->connection);
+    flush();
     Q_EMIT activationRequested();
     return true;
 }
@@ -632,7 +647,7 @@ QCoro::Task<FrameOutcome> X11RunningApps::setFrame(quint32 window, ProcessIdenti
         xcb_ewmh_request_change_wm_state(&ewmh, screen, window, XCB_EWMH_WM_STATE_REMOVE,
                                          ewmh._NET_WM_STATE_FULLSCREEN, XCB_NONE,
                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
-        xcb_flush(m_connection->connection);
+        flush();
         placement = co_await readBack(window, [](const Placement& now) { return !now.maximized; });
         if (!self || !placement)
             co_return FrameOutcome{};
@@ -652,7 +667,7 @@ QCoro::Task<FrameOutcome> X11RunningApps::setFrame(quint32 window, ProcessIdenti
             xcb_ewmh_moveresize_window_opt_flags_t(flags), quint32(target.x()), quint32(target.y()),
             quint32(std::max(target.width() - extents.left() - extents.right(), 1)),
             quint32(std::max(target.height() - extents.top() - extents.bottom(), 1)));
-        xcb_flush(m_connection->connection);
+        flush();
         placement = co_await readBack(window, reached);
         if (!self || !placement)
             co_return FrameOutcome{};
@@ -686,7 +701,7 @@ bool X11RunningApps::closeWindows(const ProcessIdentity& process) {
         xcb_ewmh_request_close_window(&m_connection->ewmh, m_connection->screen, window,
                                       XCB_CURRENT_TIME, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
     if (!windows.isEmpty())
-        xcb_flush(m_connection->connection);
+        flush();
     return !windows.isEmpty();
 }
 
