@@ -183,8 +183,11 @@ private Q_SLOTS:
         // window it no longer manages, and nothing comes after.
         m_windows->raise(gone, identityOf(test.pid()), 0);
         const quint32 kept = ids[0] == gone ? ids[1] : ids[0];
-        QTRY_COMPARE(windowOf(kept).value_or(AppWindow{}).ownerName, u"Taken Entry"_qs);
-        QTRY_VERIFY(!windowOf(gone));
+        // Looking up 20 000 programs takes the list's thread seconds, and
+        // more than 10 under a sanitizer.
+        QTRY_COMPARE_WITH_TIMEOUT(windowOf(kept).value_or(AppWindow{}).ownerName, u"Taken Entry"_qs,
+                                  60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowOf(gone), 10000);
     }
 
     // Orv's panel takes the keyboard while its commands run: the application
