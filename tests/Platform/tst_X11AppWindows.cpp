@@ -161,8 +161,10 @@ private Q_SLOTS:
         TestWindows test({u"taken"_qs, u"Taken"_qs, u"--windows"_qs, u"2"_qs});
         QVERIFY(test.waitUntilMapped());
         const QList<quint32> ids = test.windows();
-        QTRY_VERIFY(windowOf(ids[0]) && windowOf(ids[1]));
-        QTRY_VERIFY(ids.contains(m_display.activeWindow()));
+        // Bounds for a loaded machine: the suite's other programs ran
+        // beside it, and openbox took 5 s to activate the new window.
+        QTRY_VERIFY_WITH_TIMEOUT(windowOf(ids[0]) && windowOf(ids[1]), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(ids.contains(m_display.activeWindow()), 30000);
         // The other one goes: the focus stays where it is.
         const quint32 gone = ids[0] == m_display.activeWindow() ? ids[1] : ids[0];
         // Entries naming programs that are nowhere: the list's thread looks
