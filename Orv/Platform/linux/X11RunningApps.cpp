@@ -592,6 +592,21 @@ bool X11RunningApps::activate(const ProcessIdentity& process, quint32 timestamp)
     const QList<quint32> windows = checkedWindows(process);
     if (windows.isEmpty())
         return false;
+    raiseAndActivate(windows, timestamp);
+    return true;
+}
+
+bool X11RunningApps::raise(quint32 window, const ProcessIdentity& process, quint32 timestamp) {
+    if (!m_connection || !m_signaller.isSameOwnProcess(process))
+        return false;
+    const auto placement = snapshot()->placementOf(window);
+    if (!placement || placement->pid != process.pid)
+        return false;
+    raiseAndActivate({window}, timestamp);
+    return true;
+}
+
+void X11RunningApps::raiseAndActivate(const QList<quint32>& windows, quint32 timestamp) {
     xcb_ewmh_connection_t& ewmh = m_connection->ewmh;
     for (const quint32 window : windows)
         xcb_ewmh_request_restack_window(&ewmh, m_connection->screen, window, XCB_NONE,
@@ -602,23 +617,6 @@ bool X11RunningApps::activate(const ProcessIdentity& process, quint32 timestamp)
                                           XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
     flush();
     Q_EMIT activationRequested();
-    return true;
-}
-
-bool X11RunningApps::raise(quint32 window, const ProcessIdentity& process, quint32 timestamp) {
-    if (!m_connection || !m_signaller.isSameOwnProcess(process))
-        return false;
-    const auto placement = snapshot()->placementOf(window);
-    if (!placement || placement->pid != process.pid)
-        return false;
-    xcb_ewmh_connection_t& ewmh = m_connection->ewmh;
-    xcb_ewmh_request_restack_window(&ewmh, m_connection->screen, window, XCB_NONE,
-                                    XCB_STACK_MODE_ABOVE);
-    xcb_ewmh_request_change_active_window(&ewmh, m_connection->screen, window,
-                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
-    flush();
-    Q_EMIT activationRequested();
-    return true;
 }
 
 QCoro::Task<FrameOutcome> X11RunningApps::setFrame(quint32 window, ProcessIdentity process,

@@ -91,6 +91,9 @@ private:
     // Sends the requests made on this thread; the watcher then takes the
     // events xcb read meanwhile.
     void flush();
+    // Raises `windows` in order and asks the window manager to activate the
+    // last of them.
+    void raiseAndActivate(const QList<quint32>& windows, quint32 timestamp);
     // The published snapshot now.
     std::shared_ptr<const Snapshot> snapshot() const;
     // Takes a published snapshot on the main thread: signals and screens.
