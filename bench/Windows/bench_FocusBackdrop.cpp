@@ -364,13 +364,21 @@ void BM_HoleFollowsAMove(benchmark::State& state) {
     std::vector<double> latencies;
     int step = 4;
     const QPoint home = target.position();
+    QPoint at = home;
     for (auto _ : state) {
-        if (std::abs(target.x() - home.x()) > 200)
+        // Qt skips a move to where it thinks the window is: until it has read
+        // the window manager's report of the last step, that is one step back.
+        QElapsedTimer reported;
+        reported.start();
+        while (target.position() != at && !reported.hasExpired(2000))
+            QCoreApplication::processEvents();
+        if (std::abs(at.x() - home.x()) > 200)
             step = -step;
         const int expected = overlay->hole().left() + step;
         QElapsedTimer moved;
         moved.start();
-        target.setPosition(target.position() + QPoint(step, 0));
+        at += QPoint(step, 0);
+        target.setPosition(at);
         while (overlay->hole().left() != expected && !moved.hasExpired(2000))
             QCoreApplication::processEvents();
         if (overlay->hole().left() != expected) {
