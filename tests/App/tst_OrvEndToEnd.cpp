@@ -1434,7 +1434,9 @@ private Q_SLOTS:
         bool entered = false;
         for (int attempt = 0; attempt < 5 && !entered; ++attempt) {
             user.press(focusHotkey);
-            QTest::qWaitFor([&] { return focusEnabled() || launcherShown(); }, 30000);
+            // Neither within the bound: the press was lost; it is pressed again.
+            if (!QTest::qWaitFor([&] { return focusEnabled() || launcherShown(); }, 30000))
+                continue;
             entered = focusedOnTarget();
             if (!entered && focusEnabled()) {
                 user.press(focusHotkey);
@@ -1442,7 +1444,8 @@ private Q_SLOTS:
             }
             for (int escape = 0; escape < 4 && !entered && launcherShown(); ++escape) {
                 pressKey(QStringLiteral("Escape"));
-                QTest::qWaitFor([&] { return !launcherShown(); }, 5000);
+                if (QTest::qWaitFor([&] { return !launcherShown(); }, 5000))
+                    break;
             }
             QVERIFY(entered || !launcherShown());
         }
