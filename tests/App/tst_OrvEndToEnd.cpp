@@ -1416,15 +1416,13 @@ private Q_SLOTS:
         // A window of the user's beside the target, which counts its clicks.
         const QRect besideTarget(80, screenCentre.y() + 120, 240, 160);
         user.openWindow(besideTarget);
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
         // Orv learns which window is active from the window manager's
         // report, so a press that came first can find no application, which
         // opens the launcher in its Focus mode, or the window active before,
-        // which enters focus mode on it. That panel would stay up over focus
-        // mode, where it tunes the looks live: it is closed (Escape leaves
-        // the mode, the next hides it), or focus mode left, before the key is
-        // pressed again.
+        // which enters focus mode on it and activates it. That panel would
+        // stay up over focus mode, where it tunes the looks live: it is closed
+        // (Escape leaves the mode, the next hides it), or focus mode left, and
+        // the target activated again before the key is pressed again.
         const auto focusEnabled = [&] {
             return storedFocus(settingsFile).value(QStringLiteral("enabled")).toBool();
         };
@@ -1433,6 +1431,8 @@ private Q_SLOTS:
         };
         bool entered = false;
         for (int attempt = 0; attempt < 5 && !entered; ++attempt) {
+            run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"),
+                                            QStringLiteral("--sync"), QString::number(window)});
             user.press(focusHotkey);
             // Neither within the bound: the press was lost; it is pressed again.
             if (!QTest::qWaitFor([&] { return focusEnabled() || launcherShown(); }, 30000))

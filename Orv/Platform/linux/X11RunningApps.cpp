@@ -37,8 +37,9 @@ using namespace std::chrono_literals;
 // A window that gets there ends the wait at once; only a request the window
 // manager ignores waits it out. A busy window manager can take far longer
 // than a frame, and a move judged failed too early is never put back and
-// sends the user to the permission settings.
-constexpr auto frameReadBackWait = 1000ms;
+// sends the user to the permission settings: a freshly started openbox took
+// over a second to centre a window for focus mode.
+constexpr auto frameReadBackWait = 3000ms;
 // _NET_MOVERESIZE_WINDOW's flags: x, y, width and height given.
 constexpr quint32 moveResizeX = 1 << 8, moveResizeY = 1 << 9, moveResizeWidth = 1 << 10,
                   moveResizeHeight = 1 << 11;
