@@ -47,6 +47,13 @@ public:
     /// the keyboard on.
     virtual bool hasKeyboard(quintptr window) const = 0;
 
+    /// The managed window whose branch holds the keyboard's input focus now;
+    /// none while the keyboard is nowhere or outside every managed window.
+    /// Unlike `activeWindow`, never behind: a window manager names a newly
+    /// focused window only once it has handled the change, and until then
+    /// may still name a window that is gone.
+    virtual std::optional<quintptr> keyboardWindow() const = 0;
+
     /// Whether a compositing manager runs, so that translucent windows look
     /// translucent rather than black.
     virtual bool isCompositing() const = 0;

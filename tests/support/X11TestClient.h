@@ -180,6 +180,21 @@ public:
         sync();
     }
 
+    /// Sets the root's `_NET_ACTIVE_WINDOW` to `window` behind the window
+    /// manager's back, as it stands while the manager lags behind a focus
+    /// change; the manager sets it anew on the next change it handles.
+    void nameActiveWindow(xcb_window_t window) {
+        const char name[] = "_NET_ACTIVE_WINDOW";
+        const auto atom = xcbReplyOrNone(
+            m_connection, xcb_intern_atom(m_connection, false, sizeof name - 1, name),
+            &xcb_intern_atom_reply);
+        if (!atom)
+            return;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom->atom,
+                            XCB_ATOM_WINDOW, 32, 1, &window);
+        sync();
+    }
+
     /// The window that has the keyboard now.
     xcb_window_t inputFocus() {
         const auto reply = xcbReplyOrNone(m_connection, xcb_get_input_focus(m_connection),

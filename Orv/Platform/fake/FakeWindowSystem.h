@@ -28,11 +28,13 @@ public:
     void activate(quintptr window, quint32 eventTime) override {
         m_activations.append({window, eventTime});
         m_active = window;
+        m_keyboard = window;
     }
     std::optional<quintptr> activeWindow() const override { return m_active; }
-    /// The active window has the keyboard: this window manager hands it on
-    /// at once.
-    bool hasKeyboard(quintptr window) const override { return m_active == window; }
+    /// This window manager hands the keyboard to the window it activates at
+    /// once.
+    bool hasKeyboard(quintptr window) const override { return m_keyboard == window; }
+    std::optional<quintptr> keyboardWindow() const override { return m_keyboard; }
     bool isCompositing() const override { return m_compositing; }
     bool isPointerButtonDown() const override { return m_buttonDown; }
 
@@ -44,8 +46,14 @@ public:
     const QList<quintptr>& blurredBehind() const { return m_blurred; }
     /// The `activate` calls, in order.
     const QList<Activation>& activations() const { return m_activations; }
-    /// Sets the window that has the keyboard.
-    void setActiveWindow(std::optional<quintptr> window) { m_active = window; }
+    /// Sets the window that has the keyboard, and names it active.
+    void setActiveWindow(std::optional<quintptr> window) {
+        m_active = window;
+        m_keyboard = window;
+    }
+    /// Names `window` active and leaves the keyboard where it is, as a window
+    /// manager that has not yet caught up with a focus change.
+    void setNamedActiveWindow(std::optional<quintptr> window) { m_active = window; }
     /// Sets whether a compositing manager runs.
     void setCompositing(bool compositing) { m_compositing = compositing; }
     /// Sets whether a pointer button is held.
@@ -57,6 +65,7 @@ private:
     QList<quintptr> m_blurred;
     QList<Activation> m_activations;
     std::optional<quintptr> m_active;
+    std::optional<quintptr> m_keyboard;
     bool m_compositing = false;
     bool m_buttonDown = false;
 };

@@ -32,6 +32,7 @@ struct X11WindowSystem::Atoms {
     xcb_atom_t userTime = XCB_ATOM_NONE;
     xcb_atom_t userTimeWindow = XCB_ATOM_NONE;
     xcb_atom_t activeWindow = XCB_ATOM_NONE;
+    xcb_atom_t managedState = XCB_ATOM_NONE; // ICCCM's WM_STATE
     xcb_atom_t compositor = XCB_ATOM_NONE;
     xcb_atom_t blurBehind = XCB_ATOM_NONE;
 
@@ -45,6 +46,37 @@ struct X11WindowSystem::Atoms {
                 return std::nullopt;
             if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
                 return window;
+            window = tree->parent;
+        }
+        return std::nullopt;
+    }
+
+    // The window the keyboard's input focus is on; none while the keyboard
+    // is nowhere or goes wherever the pointer is (None, PointerRoot, the
+    // root itself).
+    std::optional<xcb_window_t> inputFocus() const {
+        xcb_connection_t* c = x11.connection;
+        const auto focus = xcbReplyOrNone(c, xcb_get_input_focus(c), &xcb_get_input_focus_reply);
+        if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
+            focus->focus == x11.root)
+            return std::nullopt;
+        return focus->focus;
+    }
+
+    // The managed window holding `window`: the window itself or the nearest
+    // one above it that the window manager marked with WM_STATE; none when
+    // no managed window holds it (a frame, the window manager's own window).
+    std::optional<xcb_window_t> managedWindowOf(xcb_window_t window) const {
+        xcb_connection_t* c = x11.connection;
+        for (int depth = 0; depth < maxTreeDepth; ++depth) {
+            const auto state = xcbReplyOrNone(
+                c, xcb_get_property(c, false, window, managedState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+                &xcb_get_property_reply);
+            if (state && state->type != XCB_ATOM_NONE)
+                return window;
+            const auto tree = xcbReplyOrNone(c, xcb_query_tree(c, window), &xcb_query_tree_reply);
+            if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+                return std::nullopt;
             window = tree->parent;
         }
         return std::nullopt;
@@ -76,6 +108,7 @@ X11WindowSystem::X11WindowSystem()
     m_x->userTime = internAtom(c, "_NET_WM_USER_TIME");
     m_x->userTimeWindow = internAtom(c, "_NET_WM_USER_TIME_WINDOW");
     m_x->activeWindow = internAtom(c, "_NET_ACTIVE_WINDOW");
+    m_x->managedState = internAtom(c, "WM_STATE");
     m_x->blurBehind = internAtom(c, "_KDE_NET_WM_BLUR_BEHIND_REGION");
     const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(m_x->x11.screenNumber);
     m_x->compositor = internAtom(c, selection.constData());
@@ -170,15 +203,23 @@ std::optional<quintptr> X11WindowSystem::activeWindow() const {
 bool X11WindowSystem::hasKeyboard(quintptr window) const {
     if (!m_x->x11)
         return false;
-    xcb_connection_t* c = m_x->x11.connection;
-    const auto focus = xcbReplyOrNone(c, xcb_get_input_focus(c), &xcb_get_input_focus_reply);
-    // None and PointerRoot: the keyboard is nowhere, or goes wherever the
-    // pointer is.
-    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
-        focus->focus == m_x->x11.root)
+    const auto focus = m_x->inputFocus();
+    if (!focus)
         return false;
-    const auto focusTop = m_x->topLevelOf(focus->focus);
+    const auto focusTop = m_x->topLevelOf(*focus);
     return focusTop && focusTop == m_x->topLevelOf(xcb_window_t(window));
+}
+
+std::optional<quintptr> X11WindowSystem::keyboardWindow() const {
+    if (!m_x->x11)
+        return std::nullopt;
+    const auto focus = m_x->inputFocus();
+    if (!focus)
+        return std::nullopt;
+    const auto managed = m_x->managedWindowOf(*focus);
+    if (!managed)
+        return std::nullopt;
+    return quintptr(*managed);
 }
 
 bool X11WindowSystem::isCompositing() const {

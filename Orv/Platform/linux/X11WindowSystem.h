@@ -11,7 +11,7 @@ namespace Orv {
 /// The window manager through EWMH over Qt's X connection: `_NET_WM_STATE`
 /// (above, sticky, skip task bar and pager) and `_NET_WM_DESKTOP` for
 /// floating panels, `_NET_WM_USER_TIME` and `_NET_ACTIVE_WINDOW` for the
-/// keyboard, the `_NET_WM_CM_Sn` selection for a compositing manager,
+/// keyboard, ICCCM's `WM_STATE` to tell managed windows, the `_NET_WM_CM_Sn` selection for a compositing manager,
 /// `_KDE_NET_WM_BLUR_BEHIND_REGION` for a blur behind an overlay.
 /// Does nothing and answers none without an X11 display. Main thread only.
 class X11WindowSystem final : public WindowSystem {
@@ -27,6 +27,7 @@ public:
     void activate(quintptr window, quint32 eventTime) override;
     std::optional<quintptr> activeWindow() const override;
     bool hasKeyboard(quintptr window) const override;
+    std::optional<quintptr> keyboardWindow() const override;
     bool isCompositing() const override;
     bool isPointerButtonDown() const override;
 

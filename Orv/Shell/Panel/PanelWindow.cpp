@@ -91,8 +91,10 @@ void PanelWindow::makeKeyAndOrderFront(quint32 eventTime) {
     const quintptr self = winId();
     m_keyboardGivenTo.reset();
     m_keyboardLeftOnHide = false;
-    if (const auto active = m_windows.activeWindow(); active && *active != self)
-        m_previousWindow = active;
+    // Not the window manager's active window: it can still name one that
+    // is gone, while the keyboard is already with the next.
+    if (const auto holder = m_windows.keyboardWindow(); holder && *holder != self)
+        m_previousWindow = holder;
     if (!isVisible()) {
         if (QQuickItem* root = rootObject())
             root->setProperty("translucent", m_windows.isCompositing());
@@ -156,10 +158,10 @@ bool PanelWindow::keyboardIsBack() const {
         return m_windows.hasKeyboard(*m_keyboardGivenTo);
     if (!m_keyboardLeftOnHide)
         return true;
-    // Given to none (no window was named active when the panel showed): back
-    // once the window manager names another window active and it has it.
-    const auto active = m_windows.activeWindow();
-    return active && *active != winId() && m_windows.hasKeyboard(*active);
+    // Given to none (no window had the keyboard when the panel showed): back
+    // once the window manager has handed it to another window.
+    const auto holder = m_windows.keyboardWindow();
+    return holder && *holder != winId();
 }
 
 bool PanelWindow::applicationHasKeyWindow() const {

@@ -167,12 +167,43 @@ private Q_SLOTS:
         // The window manager may still be focusing a window it just mapped:
         // the answer counts when the keyboard was on the target before and
         // after it.
+        // The managed window holding the keyboard is the worked-in window
+        // for its child too.
+        const std::optional<quintptr> holder = inWorkedWindow ? m_user->window() : other.window();
         QVERIFY(QTest::qWaitFor([&] {
             m_user->setInputFocus(target);
             return m_user->inputFocus() == target &&
                    windows.hasKeyboard(m_user->window()) == inWorkedWindow &&
-                   m_user->inputFocus() == target;
+                   windows.keyboardWindow() == holder && m_user->inputFocus() == target;
         }));
+    }
+
+    // A window manager names a newly focused window active only once it has
+    // handled the change, and until then can name a window that is gone.
+    // Hiding still gives the keyboard back to the window that had it, and
+    // the panel sees it arrive (a paste waits for that).
+    void theKeyboardGoesBackWhileTheActiveWindowNamesAGoneOne() {
+        Launcher launcher;
+        xcb_window_t gone = 0;
+        {
+            Orv::Testing::X11TestClient closed(*m_layout);
+            closed.openWindow(QRect(200, 200, 300, 200));
+            gone = closed.window();
+        }
+        m_user->openWindow(QRect(100, 100, 1000, 600));
+        m_user->click(QPoint(600, 400));
+        // Once the window manager has caught up, it leaves the name alone
+        // until the next focus change: the panel's.
+        QTRY_COMPARE(launcher.windows.activeWindow(), std::optional<quintptr>(m_user->window()));
+        QCOMPARE(m_user->inputFocus(), m_user->window());
+        m_user->nameActiveWindow(gone);
+
+        m_user->press(launcherCombo);
+        QTRY_VERIFY(launcher.window->isActive());
+        m_user->press(launcherCombo);
+        QTRY_VERIFY(!launcher.window->isVisible());
+        QTRY_VERIFY(launcher.window->keyboardIsBack());
+        QCOMPARE(m_user->inputFocus(), m_user->window());
     }
 
     // The window is the panel's full size, but only the drawn panel at its

@@ -22,6 +22,7 @@ namespace {
 
 using Activation = FakeWindowSystem::Activation;
 constexpr quintptr otherWindow = 4242;
+constexpr quintptr goneWindow = 4343;
 
 struct Fixture : PanelSurface::Listener {
     Fixture() {
@@ -102,6 +103,36 @@ private Q_SLOTS:
         f.window.makeKeyAndOrderFront(2);
         f.window.orderOut();
         QCOMPARE(f.windows.activations().last(), (Activation{otherWindow, 0}));
+    }
+
+    // A window manager names a newly focused window active only once it has
+    // handled the change, and until then can name one that is gone: the
+    // keyboard goes back to the window that holds it, and its return is seen.
+    void theKeyboardGoesBackToItsHolderNotToALaggingActiveWindow() {
+        Fixture f;
+        f.windows.setActiveWindow(otherWindow);
+        f.windows.setNamedActiveWindow(goneWindow);
+        f.window.makeKeyAndOrderFront(1);
+        f.window.orderOut();
+        QCOMPARE(f.windows.activations().last(), (Activation{otherWindow, 0}));
+        QVERIFY(f.window.keyboardIsBack());
+    }
+
+    // No window had the keyboard at the show: hiding hands it to none, and it
+    // is back only once the window manager has given it to a window, not
+    // when it merely names one.
+    void withNoWindowBeforeTheKeyboardIsBackOnceAWindowHoldsIt() {
+        Fixture f;
+        f.windows.setActiveWindow(std::nullopt);
+        f.window.makeKeyAndOrderFront(1);
+        const qsizetype activations = f.windows.activations().size();
+        f.window.orderOut();
+        QCOMPARE(f.windows.activations().size(), activations);
+        QVERIFY(!f.window.keyboardIsBack());
+        f.windows.setNamedActiveWindow(otherWindow);
+        QVERIFY(!f.window.keyboardIsBack());
+        f.windows.setActiveWindow(otherWindow);
+        QVERIFY(f.window.keyboardIsBack());
     }
 
     void translucentOnlyUnderACompositor_data() {
