@@ -23,7 +23,8 @@ Item {
     // How many chips the rail shows at most.
     readonly property int chipLimit: 4
     readonly property int count: rail.actions ? rail.actions.length : 0
-    readonly property var shownActions: rail.count > rail.chipLimit
+    // Read from the actions alone, so a new list makes the chips once.
+    readonly property var shownActions: rail.actions && rail.actions.length > rail.chipLimit
                                         ? rail.actions.slice(0, rail.chipLimit) : rail.actions
 
     implicitWidth: 50 + label.implicitWidth + 8 + chips.implicitWidth

@@ -64,9 +64,7 @@ struct Fixture : LauncherSearchFixture {
         view->engine().setIncubationController(view->window()->incubationController());
     }
     // Whether the row's renderer is still to be made.
-    static bool pending(QQuickItem* entry) {
-        return entry->findChild<QQuickItem*>(u"orv.result"_s)->property("pending").toBool();
-    }
+    static bool pending(QQuickItem* entry) { return entry->property("pending").toBool(); }
     bool anyPending() const {
         const QList<QQuickItem*> list = entries();
         return std::any_of(list.cbegin(), list.cend(), pending);
@@ -185,12 +183,13 @@ private Q_SLOTS:
     }
 
     // In the panel, a publish makes the rows in view for its frame and the
-    // others after it; the list then ends as one made at once.
+    // others after it, a batch after each frame; the list then ends as one
+    // whose renderers are made at once.
     void rowsOutOfViewAreMadeAfterTheFrame() {
         Fixture made;
         made.show(u"q"_s, shownResults(numbered(60)));
         QVERIFY2(made.load(), qPrintable(made.view->errors()));
-        QVERIFY(!made.anyPending());
+        QTRY_VERIFY(!made.anyPending());
 
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
