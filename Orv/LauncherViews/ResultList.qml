@@ -53,7 +53,7 @@ Item {
     // A row of the default renderer.
     readonly property real usualRowHeight: 44
     // How far beyond the view rows are made at once.
-    readonly property real viewMargin: 100
+    readonly property real viewMargin: 0
 
     // A row's body, made when the row starts.
     Component {

@@ -357,18 +357,40 @@ private Q_SLOTS:
         QCOMPARE(finished.first().at(0).toBool(), true);
     }
 
+    // Both rows show the same chips, whose second action runs a command of
+    // its row's own: a chip runs the selected row's, also after the
+    // selection moved to the other row.
+    void aRailChipRunsItsAction_data() {
+        QTest::addColumn<int>("selected");
+        QTest::newRow("the first row") << 0;
+        QTest::newRow("the next row, same chips") << 1;
+    }
     void aRailChipRunsItsAction() {
+        QFETCH(int, selected);
         Fixture f;
-        auto result = shown(u"a"_s, 2);
-        auto copy = std::make_shared<RecordingCommand>(CommandID(u"a.action1"_s));
-        f.commands.registerCommand(copy);
-        f.show(u"q"_s, {result});
+        QList<std::shared_ptr<RecordingCommand>> copies;
+        SearchResultList results;
+        for (const QString& id : {u"a"_s, u"b"_s}) {
+            auto result = std::make_shared<ShownResult>(id, u"Result"_s);
+            ResultAction copy = action(u"copy"_s, u"Copy"_s);
+            copy.invocation = {CommandID(id + u".copy"_s), std::nullopt};
+            result->shownActions = {action(u"open"_s, u"Open"_s), copy};
+            copies.append(std::make_shared<RecordingCommand>(copy.invocation.id));
+            f.commands.registerCommand(copies.last());
+            results.append(result);
+        }
+        f.show(u"q"_s, results);
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
-        QSignalSpy finished(&f.search, &LauncherSearch::finished);
-        QQuickItem* chip = f.view->findAll(u"orv.actionRail.chip"_s).at(1);
-        clickItem(*f.view, chip);
+        f.search.setSelected(selected);
         drainEventLoop();
-        QCOMPARE(copy->runs.size(), 1);
+        QSignalSpy finished(&f.search, &LauncherSearch::finished);
+        QList<QQuickItem*> chips = f.view->findAll(u"orv.actionRail.chip"_s);
+        chips.removeIf([](const QQuickItem* chip) { return !chip->isVisible(); });
+        QCOMPARE(chips.size(), 2);
+        clickItem(*f.view, chips.at(1));
+        drainEventLoop();
+        QCOMPARE(copies.at(selected)->runs.size(), 1);
+        QCOMPARE(copies.at(1 - selected)->runs.size(), 0);
         QCOMPARE(f.command->runs.size(), 0);
         QCOMPARE(finished.size(), 1);
     }
