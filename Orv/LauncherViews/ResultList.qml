@@ -52,7 +52,8 @@ Item {
     property var rowHeights: ({})
     // A row of the default renderer.
     readonly property real usualRowHeight: 44
-    // How far beyond the view rows are made at once.
+    // How far beyond the view rows are made at once: none, since a scroll
+    // makes the rows it brings into view before its frame anyway.
     readonly property real viewMargin: 0
 
     // A row's body, made when the row starts.
@@ -74,7 +75,7 @@ Item {
     // Some rows wait for the next frame to start.
     property bool rowsWaitForFrame: false
 
-    // Starts the rows made since last time that are in view (with a margin)
+    // Starts the rows made since last time that are in view (with the margin)
     // at once; the others start once the frame showing those is drawn.
     // Positions add up the rows' heights, as the column will lay them out.
     function startRows() {
