@@ -357,40 +357,36 @@ private Q_SLOTS:
         QCOMPARE(finished.first().at(0).toBool(), true);
     }
 
-    // Both rows show the same chips, whose second action runs a command of
-    // its row's own: a chip runs the selected row's, also after the
-    // selection moved to the other row.
+    // The selected row is published again with the same chips, whose
+    // second action now runs another command: a chip runs the action its
+    // row has now.
     void aRailChipRunsItsAction_data() {
-        QTest::addColumn<int>("selected");
-        QTest::newRow("the first row") << 0;
-        QTest::newRow("the next row, same chips") << 1;
+        QTest::addColumn<int>("publishes");
+        QTest::newRow("as first published") << 1;
+        QTest::newRow("published again, same chips") << 2;
     }
     void aRailChipRunsItsAction() {
-        QFETCH(int, selected);
+        QFETCH(int, publishes);
         Fixture f;
         QList<std::shared_ptr<RecordingCommand>> copies;
-        SearchResultList results;
-        for (const QString& id : {u"a"_s, u"b"_s}) {
-            auto result = std::make_shared<ShownResult>(id, u"Result"_s);
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        for (int publish = 0; publish < publishes; ++publish) {
+            auto result = std::make_shared<ShownResult>(u"a"_s, u"Result"_s);
             ResultAction copy = action(u"copy"_s, u"Copy"_s);
-            copy.invocation = {CommandID(id + u".copy"_s), std::nullopt};
+            copy.invocation = {CommandID(u"a.copy"_s + QString::number(publish)), std::nullopt};
             result->shownActions = {action(u"open"_s, u"Open"_s), copy};
             copies.append(std::make_shared<RecordingCommand>(copy.invocation.id));
             f.commands.registerCommand(copies.last());
-            results.append(result);
+            f.show(u"q"_s + QString::number(publish), {result});
         }
-        f.show(u"q"_s, results);
-        QVERIFY2(f.load(), qPrintable(f.view->errors()));
-        f.search.setSelected(selected);
-        drainEventLoop();
         QSignalSpy finished(&f.search, &LauncherSearch::finished);
         QList<QQuickItem*> chips = f.view->findAll(u"orv.actionRail.chip"_s);
         chips.removeIf([](const QQuickItem* chip) { return !chip->isVisible(); });
         QCOMPARE(chips.size(), 2);
         clickItem(*f.view, chips.at(1));
         drainEventLoop();
-        QCOMPARE(copies.at(selected)->runs.size(), 1);
-        QCOMPARE(copies.at(1 - selected)->runs.size(), 0);
+        for (int publish = 0; publish < publishes; ++publish)
+            QCOMPARE(copies.at(publish)->runs.size(), publish == publishes - 1 ? 1 : 0);
         QCOMPARE(f.command->runs.size(), 0);
         QCOMPARE(finished.size(), 1);
     }
