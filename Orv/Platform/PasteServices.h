@@ -60,9 +60,10 @@ struct PasteServices {
 /// application under it has the keyboard back before Ctrl+V arrives.
 inline constexpr std::chrono::milliseconds pasteDelayAfterHiding{80};
 /// How long after that it waits at most for the window manager to hand the
-/// keyboard back (a busy machine can take longer than the first wait), and
-/// how often it looks.
-inline constexpr std::chrono::milliseconds pasteKeyboardWait{1000};
+/// keyboard back (a busy machine can take longer than the first wait; a
+/// window manager starved of the processor was seen taking over a second),
+/// and how often it looks.
+inline constexpr std::chrono::milliseconds pasteKeyboardWait{3000};
 inline constexpr std::chrono::milliseconds pasteKeyboardPoll{10};
 
 /// Makes the content a paste writes; none when there is nothing to write.

@@ -304,9 +304,8 @@ private Q_SLOTS:
     }
     void cleanup() {
         // A tool the agent modes started outlives the delegate (Orv leaves
-        // its tools to end on their own) and writes its records as it ends:
-        // the folder goes only after that.
-        Orv::Testing::waitUntil([this] { return m_claude->everyRunEnded(); });
+        // its tools to end on their own); the fake keeps its folder until
+        // the tool has ended.
         m_claude.reset();
         m_environment.reset();
     }

@@ -1419,12 +1419,32 @@ private Q_SLOTS:
         run(QStringLiteral("xdotool"),
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
         // Orv learns which window is active from the window manager's
-        // report; a press that came first finds no application and changes
-        // nothing, so it is pressed again until the mode is on.
+        // report, so a press that came first can find no application, which
+        // opens the launcher in its Focus mode, or the window active before,
+        // which enters focus mode on it. That panel would stay up over focus
+        // mode, where it tunes the looks live: it is closed (Escape leaves
+        // the mode, the next hides it), or focus mode left, before the key is
+        // pressed again.
+        const auto focusEnabled = [&] {
+            return storedFocus(settingsFile).value(QStringLiteral("enabled")).toBool();
+        };
+        const auto launcherShown = [&orv] {
+            return Orv::Testing::launcherWindow(orv.processId()) != 0;
+        };
         bool entered = false;
         for (int attempt = 0; attempt < 5 && !entered; ++attempt) {
             user.press(focusHotkey);
-            entered = QTest::qWaitFor(focusedOnTarget, 10000);
+            QTest::qWaitFor([&] { return focusEnabled() || launcherShown(); }, 30000);
+            entered = focusedOnTarget();
+            if (!entered && focusEnabled()) {
+                user.press(focusHotkey);
+                QVERIFY(QTest::qWaitFor([&] { return !focusEnabled(); }, 30000));
+            }
+            for (int escape = 0; escape < 4 && !entered && launcherShown(); ++escape) {
+                pressKey(QStringLiteral("Escape"));
+                QTest::qWaitFor([&] { return !launcherShown(); }, 5000);
+            }
+            QVERIFY(entered || !launcherShown());
         }
         QVERIFY(entered);
         QVERIFY(QTest::qWaitFor(centred, 30000));

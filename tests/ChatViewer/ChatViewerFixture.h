@@ -65,13 +65,17 @@ public:
             std::exchange(gate.waiter, nullptr).resume();
     }
 
+    // The gate is named, not a temporary of the co_await: g++ 12 destroys
+    // the call it is made from twice.
     QCoro::Task<QList<ChatHistoryEntry>> loadHistory(WorkspaceCWD cwd) override {
-        co_await enter(Call{false, {}, cwd});
+        GateAwaiter gate = enter(Call{false, {}, cwd});
+        co_await gate;
         co_return histories.value(cwd.url);
     }
 
     QCoro::Task<QList<AgentEvent>> loadEvents(QUuid sessionID, WorkspaceCWD cwd) override {
-        co_await enter(Call{true, sessionID, cwd});
+        GateAwaiter gate = enter(Call{true, sessionID, cwd});
+        co_await gate;
         co_return transcripts.value(sessionID);
     }
 

@@ -214,7 +214,11 @@ private Q_SLOTS:
         QCOMPARE(shownText(harness.item(u"statusBar.agent.text"_s)), u"Claude"_s);
 
         Orv::startTask([&](Orv::CancellationToken) -> QCoro::Task<> {
-            co_await harness.fixture.service->switchCWD(WorkspaceCWD{QUrl::fromLocalFile(folder)});
+            // Named, not a temporary of the co_await: g++ 12 destroys such a
+            // temporary twice.
+            QCoro::Task<> switching =
+                harness.fixture.service->switchCWD(WorkspaceCWD{QUrl::fromLocalFile(folder)});
+            co_await switching;
         });
         QTRY_COMPARE(shownText(harness.item(u"statusBar.folder.text"_s)), shown);
         QVERIFY(!harness.shows(u"statusBar.agent"_s));

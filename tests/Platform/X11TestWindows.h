@@ -118,6 +118,12 @@ public:
         sync();
     }
 
+    // Destroys `window`, as its program would.
+    void destroyWindow(quint32 window) {
+        xcb_destroy_window(m_connection, window);
+        sync();
+    }
+
     // Waits until the server has done all this client asked.
     void sync() {
         xcbReplyOrNone(m_connection, xcb_get_input_focus(m_connection), &xcb_get_input_focus_reply);

@@ -79,9 +79,10 @@ private Q_SLOTS:
         QTest::newRow("back before the first look") << 40 << written(80, true);
         QTest::newRow("back at the first look") << 80 << written(80, true);
         QTest::newRow("back between two looks") << 333 << written(340, true);
-        QTest::newRow("back at the last look") << 1080 << written(1080, true);
-        QTest::newRow("back too late") << 1081 << written(1080, false);
-        QTest::newRow("never back") << -1 << written(1080, false);
+        const int lastLook = int((pasteDelayAfterHiding + pasteKeyboardWait).count());
+        QTest::newRow("back at the last look") << lastLook << written(lastLook, true);
+        QTest::newRow("back too late") << lastLook + 1 << written(lastLook, false);
+        QTest::newRow("never back") << -1 << written(lastLook, false);
     }
     void pasteWaitsForTheKeyboardToComeBack() {
         QFETCH(int, backAtMs);
@@ -99,7 +100,8 @@ private Q_SLOTS:
                                          fixture.recorder.record(u"content"_s);
                                          co_return ClipboardContent::plainText(u"pasted"_s);
                                      });
-        for (int ms = 0; ms < 2000 && !task.isReady(); ++ms)
+        const auto enough = pasteDelayAfterHiding + pasteKeyboardWait + 1s;
+        for (auto waited = 0ms; waited < enough && !task.isReady(); waited += 1ms)
             fixture.clock.advance(1ms);
         QVERIFY(task.isReady());
         fixture.recorder.record({});

@@ -153,6 +153,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!changed.isEmpty());
     }
 
+    // While it sends a request, xcb also reads what the server has sent. A
+    // change that came while the list's thread was busy, taken in by a
+    // request of this thread, still shows, though nothing comes after it. (A
+    // centred window kept its old frame that way.)
+    void aChangeTakenInByARequestStillShows() {
+        TestWindows test({u"taken"_qs, u"Taken"_qs, u"--windows"_qs, u"2"_qs});
+        QVERIFY(test.waitUntilMapped());
+        const QList<quint32> ids = test.windows();
+        // Bounds for a loaded machine: the suite's other programs ran
+        // beside it, and openbox took 5 s to activate the new window.
+        QTRY_VERIFY_WITH_TIMEOUT(windowOf(ids[0]) && windowOf(ids[1]), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(ids.contains(m_display.activeWindow()), 30000);
+        // The other one goes: the focus stays where it is.
+        const quint32 gone = ids[0] == m_display.activeWindow() ? ids[1] : ids[0];
+        // Entries naming programs that are nowhere: the list's thread looks
+        // each up on PATH meanwhile.
+        QList<DesktopEntryFields> entries{
+            {u"org.example.Taken"_qs, {}, u"Taken Entry"_qs, u"Taken"_qs, {}, {}}};
+        for (int missing = 0; missing < 20000; ++missing)
+            entries.append({u"org.example.Missing%1"_qs.arg(missing),
+                            {},
+                            u"Missing"_qs,
+                            {},
+                            u"orv-missing-program-%1"_qs.arg(missing),
+                            {}});
+        m_windows->setDesktopEntries(std::move(entries));
+        m_display.destroyWindow(gone);
+        QTRY_VERIFY(!m_display.clientList().contains(gone));
+        // The list may not have caught up: openbox ignores the raise of a
+        // window it no longer manages, and nothing comes after.
+        m_windows->raise(gone, identityOf(test.pid()), 0);
+        const quint32 kept = ids[0] == gone ? ids[1] : ids[0];
+        // Looking up 20 000 programs takes the list's thread seconds, and
+        // more than 10 under a sanitizer.
+        QTRY_COMPARE_WITH_TIMEOUT(windowOf(kept).value_or(AppWindow{}).ownerName, u"Taken Entry"_qs,
+                                  60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowOf(gone), 10000);
+    }
+
     // Orv's panel takes the keyboard while its commands run: the application
     // the user was in stays the frontmost one.
     void theFrontmostApplicationStaysWhileOrvHasTheKeyboard() {

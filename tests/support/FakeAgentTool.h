@@ -54,6 +54,16 @@ public:
         : m_folderVariable("ORV_FAKE_AGENT_DIR", m_folder.path().toUtf8())
         , m_toolVariable(toolVariable, QByteArray(ORV_FAKE_AGENT)) {}
 
+    /// A run that was stopped goes on to its reaper and still writes its
+    /// last records ("stdin-eof", "exit"); removing the folder meanwhile
+    /// fails on them. So the folder goes only once every run has ended.
+    ~FakeAgentTool() {
+        waitUntil([this] { return everyRunEnded(); });
+    }
+
+    FakeAgentTool(const FakeAgentTool&) = delete;
+    FakeAgentTool& operator=(const FakeAgentTool&) = delete;
+
     /// The fake's executable.
     static QString executable() { return QStringLiteral(ORV_FAKE_AGENT); }
 
@@ -157,8 +167,7 @@ public:
     }
 
     /// Whether every run started so far has ended: wrote its exit status,
-    /// caught a signal, or is gone. Its records are complete only then, so
-    /// a test waits for this before the folder goes.
+    /// caught a signal, or is gone. Its records are complete only then.
     bool everyRunEnded() const {
         for (int run = 1; hasRun(run); ++run) {
             if (!exitMark(run) && signalsCaught(run).isEmpty() && processExists(pid(run)))

@@ -28,8 +28,10 @@ public:
     void post(std::function<void()> work);
 
     /// Queues `work` and suspends the caller, not its thread, until it has
-    /// run: `Result r = co_await worker.run([state] { return state->read(); });`.
-    /// `work` must hold its own copies of what it touches.
+    /// run: `auto reading = worker.run([state] { return state->read(); });`
+    /// then `Result r = co_await reading;`. The task is named because g++ 12
+    /// destroys a lambda made inside a co_await operand twice. `work` must
+    /// hold its own copies of what it touches.
     template <typename Work>
     QCoro::Task<std::invoke_result_t<Work&>> run(Work work) {
         using Result = std::invoke_result_t<Work&>;

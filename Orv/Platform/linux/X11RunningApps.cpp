@@ -173,6 +173,13 @@ public:
         rebuild();
     }
 
+    // Events another thread's request took off the socket wait in xcb's
+    // queue, where the socket notifier never sees them.
+    void takeQueuedEvents() {
+        if (m_notifier && m_notifier->isEnabled())
+            readEvents();
+    }
+
 private:
     struct Changes {
         bool clientList = false;
@@ -525,6 +532,14 @@ void X11RunningApps::takeSnapshot() {
     Q_EMIT snapshotPublished(QPrivateSignal());
 }
 
+void X11RunningApps::flush() {
+    // While it writes, xcb also reads whatever the server has sent: an event
+    // read here would wait in xcb's queue, unseen, until the next one came.
+    // A window centred just before its activation kept its old frame that way.
+    xcb_flush(m_connection->connection);
+    QMetaObject::invokeMethod(m_watcher, [watcher = m_watcher] { watcher->takeQueuedEvents(); });
+}
+
 std::shared_ptr<const X11RunningApps::Snapshot> X11RunningApps::snapshot() const {
     const QMutexLocker locker(&m_mutex);
     return m_snapshot;
@@ -577,16 +592,7 @@ bool X11RunningApps::activate(const ProcessIdentity& process, quint32 timestamp)
     const QList<quint32> windows = checkedWindows(process);
     if (windows.isEmpty())
         return false;
-    xcb_ewmh_connection_t& ewmh = m_connection->ewmh;
-    for (const quint32 window : windows)
-        xcb_ewmh_request_restack_window(&ewmh, m_connection->screen, window, XCB_NONE,
-                                        XCB_STACK_MODE_ABOVE);
-    // Source 2: a pager or launcher acting for the user, which the window
-    // manager does not hold to its focus-stealing rules.
-    xcb_ewmh_request_change_active_window(&ewmh, m_connection->screen, windows.last(),
-                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
-    xcb_flush(m_connection->connection);
-    Q_EMIT activationRequested();
+    raiseAndActivate(windows, timestamp);
     return true;
 }
 
@@ -596,14 +602,21 @@ bool X11RunningApps::raise(quint32 window, const ProcessIdentity& process, quint
     const auto placement = snapshot()->placementOf(window);
     if (!placement || placement->pid != process.pid)
         return false;
-    xcb_ewmh_connection_t& ewmh = m_connection->ewmh;
-    xcb_ewmh_request_restack_window(&ewmh, m_connection->screen, window, XCB_NONE,
-                                    XCB_STACK_MODE_ABOVE);
-    xcb_ewmh_request_change_active_window(&ewmh, m_connection->screen, window,
-                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
-    xcb_flush(m_connection->connection);
-    Q_EMIT activationRequested();
+    raiseAndActivate({window}, timestamp);
     return true;
+}
+
+void X11RunningApps::raiseAndActivate(const QList<quint32>& windows, quint32 timestamp) {
+    xcb_ewmh_connection_t& ewmh = m_connection->ewmh;
+    for (const quint32 window : windows)
+        xcb_ewmh_request_restack_window(&ewmh, m_connection->screen, window, XCB_NONE,
+                                        XCB_STACK_MODE_ABOVE);
+    // Source 2: a pager or launcher acting for the user, which the window
+    // manager does not hold to its focus-stealing rules.
+    xcb_ewmh_request_change_active_window(&ewmh, m_connection->screen, windows.last(),
+                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, timestamp, XCB_NONE);
+    flush();
+    Q_EMIT activationRequested();
 }
 
 QCoro::Task<FrameOutcome> X11RunningApps::setFrame(quint32 window, ProcessIdentity process,
@@ -632,7 +645,7 @@ QCoro::Task<FrameOutcome> X11RunningApps::setFrame(quint32 window, ProcessIdenti
         xcb_ewmh_request_change_wm_state(&ewmh, screen, window, XCB_EWMH_WM_STATE_REMOVE,
                                          ewmh._NET_WM_STATE_FULLSCREEN, XCB_NONE,
                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
-        xcb_flush(m_connection->connection);
+        flush();
         placement = co_await readBack(window, [](const Placement& now) { return !now.maximized; });
         if (!self || !placement)
             co_return FrameOutcome{};
@@ -652,7 +665,7 @@ QCoro::Task<FrameOutcome> X11RunningApps::setFrame(quint32 window, ProcessIdenti
             xcb_ewmh_moveresize_window_opt_flags_t(flags), quint32(target.x()), quint32(target.y()),
             quint32(std::max(target.width() - extents.left() - extents.right(), 1)),
             quint32(std::max(target.height() - extents.top() - extents.bottom(), 1)));
-        xcb_flush(m_connection->connection);
+        flush();
         placement = co_await readBack(window, reached);
         if (!self || !placement)
             co_return FrameOutcome{};
@@ -686,7 +699,7 @@ bool X11RunningApps::closeWindows(const ProcessIdentity& process) {
         xcb_ewmh_request_close_window(&m_connection->ewmh, m_connection->screen, window,
                                       XCB_CURRENT_TIME, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
     if (!windows.isEmpty())
-        xcb_flush(m_connection->connection);
+        flush();
     return !windows.isEmpty();
 }
 

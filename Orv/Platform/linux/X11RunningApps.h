@@ -88,6 +88,12 @@ private:
 
     // The listed windows of `process` when it passes the re-check.
     QList<quint32> checkedWindows(const ProcessIdentity& process) const;
+    // Sends the requests made on this thread; the watcher then takes the
+    // events xcb read meanwhile.
+    void flush();
+    // Raises `windows` in order and asks the window manager to activate the
+    // last of them.
+    void raiseAndActivate(const QList<quint32>& windows, quint32 timestamp);
     // The published snapshot now.
     std::shared_ptr<const Snapshot> snapshot() const;
     // Takes a published snapshot on the main thread: signals and screens.

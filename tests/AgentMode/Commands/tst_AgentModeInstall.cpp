@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 
 #include <functional>
 
@@ -97,7 +98,9 @@ struct CommandCase {
     bool inClaudeMode;
     CommandID id;
     std::function<std::optional<AnyCommandArgument>(InstalledAgentMode&)> argument;
-    std::function<void(InstalledAgentMode&, Orv::AgentRunner* runnerBefore)> check;
+    // `runnerBefore` is guarded: a replaced runner is deleted, and its
+    // successor may be made at the same address.
+    std::function<void(InstalledAgentMode&, const QPointer<Orv::AgentRunner>& runnerBefore)> check;
 };
 
 std::optional<AnyCommandArgument> none(InstalledAgentMode&) {
@@ -114,10 +117,12 @@ QList<std::pair<const char*, CommandCase>> commandCases() {
     return {
         {"send an empty prompt",
          {true, "orv.agent.sendPrompt", given(QString()),
-          [](Mode& mode, Orv::AgentRunner*) { QVERIFY(mode.session().runs().isEmpty()); }}},
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
+              QVERIFY(mode.session().runs().isEmpty());
+          }}},
         {"send spaces",
          {true, "orv.agent.sendPrompt", given(u"   "_s),
-          [](Mode& mode, Orv::AgentRunner*) {
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
               QCOMPARE(mode.session().runs().size(), 1);
               QCOMPARE(mode.session().runs().constFirst()->userPrompt(), u"   "_s);
               QVERIFY(waitUntil([&] { return !mode.claude.claudePrompts(1).isEmpty(); }));
@@ -125,28 +130,32 @@ QList<std::pair<const char*, CommandCase>> commandCases() {
           }}},
         {"send a prompt given as a URL",
          {true, "orv.agent.sendPrompt", given(QUrl(u"hello"_s)),
-          [](Mode& mode, Orv::AgentRunner*) { QVERIFY(mode.session().runs().isEmpty()); }}},
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
+              QVERIFY(mode.session().runs().isEmpty());
+          }}},
         {"set the model from a plain string",
          {true, "orv.agent.setModel", given(u"opus"_s),
-          [](Mode& mode, Orv::AgentRunner* before) {
+          [](Mode& mode, const QPointer<Orv::AgentRunner>& before) {
               QCOMPARE(mode.session().selectedModelID(), u"haiku"_s);
-              QCOMPARE(mode.provider->runner(), before);
+              QVERIFY(before);
+              QCOMPARE(mode.provider->runner(), before.data());
           }}},
         {"set the model from a selection",
          {true, "orv.agent.setModel", given(Orv::AgentModelSelectionInvocation{u"opus"_s}),
-          [](Mode& mode, Orv::AgentRunner* before) {
+          [](Mode& mode, const QPointer<Orv::AgentRunner>& before) {
               QCOMPARE(mode.session().selectedModelID(), u"opus"_s);
-              QVERIFY(mode.provider->runner() != before);
+              QVERIFY(mode.provider->runner());
+              QVERIFY(!before || mode.provider->runner() != before.data());
           }}},
         {"close with no active tab",
          {false, "orv.agent.closeActiveTab", none,
-          [](Mode& mode, Orv::AgentRunner*) {
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
               QVERIFY(mode.provider->tabs().isEmpty());
               QVERIFY(!mode.provider->runner());
           }}},
         {"copy a conversation without turns",
          {true, "orv.agent.copyTranscript", none,
-          [](Mode& mode, Orv::AgentRunner*) {
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
               const QString header =
                   u"# "_s + mode.session().agent().displayName + u" — "_s +
                   mode.session().claudeSessionUUID().toString(QUuid::WithoutBraces).toLower();
@@ -157,28 +166,35 @@ QList<std::pair<const char*, CommandCase>> commandCases() {
           }}},
         {"copy with no active tab",
          {false, "orv.agent.copyTranscript", none,
-          [](Mode& mode, Orv::AgentRunner*) { QVERIFY(mode.clipboard.calls().isEmpty()); }}},
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
+              QVERIFY(mode.clipboard.calls().isEmpty());
+          }}},
         {"open a session named by a string",
          {true, "orv.agent.openSession", given(Orv::Testing::sessionID(7).toString()),
-          [](Mode& mode, Orv::AgentRunner*) {
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
               QCOMPARE(mode.provider->tabs().size(), 1);
               QVERIFY(!mode.provider->pendingOpenSessionUUID());
           }}},
         {"delete a session named by a string",
          {true, "orv.agent.deleteSession", given(QString()),
-          [](Mode& mode, Orv::AgentRunner* before) {
+          [](Mode& mode, const QPointer<Orv::AgentRunner>& before) {
               QCOMPARE(mode.provider->tabs().size(), 1);
-              QCOMPARE(mode.provider->runner(), before);
+              QVERIFY(before);
+              QCOMPARE(mode.provider->runner(), before.data());
           }}},
         {"open a web address",
          {false, "orv.agent.openFile", given(QUrl(u"https://example.com/agent.md"_s)),
-          [](Mode& mode, Orv::AgentRunner*) { QVERIFY(mode.launcher.openedFiles.isEmpty()); }}},
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
+              QVERIFY(mode.launcher.openedFiles.isEmpty());
+          }}},
         {"open a path given as a string",
          {false, "orv.agent.openFile", given(u"/tmp/agent.md"_s),
-          [](Mode& mode, Orv::AgentRunner*) { QVERIFY(mode.launcher.openedFiles.isEmpty()); }}},
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
+              QVERIFY(mode.launcher.openedFiles.isEmpty());
+          }}},
         {"open a file",
          {false, "orv.agent.openFile", given(QUrl::fromLocalFile(u"/tmp/my agent.md"_s)),
-          [](Mode& mode, Orv::AgentRunner*) {
+          [](Mode& mode, const QPointer<Orv::AgentRunner>&) {
               QCOMPARE(mode.launcher.openedFiles, QStringList{u"/tmp/my agent.md"_s});
           }}},
     };
@@ -204,7 +220,7 @@ private Q_SLOTS:
             mode.enterClaudeMode();
             QVERIFY(mode.provider->activeTab());
         }
-        Orv::AgentRunner* const runnerBefore = mode.provider->runner();
+        const QPointer<Orv::AgentRunner> runnerBefore = mode.provider->runner();
         mode.run(command.id, command.argument(mode));
         command.check(mode, runnerBefore);
     }

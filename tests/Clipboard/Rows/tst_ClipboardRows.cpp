@@ -207,8 +207,10 @@ struct RowsFixture : SearchHarness {
                        return row->property("pending").toBool();
                    });
         };
+        // Each round's bound is for a starved machine: under a sanitizer and
+        // a load of 20 the rows of two pages took more than 5 s of 5 ms turns.
         for (int round = 0; round < 20; ++round) {
-            if (!QTest::qWaitFor(idle, 5000))
+            if (!QTest::qWaitFor(idle, 30000))
                 return false;
             QThreadPool::globalInstance()->waitForDone();
             drainEventLoop();

@@ -63,8 +63,11 @@ QCoro::Task<SearchResultList> ContactsProvider::rootResults(QString raw) {
             results.append(accessRow());
     }
     // The untrimmed text, as typed: the service trims it itself.
-    if (access && GraphemeBoundaries(query).count() >= 2)
-        co_return co_await appendMatches(std::move(results), raw);
+    if (access && GraphemeBoundaries(query).count() >= 2) {
+        // Named: g++ 12 destroys an argument made inside a co_await operand twice.
+        QCoro::Task<SearchResultList> withMatches = appendMatches(std::move(results), raw);
+        co_return co_await withMatches;
+    }
     co_return results;
 }
 
@@ -73,7 +76,8 @@ QCoro::Task<SearchResultList> ContactsProvider::modeResults(QString raw) {
         co_return SearchResultList{accessRow()};
     if (raw.trimmed().isEmpty())
         co_return SearchResultList{};
-    co_return co_await appendMatches({}, raw);
+    QCoro::Task<SearchResultList> matches = appendMatches({}, raw);
+    co_return co_await matches;
 }
 
 QCoro::Task<SearchResultList> ContactsProvider::appendMatches(SearchResultList results,
