@@ -9,9 +9,10 @@ import Orv.ViewKit
 // row followed by the rail of its further actions. Rows are made for every
 // result and keyed by result, so a result that stays across searches keeps
 // its row. A publish draws its rows in view in the next frame; the other
-// rows' renderers are made after that frame in the engine's idle time, each
-// row taking the height last seen for its renderer until then, and any of
-// them comes at once when scrolled to or selected. The list draws without
+// rows are only a place in the column until after that frame, when they get
+// their bodies a batch per frame and their renderers in the engine's idle
+// time, each row taking the height last seen for its renderer until then;
+// any of them comes at once when scrolled to or selected. The list draws without
 // scrolling while its rows fit under the cap, and scrolls within the cap
 // otherwise; later selections scroll their row to the middle. A click
 // selects a row and runs it, unless it lands on a control the row's
@@ -51,8 +52,20 @@ Item {
     property var rowHeights: ({})
     // A row of the default renderer.
     readonly property real usualRowHeight: 44
-    // How far beyond the view rows are made at once.
-    readonly property real viewMargin: 100
+    // How far beyond the view rows are made at once: none, since a scroll
+    // makes the rows it brings into view before its frame anyway.
+    readonly property real viewMargin: 0
+
+    // A row's body, made when the row starts.
+    Component {
+        id: bodyComponent
+        ResultRow {
+            height: implicitHeight
+            waitsForStart: true
+        }
+    }
+    // The selected row's rail.
+    readonly property Component railComponent: Qt.createComponent("SelectedActionRail.qml")
 
     function expectedHeight(renderer) {
         const known = list.rowHeights[String(renderer)]
@@ -62,7 +75,7 @@ Item {
     // Some rows wait for the next frame to start.
     property bool rowsWaitForFrame: false
 
-    // Starts the rows made since last time that are in view (with a margin)
+    // Starts the rows made since last time that are in view (with the margin)
     // at once; the others start once the frame showing those is drawn.
     // Positions add up the rows' heights, as the column will lay them out.
     function startRows() {
@@ -82,18 +95,30 @@ Item {
                 else
                     entry.start(false)
             }
+            entry.showRail()
             y += entry.rowHeight + column.spacing
         }
     }
 
-    // After the frame: the rows left are made in the engine's idle time.
+    // How long the rows left may take after a frame, in milliseconds.
+    readonly property int rowsLeftBudget: 4
+
+    // After the frame: the rows left get their bodies a few at a time, a
+    // batch after each frame (a body made changes the scene, which brings
+    // the next one), and their renderers in the engine's idle time.
     function startRowsLeft() {
-        list.rowsWaitForFrame = false
+        const until = Date.now() + list.rowsLeftBudget
+        let started = false
         for (let index = 0; index < rows.count; ++index) {
             const entry = rows.itemAt(index)
-            if (entry && !entry.started)
-                entry.start(true)
+            if (!entry || entry.started)
+                continue
+            if (started && Date.now() >= until)
+                return
+            entry.start(true)
+            started = true
         }
+        list.rowsWaitForFrame = false
     }
 
     Connections {
@@ -249,11 +274,15 @@ Item {
             Repeater {
                 id: rows
                 model: list.search.results
+                // A row is little more than its roles until it is started:
+                // its body and renderer are made then, and its rail only
+                // while it is selected, so a publish pays for the rows out
+                // of view no more than their place in the column.
                 delegate: Item {
                     id: entry
 
                     // The row's roles, read when used: a row's result is
-                    // turned into a script object only once its renderer is
+                    // turned into a script object only once its body is
                     // made, not for every row of a publish.
                     required property var model
                     required property string resultId
@@ -264,59 +293,79 @@ Item {
                     required property bool hasActions
                     required property int index
 
+                    // The row's result and renderer, made by start().
+                    property ResultRow body: null
+                    // The selected row's actions, made while it is shown.
+                    property Item rail: null
+                    readonly property bool showsRail: entry.selected && entry.hasActions
+
                     // The height the row takes, its rail included, before
                     // the column lays it out.
-                    readonly property real rowHeight: body.implicitHeight
-                                                      + (rail.shown ? rail.implicitHeight : 0)
-                    readonly property real bodyHeight: body.height
-                    readonly property bool started: body.started
-                    readonly property bool pending: body.pending
+                    readonly property real rowHeight: entry.bodyHeight
+                                                      + (entry.rail ? entry.rail.implicitHeight : 0)
+                    readonly property real bodyHeight: entry.body
+                                                       ? entry.body.implicitHeight
+                                                       : list.expectedHeight(entry.rendererUrl)
+                    readonly property bool started: entry.body !== null
+                    readonly property bool pending: entry.body === null || entry.body.pending
 
-                    function start(deferred: bool) { body.start(deferred) }
+                    // Makes the body, and its renderer: now, or when
+                    // `deferred` in the engine's idle time.
+                    function start(deferred: bool) {
+                        if (entry.started)
+                            return
+                        const body = bodyComponent.createObject(entry, {
+                            result: entry.model.result,
+                            selected: entry.selected,
+                            rendererUrl: entry.rendererUrl
+                        })
+                        body.width = Qt.binding(() => entry.width)
+                        body.result = Qt.binding(() => entry.model.result)
+                        body.selected = Qt.binding(() => entry.selected)
+                        body.rendererUrl = Qt.binding(() => entry.rendererUrl)
+                        body.pendingHeight = Qt.binding(() => list.expectedHeight(entry.rendererUrl))
+                        body.made.connect(
+                            height => list.rowHeights[String(entry.rendererUrl)] = height)
+                        entry.body = body
+                        body.start(deferred)
+                    }
                     // Makes the row now; its height follows at once, so the
                     // rows below it can be placed.
                     function finish() {
-                        if (entry.pending)
-                            body.finish()
+                        if (!entry.pending)
+                            return
+                        if (entry.body === null)
+                            entry.start(false)
+                        else
+                            entry.body.finish()
+                    }
+                    function showRail() {
+                        if (entry.showsRail === (entry.rail !== null))
+                            return
+                        if (entry.rail) {
+                            entry.rail.visible = false
+                            entry.rail.destroy()
+                            entry.rail = null
+                            return
+                        }
+                        const rail = list.railComponent.createObject(entry, {
+                            objectName: "orv.actionRail",
+                            results: list.search.results
+                        })
+                        rail.width = Qt.binding(() => entry.width)
+                        rail.y = Qt.binding(() => entry.bodyHeight)
+                        rail.invoke.connect(action => list.search.performAction(action))
+                        entry.rail = rail
                     }
 
                     objectName: "orv.resultList.entry"
                     width: column.width - column.leftPadding - column.rightPadding
                     height: entry.rowHeight
+                    onShowsRailChanged: entry.showRail()
+                    // A row made by a publish gets its rail with the rows
+                    // started after it, once the selection's actions are
+                    // known, so its chips are made once.
                     Component.onCompleted: ++list.rowsToStart
-
-                    ResultRow {
-                        id: body
-                        width: entry.width
-                        height: implicitHeight
-                        result: body.started ? entry.model.result : ({})
-                        selected: entry.selected
-                        rendererUrl: entry.rendererUrl
-                        waitsForStart: true
-                        pendingHeight: list.expectedHeight(body.renderer)
-                        onMade: height => list.rowHeights[String(body.renderer)] = height
-                    }
-
-                    // Made for the selected row only. Loaded by file, since
-                    // a bound inline component cannot be made by a Loader.
-                    Loader {
-                        id: rail
-                        readonly property bool shown: entry.selected && entry.hasActions
-                        y: body.height
-                        width: entry.width
-                        active: rail.shown
-                        visible: rail.shown
-                        onShownChanged: rail.load()
-                        Component.onCompleted: rail.load()
-                        onLoaded: (rail.item as SelectedActionRail).invoke.connect(
-                                      action => list.search.performAction(action))
-                        function load() {
-                            if (rail.shown)
-                                rail.setSource(Qt.resolvedUrl("SelectedActionRail.qml"),
-                                               { objectName: "orv.actionRail",
-                                                 results: list.search.results })
-                        }
-                    }
                 }
             }
         }

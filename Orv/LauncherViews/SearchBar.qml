@@ -136,6 +136,7 @@ FocusScope {
             id: holder
 
             required property var modelData
+            required property int index
 
             Shortcut {
                 sequence: holder.modelData.sequence
@@ -145,7 +146,7 @@ FocusScope {
                     if (holder.modelData.binding >= 0)
                         bar.search.runKeyBinding(holder.modelData.binding)
                     else
-                        bar.action(holder.modelData.action)
+                        bar.action(shortcuts.actionAt(holder.index))
                 }
             }
         }

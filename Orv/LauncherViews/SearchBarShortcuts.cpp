@@ -78,6 +78,7 @@ bool SearchBarShortcuts::eventFilter(QObject* watched, QEvent* event) {
 
 void SearchBarShortcuts::rebuild() {
     QVariantList entries;
+    QVariantList actions;
     QList<QKeyCombination> combinations;
     const auto add = [&](QKeyCombination combination, int binding, const QVariant& action) {
         const QKeyCombination key = withoutKeypad(combination);
@@ -87,8 +88,8 @@ void SearchBarShortcuts::rebuild() {
         entries.append(QVariantMap{
             {QStringLiteral("sequence"), portableText(key)},
             {QStringLiteral("binding"), binding},
-            {QStringLiteral("action"), action},
         });
+        actions.append(action);
     };
     if (m_search) {
         const SearchModel& model = m_search->model();
@@ -108,10 +109,17 @@ void SearchBarShortcuts::rebuild() {
         }
     }
     m_combinations = combinations;
+    // The shortcuts read their action when run: a new list of the same keys
+    // would only make them all again (every publish and selection).
+    m_actions = actions;
     if (entries == m_entries)
         return;
     m_entries = entries;
     Q_EMIT entriesChanged();
+}
+
+QVariant SearchBarShortcuts::actionAt(int index) const {
+    return index >= 0 && index < m_actions.size() ? m_actions.at(index) : QVariant();
 }
 
 } // namespace Orv

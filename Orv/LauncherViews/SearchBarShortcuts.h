@@ -34,9 +34,10 @@ class SearchBarShortcuts : public QObject {
     /// ("Ctrl+K"), in Qt's portable text form.
     Q_PROPERTY(QStringList parentShortcuts READ parentShortcuts WRITE setParentShortcuts NOTIFY
                    parentShortcutsChanged)
-    /// The shortcuts in force, each a map of `sequence` (portable text),
-    /// `binding` (index into the mode's key bindings, -1 for an action) and
-    /// `action` (the `resultAction`, undefined for a binding).
+    /// The shortcuts in force, each a map of `sequence` (portable text) and
+    /// `binding` (index into the mode's key bindings, -1 for an action,
+    /// which `actionAt` gives). Changes only when the keys do: a new
+    /// selection whose actions take the same keys keeps the list.
     Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
 
 public:
@@ -61,6 +62,10 @@ public:
     /// Makes `editor` leave the claimed combinations to the shortcuts.
     Q_INVOKABLE void watch(QObject* editor);
 
+    /// The `resultAction` the entry at `index` runs now; undefined for a
+    /// key binding or an index out of range.
+    Q_INVOKABLE QVariant actionAt(int index) const;
+
 Q_SIGNALS:
     /// See the property.
     void searchChanged();
@@ -79,6 +84,8 @@ private:
     QStringList m_parentShortcuts;
     QList<QKeyCombination> m_parentCombinations;
     QVariantList m_entries;
+    // The action of each entry, by index; invalid for a key binding.
+    QVariantList m_actions;
     QList<QKeyCombination> m_combinations;
 };
 

@@ -23,8 +23,31 @@ Item {
     // How many chips the rail shows at most.
     readonly property int chipLimit: 4
     readonly property int count: rail.actions ? rail.actions.length : 0
-    readonly property var shownActions: rail.count > rail.chipLimit
-                                        ? rail.actions.slice(0, rail.chipLimit) : rail.actions
+    // What the chips show. Set again only when that changes: every publish
+    // hands over a new list, mostly of the same actions, and a new list
+    // makes every chip again. A chip runs the action now at its place.
+    property var shownActions: []
+
+    function sameChips(shown, next) {
+        if (shown.length !== next.length)
+            return false
+        for (let index = 0; index < next.length; ++index) {
+            const a = shown[index]
+            const b = next[index]
+            if (a.id !== b.id || a.title !== b.title || a.systemImage !== b.systemImage
+                    || a.shortcut !== b.shortcut || a.modifiers !== b.modifiers)
+                return false
+        }
+        return true
+    }
+    function showActions() {
+        const actions = rail.actions ?? []
+        const next = actions.length > rail.chipLimit ? actions.slice(0, rail.chipLimit) : actions
+        if (!rail.sameChips(rail.shownActions, next))
+            rail.shownActions = next
+    }
+    onActionsChanged: rail.showActions()
+    Component.onCompleted: rail.showActions()
 
     implicitWidth: 50 + label.implicitWidth + 8 + chips.implicitWidth
                    + (more.visible ? 8 + more.implicitWidth : 0) + 8
@@ -68,6 +91,7 @@ Item {
                     id: button
 
                     required property var modelData
+                    required property int index
 
                     objectName: "orv.actionRail.chip"
                     y: (chips.height - button.height) / 2
@@ -78,7 +102,7 @@ Item {
                     contentItem: ActionChip {
                         action: button.modelData
                     }
-                    onClicked: rail.invoke(button.modelData)
+                    onClicked: rail.invoke(rail.actions[button.index])
                 }
             }
         }

@@ -64,9 +64,7 @@ struct Fixture : LauncherSearchFixture {
         view->engine().setIncubationController(view->window()->incubationController());
     }
     // Whether the row's renderer is still to be made.
-    static bool pending(QQuickItem* entry) {
-        return entry->findChild<QQuickItem*>(u"orv.result"_s)->property("pending").toBool();
-    }
+    static bool pending(QQuickItem* entry) { return entry->property("pending").toBool(); }
     bool anyPending() const {
         const QList<QQuickItem*> list = entries();
         return std::any_of(list.cbegin(), list.cend(), pending);
@@ -185,12 +183,13 @@ private Q_SLOTS:
     }
 
     // In the panel, a publish makes the rows in view for its frame and the
-    // others after it; the list then ends as one made at once.
+    // others after it, a batch after each frame; the list then ends as one
+    // whose renderers are made at once.
     void rowsOutOfViewAreMadeAfterTheFrame() {
         Fixture made;
         made.show(u"q"_s, shownResults(numbered(60)));
         QVERIFY2(made.load(), qPrintable(made.view->errors()));
-        QVERIFY(!made.anyPending());
+        QTRY_VERIFY(!made.anyPending());
 
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
@@ -358,18 +357,36 @@ private Q_SLOTS:
         QCOMPARE(finished.first().at(0).toBool(), true);
     }
 
+    // The selected row is published again with the same chips, whose
+    // second action now runs another command: a chip runs the action its
+    // row has now.
+    void aRailChipRunsItsAction_data() {
+        QTest::addColumn<int>("publishes");
+        QTest::newRow("as first published") << 1;
+        QTest::newRow("published again, same chips") << 2;
+    }
     void aRailChipRunsItsAction() {
+        QFETCH(int, publishes);
         Fixture f;
-        auto result = shown(u"a"_s, 2);
-        auto copy = std::make_shared<RecordingCommand>(CommandID(u"a.action1"_s));
-        f.commands.registerCommand(copy);
-        f.show(u"q"_s, {result});
+        QList<std::shared_ptr<RecordingCommand>> copies;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        for (int publish = 0; publish < publishes; ++publish) {
+            auto result = std::make_shared<ShownResult>(u"a"_s, u"Result"_s);
+            ResultAction copy = action(u"copy"_s, u"Copy"_s);
+            copy.invocation = {CommandID(u"a.copy"_s + QString::number(publish)), std::nullopt};
+            result->shownActions = {action(u"open"_s, u"Open"_s), copy};
+            copies.append(std::make_shared<RecordingCommand>(copy.invocation.id));
+            f.commands.registerCommand(copies.last());
+            f.show(u"q"_s + QString::number(publish), {result});
+        }
         QSignalSpy finished(&f.search, &LauncherSearch::finished);
-        QQuickItem* chip = f.view->findAll(u"orv.actionRail.chip"_s).at(1);
-        clickItem(*f.view, chip);
+        QList<QQuickItem*> chips = f.view->findAll(u"orv.actionRail.chip"_s);
+        chips.removeIf([](const QQuickItem* chip) { return !chip->isVisible(); });
+        QCOMPARE(chips.size(), 2);
+        clickItem(*f.view, chips.at(1));
         drainEventLoop();
-        QCOMPARE(copy->runs.size(), 1);
+        for (int publish = 0; publish < publishes; ++publish)
+            QCOMPARE(copies.at(publish)->runs.size(), publish == publishes - 1 ? 1 : 0);
         QCOMPARE(f.command->runs.size(), 0);
         QCOMPARE(finished.size(), 1);
     }

@@ -185,10 +185,13 @@ private Q_SLOTS:
         QCOMPARE(f.calls(), QString());
     }
 
+    // Both rows have an action on Ctrl+Shift+C: the key runs the selected
+    // row's, also after the selection moved to a row whose keys are the same.
     void selectedActionShortcuts_data() {
         QTest::addColumn<int>("selected");
         QTest::addColumn<QString>("calls");
         QTest::newRow("selected") << 0 << u"action:orv.test.copy;"_s;
+        QTest::newRow("the next row, same keys") << 1 << u"action:orv.test.copyNext;"_s;
         QTest::newRow("out of range") << 3 << QString();
     }
     void selectedActionShortcuts() {
@@ -199,8 +202,14 @@ private Q_SLOTS:
         result->resultActions = {action(u"orv.test.plain"_s, u"Plain"_s),
                                  action(u"orv.test.copy"_s, u"Copy"_s, Qt::Key_C,
                                         Qt::ControlModifier | Qt::ShiftModifier)};
+        auto next = std::make_shared<FixedResult>(u"r2"_s);
+        next->resultActions = {action(u"orv.test.plainNext"_s, u"Plain"_s),
+                               action(u"orv.test.copyNext"_s, u"Copy"_s, Qt::Key_C,
+                                      Qt::ControlModifier | Qt::ShiftModifier)};
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
-        f.show(u"r"_s, {result});
+        f.show(u"r"_s, {result, next});
+        f.model.setSelected(0);
+        drainEventLoop();
         f.model.setSelected(selected);
         drainEventLoop();
         f.press(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_C);

@@ -45,14 +45,13 @@ private:
         if (!scroller)
             return;
         for (QQuickItem* entry : m_view.findAll(QStringLiteral("orv.resultList.entry"))) {
-            const auto* row = entry->findChild<QQuickItem*>(QStringLiteral("orv.result"));
-            if (!row || !entry->isVisible())
+            if (!entry->isVisible())
                 continue;
             const qreal top = entry->mapToItem(scroller, QPointF(0, 0)).y();
-            const bool inView = top < scroller->height() && top + row->height() > 0;
+            const bool inView = top < scroller->height() && top + entry->height() > 0;
             m_sawRows = m_sawRows || inView;
             if ((inView || entry->property("selected").toBool()) &&
-                row->property("pending").toBool()) {
+                entry->property("pending").toBool()) {
                 m_emptyRows.append(QStringLiteral("frame %1: %2")
                                        .arg(m_frame)
                                        .arg(entry->property("resultId").toString()));

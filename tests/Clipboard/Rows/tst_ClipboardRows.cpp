@@ -201,7 +201,7 @@ struct RowsFixture : SearchHarness {
             // drew, and the offscreen window draws only when asked.
             if (QQmlIncubationController* rows = view->engine().incubationController())
                 rows->incubateFor(5);
-            const QList<QQuickItem*> rows = view->findAll(u"orv.result"_s);
+            const QList<QQuickItem*> rows = view->findAll(u"orv.resultList.entry"_s);
             return !model.isSearching() &&
                    std::none_of(rows.cbegin(), rows.cend(), [](const QQuickItem* row) {
                        return row->property("pending").toBool();
