@@ -94,15 +94,29 @@ inline bool setKeyRepeat(bool on) {
                {QStringLiteral("r"), on ? QStringLiteral("on") : QStringLiteral("off")}) == 0;
 }
 
+/// Runs `xdotool` with `arguments` to its end: the input it sends (keys,
+/// text, clicks) or the window it activates. Stopped halfway, it would leave
+/// keys unsent or one held down, so it gets two minutes, as a loaded machine
+/// can starve it for many seconds. False, and said aloud, when it failed or
+/// never ended.
+inline bool xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0)
+        return true;
+    qWarning("xdotool %s did not finish well", qPrintable(arguments.join(u' ')));
+    return false;
+}
+
 /// Types `text` into the window that has the keyboard, through XTest.
 inline void typeText(const QString& text) {
-    toolOutput(QStringLiteral("xdotool"),
-               {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }
 
 /// Presses and releases `key` ("Return", "ctrl+shift+c") through XTest.
 inline void pressKey(const QString& key) {
-    toolOutput(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+    xdotool({QStringLiteral("key"), key});
 }
 
 /// The text the CLIPBOARD holds.

@@ -264,8 +264,8 @@ private Q_SLOTS:
         QVERIFY(!frame.isEmpty());
         // The middle of the prompt, in the search bar.
         const QPoint prompt = frame.topLeft() + QPoint(frame.width() / 2, 29);
-        Orv::Testing::toolOutput(u"xdotool"_s, {u"mousemove"_s, QString::number(prompt.x()),
-                                                QString::number(prompt.y()), u"click"_s, u"2"_s});
+        Orv::Testing::xdotool({u"mousemove"_s, QString::number(prompt.x()),
+                               QString::number(prompt.y()), u"click"_s, u"2"_s});
         pressKey(u"Return"_s);
         QTRY_COMPARE_WITH_TIMEOUT(claude.claudePrompts(4), (QStringList{copied, selected}), 30000);
         QVERIFY(pastesLogged(2));
@@ -311,8 +311,7 @@ private Q_SLOTS:
         // root's one row.
         QVERIFY(QTest::qWaitFor([&] { return session.panelHeight() > rootHeight; }, 30000));
         const int agentsHeight = session.panelHeight();
-        Orv::Testing::toolOutput(u"xdotool"_s,
-                                 {u"key"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        Orv::Testing::xdotool({u"key"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
         // The History's one conversation.
         QVERIFY(QTest::qWaitFor(
             [&] {

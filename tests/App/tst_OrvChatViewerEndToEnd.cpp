@@ -60,8 +60,8 @@ QString activeWindowName() {
 void clickAt(QPoint point) {
     // No "--sync": it waits for a motion that never comes when the pointer
     // is there already.
-    Orv::Testing::toolOutput(u"xdotool"_s, {u"mousemove"_s, QString::number(point.x()),
-                                            QString::number(point.y()), u"click"_s, u"1"_s});
+    Orv::Testing::xdotool({u"mousemove"_s, QString::number(point.x()), QString::number(point.y()),
+                           u"click"_s, u"1"_s});
 }
 
 // The chat viewer's sidebar is 260 wide; its rows start under the "History"

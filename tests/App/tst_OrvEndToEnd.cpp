@@ -56,9 +56,9 @@ const auto run = Orv::Testing::toolOutput;
 
 // Presses `key` `count` times, one after the other.
 void pressKeyRepeatedly(const QString& key, int count) {
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(count),
-         QStringLiteral("--delay"), QStringLiteral("10"), key});
+    Orv::Testing::xdotool({QStringLiteral("key"), QStringLiteral("--repeat"),
+                           QString::number(count), QStringLiteral("--delay"), QStringLiteral("10"),
+                           key});
 }
 
 // Copies `bytes` as `target` with xclip, which stays to serve them until
@@ -398,9 +398,8 @@ struct WorkedInSession {
         window = worked.readLine().trimmed().split(' ').first().toUInt();
         if (window == 0)
             return false;
-        run(QStringLiteral("xdotool"),
+        return Orv::Testing::xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
-        return true;
     }
     qint64 pid() const { return running.process.processId(); }
     // Runs `query`'s first row from the launcher and waits for the panel to
@@ -866,7 +865,7 @@ private Q_SLOTS:
         QVERIFY(session.start({}, R"({"snippetExpansionEnabled": true})"));
         QVERIFY(session.running.errors.waitForLine("orv: snippet expansion is on", 30000));
         QVERIFY(copyWithXclip("UTF8_STRING", "before"));
-        run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral(";sig")});
+        Orv::Testing::xdotool({QStringLiteral("type"), QStringLiteral(";sig")});
         QVERIFY(session.waitForTyped("Best,\nVek"));
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("before"), 30000);
     }
@@ -1383,8 +1382,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return target.canReadLine(); }, 30000));
         const quint32 window = target.readLine().trimmed().split(' ').first().toUInt();
         QVERIFY(window != 0);
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+        QVERIFY(Orv::Testing::xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}));
         const QRect before = Orv::Testing::windowFrame(window);
         QVERIFY(!before.isEmpty());
 
@@ -1431,8 +1430,8 @@ private Q_SLOTS:
         };
         bool entered = false;
         for (int attempt = 0; attempt < 5 && !entered; ++attempt) {
-            run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"),
-                                            QStringLiteral("--sync"), QString::number(window)});
+            Orv::Testing::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                   QString::number(window)});
             user.press(focusHotkey);
             // Neither within the bound: the press was lost; it is pressed again.
             if (!QTest::qWaitFor([&] { return focusEnabled() || launcherShown(); }, 30000))
