@@ -70,7 +70,8 @@ struct X11WindowSystem::Atoms {
         xcb_connection_t* c = x11.connection;
         for (int depth = 0; depth < maxTreeDepth; ++depth) {
             const auto state = xcbReplyOrNone(
-                c, xcb_get_property(c, false, window, managedState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+                c,
+                xcb_get_property(c, false, window, managedState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
                 &xcb_get_property_reply);
             if (state && state->type != XCB_ATOM_NONE)
                 return window;

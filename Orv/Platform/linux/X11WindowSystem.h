@@ -11,9 +11,10 @@ namespace Orv {
 /// The window manager through EWMH over Qt's X connection: `_NET_WM_STATE`
 /// (above, sticky, skip task bar and pager) and `_NET_WM_DESKTOP` for
 /// floating panels, `_NET_WM_USER_TIME` and `_NET_ACTIVE_WINDOW` for the
-/// keyboard, ICCCM's `WM_STATE` to tell managed windows, the `_NET_WM_CM_Sn` selection for a compositing manager,
-/// `_KDE_NET_WM_BLUR_BEHIND_REGION` for a blur behind an overlay.
-/// Does nothing and answers none without an X11 display. Main thread only.
+/// keyboard, ICCCM's `WM_STATE` to tell managed windows, the `_NET_WM_CM_Sn`
+/// selection for a compositing manager, `_KDE_NET_WM_BLUR_BEHIND_REGION` for
+/// a blur behind an overlay. Does nothing and answers none without an X11
+/// display. Main thread only.
 class X11WindowSystem final : public WindowSystem {
 public:
     X11WindowSystem();
