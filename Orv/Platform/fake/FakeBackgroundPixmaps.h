@@ -4,11 +4,15 @@
 #include "Platform/BackgroundPixmaps.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace Orv {
 
@@ -26,6 +30,8 @@ public:
         quintptr window = 0;
         /// Whether an upload ran on the main thread.
         bool onMainThread = false;
+        /// Whether SetBackground's window was shown then.
+        bool windowShown = false;
         friend bool operator==(const Call&, const Call&) = default;
     };
 
@@ -45,8 +51,12 @@ public:
         return pixmap;
     }
     void setBackground(quintptr window, Pixmap pixmap) override {
+        const auto windows = QGuiApplication::allWindows();
+        const bool shown = std::ranges::any_of(windows, [window](const QWindow* candidate) {
+            return candidate->handle() && candidate->winId() == window && candidate->isVisible();
+        });
         const QMutexLocker locker(&m_mutex);
-        m_calls.append({Call::SetBackground, pixmap, window, false});
+        m_calls.append({Call::SetBackground, pixmap, window, false, shown});
         if (pixmap == none)
             m_backgrounds.remove(window);
         else

@@ -55,6 +55,13 @@ QImage FocusBlurWindow::setPicture(QImage picture, BackgroundPixmaps::Pixmap pix
     return before;
 }
 
+void FocusBlurWindow::hideUntilNextPicture() {
+    hide();
+    // The pixmap itself is kept until the next picture replaces it.
+    if (m_background != BackgroundPixmaps::none)
+        m_pixmaps.setBackground(winId(), BackgroundPixmaps::none);
+}
+
 void FocusBlurWindow::setHole(const QRect& hole) {
     if (hole == m_hole)
         return;

@@ -47,6 +47,10 @@ public:
     /// new one is set. Returns the picture shown before.
     QImage setPicture(QImage picture, BackgroundPixmaps::Pixmap pixmap = BackgroundPixmaps::none);
     const QImage& picture() const { return m_picture; }
+    /// Hides the window until `setPicture` hands it the next one. The
+    /// server keeps no background for it meanwhile, so a show before then
+    /// paints nothing rather than the picture before.
+    void hideUntilNextPicture();
     /// Hands over the picture for a window about to go, so that another
     /// thread can free it; shows nothing new.
     QImage takePicture() { return std::exchange(m_picture, {}); }

@@ -298,7 +298,7 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
     const quint64 generation = ++overlay.generation;
     overlay.snapshotPending = true;
     if (wait.count() > 0)
-        overlay.window->hide();
+        overlay.window->hideUntilNextPicture();
     const QPointer<FocusOverlays> self(this);
     startTask([self, key = overlay.key, generation, wait,
                &clock = m_services.clock](CancellationToken) -> QCoro::Task<> {
@@ -376,6 +376,11 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         unkept.append(std::exchange(shown->blurred, pictures.blurred).image);
         shown->blurredRadius = radius;
         shown->composedLooks = looks;
+        // Shown before it has its picture: Qt's show() waits until the
+        // server has mapped the window, and a window mapped with a picture
+        // as its background has the whole screen painted first. Mapped
+        // without one, it is painted afterwards while this thread goes on.
+        self->show(*shown);
         unkept.append(shown->window->setPicture(
             pictures.picture, std::exchange(pictures.pixmap, BackgroundPixmaps::none)));
         // The whole grab, no longer needed, is the canvas of the next
@@ -383,7 +388,6 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         // a drag. Not while a compose from the earlier grab paints the spare.
         if (!shown->composing)
             unkept.append(std::exchange(*shown->spare, std::exchange(pictures.grabbed, {})));
-        self->show(*shown);
         // The looks may have changed while it was taken.
         self->restyle(*shown);
     });

@@ -439,7 +439,10 @@ private Q_SLOTS:
     }
 
     // Another focused window of the target: hidden, a wait for the windows
-    // below to repaint, a new snapshot, shown again.
+    // below to repaint, a new snapshot, shown again. Each picture is handed
+    // over once its window is shown: mapped with a picture, the server would
+    // paint the whole screen before the show, which waits for the map, ends.
+    // The hidden window keeps no picture, so the show paints no old one.
     void aNewTargetWindowTakesANewSnapshot() {
         Desktop desktop(false);
         desktop.overlays.apply({left}, desktop.settings);
@@ -451,12 +454,26 @@ private Q_SLOTS:
         desktop.appWindows.setActiveWindow(42);
         desktop.overlays.apply({left}, desktop.settings);
         QVERIFY(!overlay->isVisible());
+        QVERIFY(desktop.backgroundPixmaps.background(overlay->winId()).isNull());
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 1);
         desktop.clock.advance(FocusOverlays::repaintWait);
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 2);
         QVERIFY(overlay->isVisible());
+        QVERIFY(!desktop.backgroundPixmaps.background(overlay->winId()).isNull());
+        using Call = FakeBackgroundPixmaps::Call;
+        const QList<Call> calls = desktop.backgroundPixmaps.calls();
+        QCOMPARE(std::ranges::count_if(calls,
+                                       [](const Call& call) {
+                                           return call.kind == Call::SetBackground &&
+                                                  call.pixmap != BackgroundPixmaps::none;
+                                       }),
+                 2);
+        for (const Call& call : calls)
+            QVERIFY(call.kind != Call::SetBackground || call.pixmap == BackgroundPixmaps::none ||
+                    call.windowShown);
+        QVERIFY(desktop.freedOnlyOnceReplaced());
     }
 
     void aRefusedGrabShowsTheLooksWithoutBlur() {
