@@ -164,12 +164,12 @@ private Q_SLOTS:
             {QStringLiteral("child"), m_user->openChildWindow()},
             {QStringLiteral("other"), other.window()}};
         const xcb_window_t target = targets.value(focus);
-        // The window manager may still be focusing a window it just mapped:
-        // the answer counts when the keyboard was on the target before and
-        // after it.
         // The managed window holding the keyboard is the worked-in window
         // for its child too.
         const std::optional<quintptr> holder = inWorkedWindow ? m_user->window() : other.window();
+        // The window manager may still be focusing a window it just mapped:
+        // the answer counts when the keyboard was on the target before and
+        // after it.
         QVERIFY(QTest::qWaitFor([&] {
             m_user->setInputFocus(target);
             return m_user->inputFocus() == target &&
