@@ -61,13 +61,21 @@ public:
     /// held; an empty `forms` empties it.
     virtual void setForms(const ClipboardForms& forms) = 0;
 
-    /// Offers `text` as plain text for a paste, and calls `fetched` on the
-    /// main thread the first time another program fetches it (Orv's own
-    /// reads do not count). Finishes once the text is on offer, so a paste
-    /// keystroke sent then finds it. Where fetches cannot be seen, the text
-    /// is offered as `setText` does and `fetched` never runs; the caller
-    /// bounds its wait.
-    virtual QCoro::Task<> offerTextForPaste(QString text, std::function<void()> fetched) = 0;
+    /// How a paste offer ended.
+    enum class PasteOfferEnd {
+        /// Another program fetched the text (Orv's own reads do not count).
+        Fetched,
+        /// Another copy took the clipboard before any program fetched it.
+        Replaced,
+    };
+
+    /// Offers `text` as plain text for a paste, and calls `ended` on the
+    /// main thread once, when another program fetches it or another copy
+    /// replaces it. Finishes once the text is on offer, so a paste keystroke
+    /// sent then finds it. Where neither can be seen, the text is offered as
+    /// `setText` does and `ended` never runs; the caller bounds its wait.
+    virtual QCoro::Task<> offerTextForPaste(QString text,
+                                            std::function<void(PasteOfferEnd)> ended) = 0;
 
     /// Whether changes of the CLIPBOARD selection are seen at all; false
     /// without an X display, and then `changeCount` never moves.

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 
 using namespace Orv;
 using namespace Orv::Testing;
@@ -56,6 +57,18 @@ std::optional<T> answerOf(QFuture<std::optional<T>> future) {
         return std::nullopt;
     }
     return future.result();
+}
+
+/// What xclip reads of the CLIPBOARD's `target`; none when it fails.
+std::optional<QByteArray> xclipRead(const QString& target) {
+    QProcess xclip;
+    xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s, u"-t"_s, target});
+    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, readWaitMs) ||
+        xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0) {
+        qWarning() << "xclip did not read" << target << xclip.readAllStandardError();
+        return std::nullopt;
+    }
+    return xclip.readAllStandardOutput();
 }
 
 } // namespace
@@ -105,13 +118,40 @@ private Q_SLOTS:
             clipboard.setImagePng(expected);
         QTRY_VERIFY(clipboard.changeCount() > before);
 
-        QProcess xclip;
-        xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s, u"-t"_s, target});
-        QVERIFY(QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, readWaitMs));
-        QCOMPARE(xclip.exitCode(), 0);
-        QCOMPARE(xclip.readAllStandardOutput(), expected);
-
+        QCOMPARE(xclipRead(target), expected);
         QCOMPARE(answerOf(m_reader->read(Selection::Clipboard, target)), expected);
+    }
+
+    // A paste offer tells of its end once: the first fetch by another
+    // program (not the reader's own read), or the loss of the selection.
+    void aPasteOffer_endsOnceFetchedOrReplaced() {
+        std::mutex mutex;
+        QList<Clipboard::PasteOfferEnd> ends;
+        const auto heard = [&] {
+            std::lock_guard lock(mutex);
+            return ends;
+        };
+        const auto ended = [&](Clipboard::PasteOfferEnd end) {
+            std::lock_guard lock(mutex);
+            ends.append(end);
+        };
+        const auto offer = [&](const QByteArray& text) {
+            QFuture<bool> held = m_reader->offerText(text, ended);
+            return QTest::qWaitFor([&] { return held.isFinished(); }, readWaitMs) && held.result();
+        };
+        QVERIFY(offer("snippet"));
+        QCOMPARE(answerOf(m_reader->read(Selection::Clipboard, u"UTF8_STRING"_s)),
+                 QByteArray("snippet"));
+        QCOMPARE(xclipRead(u"UTF8_STRING"_s), QByteArray("snippet"));
+        QTRY_COMPARE(heard(), QList{Clipboard::PasteOfferEnd::Fetched});
+        QCOMPARE(xclipRead(u"text/plain;charset=utf-8"_s), QByteArray("snippet"));
+
+        QVERIFY(offer("second"));
+        QVERIFY(m_owner.start({}, {{u"UTF8_STRING"_s, "newer"}}));
+        QTRY_COMPARE(heard(), (QList{Clipboard::PasteOfferEnd::Fetched,
+                                     Clipboard::PasteOfferEnd::Replaced}));
+        QCOMPARE(xclipRead(u"UTF8_STRING"_s), QByteArray("newer"));
+        QCOMPARE(heard().size(), 2);
     }
 
     void aPng_isReadByteForByte_andTheCountMoves() {

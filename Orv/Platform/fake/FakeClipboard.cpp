@@ -59,20 +59,23 @@ void FakeClipboard::setForms(const ClipboardForms& forms) {
     m_calls.append({Call::Kind::SetForms, {}, {}, forms});
 }
 
-QCoro::Task<> FakeClipboard::offerTextForPaste(QString text, std::function<void()> fetched) {
+QCoro::Task<> FakeClipboard::offerTextForPaste(QString text,
+                                               std::function<void(PasteOfferEnd)> ended) {
+    // As on X, a newer offer drops the older one's listener unheard.
+    m_pasteEnded = nullptr;
     replaceOffers(
         {{u"UTF8_STRING"_s, text.toUtf8()}, {u"text/plain;charset=utf-8"_s, text.toUtf8()}});
     m_text = text;
     m_calls.append({Call::Kind::OfferTextForPaste, text});
-    m_pasteFetched = std::move(fetched);
+    m_pasteEnded = std::move(ended);
     co_return;
 }
 
 bool FakeClipboard::fetchPasteOffer() {
-    auto fetched = std::exchange(m_pasteFetched, nullptr);
-    if (!fetched)
+    auto ended = std::exchange(m_pasteEnded, nullptr);
+    if (!ended)
         return false;
-    fetched();
+    ended(PasteOfferEnd::Fetched);
     return true;
 }
 
@@ -88,6 +91,8 @@ void FakeClipboard::replaceOffers(QList<Offer> offers) {
     m_offers = std::move(offers);
     m_text.reset();
     ++m_changeCount;
+    if (auto ended = std::exchange(m_pasteEnded, nullptr))
+        ended(PasteOfferEnd::Replaced);
 }
 
 void FakeClipboard::answerHungReads() {

@@ -62,11 +62,12 @@ public:
     /// Holds the forms' text and offers their data, marker targets
     /// included; empty forms empty it.
     void setForms(const ClipboardForms& forms) override;
-    /// Holds `text` as `setText` does and keeps `fetched` for
-    /// `fetchPasteOffer`.
-    QCoro::Task<> offerTextForPaste(QString text, std::function<void()> fetched) override;
+    /// Holds `text` as `setText` does and keeps `ended` for
+    /// `fetchPasteOffer`; any other write, or `offer`, ends it as replaced.
+    QCoro::Task<> offerTextForPaste(QString text,
+                                    std::function<void(PasteOfferEnd)> ended) override;
     /// Another program fetches the text `offerTextForPaste` offered: its
-    /// `fetched` runs, once. Answers whether one was waiting.
+    /// `ended` runs, once. Answers whether one was waiting.
     bool fetchPasteOffer();
 
     bool watchesChanges() const override { return m_watches; }
@@ -114,7 +115,7 @@ private:
     bool m_readsHang = false;
     bool m_watches = true;
     std::shared_ptr<HungReads> m_hung;
-    std::function<void()> m_pasteFetched;
+    std::function<void(PasteOfferEnd)> m_pasteEnded;
 };
 
 } // namespace Orv

@@ -70,17 +70,19 @@ void LinuxClipboard::setForms(const ClipboardForms& forms) {
     QGuiApplication::clipboard()->setMimeData(offer, QClipboard::Clipboard);
 }
 
-QCoro::Task<> LinuxClipboard::offerTextForPaste(QString text, std::function<void()> fetched) {
+QCoro::Task<> LinuxClipboard::offerTextForPaste(QString text,
+                                                std::function<void(PasteOfferEnd)> ended) {
     if (!m_reader || !m_reader->isConnected()) {
         setText(text);
         co_return;
     }
     // The reader calls from its own thread; the caller hears on the main one.
-    auto onFetch = [fetched = std::move(fetched)] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), fetched, Qt::QueuedConnection);
+    auto onEnd = [ended = std::move(ended)](PasteOfferEnd end) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [ended, end] { ended(end); }, Qt::QueuedConnection);
     };
     // The reader takes the selection before any read still queued.
-    const bool held = co_await m_reader->offerText(text.toUtf8(), std::move(onFetch));
+    const bool held = co_await m_reader->offerText(text.toUtf8(), std::move(onEnd));
     if (!held)
         setText(text);
 }

@@ -32,7 +32,8 @@ public:
     void setForms(const ClipboardForms& forms) override;
     /// Offered from the reader's own connection, which sees the fetch; off
     /// X11, or for a text too large for that, through Qt as `setText`.
-    QCoro::Task<> offerTextForPaste(QString text, std::function<void()> fetched) override;
+    QCoro::Task<> offerTextForPaste(QString text,
+                                    std::function<void(PasteOfferEnd)> ended) override;
 
     bool watchesChanges() const override;
     qint64 changeCount() const override;

@@ -66,7 +66,7 @@ struct X11SelectionReader::Worker {
     /// A text to take the CLIPBOARD for.
     struct Offer {
         QByteArray utf8;
-        std::function<void()> fetched;
+        std::function<void(Clipboard::PasteOfferEnd)> ended;
         QPromise<bool> held;
     };
 
@@ -77,10 +77,10 @@ struct X11SelectionReader::Worker {
     std::thread thread;
 
     // Reader thread only: the text served while this connection owns the
-    // CLIPBOARD, and whom to tell of its first fetch.
+    // CLIPBOARD, and whom to tell of its first fetch or of its loss.
     bool owning = false;
     QByteArray offered;
-    std::function<void()> fetched;
+    std::function<void(Clipboard::PasteOfferEnd)> ended;
     xcb_atom_t utf8StringAtom = XCB_ATOM_NONE;
     xcb_atom_t textPlainUtf8Atom = XCB_ATOM_NONE;
 
@@ -187,7 +187,8 @@ QFuture<std::optional<QByteArray>> X11SelectionReader::read(Clipboard::Selection
     return future;
 }
 
-QFuture<bool> X11SelectionReader::offerText(const QByteArray& utf8, std::function<void()> fetched) {
+QFuture<bool> X11SelectionReader::offerText(const QByteArray& utf8,
+                                            std::function<void(Clipboard::PasteOfferEnd)> ended) {
     QPromise<bool> held;
     held.start();
     QFuture<bool> future = held.future();
@@ -203,7 +204,7 @@ QFuture<bool> X11SelectionReader::offerText(const QByteArray& utf8, std::functio
             m_worker->pendingOffer->held.addResult(false);
             m_worker->pendingOffer->held.finish();
         }
-        m_worker->pendingOffer.emplace(Worker::Offer{utf8, std::move(fetched), std::move(held)});
+        m_worker->pendingOffer.emplace(Worker::Offer{utf8, std::move(ended), std::move(held)});
     }
     m_worker->wake();
     return future;
@@ -282,7 +283,8 @@ void X11SelectionReader::Worker::handleEvent(const xcb_generic_event_t* event) {
         if (clear->owner == watchWindow && clear->selection == clipboardAtom) {
             owning = false;
             offered.clear();
-            fetched = nullptr;
+            if (ended)
+                std::exchange(ended, nullptr)(Clipboard::PasteOfferEnd::Replaced);
         }
     }
 }
@@ -304,7 +306,7 @@ void X11SelectionReader::Worker::takeOffer(Offer& offer) {
     }
     owning = held;
     offered = held ? offer.utf8 : QByteArray();
-    fetched = held ? std::move(offer.fetched) : nullptr;
+    ended = held ? std::move(offer.ended) : nullptr;
     offer.held.addResult(held);
     offer.held.finish();
 }
@@ -332,8 +334,8 @@ void X11SelectionReader::Worker::serveSelectionRequest(
                                 offered.constData());
             notify.property = property;
             // The clipboard history's own read of the offer is no paste.
-            if (fetched && !isOwnWindow(request.requestor))
-                std::exchange(fetched, nullptr)();
+            if (ended && !isOwnWindow(request.requestor))
+                std::exchange(ended, nullptr)(Clipboard::PasteOfferEnd::Fetched);
         }
     }
     xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,

@@ -67,12 +67,15 @@ public:
 
     /// Takes the CLIPBOARD selection on the reader's connection and serves
     /// `utf8` as plain text ("UTF8_STRING", "text/plain;charset=utf-8")
-    /// until another client takes it. `fetched` runs on the reader's thread
-    /// the first time a client other than this reader fetches the text.
-    /// Served before any read still queued. Answers true once the selection
-    /// is held; false without a display, when the server refuses it, or for
-    /// a text too large for one request (the caller offers it otherwise).
-    QFuture<bool> offerText(const QByteArray& utf8, std::function<void()> fetched);
+    /// until another client takes it. `ended` runs once on the reader's
+    /// thread: the first time a client other than this reader fetches the
+    /// text, or when another client takes the selection before that. A newer
+    /// offer drops the older one's `ended` unheard. Served before any read
+    /// still queued. Answers true once the selection is held; false without
+    /// a display, when the server refuses it, or for a text too large for
+    /// one request (the caller offers it otherwise).
+    QFuture<bool> offerText(const QByteArray& utf8,
+                            std::function<void(Clipboard::PasteOfferEnd)> ended);
 
 private:
     struct Worker;

@@ -199,15 +199,23 @@ QCoro::Task<> SnippetExpander::expand(Snippet snippet) {
     m_pendingRestore = std::make_unique<PendingRestore>(PendingRestore{kept, expansion});
 
     // Named, not temporaries of the awaited calls: their lifetimes stay plain.
-    CancellationSource fetched;
-    const CancellationToken untilFetched = fetched.token();
-    m_restoreWaits.append({expansion, fetched});
-    std::function<void()> onFetch = [fetched]() mutable { fetched.cancel(); };
-    co_await services.clipboard.offerTextForPaste(text, std::move(onFetch));
+    CancellationSource offerEnded;
+    const CancellationToken untilOfferEnded = offerEnded.token();
+    m_restoreWaits.append({expansion, offerEnded});
+    std::function<void(Clipboard::PasteOfferEnd)> onOfferEnd =
+        [self, expansion, offerEnded](Clipboard::PasteOfferEnd end) mutable {
+            // A copy made since is the user's newest: putting the older one
+            // back would lose it.
+            if (end == Clipboard::PasteOfferEnd::Replaced && self && self->m_pendingRestore &&
+                self->m_pendingRestore->expansion == expansion)
+                self->m_pendingRestore.reset();
+            offerEnded.cancel();
+        };
+    co_await services.clipboard.offerTextForPaste(text, std::move(onOfferEnd));
     if (!self)
         co_return;
     services.keystroke.postPasteKeystroke();
-    co_await sleep(services.clock, restoreTimeout, untilFetched);
+    co_await sleep(services.clock, restoreTimeout, untilOfferEnded);
     if (!self)
         co_return;
     m_restoreWaits.removeIf([&](const auto& wait) { return wait.first == expansion; });

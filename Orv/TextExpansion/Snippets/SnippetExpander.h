@@ -58,8 +58,10 @@ public:
     /// in has handled its last key.
     static constexpr std::chrono::milliseconds typingSettleDelay{20};
     /// The longest the user's clipboard waits to come back when no program
-    /// is seen fetching the pasted text.
-    static constexpr std::chrono::milliseconds restoreTimeout{2000};
+    /// is seen fetching the pasted text. Long, because putting it back ends
+    /// the offer: a program kept busy for seconds before it asks for the
+    /// text would paste nothing. A newer copy ends the wait at once.
+    static constexpr std::chrono::milliseconds restoreTimeout{10'000};
     /// Key codes that end what was typed, and Delete, which takes back the
     /// last character.
     static constexpr quint32 returnKeyCode = 36;
@@ -98,7 +100,7 @@ Q_SIGNALS:
     void isRunningChanged();
     void lastErrorChanged();
     /// An expansion ended: the user's clipboard went back, or was left to a
-    /// later expansion.
+    /// later expansion or to a newer copy.
     void expansionFinished();
 
 private:
@@ -122,7 +124,7 @@ private:
     // later expansion takes it over rather than keeping its predecessor's text.
     std::unique_ptr<PendingRestore> m_pendingRestore;
     quint64 m_expansions = 0;
-    // The waits for a fetch of the expansions on offer.
+    // The waits for the end of the expansions' offers.
     QList<QPair<quint64, CancellationSource>> m_restoreWaits;
 };
 

@@ -226,19 +226,51 @@ private Q_SLOTS:
         QCOMPARE(fixture.clipboard.text(), u"before"_s);
     }
 
-    void withoutAFetch_theClipboardGoesBackAfterTwoSeconds() {
+    // The user's copy comes back when a program fetched the text or at the
+    // end of the wait, however late; a copy made meanwhile is newer and stays.
+    void theOfferEnds_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<bool>("restored");
+        const int wait = int(SnippetExpander::restoreTimeout.count());
+        QTest::newRow("fetched at once") << u"fetch"_s << 0 << true;
+        QTest::newRow("fetched by a program busy for seconds") << u"fetch"_s << wait - 1 << true;
+        QTest::newRow("never fetched") << u"none"_s << wait << true;
+        QTest::newRow("another copy first") << u"copy"_s << 1000 << false;
+    }
+    void theOfferEnds() {
+        QFETCH(QString, end);
+        QFETCH(int, afterMs);
+        QFETCH(bool, restored);
         ExpanderFixture fixture;
         fixture.clipboard.setText(u"before"_s);
         fixture.expander.start();
         fixture.press(typed(u";sig"_s));
         fixture.clock.advance(20ms);
         QTRY_COMPARE(fixture.offers().size(), 1);
-        fixture.clock.advance(SnippetExpander::restoreTimeout - 1ms);
-        QCOMPARE(fixture.restores().size(), 0);
         QSignalSpy finished(&fixture.expander, &SnippetExpander::expansionFinished);
-        fixture.clock.advance(1ms);
+        if (afterMs > 0)
+            fixture.clock.advance(std::chrono::milliseconds(afterMs - 1));
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(fixture.clipboard.text(), u"Best,\nVek"_s);
+
+        if (end == u"fetch"_s)
+            QVERIFY(fixture.clipboard.fetchPasteOffer());
+        else if (end == u"copy"_s)
+            fixture.clipboard.offer({{u"UTF8_STRING"_s, "newer"}});
+        else
+            fixture.clock.advance(1ms);
         QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(fixture.clipboard.text(), u"before"_s);
+        const QList<ClipboardForms> expected =
+            restored ? QList<ClipboardForms>{ClipboardForms{u"before"_s, {}}}
+                     : QList<ClipboardForms>();
+        QCOMPARE(fixture.restores(), expected);
+        QCOMPARE(fixture.clipboard.calls().size(), restored ? 3 : 2);
+        // Nothing is put back later either.
+        fixture.clock.advance(SnippetExpander::restoreTimeout);
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.clipboard.calls().size(), restored ? 3 : 2);
     }
 
     void theExpansionWorksOnACopy() {
