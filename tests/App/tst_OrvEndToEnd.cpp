@@ -135,10 +135,6 @@ int panelHeight(qint64 pid) {
     return Orv::Testing::shapedHeight(Orv::Testing::launcherWindow(pid));
 }
 
-// Below the search bar a query shows either its rows (and the footer) or the
-// one status row, "Searching…" or "No results", 42 high; only rows make the
-// panel taller than the bar and that row. Waits for them, so Return finds
-// the row it is meant for.
 // Waits until the panel of `pid` draws `height` points.
 bool waitForHeight(qint64 pid, int height) {
     return QTest::qWaitFor([&] { return panelHeight(pid) == height; }, 30000);
@@ -163,13 +159,33 @@ QJsonObject storedFocus(const QString& settingsFile) {
     return Orv::Testing::readJsonObject(settingsFile).value(QStringLiteral("focus")).toObject();
 }
 
+// Below the search bar a query shows either its rows (and the footer) or the
+// one status row, "Searching…" or "No results", 42 high; only rows make the
+// panel taller than the bar and that row.
+constexpr int statusRowHeight = 42;
+
+// Waits for rows under the bar, so Return finds a row.
 bool waitForRows(qint64 pid, int searchBarHeight) {
-    constexpr int statusRowHeight = 42;
     if (QTest::qWaitFor([&] { return panelHeight(pid) > searchBarHeight + statusRowHeight; },
                         30000))
         return true;
     // The bar alone means the typing was lost; the bar and the status row,
     // that the search never answered.
+    qWarning("the panel is %d high, the search bar %d", panelHeight(pid), searchBarHeight);
+    return false;
+}
+
+// Waits for one row alone under the bar: what a query whose whole text
+// matches a single row shows. Rows of a shorter part of it, shown while the
+// last keys are on their way, are many, so a key pressed then finds the
+// row meant.
+bool waitForLoneRow(qint64 pid, int searchBarHeight) {
+    const auto alone = [&] {
+        const int height = panelHeight(pid);
+        return height > searchBarHeight + statusRowHeight && height < searchBarHeight + 150;
+    };
+    if (QTest::qWaitFor(alone, 30000))
+        return true;
     qWarning("the panel is %d high, the search bar %d", panelHeight(pid), searchBarHeight);
     return false;
 }
@@ -676,7 +692,7 @@ private Q_SLOTS:
         const int searchBarHeight = panelHeight(pid);
         QVERIFY2(searchBarHeight > 0, "the shown panel has no shape");
         typeText(QStringLiteral("clip"));
-        QVERIFY(waitForRows(pid, searchBarHeight));
+        QVERIFY(waitForLoneRow(pid, searchBarHeight));
         const int rootHeight = panelHeight(pid);
         // Tab enters the mode; its two rows make the panel taller than the
         // root's one.
@@ -736,7 +752,7 @@ private Q_SLOTS:
         const int searchBarHeight = panelHeight(pid);
         QVERIFY2(searchBarHeight > 0, "the shown panel has no shape");
         typeText(QStringLiteral("clip"));
-        QVERIFY(waitForRows(pid, searchBarHeight));
+        QVERIFY(waitForLoneRow(pid, searchBarHeight));
         pressKey(QStringLiteral("Tab"));
         // A page and the load-more row; the row, once shown, loads a second.
         QVERIFY(listed(41));
@@ -1320,13 +1336,7 @@ private Q_SLOTS:
         QVERIFY2(QTest::qWaitFor([&] { return panelHeight(pid) > bar + 300; }, 30000),
                  "the contacts never showed under the add row");
         typeText(QStringLiteral("w"));
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         const int height = panelHeight(pid);
-                         return height > bar + 42 && height < bar + 150;
-                     },
-                     30000),
-                 "the add row of the whole text never stood alone");
+        QVERIFY2(waitForLoneRow(pid, bar), "the add row of the whole text never stood alone");
         pressKey(QStringLiteral("Return"));
         const auto written = [&] {
             return QDir(collection).entryList({QStringLiteral("*.ics")}, QDir::Files);
