@@ -3,6 +3,8 @@
 
 // What the tests that run the real `orv` program share.
 
+#include "Xdotool.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -92,21 +94,6 @@ inline bool setKeyRepeat(bool on) {
     return QProcess::execute(
                QStringLiteral("xset"),
                {QStringLiteral("r"), on ? QStringLiteral("on") : QStringLiteral("off")}) == 0;
-}
-
-/// Runs `xdotool` with `arguments` to its end: the input it sends (keys,
-/// text, clicks) or the window it activates. Stopped halfway, it would leave
-/// keys unsent or one held down, so it gets two minutes, as a loaded machine
-/// can starve it for many seconds. False, and said aloud, when it failed or
-/// never ended.
-inline bool xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
-        process.exitCode() == 0)
-        return true;
-    qWarning("xdotool %s did not finish well", qPrintable(arguments.join(u' ')));
-    return false;
 }
 
 /// Types `text` into the window that has the keyboard, through XTest.

@@ -27,6 +27,7 @@
 #include "Windows/Focus/FocusOverlays.h"
 #include "X11TestClient.h"
 #include "X11TestWindows.h"
+#include "Xdotool.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -44,12 +45,6 @@ namespace {
 
 constexpr auto targetColor = "#3080FF";
 const QColor targetRgb(0x30, 0x80, 0xFF);
-
-bool xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished() && process.exitCode() == 0;
-}
 
 // The display's grab, counting the grabs taken.
 class CountingScreenGrab final : public ScreenGrab {
