@@ -6,7 +6,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextDocument>
+
+#include <cstdlib>
 
 namespace Orv {
 
@@ -21,19 +24,49 @@ void MarkdownInputStyling::setDocument(QQuickTextDocument* document) {
     if (document == m_document)
         return;
     delete m_highlighter.data();
+    if (m_document)
+        disconnect(m_document->textDocument(), nullptr, this, nullptr);
     m_document = document;
+    m_unshaped = false;
+    m_style.baseFont = m_baseFont;
     if (m_document) {
         m_highlighter = new MarkdownHighlighter(m_document->textDocument(), m_style);
         connect(m_highlighter, &MarkdownHighlighter::restyledLater, this,
                 &MarkdownInputStyling::restyledLater);
+        QTextDocument* text = m_document->textDocument();
+        connect(text, &QTextDocument::contentsChanged, this, [this, text] {
+            if (m_unshaped && !m_applyingFont && text->characterCount() < m_unshapedFrom / 2)
+                setUnshaped(false);
+        });
     }
     Q_EMIT changed();
 }
 
 void MarkdownInputStyling::setBaseFont(const QFont& font) {
-    if (font == m_style.baseFont)
+    if (font == m_baseFont)
         return;
+    m_baseFont = font;
+    applyBaseFont();
+}
+
+void MarkdownInputStyling::setUnshaped(bool unshaped) {
+    if (unshaped == m_unshaped)
+        return;
+    m_unshaped = unshaped;
+    applyBaseFont();
+}
+
+void MarkdownInputStyling::applyBaseFont() {
+    QFont font = m_baseFont;
+    if (m_unshaped)
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     m_style.baseFont = font;
+    // Restyling the short text that is there says nothing of its length.
+    const QScopedValueRollback applying(m_applyingFont, true);
+    // The edit sets its font as the document's default; the strategy is
+    // ours to change while the text is long.
+    if (m_document)
+        m_document->textDocument()->setDefaultFont(font);
     restyle();
 }
 
@@ -77,8 +110,14 @@ bool MarkdownInputStyling::paste(int start, int end) {
         return false;
     const QMimeData* offered = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     const QString text = offered ? offered->text() : QString();
-    if (!text.isEmpty())
-        MarkdownTextEdits::replaceSelection(*m_document->textDocument(), {start, end}, text);
+    if (text.isEmpty())
+        return true;
+    QTextDocument& document = *m_document->textDocument();
+    // Before the insertion, while a relayout of what is there is cheap.
+    const qsizetype length = document.characterCount() - std::abs(end - start) + text.size();
+    if (length >= m_unshapedFrom)
+        setUnshaped(true);
+    MarkdownTextEdits::replaceSelection(document, {start, end}, text);
     return true;
 }
 

@@ -36,7 +36,7 @@ public:
 
     QQuickTextDocument* document() const { return m_document; }
     void setDocument(QQuickTextDocument* document);
-    const QFont& baseFont() const { return m_style.baseFont; }
+    const QFont& baseFont() const { return m_baseFont; }
     void setBaseFont(const QFont& font);
     const QColor& textColor() const { return m_style.text; }
     void setTextColor(const QColor& colour);
@@ -58,6 +58,18 @@ public:
     /// long text. Answers false when there is no document to paste into.
     Q_INVOKABLE bool paste(int start, int end);
 
+    /// From `unshapedFromLength` characters on, a paste lays the text out
+    /// without shaping (`QFont::PreferNoShaping`): shaping every line is
+    /// most of the layout of a long text. Scripts that need shaping keep it;
+    /// Latin text loses only its ligatures and the kerning a font keeps in
+    /// its shaping tables, and emoji sequences show as their parts. Shaping
+    /// comes back once the text is under half that long.
+    static constexpr int defaultUnshapedFromLength = 256 * 1024;
+    int unshapedFromLength() const { return m_unshapedFrom; }
+    void setUnshapedFromLength(int length) { m_unshapedFrom = length; }
+    /// Whether the text is laid out without shaping now.
+    bool isUnshaped() const { return m_unshaped; }
+
 Q_SIGNALS:
     void changed();
     /// Lines of a long paste were styled on a later turn: the edit should
@@ -66,8 +78,16 @@ Q_SIGNALS:
 
 private:
     void restyle();
+    void setUnshaped(bool unshaped);
+    void applyBaseFont();
 
     QPointer<QQuickTextDocument> m_document;
+    /// The font QML gives; `m_style.baseFont` is it without shaping while
+    /// the text is long.
+    QFont m_baseFont;
+    bool m_unshaped = false;
+    bool m_applyingFont = false;
+    int m_unshapedFrom = defaultUnshapedFromLength;
     MarkdownHighlighter::Style m_style;
     /// A child of the document, which may delete it first.
     QPointer<MarkdownHighlighter> m_highlighter;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/LongTextCulling.h"
 #include "Conversation/MarkdownHighlighter.h"
+#include "Conversation/MarkdownInputStyling.h"
 #include "EventLoop.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -13,6 +14,9 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
@@ -256,6 +260,51 @@ private Q_SLOTS:
         QVERIFY(contentY > 0);
         QVERIFY(caret.top() >= contentY);
         QVERIFY(caret.bottom() <= contentY + 120);
+    }
+
+    // A paste that makes the text long lays it out without shaping, its
+    // styled runs too, until the text is short again; a shorter one keeps it.
+    void aLongTextIsLaidOutWithoutShaping() {
+        Field field("height: 120");
+        QVERIFY2(field.loaded, qPrintable(field.view.errors()));
+        QTextDocument* document =
+            field.edit()->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+        const auto unshaped = [](const QFont& font) {
+            return (font.styleStrategy() & QFont::PreferNoShaping) != 0;
+        };
+        const auto firstRunUnshaped = [&] {
+            const QList<QTextLayout::FormatRange> runs = document->firstBlock().layout()->formats();
+            return !runs.isEmpty() && unshaped(runs.constFirst().format.font());
+        };
+        // Long from 2,000 characters, so the case stays quick.
+        auto* styling = field.view.root()->findChild<Orv::MarkdownInputStyling*>();
+        QVERIFY(styling);
+        styling->setUnshapedFromLength(2000);
+        const QString line = u"**bold** and text\n"_s;
+        const int longLines = 2000 / int(line.size()) + 1;
+
+        QGuiApplication::clipboard()->setText(line.repeated(longLines - 1));
+        field.view.keyClick(Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!unshaped(document->defaultFont()));
+        QVERIFY(!firstRunUnshaped());
+
+        // A paste over all of it that makes it long.
+        field.view.keyClick(Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(line.repeated(longLines + 1));
+        field.view.keyClick(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field.text().size(), line.size() * (longLines + 1));
+        QVERIFY(unshaped(document->defaultFont()));
+        QVERIFY(firstRunUnshaped());
+
+        // Cut to just over half: still long.
+        const int kept = 2000 / 2 + 10;
+        QVERIFY(QMetaObject::invokeMethod(field.edit(), "remove", Q_ARG(int, kept),
+                                          Q_ARG(int, int(field.text().size()))));
+        QVERIFY(unshaped(document->defaultFont()));
+        QVERIFY(QMetaObject::invokeMethod(field.edit(), "remove", Q_ARG(int, kept - 20),
+                                          Q_ARG(int, int(field.text().size()))));
+        QVERIFY(!unshaped(document->defaultFont()));
+        QVERIFY(!firstRunUnshaped());
     }
 
     // A format wraps the selection and keeps it selected; one undo takes it
