@@ -735,15 +735,18 @@ private Q_SLOTS:
         }
         QVERIFY(Orv::Testing::writeFileBytes(folder + QStringLiteral("/clipboard.json"),
                                              QJsonDocument(entries).toJson()));
-        // orv says how many rows each listing of the mode has.
-        QVERIFY(session.start(QStringLiteral("orv.clipboard.debug=true")));
+        // orv says how many rows each listing of the mode has, and how many
+        // the launcher shows: the Down presses must come after those.
+        QVERIFY(session.start(QStringLiteral("orv.clipboard.debug=true;orv.search.debug=true")));
         const qint64 pid = session.pid();
         const auto listed = [&](int rows) {
             return session.running.errors.waitForLine(
-                QStringLiteral("orv: clipboard mode lists %1 rows of 95 entries")
-                    .arg(rows)
-                    .toUtf8(),
-                30000);
+                       QStringLiteral("orv: clipboard mode lists %1 rows of 95 entries")
+                           .arg(rows)
+                           .toUtf8(),
+                       30000) &&
+                   session.running.errors.waitForLine(
+                       QStringLiteral("orv: the launcher lists %1 rows").arg(rows).toUtf8(), 30000);
         };
 
         X11KeyboardLayout layout;

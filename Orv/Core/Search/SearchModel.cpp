@@ -291,6 +291,9 @@ void SearchModel::publishResults(const std::vector<RankedEntry>& entries,
                                  const SearchQuery& query) {
     setResults(rankResults(entries, scoreCache, query, m_usage.stats(), m_clock.now()));
     setSelected(restoredSelection(m_results, previousSelectionID));
+    // The keys pressed from now on move over these rows: what a program
+    // driving the launcher waits for.
+    qCDebug(lcSearch).noquote() << u"orv: the launcher lists %1 rows"_s.arg(m_results.size());
 }
 
 std::shared_ptr<const SearchResult> SearchModel::selectedResult() const {
