@@ -272,9 +272,18 @@ struct SettingsSession {
         const QByteArray before = user.pixels(paneArea);
         if (before.isEmpty())
             return false;
-        user.click(point(Orv::Testing::SettingsPanelSpot::sidebarTab(index)));
-        if (!QTest::qWaitFor([&] { return user.pixels(paneArea) != before; }, 30000))
+        // A click that comes before the sidebar takes clicks (a starved orv
+        // draws the panel before it handles input) is lost: click the same
+        // tab again until the pane changes.
+        bool changed = false;
+        for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
+            user.click(point(Orv::Testing::SettingsPanelSpot::sidebarTab(index)));
+            changed = QTest::qWaitFor([&] { return user.pixels(paneArea) != before; }, 15000);
+        }
+        if (!changed) {
+            qWarning("the pane did not change after three clicks on tab %d", index);
             return false;
+        }
         // The first change can be a pane half drawn: wait until the server
         // shows the same pane for a while, so a click lands on its controls.
         QByteArray shown;
@@ -1298,7 +1307,7 @@ private Q_SLOTS:
                      .isEmpty());
         QVERIFY(session.start());
         typeText(QStringLiteral("ana"));
-        QVERIFY(waitForRows(session.pid(), session.searchBarHeight));
+        QVERIFY(waitForLoneRow(session.pid(), session.searchBarHeight));
         pressKey(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(session.opened(), QByteArray("open mailto:ana@example.org\n"),
                                   30000);
