@@ -64,8 +64,9 @@ void MarkdownInputStyling::applyBaseFont() {
     // Restyling the short text that is there says nothing of its length.
     const QScopedValueRollback applying(m_applyingFont, true);
     // The edit sets its font as the document's default; the strategy is
-    // ours to change while the text is long.
-    if (m_document)
+    // ours to change while the text is long. A new default lays the whole
+    // text out again, so only a different one is set.
+    if (m_document && m_document->textDocument()->defaultFont() != font)
         m_document->textDocument()->setDefaultFont(font);
     restyle();
 }

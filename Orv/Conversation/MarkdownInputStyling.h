@@ -67,8 +67,6 @@ public:
     static constexpr int defaultUnshapedFromLength = 256 * 1024;
     int unshapedFromLength() const { return m_unshapedFrom; }
     void setUnshapedFromLength(int length) { m_unshapedFrom = length; }
-    /// Whether the text is laid out without shaping now.
-    bool isUnshaped() const { return m_unshaped; }
 
 Q_SIGNALS:
     void changed();

@@ -40,6 +40,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include <limits>
 
 using namespace Orv;
 
@@ -164,10 +165,14 @@ QJsonObject storedFocus(const QString& settingsFile) {
 // panel taller than the bar and that row.
 constexpr int statusRowHeight = 42;
 
-// Waits for rows under the bar, so Return finds a row.
-bool waitForRows(qint64 pid, int searchBarHeight) {
-    if (QTest::qWaitFor([&] { return panelHeight(pid) > searchBarHeight + statusRowHeight; },
-                        30000))
+// Waits for rows under the bar, so Return finds a row; with `below`, for a
+// panel lower than that too.
+bool waitForRows(qint64 pid, int searchBarHeight, int below = std::numeric_limits<int>::max()) {
+    const auto shown = [&] {
+        const int height = panelHeight(pid);
+        return height > searchBarHeight + statusRowHeight && height < below;
+    };
+    if (QTest::qWaitFor(shown, 30000))
         return true;
     // The bar alone means the typing was lost; the bar and the status row,
     // that the search never answered.
@@ -180,14 +185,7 @@ bool waitForRows(qint64 pid, int searchBarHeight) {
 // last keys are on their way, are many, so a key pressed then finds the
 // row meant.
 bool waitForLoneRow(qint64 pid, int searchBarHeight) {
-    const auto alone = [&] {
-        const int height = panelHeight(pid);
-        return height > searchBarHeight + statusRowHeight && height < searchBarHeight + 150;
-    };
-    if (QTest::qWaitFor(alone, 30000))
-        return true;
-    qWarning("the panel is %d high, the search bar %d", panelHeight(pid), searchBarHeight);
-    return false;
+    return waitForRows(pid, searchBarHeight, searchBarHeight + 150);
 }
 
 // `orv` in a fresh home without applications, with a stand-in `gio` first on
