@@ -68,6 +68,8 @@ public:
 
     /// The panel has started its one fade in (only with a compositor).
     bool didFadeIn = false;
+    /// The window system has marked it as an overlay (once per window).
+    bool markedAsOverlay = false;
 
 protected:
     bool event(QEvent* event) override;

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -119,6 +120,9 @@ FocusOverlays::FocusOverlays(Services services, QObject* parent)
         if (!m_overlays.empty())
             updateHoles();
     });
+    connect(&m_services.screens, &Screens::screensChanged, this,
+            &FocusOverlays::scheduleReadyWindows);
+    scheduleReadyWindows();
 }
 
 FocusOverlays::~FocusOverlays() = default;
@@ -141,6 +145,61 @@ int FocusOverlays::shownBlurRadius(const QString& key) const {
     return found && !found->window->picture().isNull() ? found->blurredRadius : 0;
 }
 
+FocusBlurWindow* FocusOverlays::readyWindow(const QString& key) const {
+    for (const auto& [readyKey, window] : m_ready) {
+        if (readyKey == key)
+            return window.get();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<FocusBlurWindow> FocusOverlays::takeReadyWindow(const QString& key,
+                                                                bool compositing) {
+    const auto found = std::ranges::find_if(m_ready, [&key, compositing](const auto& ready) {
+        return ready.first == key && ready.second->isTranslucent() == compositing;
+    });
+    if (found == m_ready.end())
+        return std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
+    std::unique_ptr<FocusBlurWindow> window = std::move(found->second);
+    m_ready.erase(found);
+    return window;
+}
+
+void FocusOverlays::scheduleReadyWindows() {
+    if (std::exchange(m_readyScheduled, true))
+        return;
+    // A turn of its own: not the one that leaves the mode or handles the
+    // screens' change.
+    QTimer::singleShot(0, this, [this] {
+        m_readyScheduled = false;
+        makeReadyWindows();
+    });
+}
+
+void FocusOverlays::makeReadyWindows() {
+    const bool compositing = m_services.windowSystem.isCompositing();
+    const QList<ScreenDescription> screens = m_services.screens.screens();
+    QStringList keys;
+    for (const ScreenDescription& screen : screens)
+        keys.append(PanelGeometry::screenKey(screen));
+    // Those of gone screens, or made for the compositor's state before, go.
+    std::erase_if(m_ready, [&keys, compositing](const auto& ready) {
+        return !keys.contains(ready.first) || ready.second->isTranslucent() != compositing;
+    });
+    const QPointF origin = m_services.screens.originInQt();
+    for (const ScreenDescription& screen : screens) {
+        const QString key = PanelGeometry::screenKey(screen);
+        if (find(key) || readyWindow(key))
+            continue;
+        auto window = std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
+        window->setGeometry(Screens::toQt(screen.frame, origin).toAlignedRect());
+        window->create();
+        m_services.windowSystem.prepareOverlay(window->winId());
+        window->markedAsOverlay = true;
+        m_ready.emplace_back(key, std::move(window));
+    }
+}
+
 bool FocusOverlays::isDark() const {
     if (const auto scheme = m_services.colorScheme.preferredColorScheme())
         return *scheme == ColorScheme::Dark;
@@ -156,8 +215,10 @@ void FocusOverlays::apply(const QList<ScreenDescription>& screens, const FocusSe
     for (const ScreenDescription& screen : screens)
         keys.append(PanelGeometry::screenKey(screen));
     // A gone screen's overlay goes at once, without a fade.
-    std::erase_if(m_overlays,
-                  [&keys](const auto& overlay) { return !keys.contains(overlay->key); });
+    const auto gone = std::erase_if(
+        m_overlays, [&keys](const auto& overlay) { return !keys.contains(overlay->key); });
+    if (gone > 0)
+        scheduleReadyWindows();
 
     const std::optional<quint32> target = targetWindow();
     const bool targetChanged = target != m_targetWindow;
@@ -173,8 +234,7 @@ void FocusOverlays::apply(const QList<ScreenDescription>& screens, const FocusSe
             fresh->key = key;
             fresh->screen = screen;
             fresh->clock = &m_services.clock;
-            fresh->window =
-                std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
+            fresh->window = takeReadyWindow(key, compositing);
             overlay = fresh.get();
             m_overlays.push_back(std::move(fresh));
         }
@@ -204,6 +264,7 @@ void FocusOverlays::tearDown() {
     m_targetWindow.reset();
     for (auto& overlay : overlays)
         retire(std::move(overlay));
+    scheduleReadyWindows();
 }
 
 void FocusOverlays::retire(std::unique_ptr<Overlay> overlay) {
@@ -218,7 +279,8 @@ void FocusOverlays::retire(std::unique_ptr<Overlay> overlay) {
 
 void FocusOverlays::show(Overlay& overlay) {
     FocusBlurWindow& window = *overlay.window;
-    m_services.windowSystem.prepareOverlay(window.winId());
+    if (!std::exchange(window.markedAsOverlay, true))
+        m_services.windowSystem.prepareOverlay(window.winId());
     if (window.isTranslucent()) {
         m_services.windowSystem.setBlurBehind(window.winId(), true);
         if (!window.didFadeIn) {

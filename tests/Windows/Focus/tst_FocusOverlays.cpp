@@ -243,6 +243,50 @@ private Q_SLOTS:
         QCOMPARE(desktop.overlays.overlay(keyOf(left))->hole(), QRect());
     }
 
+    // Each screen's next overlay is made and marked as an overlay ahead, in
+    // a turn of its own (not the one that leaves the mode), so entering the
+    // mode only shows it; a gone screen's goes, and one made for the
+    // compositor's state before is not used.
+    void theNextOverlaysAreMadeAhead() {
+        for (const bool compositing : {false, true}) {
+            Desktop desktop(compositing);
+            runPostedEvents();
+            FocusBlurWindow* readyLeft = desktop.overlays.readyWindow(keyOf(left));
+            FocusBlurWindow* readyRight = desktop.overlays.readyWindow(keyOf(right));
+            QVERIFY(readyLeft && readyRight);
+            QVERIFY(!readyLeft->isVisible());
+            QCOMPARE(readyLeft->isTranslucent(), compositing);
+            QCOMPARE(readyRight->geometry(), QRect(1280, 0, 1280, 800));
+            const QList<quintptr> marked{readyLeft->winId(), readyRight->winId()};
+            QCOMPARE(desktop.windowSystem.overlays(), marked);
+
+            desktop.overlays.apply({left}, desktop.settings);
+            desktop.waitForSnapshots();
+            QCOMPARE(desktop.overlays.overlay(keyOf(left)), readyLeft);
+            QVERIFY(readyLeft->isVisible());
+            QVERIFY(!desktop.overlays.readyWindow(keyOf(left)));
+            QCOMPARE(desktop.windowSystem.overlays(), marked); // marked once
+
+            desktop.screens.setScreens({left});
+            runPostedEvents();
+            QVERIFY(!desktop.overlays.readyWindow(keyOf(right)));
+
+            desktop.overlays.tearDown();
+            QVERIFY(!desktop.overlays.readyWindow(keyOf(left)));
+            runPostedEvents();
+            FocusBlurWindow* next = desktop.overlays.readyWindow(keyOf(left));
+            QVERIFY(next && next != readyLeft);
+            QCOMPARE(desktop.windowSystem.overlays().last(), next->winId());
+
+            desktop.windowSystem.setCompositing(!compositing);
+            desktop.overlays.apply({left}, desktop.settings);
+            FocusBlurWindow* shown = desktop.overlays.overlay(keyOf(left));
+            QVERIFY(shown != next);
+            QCOMPARE(shown->isTranslucent(), !compositing);
+            desktop.overlays.tearDown();
+        }
+    }
+
     // Without a compositor: opaque, shown over a snapshot once it is taken,
     // never faded; gone at once when torn down.
     void withoutACompositorItShowsASnapshot() {
