@@ -192,10 +192,15 @@ void FocusOverlays::makeReadyWindows() {
         if (find(key) || readyWindow(key))
             continue;
         auto window = std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
-        window->setGeometry(Screens::toQt(screen.frame, origin).toAlignedRect());
+        window->setArea(Screens::toQt(screen.frame, origin).toAlignedRect());
         window->create();
         m_services.windowSystem.prepareOverlay(window->winId());
         window->markedAsOverlay = true;
+        // A snapshot's overlay waits mapped, off the screens: entering the
+        // mode then moves it in without waiting for the server. One that
+        // fades in with a compositor is mapped as it starts.
+        if (!compositing)
+            window->park();
         m_ready.emplace_back(key, std::move(window));
     }
 }
@@ -240,12 +245,12 @@ void FocusOverlays::apply(const QList<ScreenDescription>& screens, const FocusSe
         }
         const bool screenChanged = overlay->screen != screen;
         overlay->screen = screen;
-        overlay->window->setGeometry(Screens::toQt(screen.frame, origin).toAlignedRect());
+        overlay->window->setArea(Screens::toQt(screen.frame, origin).toAlignedRect());
         overlay->window->setLooks(m_looks);
         if (overlay->window->isTranslucent()) {
-            if (!overlay->window->isVisible())
+            if (!overlay->window->isShown())
                 show(*overlay);
-        } else if (made || (!overlay->window->isVisible() && !overlay->snapshotPending)) {
+        } else if (made || (!overlay->window->isShown() && !overlay->snapshotPending)) {
             snapshot(*overlay, std::chrono::milliseconds(0));
         } else if (targetChanged || screenChanged) {
             snapshot(*overlay, repaintWait);
@@ -270,7 +275,7 @@ void FocusOverlays::tearDown() {
 void FocusOverlays::retire(std::unique_ptr<Overlay> overlay) {
     // Its pending snapshot, if any, finds it gone.
     ++overlay->generation;
-    if (!overlay->window->isTranslucent() || !overlay->window->isVisible())
+    if (!overlay->window->isTranslucent() || !overlay->window->isShown())
         return; // gone at once: no fades without a compositor
     Overlay& retiring = *overlay;
     m_retiring.push_back(std::move(overlay));
@@ -289,7 +294,7 @@ void FocusOverlays::show(Overlay& overlay) {
             fade(overlay, 1.0, fadeInDuration, true);
         }
     }
-    window.show();
+    window.bringIn();
 }
 
 void FocusOverlays::fade(Overlay& overlay, qreal to, std::chrono::milliseconds duration,
@@ -351,8 +356,8 @@ void FocusOverlays::updateHoles() {
         }
     }
     for (const auto& overlay : m_overlays) {
-        const QRect geometry = overlay->window->geometry();
-        overlay->window->setHole(hole ? hole->translated(-geometry.topLeft()) : QRect());
+        const QRect area = overlay->window->area();
+        overlay->window->setHole(hole ? hole->translated(-area.topLeft()) : QRect());
     }
 }
 
@@ -373,7 +378,7 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
             co_return;
         const ScreenDescription screen = shown->screen;
         const qreal ratio = shown->window->devicePixelRatio();
-        const QRect logical = shown->window->geometry();
+        const QRect logical = shown->window->area();
         const QRect pixels(
             QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
             QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
@@ -438,10 +443,10 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         unkept.append(std::exchange(shown->blurred, pictures.blurred).image);
         shown->blurredRadius = radius;
         shown->composedLooks = looks;
-        // Shown before it has its picture: Qt's show() waits until the
-        // server has mapped the window, and a window mapped with a picture
-        // as its background has the whole screen painted first. Mapped
-        // without one, it is painted afterwards while this thread goes on.
+        // Brought in before it has its picture: mapping a window waits until
+        // the server has mapped it, and one mapped with a picture as its
+        // background has the whole screen painted first. Without one, it is
+        // painted afterwards while this thread goes on.
         self->show(*shown);
         unkept.append(shown->window->setPicture(
             pictures.picture, std::exchange(pictures.pixmap, BackgroundPixmaps::none)));

@@ -44,9 +44,10 @@ class WindowSystem;
 /// window uncovered, following it as it moves.
 ///
 /// Entering the mode makes no window: each screen's next overlay is made
-/// ahead (created on the display server and marked as an overlay, hidden)
-/// in a turn of its own once the overlays start, the screens change or the
-/// mode is left, so that entering only shows it.
+/// ahead (created on the display server and marked as an overlay; without a
+/// compositor also mapped, parked off every screen) in a turn of its own
+/// once the overlays start, the screens change or the mode is left, so that
+/// entering only brings it in, without waiting for the server.
 ///
 /// Main thread only.
 class FocusOverlays final : public QObject, public FocusPanels {

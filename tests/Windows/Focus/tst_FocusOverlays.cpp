@@ -156,7 +156,7 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         FocusBlurWindow* first = desktop.overlays.overlay(keyOf(left));
         QVERIFY(first);
-        QVERIFY(first->isVisible());
+        QVERIFY(first->isShown());
         QVERIFY(first->isTranslucent());
         QCOMPARE(first->opacity(), 0.0);
         QCOMPARE(desktop.windowSystem.overlays(), QList<quintptr>{first->winId()});
@@ -254,16 +254,22 @@ private Q_SLOTS:
             FocusBlurWindow* readyLeft = desktop.overlays.readyWindow(keyOf(left));
             FocusBlurWindow* readyRight = desktop.overlays.readyWindow(keyOf(right));
             QVERIFY(readyLeft && readyRight);
-            QVERIFY(!readyLeft->isVisible());
+            QVERIFY(!readyLeft->isShown());
             QCOMPARE(readyLeft->isTranslucent(), compositing);
-            QCOMPARE(readyRight->geometry(), QRect(1280, 0, 1280, 800));
+            QCOMPARE(readyRight->area(), QRect(1280, 0, 1280, 800));
+            // Without a compositor they wait mapped, off every screen.
+            for (FocusBlurWindow* ready : {readyLeft, readyRight}) {
+                QCOMPARE(ready->isVisible(), !compositing);
+                QCOMPARE(ready->geometry().intersects(QRect(0, 0, 2560, 800)), compositing);
+            }
             const QList<quintptr> marked{readyLeft->winId(), readyRight->winId()};
             QCOMPARE(desktop.windowSystem.overlays(), marked);
 
             desktop.overlays.apply({left}, desktop.settings);
             desktop.waitForSnapshots();
             QCOMPARE(desktop.overlays.overlay(keyOf(left)), readyLeft);
-            QVERIFY(readyLeft->isVisible());
+            QVERIFY(readyLeft->isShown());
+            QCOMPARE(readyLeft->geometry(), QRect(0, 0, 1280, 800));
             QVERIFY(!desktop.overlays.readyWindow(keyOf(left)));
             QCOMPARE(desktop.windowSystem.overlays(), marked); // marked once
 
@@ -294,9 +300,9 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
         QVERIFY(!overlay->isTranslucent());
-        QVERIFY(!overlay->isVisible());
+        QVERIFY(!overlay->isShown());
         desktop.waitForSnapshots();
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         QCOMPARE(overlay->opacity(), 1.0);
         QCOMPARE(overlay->picture().size(), QSize(1280, 800));
         QCOMPARE(desktop.screenGrab.grabs(), 1);
@@ -306,7 +312,7 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 1);
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         // New looks alone are painted over the kept blur, off the main thread.
         const int lightness = overlay->picture().pixelColor(640, 100).lightness();
         desktop.settings.dimOpacity = 0.5;
@@ -475,7 +481,7 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         desktop.waitForSnapshots();
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         QCOMPARE(overlay->picture(), desktop.composedAfresh());
         QCOMPARE(overlay->background(), BackgroundPixmaps::none);
         QTRY_VERIFY(overlay->isExposed());
@@ -497,14 +503,14 @@ private Q_SLOTS:
         desktop.appWindows.setWindows({other, desktop.editorWindow});
         desktop.appWindows.setActiveWindow(42);
         desktop.overlays.apply({left}, desktop.settings);
-        QVERIFY(!overlay->isVisible());
+        QVERIFY(!overlay->isShown());
         QVERIFY(desktop.backgroundPixmaps.background(overlay->winId()).isNull());
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 1);
         desktop.clock.advance(FocusOverlays::repaintWait);
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 2);
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         QVERIFY(!desktop.backgroundPixmaps.background(overlay->winId()).isNull());
         using Call = FakeBackgroundPixmaps::Call;
         const QList<Call> calls = desktop.backgroundPixmaps.calls();
@@ -527,7 +533,7 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         desktop.waitForSnapshots();
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         QVERIFY(overlay->picture().isNull());
         QCOMPARE(overlay->background(), BackgroundPixmaps::none);
         QTRY_VERIFY(overlay->hasBackingStore());
