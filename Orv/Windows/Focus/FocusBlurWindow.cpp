@@ -122,8 +122,10 @@ void FocusBlurWindow::requestPaint() {
 }
 
 void FocusBlurWindow::paint() {
-    // With a background the server paints every expose itself.
-    if (!isExposed() || m_background != BackgroundPixmaps::none)
+    // With a background the server paints every expose itself. Qt counts a
+    // parked window as exposed once mapped, though nothing of it shows:
+    // painting it would fill a screen-sized backing store for nothing.
+    if (!isExposed() || m_parked || m_background != BackgroundPixmaps::none)
         return;
     if (!m_backingStore)
         m_backingStore = std::make_unique<QBackingStore>(this);

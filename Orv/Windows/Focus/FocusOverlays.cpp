@@ -186,22 +186,31 @@ void FocusOverlays::makeReadyWindows() {
     std::erase_if(m_ready, [&keys, compositing](const auto& ready) {
         return !keys.contains(ready.first) || ready.second->isTranslucent() != compositing;
     });
+    // One step a turn, each waiting on the server: made and marked, then
+    // (without a compositor) parked.
     const QPointF origin = m_services.screens.originInQt();
     for (const ScreenDescription& screen : screens) {
         const QString key = PanelGeometry::screenKey(screen);
-        if (find(key) || readyWindow(key))
+        if (find(key))
             continue;
-        auto window = std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
-        window->setArea(Screens::toQt(screen.frame, origin).toAlignedRect());
-        window->create();
-        m_services.windowSystem.prepareOverlay(window->winId());
-        window->markedAsOverlay = true;
-        // A snapshot's overlay waits mapped, off the screens: entering the
-        // mode then moves it in without waiting for the server. One that
-        // fades in with a compositor is mapped as it starts.
-        if (!compositing)
-            window->park();
-        m_ready.emplace_back(key, std::move(window));
+        if (FocusBlurWindow* ready = readyWindow(key)) {
+            // A snapshot's overlay waits mapped, off the screens: entering
+            // the mode then moves it in without waiting for the server. One
+            // that fades in with a compositor is mapped as it starts.
+            if (compositing || ready->isVisible())
+                continue;
+            ready->park();
+        } else {
+            auto window =
+                std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
+            window->setArea(Screens::toQt(screen.frame, origin).toAlignedRect());
+            window->create();
+            m_services.windowSystem.prepareOverlay(window->winId());
+            window->markedAsOverlay = true;
+            m_ready.emplace_back(key, std::move(window));
+        }
+        scheduleReadyWindows();
+        return;
     }
 }
 

@@ -250,7 +250,11 @@ private Q_SLOTS:
     void theNextOverlaysAreMadeAhead() {
         for (const bool compositing : {false, true}) {
             Desktop desktop(compositing);
-            runPostedEvents();
+            // Made a step a turn.
+            QTRY_VERIFY(std::ranges::all_of(std::initializer_list{left, right}, [&](const auto& s) {
+                const FocusBlurWindow* ready = desktop.overlays.readyWindow(keyOf(s));
+                return ready && ready->isVisible() != compositing;
+            }));
             FocusBlurWindow* readyLeft = desktop.overlays.readyWindow(keyOf(left));
             FocusBlurWindow* readyRight = desktop.overlays.readyWindow(keyOf(right));
             QVERIFY(readyLeft && readyRight);
@@ -261,6 +265,12 @@ private Q_SLOTS:
             for (FocusBlurWindow* ready : {readyLeft, readyRight}) {
                 QCOMPARE(ready->isVisible(), !compositing);
                 QCOMPARE(ready->geometry().intersects(QRect(0, 0, 2560, 800)), compositing);
+                // Mapped, Qt counts it exposed; it paints nothing while parked.
+                if (!compositing) {
+                    QTRY_VERIFY(ready->isExposed());
+                    runPostedEvents();
+                    QVERIFY(!ready->hasBackingStore());
+                }
             }
             const QList<quintptr> marked{readyLeft->winId(), readyRight->winId()};
             QCOMPARE(desktop.windowSystem.overlays(), marked);
@@ -279,7 +289,7 @@ private Q_SLOTS:
 
             desktop.overlays.tearDown();
             QVERIFY(!desktop.overlays.readyWindow(keyOf(left)));
-            runPostedEvents();
+            QTRY_VERIFY(desktop.overlays.readyWindow(keyOf(left)));
             FocusBlurWindow* next = desktop.overlays.readyWindow(keyOf(left));
             QVERIFY(next && next != readyLeft);
             QCOMPARE(desktop.windowSystem.overlays().last(), next->winId());
