@@ -27,7 +27,7 @@ public:
     /// Marks `window`, which is not mapped, as a desktop overlay: on every
     /// desktop, left out of the task bar and the pager, stacked as an
     /// ordinary window (an application activated later rises above it).
-    /// Called before every show, as `prepareFloatingPanel`.
+    /// Called once per window, before its first show: the marks stay with it.
     virtual void prepareOverlay(quintptr window) = 0;
     /// Asks a compositing manager to blur what lies behind `window` (all of
     /// it) or to stop; ignored by window managers that cannot.

@@ -6,8 +6,9 @@
 // beside the same loop with nothing read: a read must never stall it. As the
 // timer's lateness also counts the scheduler's (several ms on a busy or
 // virtual machine), the cases also give the longest stretch the GUI thread
-// spent working between two waits for events ("gui_busy_max_us"): the time
-// a read's own work on the GUI thread could keep it from turning.
+// spent working between two waits for events, less its waits for a CPU
+// ("gui_turn_max_us"): the time a read's own work on the GUI thread could
+// keep it from turning.
 //
 // Needs DISPLAY (scripts/test.sh's Xvfb or one of your own); the owner is the
 // orv-clipboard-owner fixture, which sends by INCR what does not fit one request.

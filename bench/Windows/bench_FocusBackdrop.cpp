@@ -5,9 +5,12 @@
 // strength), both run on the thread pool; the main thread's part of one
 // refresh of a shown overlay; entering the mode (overlay made, screen grabbed
 // and blurred, overlay shown and painted) with the longest the GUI thread
-// worked between two waits ("gui_busy_max_us") and was kept from turning
-// ("gui_stall_max_us"), and the most CPU time it used between two turns
-// ("gui_cpu_max_us"), and the most CPU time one event the GUI thread
+// worked between two waits, less its waits for a CPU ("gui_turn_max_us":
+// what the goal of no main-thread stall over 4 ms is read from), the
+// longest a 1 ms timer was kept from firing ("gui_stall_max_us", which also
+// counts the loop oversleeping in poll() and the scheduler's queueing),
+// the most CPU time it used between two timer firings ("gui_cpu_max_us"),
+// and the most CPU time one event the GUI thread
 // delivered took ("gui_event_max_us": the work of one handler, without the
 // event loop's own turning), beside the same counters with nothing running
 // as the floor; leaving it (the overlay and its pictures go), with the
@@ -200,6 +203,9 @@ void BM_SnapshotOnEntry(benchmark::State& state) {
     qint64 longestEvent = 0;
     for (auto _ : state) {
         desktop.overlays.tearDown();
+        // The mode is entered a while after it was left: what leaving left
+        // to later turns is done by then.
+        QTest::qWait(50);
         QTimer::singleShot(
             0, [&desktop] { desktop.overlays.apply({desktop.screen}, desktop.settings); });
         QElapsedTimer sinceShown;

@@ -158,8 +158,25 @@ inline QJsonObject readJsonObject(const QString& path) {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-/// The windows of process `pid` on the display, only those mapped and
-/// viewable when `visibleOnly`.
+/// `window`'s frame on the screen, in root coordinates; empty when unknown.
+inline QRect windowFrame(quint32 window) {
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!info.waitForFinished() || info.exitCode() != 0)
+        return {};
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const auto number = [&text](const char* label) {
+        const QRegularExpression pattern(
+            QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)));
+        return pattern.match(text).captured(1).toInt();
+    };
+    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                 number("Height"));
+}
+
+/// The windows of process `pid` on the display; when `visibleOnly`, only
+/// those mapped and viewable that lie on the screen (orv keeps a focus
+/// overlay mapped above and left of the origin, where nothing of it shows).
 inline QList<quint32> windowsOf(qint64 pid, bool visibleOnly) {
     QStringList arguments{QStringLiteral("search")};
     if (visibleOnly)
@@ -187,6 +204,11 @@ inline QList<quint32> windowsOf(qint64 pid, bool visibleOnly) {
         const quint32 window = line.trimmed().toUInt(&ok);
         if (ok)
             windows.append(window);
+    }
+    if (visibleOnly) {
+        const QRect screens(0, 0, 1 << 20, 1 << 20);
+        windows.removeIf(
+            [&screens](quint32 window) { return !windowFrame(window).intersects(screens); });
     }
     return windows;
 }
@@ -267,22 +289,6 @@ inline bool pressWhenHeld(const std::function<void()>& press, QProcess& orv, Err
         return false;
     press();
     return QTest::qWaitFor([&] { return hasVisibleWindow(orv.processId()); }, 60000);
-}
-
-/// `window`'s frame on the screen, in root coordinates; empty when unknown.
-inline QRect windowFrame(quint32 window) {
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-    if (!info.waitForFinished() || info.exitCode() != 0)
-        return {};
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    const auto number = [&text](const char* label) {
-        const QRegularExpression pattern(
-            QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)));
-        return pattern.match(text).captured(1).toInt();
-    };
-    return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                 number("Height"));
 }
 
 /// The visible window of process `pid` as wide as the launcher panel (680),

@@ -111,6 +111,14 @@ public:
                                int(extents[3]));
     }
 
+    // Whether `window` and all its ancestors are mapped.
+    bool isViewable(quint32 window) {
+        const auto reply =
+            xcbReplyOrNone(m_connection, xcb_get_window_attributes(m_connection, window),
+                           &xcb_get_window_attributes_reply);
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
     // Sets `_NET_WM_NAME` of `window` to `bytes`, as its program would.
     void setTitle(quint32 window, const QByteArray& bytes) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"),

@@ -56,10 +56,34 @@ QImage FocusBlurWindow::setPicture(QImage picture, BackgroundPixmaps::Pixmap pix
 }
 
 void FocusBlurWindow::hideUntilNextPicture() {
-    hide();
+    park();
     // The pixmap itself is kept until the next picture replaces it.
     if (m_background != BackgroundPixmaps::none)
         m_pixmaps.setBackground(winId(), BackgroundPixmaps::none);
+}
+
+void FocusBlurWindow::setArea(const QRect& area) {
+    m_area = area;
+    if (!m_parked)
+        setGeometry(area);
+}
+
+void FocusBlurWindow::park() {
+    m_parked = true;
+    // Above and left of the origin: off every screen whatever the layout.
+    setGeometry(QRect(QPoint(-m_area.width() - 64, -m_area.height() - 64), m_area.size()));
+    if (!isVisible())
+        show();
+}
+
+void FocusBlurWindow::bringIn() {
+    if (std::exchange(m_parked, false)) {
+        // Mapped long ago: other windows may have come above it since.
+        raise();
+        setGeometry(m_area);
+    }
+    if (!isVisible())
+        show();
 }
 
 void FocusBlurWindow::setHole(const QRect& hole) {
@@ -98,8 +122,10 @@ void FocusBlurWindow::requestPaint() {
 }
 
 void FocusBlurWindow::paint() {
-    // With a background the server paints every expose itself.
-    if (!isExposed() || m_background != BackgroundPixmaps::none)
+    // With a background the server paints every expose itself. Qt counts a
+    // parked window as exposed once mapped, though nothing of it shows:
+    // painting it would fill a screen-sized backing store for nothing.
+    if (!isExposed() || m_parked || m_background != BackgroundPixmaps::none)
         return;
     if (!m_backingStore)
         m_backingStore = std::make_unique<QBackingStore>(this);

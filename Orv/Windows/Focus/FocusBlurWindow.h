@@ -47,9 +47,9 @@ public:
     /// new one is set. Returns the picture shown before.
     QImage setPicture(QImage picture, BackgroundPixmaps::Pixmap pixmap = BackgroundPixmaps::none);
     const QImage& picture() const { return m_picture; }
-    /// Hides the window until `setPicture` hands it the next one. The
-    /// server keeps no background for it meanwhile, so a show before then
-    /// paints nothing rather than the picture before.
+    /// Parks the window until `setPicture` hands it the next one. The
+    /// server keeps no background for it meanwhile, so bringing it in before
+    /// then paints nothing rather than the picture before.
     void hideUntilNextPicture();
     /// Hands over the picture for a window about to go, so that another
     /// thread can free it; shows nothing new.
@@ -60,6 +60,20 @@ public:
     /// Whether the window holds a backing store to paint itself into.
     bool hasBackingStore() const { return bool(m_backingStore); }
 
+    /// Where the window shows (logical coordinates): a parked one goes there
+    /// once brought in.
+    void setArea(const QRect& area);
+    QRect area() const { return m_area; }
+    /// Keeps the window mapped but off every screen, where nothing of it
+    /// shows and no grab of a screen sees it: bringing it in then takes no
+    /// round trip to the server, where mapping it waits for two.
+    void park();
+    /// Shows the window over its area, above the windows there: a parked one
+    /// is moved there and raised, one never shown is mapped there.
+    void bringIn();
+    /// Whether it shows over its area (visible, not parked).
+    bool isShown() const { return isVisible() && !m_parked; }
+
     /// Leaves `hole` (window coordinates) uncovered; an empty one covers all.
     void setHole(const QRect& hole);
     QRect hole() const { return m_hole; }
@@ -68,6 +82,8 @@ public:
 
     /// The panel has started its one fade in (only with a compositor).
     bool didFadeIn = false;
+    /// The window system has marked it as an overlay (once per window).
+    bool markedAsOverlay = false;
 
 protected:
     bool event(QEvent* event) override;
@@ -86,6 +102,8 @@ private:
     BackgroundPixmaps::Pixmap m_background = BackgroundPixmaps::none;
     std::unique_ptr<QBackingStore> m_backingStore;
     QRect m_hole;
+    QRect m_area;
+    bool m_parked = false;
 };
 
 } // namespace Orv

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -119,6 +120,9 @@ FocusOverlays::FocusOverlays(Services services, QObject* parent)
         if (!m_overlays.empty())
             updateHoles();
     });
+    connect(&m_services.screens, &Screens::screensChanged, this,
+            &FocusOverlays::scheduleReadyWindows);
+    scheduleReadyWindows();
 }
 
 FocusOverlays::~FocusOverlays() = default;
@@ -141,6 +145,75 @@ int FocusOverlays::shownBlurRadius(const QString& key) const {
     return found && !found->window->picture().isNull() ? found->blurredRadius : 0;
 }
 
+FocusBlurWindow* FocusOverlays::readyWindow(const QString& key) const {
+    for (const auto& [readyKey, window] : m_ready) {
+        if (readyKey == key)
+            return window.get();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<FocusBlurWindow> FocusOverlays::takeReadyWindow(const QString& key,
+                                                                bool compositing) {
+    const auto found = std::ranges::find_if(m_ready, [&key, compositing](const auto& ready) {
+        return ready.first == key && ready.second->isTranslucent() == compositing;
+    });
+    if (found == m_ready.end())
+        return std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
+    std::unique_ptr<FocusBlurWindow> window = std::move(found->second);
+    m_ready.erase(found);
+    return window;
+}
+
+void FocusOverlays::scheduleReadyWindows() {
+    if (std::exchange(m_readyScheduled, true))
+        return;
+    // A turn of its own: not the one that leaves the mode or handles the
+    // screens' change.
+    QTimer::singleShot(0, this, [this] {
+        m_readyScheduled = false;
+        makeReadyWindows();
+    });
+}
+
+void FocusOverlays::makeReadyWindows() {
+    const bool compositing = m_services.windowSystem.isCompositing();
+    const QList<ScreenDescription> screens = m_services.screens.screens();
+    QStringList keys;
+    for (const ScreenDescription& screen : screens)
+        keys.append(PanelGeometry::screenKey(screen));
+    // Those of gone screens, or made for the compositor's state before, go.
+    std::erase_if(m_ready, [&keys, compositing](const auto& ready) {
+        return !keys.contains(ready.first) || ready.second->isTranslucent() != compositing;
+    });
+    // One step a turn, each waiting on the server: made and marked, then
+    // (without a compositor) parked.
+    const QPointF origin = m_services.screens.originInQt();
+    for (const ScreenDescription& screen : screens) {
+        const QString key = PanelGeometry::screenKey(screen);
+        if (find(key))
+            continue;
+        if (FocusBlurWindow* ready = readyWindow(key)) {
+            // A snapshot's overlay waits mapped, off the screens: entering
+            // the mode then moves it in without waiting for the server. One
+            // that fades in with a compositor is mapped as it starts.
+            if (compositing || ready->isVisible())
+                continue;
+            ready->park();
+        } else {
+            auto window =
+                std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
+            window->setArea(Screens::toQt(screen.frame, origin).toAlignedRect());
+            window->create();
+            m_services.windowSystem.prepareOverlay(window->winId());
+            window->markedAsOverlay = true;
+            m_ready.emplace_back(key, std::move(window));
+        }
+        scheduleReadyWindows();
+        return;
+    }
+}
+
 bool FocusOverlays::isDark() const {
     if (const auto scheme = m_services.colorScheme.preferredColorScheme())
         return *scheme == ColorScheme::Dark;
@@ -156,8 +229,10 @@ void FocusOverlays::apply(const QList<ScreenDescription>& screens, const FocusSe
     for (const ScreenDescription& screen : screens)
         keys.append(PanelGeometry::screenKey(screen));
     // A gone screen's overlay goes at once, without a fade.
-    std::erase_if(m_overlays,
-                  [&keys](const auto& overlay) { return !keys.contains(overlay->key); });
+    const auto gone = std::erase_if(
+        m_overlays, [&keys](const auto& overlay) { return !keys.contains(overlay->key); });
+    if (gone > 0)
+        scheduleReadyWindows();
 
     const std::optional<quint32> target = targetWindow();
     const bool targetChanged = target != m_targetWindow;
@@ -173,19 +248,18 @@ void FocusOverlays::apply(const QList<ScreenDescription>& screens, const FocusSe
             fresh->key = key;
             fresh->screen = screen;
             fresh->clock = &m_services.clock;
-            fresh->window =
-                std::make_unique<FocusBlurWindow>(compositing, m_services.backgroundPixmaps);
+            fresh->window = takeReadyWindow(key, compositing);
             overlay = fresh.get();
             m_overlays.push_back(std::move(fresh));
         }
         const bool screenChanged = overlay->screen != screen;
         overlay->screen = screen;
-        overlay->window->setGeometry(Screens::toQt(screen.frame, origin).toAlignedRect());
+        overlay->window->setArea(Screens::toQt(screen.frame, origin).toAlignedRect());
         overlay->window->setLooks(m_looks);
         if (overlay->window->isTranslucent()) {
-            if (!overlay->window->isVisible())
+            if (!overlay->window->isShown())
                 show(*overlay);
-        } else if (made || (!overlay->window->isVisible() && !overlay->snapshotPending)) {
+        } else if (made || (!overlay->window->isShown() && !overlay->snapshotPending)) {
             snapshot(*overlay, std::chrono::milliseconds(0));
         } else if (targetChanged || screenChanged) {
             snapshot(*overlay, repaintWait);
@@ -204,12 +278,13 @@ void FocusOverlays::tearDown() {
     m_targetWindow.reset();
     for (auto& overlay : overlays)
         retire(std::move(overlay));
+    scheduleReadyWindows();
 }
 
 void FocusOverlays::retire(std::unique_ptr<Overlay> overlay) {
     // Its pending snapshot, if any, finds it gone.
     ++overlay->generation;
-    if (!overlay->window->isTranslucent() || !overlay->window->isVisible())
+    if (!overlay->window->isTranslucent() || !overlay->window->isShown())
         return; // gone at once: no fades without a compositor
     Overlay& retiring = *overlay;
     m_retiring.push_back(std::move(overlay));
@@ -218,7 +293,8 @@ void FocusOverlays::retire(std::unique_ptr<Overlay> overlay) {
 
 void FocusOverlays::show(Overlay& overlay) {
     FocusBlurWindow& window = *overlay.window;
-    m_services.windowSystem.prepareOverlay(window.winId());
+    if (!std::exchange(window.markedAsOverlay, true))
+        m_services.windowSystem.prepareOverlay(window.winId());
     if (window.isTranslucent()) {
         m_services.windowSystem.setBlurBehind(window.winId(), true);
         if (!window.didFadeIn) {
@@ -227,7 +303,7 @@ void FocusOverlays::show(Overlay& overlay) {
             fade(overlay, 1.0, fadeInDuration, true);
         }
     }
-    window.show();
+    window.bringIn();
 }
 
 void FocusOverlays::fade(Overlay& overlay, qreal to, std::chrono::milliseconds duration,
@@ -289,8 +365,8 @@ void FocusOverlays::updateHoles() {
         }
     }
     for (const auto& overlay : m_overlays) {
-        const QRect geometry = overlay->window->geometry();
-        overlay->window->setHole(hole ? hole->translated(-geometry.topLeft()) : QRect());
+        const QRect area = overlay->window->area();
+        overlay->window->setHole(hole ? hole->translated(-area.topLeft()) : QRect());
     }
 }
 
@@ -311,7 +387,7 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
             co_return;
         const ScreenDescription screen = shown->screen;
         const qreal ratio = shown->window->devicePixelRatio();
-        const QRect logical = shown->window->geometry();
+        const QRect logical = shown->window->area();
         const QRect pixels(
             QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
             QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
@@ -376,10 +452,10 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         unkept.append(std::exchange(shown->blurred, pictures.blurred).image);
         shown->blurredRadius = radius;
         shown->composedLooks = looks;
-        // Shown before it has its picture: Qt's show() waits until the
-        // server has mapped the window, and a window mapped with a picture
-        // as its background has the whole screen painted first. Mapped
-        // without one, it is painted afterwards while this thread goes on.
+        // Brought in before it has its picture: mapping a window waits until
+        // the server has mapped it, and one mapped with a picture as its
+        // background has the whole screen painted first. Without one, it is
+        // painted afterwards while this thread goes on.
         self->show(*shown);
         unkept.append(shown->window->setPicture(
             pictures.picture, std::exchange(pictures.pixmap, BackgroundPixmaps::none)));

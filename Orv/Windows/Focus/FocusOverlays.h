@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Orv {
@@ -41,6 +42,12 @@ class WindowSystem;
 /// picture at a time per overlay, so the main thread only makes it the
 /// overlay's background. Either way each overlay leaves the target's focused
 /// window uncovered, following it as it moves.
+///
+/// Entering the mode makes no window: each screen's next overlay is made
+/// ahead (created on the display server and marked as an overlay; without a
+/// compositor also mapped, parked off every screen) in a turn of its own
+/// once the overlays start, the screens change or the mode is left, so that
+/// entering only brings it in, without waiting for the server.
 ///
 /// Main thread only.
 class FocusOverlays final : public QObject, public FocusPanels {
@@ -81,6 +88,9 @@ public:
     /// How many overlays are live, and how many are fading out.
     int overlayCount() const { return int(m_overlays.size()); }
     int retiringCount() const { return int(m_retiring.size()); }
+    /// The hidden window made ahead for the screen with panel key `key`, which
+    /// its next overlay will be; null when none is ready.
+    FocusBlurWindow* readyWindow(const QString& key) const;
 
 private:
     struct Overlay;
@@ -93,10 +103,16 @@ private:
     void fade(Overlay& overlay, qreal to, std::chrono::milliseconds duration, bool fadingIn);
     void retire(std::unique_ptr<Overlay> overlay);
     std::optional<quint32> targetWindow() const;
+    std::unique_ptr<FocusBlurWindow> takeReadyWindow(const QString& key, bool compositing);
+    void scheduleReadyWindows();
+    void makeReadyWindows();
 
     Services m_services;
     std::vector<std::unique_ptr<Overlay>> m_overlays;
     std::vector<std::unique_ptr<Overlay>> m_retiring;
+    // Windows made ahead, hidden, one per screen without an overlay.
+    std::vector<std::pair<QString, std::unique_ptr<FocusBlurWindow>>> m_ready;
+    bool m_readyScheduled = false;
     FocusSettings m_settings;
     FocusLooks m_looks;
     std::optional<quint32> m_targetWindow;

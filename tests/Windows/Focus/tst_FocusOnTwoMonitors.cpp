@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QRegion>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <xcb/shape.h>
@@ -170,6 +171,22 @@ private Q_SLOTS:
                 return false;
             }(),
             30000);
+
+        // Each monitor's overlay waits ahead, mapped off every screen, in
+        // neither the window manager's list of clients nor the window layer's.
+        const auto waitsOffScreen = [&](const ScreenDescription& screen) {
+            const FocusBlurWindow* ready = overlays.readyWindow(PanelGeometry::screenKey(screen));
+            if (!ready)
+                return false;
+            const auto id = quint32(ready->winId());
+            return m_session.isViewable(id) &&
+                   !m_session.clientRect(id).intersects(QRect(0, 0, 1280, 800)) &&
+                   !m_session.clientList().contains(id) &&
+                   std::ranges::none_of(windows.windows(),
+                                        [id](const AppWindow& window) { return window.id == id; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(std::ranges::all_of(screens.screens(), waitsOffScreen), 30000);
+        QCOMPARE(shown(onLeft), QColor(Qt::white));
 
         controller.startObserving();
         controller.enterFocus(FocusTarget{entry.desktopID, target->pid(), entry.name});

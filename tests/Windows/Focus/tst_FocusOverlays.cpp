@@ -156,7 +156,7 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         FocusBlurWindow* first = desktop.overlays.overlay(keyOf(left));
         QVERIFY(first);
-        QVERIFY(first->isVisible());
+        QVERIFY(first->isShown());
         QVERIFY(first->isTranslucent());
         QCOMPARE(first->opacity(), 0.0);
         QCOMPARE(desktop.windowSystem.overlays(), QList<quintptr>{first->winId()});
@@ -243,6 +243,66 @@ private Q_SLOTS:
         QCOMPARE(desktop.overlays.overlay(keyOf(left))->hole(), QRect());
     }
 
+    // Each screen's next overlay is made and marked as an overlay ahead, in
+    // a turn of its own (not the one that leaves the mode), so entering the
+    // mode only shows it; a gone screen's goes, and one made for the
+    // compositor's state before is not used.
+    void theNextOverlaysAreMadeAhead() {
+        for (const bool compositing : {false, true}) {
+            Desktop desktop(compositing);
+            // Made a step a turn.
+            QTRY_VERIFY(std::ranges::all_of(std::initializer_list{left, right}, [&](const auto& s) {
+                const FocusBlurWindow* ready = desktop.overlays.readyWindow(keyOf(s));
+                return ready && ready->isVisible() != compositing;
+            }));
+            FocusBlurWindow* readyLeft = desktop.overlays.readyWindow(keyOf(left));
+            FocusBlurWindow* readyRight = desktop.overlays.readyWindow(keyOf(right));
+            QVERIFY(readyLeft && readyRight);
+            QVERIFY(!readyLeft->isShown());
+            QCOMPARE(readyLeft->isTranslucent(), compositing);
+            QCOMPARE(readyRight->area(), QRect(1280, 0, 1280, 800));
+            // Without a compositor they wait mapped, off every screen.
+            for (FocusBlurWindow* ready : {readyLeft, readyRight}) {
+                QCOMPARE(ready->isVisible(), !compositing);
+                QCOMPARE(ready->geometry().intersects(QRect(0, 0, 2560, 800)), compositing);
+                // Mapped, Qt counts it exposed; it paints nothing while parked.
+                if (!compositing) {
+                    QTRY_VERIFY(ready->isExposed());
+                    runPostedEvents();
+                    QVERIFY(!ready->hasBackingStore());
+                }
+            }
+            const QList<quintptr> marked{readyLeft->winId(), readyRight->winId()};
+            QCOMPARE(desktop.windowSystem.overlays(), marked);
+
+            desktop.overlays.apply({left}, desktop.settings);
+            desktop.waitForSnapshots();
+            QCOMPARE(desktop.overlays.overlay(keyOf(left)), readyLeft);
+            QVERIFY(readyLeft->isShown());
+            QCOMPARE(readyLeft->geometry(), QRect(0, 0, 1280, 800));
+            QVERIFY(!desktop.overlays.readyWindow(keyOf(left)));
+            QCOMPARE(desktop.windowSystem.overlays(), marked); // marked once
+
+            desktop.screens.setScreens({left});
+            runPostedEvents();
+            QVERIFY(!desktop.overlays.readyWindow(keyOf(right)));
+
+            desktop.overlays.tearDown();
+            QVERIFY(!desktop.overlays.readyWindow(keyOf(left)));
+            QTRY_VERIFY(desktop.overlays.readyWindow(keyOf(left)));
+            FocusBlurWindow* next = desktop.overlays.readyWindow(keyOf(left));
+            QVERIFY(next && next != readyLeft);
+            QCOMPARE(desktop.windowSystem.overlays().last(), next->winId());
+
+            desktop.windowSystem.setCompositing(!compositing);
+            desktop.overlays.apply({left}, desktop.settings);
+            FocusBlurWindow* shown = desktop.overlays.overlay(keyOf(left));
+            QVERIFY(shown != next);
+            QCOMPARE(shown->isTranslucent(), !compositing);
+            desktop.overlays.tearDown();
+        }
+    }
+
     // Without a compositor: opaque, shown over a snapshot once it is taken,
     // never faded; gone at once when torn down.
     void withoutACompositorItShowsASnapshot() {
@@ -250,9 +310,9 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
         QVERIFY(!overlay->isTranslucent());
-        QVERIFY(!overlay->isVisible());
+        QVERIFY(!overlay->isShown());
         desktop.waitForSnapshots();
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         QCOMPARE(overlay->opacity(), 1.0);
         QCOMPARE(overlay->picture().size(), QSize(1280, 800));
         QCOMPARE(desktop.screenGrab.grabs(), 1);
@@ -262,7 +322,7 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 1);
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         // New looks alone are painted over the kept blur, off the main thread.
         const int lightness = overlay->picture().pixelColor(640, 100).lightness();
         desktop.settings.dimOpacity = 0.5;
@@ -431,7 +491,7 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         desktop.waitForSnapshots();
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         QCOMPARE(overlay->picture(), desktop.composedAfresh());
         QCOMPARE(overlay->background(), BackgroundPixmaps::none);
         QTRY_VERIFY(overlay->isExposed());
@@ -453,14 +513,14 @@ private Q_SLOTS:
         desktop.appWindows.setWindows({other, desktop.editorWindow});
         desktop.appWindows.setActiveWindow(42);
         desktop.overlays.apply({left}, desktop.settings);
-        QVERIFY(!overlay->isVisible());
+        QVERIFY(!overlay->isShown());
         QVERIFY(desktop.backgroundPixmaps.background(overlay->winId()).isNull());
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 1);
         desktop.clock.advance(FocusOverlays::repaintWait);
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 2);
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         QVERIFY(!desktop.backgroundPixmaps.background(overlay->winId()).isNull());
         using Call = FakeBackgroundPixmaps::Call;
         const QList<Call> calls = desktop.backgroundPixmaps.calls();
@@ -483,7 +543,7 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         desktop.waitForSnapshots();
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
-        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->isShown());
         QVERIFY(overlay->picture().isNull());
         QCOMPARE(overlay->background(), BackgroundPixmaps::none);
         QTRY_VERIFY(overlay->hasBackingStore());
