@@ -130,8 +130,9 @@ void LauncherSearch::performAction(const QVariant& action) {
     report(m_model.performAction(action.value<ResultAction>()));
 }
 
-bool LauncherSearch::enterModeFromQuery() {
-    return m_model.enterModeFromQuery();
+void LauncherSearch::enterModeFromQuery() {
+    // Left to run: a second Tab while this one waits is dropped.
+    [[maybe_unused]] const QCoro::Task<bool> entering = m_model.enterModeFromQuery();
 }
 
 void LauncherSearch::exitMode() {

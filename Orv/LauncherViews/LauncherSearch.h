@@ -110,9 +110,9 @@ public:
     /// Runs `action` (a `resultAction` of the selected result); `finished`
     /// follows. Anything else runs nothing.
     Q_INVOKABLE void performAction(const QVariant& action);
-    /// Tab: enters a mode from the selected result or the typed text;
-    /// answers whether one was entered.
-    Q_INVOKABLE bool enterModeFromQuery();
+    /// Tab: enters a mode from the selected result or the typed text, once
+    /// the running search has settled.
+    Q_INVOKABLE void enterModeFromQuery();
     /// Escape inside a mode: back to the root.
     Q_INVOKABLE void exitMode();
 

@@ -38,8 +38,9 @@ struct Fixture : AppsSearchHarness {
 };
 
 std::shared_ptr<FixedResult> withMode(const QString& title, const QString& displayName,
-                                      const QString& owner = u"orv.apps.search"_s) {
-    auto result = std::make_shared<FixedResult>(u"row."_s + title, 100, title);
+                                      const QString& owner = u"orv.apps.search"_s,
+                                      double score = 100) {
+    auto result = std::make_shared<FixedResult>(u"row."_s + title, score, title);
     result->carriedMode = modeOwnedBy(owner, u"mode."_s + title, displayName);
     return result;
 }
@@ -325,7 +326,7 @@ private Q_SLOTS:
     void tab_entersTheSelectedResultsModeWhateverTheQuery() {
         Fixture f;
         f.show(u"zzz"_s, {withMode(u"Clipboard History"_s, u"Clipboard"_s, u"orv.clipboard"_s)});
-        QVERIFY(f.model.enterModeFromQuery());
+        QVERIFY(run(f.model.enterModeFromQuery()));
         QCOMPARE(f.model.currentMode()->id, u"mode.Clipboard History"_s);
         QCOMPARE(f.uses(u"row.Clipboard History"_s), 1);
         QVERIFY(f.settings.record().completedPlaceholderHintIDs.contains(u"clipboard"_s));
@@ -370,11 +371,52 @@ private Q_SLOTS:
         }
         f.show(query, results);
         QCOMPARE(f.model.selected(), 0);
-        QCOMPARE(f.model.enterModeFromQuery(), !entered.isEmpty());
+        QCOMPARE(run(f.model.enterModeFromQuery()), !entered.isEmpty());
         QCOMPARE(f.model.currentMode() ? f.model.currentMode()->id : QString(), entered);
         if (!entered.isEmpty())
             QCOMPARE(f.uses(entered), 1);
         drainEventLoop();
+        f.apps->answerAll();
+    }
+
+    void tab_whileSearching_entersTheModeTheTypedTextFinds_data() {
+        QTest::addColumn<bool>("lateTierAnswers");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QString>("entered");
+        QTest::newRow("the late tier brings the better row")
+            << true << 1 << u"mode.Clipboard History"_s;
+        QTest::newRow("a search that never ends enters the first row's mode after the limit")
+            << false << 1 << u"mode.Calculator History"_s;
+        QTest::newRow("Tab pressed twice while waiting enters once")
+            << true << 2 << u"mode.Clipboard History"_s;
+    }
+    void tab_whileSearching_entersTheModeTheTypedTextFinds() {
+        QFETCH(bool, lateTierAnswers);
+        QFETCH(int, tabs);
+        QFETCH(QString, entered);
+        Fixture f;
+        auto clipboard = f.addProvider(u"orv.clipboard"_s, 20);
+        f.search(u"cl"_s);
+        f.apps->answer({withMode(u"Calculator History"_s, u"Tape"_s)});
+        QVERIFY(f.model.isSearching());
+
+        std::vector<QCoro::Task<bool>> presses;
+        for (int press = 0; press < tabs; ++press)
+            presses.push_back(f.model.enterModeFromQuery());
+        f.clock.advance(100ms); // the late tier is asked
+        drainEventLoop();
+        QVERIFY(!f.model.currentMode());
+        if (lateTierAnswers)
+            clipboard->answer(
+                {withMode(u"Clipboard History"_s, u"Clipboard"_s, u"orv.clipboard"_s, 200)});
+        else
+            f.clock.advance(Orv::SearchModel::submitSettleLimit - 100ms);
+        drainEventLoop();
+        for (QCoro::Task<bool>& press : presses)
+            QVERIFY(press.isReady());
+        QCOMPARE(f.model.currentMode() ? f.model.currentMode()->id : QString(), entered);
+        QCOMPARE(f.uses(u"row."_s + entered.sliced(u"mode."_s.size())), 1);
+        clipboard->answerAll();
         f.apps->answerAll();
     }
 

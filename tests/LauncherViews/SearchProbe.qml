@@ -44,7 +44,7 @@ Item {
         probe.search.submit()
     }
     function enterModeFromQuery() {
-        return probe.search.enterModeFromQuery()
+        probe.search.enterModeFromQuery()
     }
 
     Connections {

@@ -132,10 +132,7 @@ private Q_SLOTS:
         f.show(u"r"_s, {result});
         QVERIFY2(f.load(), qPrintable(f.view.errors()));
         QCOMPARE(f.probe("mode"), u"root"_s);
-        QVariant entered;
-        QVERIFY(QMetaObject::invokeMethod(f.view.root(), "enterModeFromQuery",
-                                          Q_RETURN_ARG(QVariant, entered)));
-        QVERIFY(entered.toBool());
+        QVERIFY(QMetaObject::invokeMethod(f.view.root(), "enterModeFromQuery"));
         QCOMPARE(f.probe("mode"), u"Files|systemSymbol"_s);
         drainEventLoop();
         f.apps->answerAll();

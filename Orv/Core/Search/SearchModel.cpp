@@ -318,21 +318,29 @@ QCoro::Task<> SearchModel::untilSearchSettles() {
         &SearchModel::isSearchingChanged);
 }
 
+// A key typed right after the text acts on what that text finds: a late tier
+// may still bring the better row (";sig" the snippet, where the system
+// command that matched first would log the user out; "clip" the clipboard's
+// mode, where a row of "cl" would enter another). Answers false when the
+// press is to be dropped: the same key pressed again while `keyWaits`, or
+// the model gone while waiting.
+QCoro::Task<bool> SearchModel::untilSearchSettlesForKey(bool& keyWaits) {
+    if (!m_isSearching)
+        co_return true;
+    if (keyWaits)
+        co_return false;
+    keyWaits = true;
+    const QPointer<SearchModel> self(this);
+    co_await untilSearchSettles();
+    if (!self)
+        co_return false;
+    keyWaits = false;
+    co_return true;
+}
+
 QCoro::Task<bool> SearchModel::submit() {
-    // Return typed right after the text runs what that text finds: a late
-    // tier may still bring the better row (";sig" the snippet, where the
-    // system command that matched first would log the user out).
-    if (m_isSearching) {
-        // A second Return while waiting is the same press repeated.
-        if (m_submitWaitsForSearch)
-            co_return false;
-        m_submitWaitsForSearch = true;
-        const QPointer<SearchModel> self(this);
-        co_await untilSearchSettles();
-        if (!self)
-            co_return false;
-        m_submitWaitsForSearch = false;
-    }
+    if (!co_await untilSearchSettlesForKey(m_submitWaitsForSearch))
+        co_return false;
     const std::shared_ptr<const SearchResult> result = selectedResult();
     if (!result)
         co_return false;
@@ -397,17 +405,19 @@ QCoro::Task<> SearchModel::performInvocation(CommandInvocation invocation) {
     co_await running;
 }
 
-bool SearchModel::enterModeFromQuery() {
+QCoro::Task<bool> SearchModel::enterModeFromQuery() {
+    if (!co_await untilSearchSettlesForKey(m_tabWaitsForSearch))
+        co_return false;
     std::shared_ptr<const SearchResult> target = selectedResult();
     if (!target || !target->mode()) {
         const QString needle = normalizeForMatching(m_query);
         target = needle.isEmpty() ? nullptr : bestModeMatch(m_results, needle);
     }
     if (!target)
-        return false;
+        co_return false;
     recordUse(*target);
     enterModeOf(*target);
-    return true;
+    co_return true;
 }
 
 void SearchModel::enterMode(const LauncherMode& mode) {

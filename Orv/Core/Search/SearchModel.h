@@ -179,11 +179,12 @@ public:
     /// Runs a key binding of the current mode; records no use.
     QCoro::Task<> performInvocation(CommandInvocation invocation);
 
-    /// Tab: enters the mode of the selected result or, failing that, of the
-    /// result whose title or mode name the typed text matches best (820 or
-    /// more; on equal matches the title first in code-point order). Answers
-    /// whether a mode was entered.
-    bool enterModeFromQuery();
+    /// Tab: once the running search has published its last list (waiting
+    /// `submitSettleLimit` at most, as Return does), enters the mode of the
+    /// selected result or, failing that, of the result whose title or mode
+    /// name the typed text matches best (820 or more; on equal matches the
+    /// title first in code-point order). Answers whether a mode was entered.
+    QCoro::Task<bool> enterModeFromQuery();
 
     /// Makes `mode` current: its draft (or nothing, for a multi-line mode)
     /// becomes the query, the results are cleared, the owning provider is told
@@ -273,6 +274,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> untilSearchSettles();
+    QCoro::Task<bool> untilSearchSettlesForKey(bool& keyWaits);
     QCoro::Task<> runSearch(SearchQuery query, quint64 generation, CancellationToken cancellation);
     TaskHandle<SearchResultList> startProviderTask(bool isRoot,
                                                    std::shared_ptr<SearchProvider> provider,
@@ -305,6 +307,7 @@ private:
     int m_selected = 0;
     bool m_isSearching = false;
     bool m_submitWaitsForSearch = false;
+    bool m_tabWaitsForSearch = false;
     std::optional<LauncherMode> m_currentMode;
     QHash<QString, QString> m_modeDrafts;
     TaskHandle<> m_searchTask;
