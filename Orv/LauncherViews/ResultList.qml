@@ -121,10 +121,12 @@ Item {
         list.rowsWaitForFrame = false
     }
 
+    // On the next turn, not within the frame's signal: whoever waits for
+    // that frame hears of it first.
     Connections {
         target: list.Window.window
         enabled: list.rowsWaitForFrame
-        function onFrameSwapped() { list.startRowsLeft() }
+        function onFrameSwapped() { Qt.callLater(list.startRowsLeft) }
     }
 
     // Makes now the deferred rows from the first to `last`.
