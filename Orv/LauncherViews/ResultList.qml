@@ -174,6 +174,57 @@ Item {
         body.start(true)
     }
 
+    // Makes the body of the row `entry`, and its renderer: now, or when
+    // `deferred` in the engine's idle time. A kept body of its renderer is
+    // drawn with the row's result at once.
+    function startEntry(entry, deferred) {
+        if (entry.started)
+            return
+        const kept = list.takeBody(entry, entry.rendererUrl)
+        const body = kept ?? list.makeBody(entry, entry.model.result,
+                                           entry.selected, entry.rendererUrl)
+        body.width = Qt.binding(() => entry.width)
+        body.result = Qt.binding(() => entry.model.result)
+        body.selected = Qt.binding(() => entry.selected)
+        body.rendererUrl = Qt.binding(() => entry.rendererUrl)
+        body.pendingHeight = Qt.binding(() => list.expectedHeight(entry.rendererUrl))
+        entry.body = body
+        if (kept)
+            body.rebound()
+        else
+            body.start(deferred)
+    }
+    // Makes the row `entry` now; its height follows at once, so the rows
+    // below it can be placed.
+    function finishEntry(entry) {
+        if (!entry || !entry.pending)
+            return
+        if (entry.body === null)
+            list.startEntry(entry, false)
+        else
+            entry.body.finish()
+    }
+    // Gives the row `entry` its rail while it shows one, and takes it away
+    // when it no longer does.
+    function showRail(entry) {
+        if (entry.showsRail === (entry.rail !== null))
+            return
+        if (entry.rail) {
+            entry.rail.visible = false
+            entry.rail.destroy()
+            entry.rail = null
+            return
+        }
+        const rail = list.railComponent.createObject(entry, {
+            objectName: "orv.actionRail",
+            results: list.search.results
+        })
+        rail.width = Qt.binding(() => entry.width)
+        rail.y = Qt.binding(() => entry.bodyHeight)
+        rail.invoke.connect(action => list.search.performAction(action))
+        entry.rail = rail
+    }
+
     // The selected row's rail.
     readonly property Component railComponent: Qt.createComponent("SelectedActionRail.qml")
 
@@ -203,9 +254,9 @@ Item {
                 if (y > bottom || y + entry.rowHeight < top)
                     list.rowsWaitForFrame = true
                 else
-                    entry.start(false)
+                    list.startEntry(entry, false)
             }
-            entry.showRail()
+            list.showRail(entry)
             y += entry.rowHeight + column.spacing
         }
     }
@@ -225,7 +276,7 @@ Item {
                 continue
             if (started && Date.now() >= until)
                 return
-            entry.start(true)
+            list.startEntry(entry, true)
             started = true
         }
         list.rowsWaitForFrame = false
@@ -242,7 +293,7 @@ Item {
     // Makes now the deferred rows from the first to `last`.
     function finishRows(last) {
         for (let index = 0; index <= last && index < rows.count; ++index)
-            rows.itemAt(index)?.finish()
+            list.finishEntry(rows.itemAt(index))
     }
 
     // Set while rows in view are made, which moves the rows below them.
@@ -269,7 +320,7 @@ Item {
                 if (entry.y > bottom)
                     break
                 if (entry.pending) {
-                    entry.finish()
+                    list.finishEntry(entry)
                     made = made || !entry.pending
                 }
             }
@@ -398,10 +449,17 @@ Item {
             Repeater {
                 id: rows
                 model: list.search.results
+                // A row made by a publish gets its rail with the rows
+                // started after it, once the selection's actions are known,
+                // so its chips are made once.
+                onItemAdded: ++list.rowsToStart
                 // A row is little more than its roles until it is started:
                 // its body and renderer are made then, and its rail only
                 // while it is selected, so a publish pays for the rows out
-                // of view no more than their place in the column.
+                // of view no more than their place in the column. What a
+                // row does is the list's functions, not its own: a page
+                // makes its rows at once, and functions are set up anew for
+                // every row that has them.
                 delegate: Item {
                     id: entry
 
@@ -417,7 +475,7 @@ Item {
                     required property bool hasActions
                     required property int index
 
-                    // The row's result and renderer, made by start().
+                    // The row's result and renderer, made by the list's startEntry().
                     property ResultRow body: null
                     // The selected row's actions, made while it is shown.
                     property Item rail: null
@@ -433,64 +491,10 @@ Item {
                     readonly property bool started: entry.body !== null
                     readonly property bool pending: entry.body === null || entry.body.pending
 
-                    // Makes the body, and its renderer: now, or when
-                    // `deferred` in the engine's idle time.
-                    // A kept body of its renderer is drawn with the row's
-                    // result at once.
-                    function start(deferred: bool) {
-                        if (entry.started)
-                            return
-                        const kept = list.takeBody(entry, entry.rendererUrl)
-                        const body = kept ?? list.makeBody(entry, entry.model.result,
-                                                           entry.selected, entry.rendererUrl)
-                        body.width = Qt.binding(() => entry.width)
-                        body.result = Qt.binding(() => entry.model.result)
-                        body.selected = Qt.binding(() => entry.selected)
-                        body.rendererUrl = Qt.binding(() => entry.rendererUrl)
-                        body.pendingHeight = Qt.binding(() => list.expectedHeight(entry.rendererUrl))
-                        entry.body = body
-                        if (kept)
-                            body.rebound()
-                        else
-                            body.start(deferred)
-                    }
-                    // Makes the row now; its height follows at once, so the
-                    // rows below it can be placed.
-                    function finish() {
-                        if (!entry.pending)
-                            return
-                        if (entry.body === null)
-                            entry.start(false)
-                        else
-                            entry.body.finish()
-                    }
-                    function showRail() {
-                        if (entry.showsRail === (entry.rail !== null))
-                            return
-                        if (entry.rail) {
-                            entry.rail.visible = false
-                            entry.rail.destroy()
-                            entry.rail = null
-                            return
-                        }
-                        const rail = list.railComponent.createObject(entry, {
-                            objectName: "orv.actionRail",
-                            results: list.search.results
-                        })
-                        rail.width = Qt.binding(() => entry.width)
-                        rail.y = Qt.binding(() => entry.bodyHeight)
-                        rail.invoke.connect(action => list.search.performAction(action))
-                        entry.rail = rail
-                    }
-
                     objectName: "orv.resultList.entry"
                     width: column.width - column.leftPadding - column.rightPadding
                     height: entry.rowHeight
-                    onShowsRailChanged: entry.showRail()
-                    // A row made by a publish gets its rail with the rows
-                    // started after it, once the selection's actions are
-                    // known, so its chips are made once.
-                    Component.onCompleted: ++list.rowsToStart
+                    onShowsRailChanged: list.showRail(entry)
                 }
             }
         }
