@@ -6,6 +6,8 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace Orv {
 
 /// The subtitle of a clipboard entry row: the kind's name, " · ", when the
@@ -67,6 +69,8 @@ private:
     bool m_pinned = false;
     QString m_text;
     bool m_complete = false;
+    // The moment the text was told at, while no input changed since.
+    std::optional<QDateTime> m_toldNow;
 };
 
 } // namespace Orv
