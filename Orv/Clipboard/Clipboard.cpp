@@ -35,7 +35,8 @@ std::shared_ptr<ClipboardSearchProvider> registerClipboard(ContributionRegistry&
     contributions.registerRenderer(ClipboardSearchProvider::entryRendererKey,
                                    QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardModeEntryRow.qml"_s));
     contributions.registerRenderer(ClipboardSearchProvider::rowRendererKey,
-                                   QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardRow.qml"_s));
+                                   QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardRow.qml"_s),
+                                   /*madeAhead=*/true);
     contributions.registerRenderer(ClipboardSearchProvider::loadMoreRendererKey,
                                    QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardLoadMoreRow.qml"_s));
     return provider;

@@ -15,6 +15,10 @@ Rectangle {
     // Whether this is the launcher's selected row.
     required property bool selected
 
+    // The list may keep this row and draw another result with it: it keeps
+    // nothing of a result but what its bindings read.
+    readonly property bool reusable: true
+
     // The badge of the result types that have one, by type name.
     readonly property var kindBadges: ({
         "SystemActionResult": "System",

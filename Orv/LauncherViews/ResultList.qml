@@ -12,7 +12,13 @@ import Orv.ViewKit
 // rows are only a place in the column until after that frame, when they get
 // their bodies a batch per frame and their renderers in the engine's idle
 // time, each row taking the height last seen for its renderer until then;
-// any of them comes at once when scrolled to or selected. The list draws without
+// any of them comes at once when scrolled to or selected. Making a body and
+// its renderer is most of a publish's cost, so the bodies of rows that go
+// are kept, when their renderer says it can be rebound (`reusable`), and
+// drawn with the next rows of the same renderer; and in idle time after the
+// list loads it makes ahead some bodies of the default row and of the
+// renderers registered as made ahead, so a first publish of those reuses as
+// well. The list draws without
 // scrolling while its rows fit under the cap, and scrolls within the cap
 // otherwise; later selections scroll their row to the middle. A click
 // selects a row and runs it, unless it lands on a control the row's
@@ -64,6 +70,161 @@ Item {
             waitsForStart: true
         }
     }
+
+    // Makes a body under `owner` for `rendererUrl` ("" for the default
+    // row), drawing `result`; it reports its height for the renderer while
+    // a row has it.
+    function makeBody(owner, result, selected, rendererUrl) {
+        const body = bodyComponent.createObject(owner, {
+            result: result,
+            selected: selected,
+            rendererUrl: rendererUrl
+        })
+        body.made.connect(height => {
+            if (body.parent !== keptBodies)
+                list.rowHeights[String(body.rendererUrl)] = height
+        })
+        return body
+    }
+
+    // Kept bodies, not drawn, by renderer URL ("" for the default row), the
+    // latest kept last.
+    Item {
+        id: keptBodies
+        visible: false
+    }
+    property var keptByRenderer: ({})
+    property int keptCount: 0
+    // The most bodies kept: a little more than two pages of one renderer.
+    readonly property int keptLimit: 100
+
+    // Keeps `body`, made ahead or whose row goes, for a later row of its
+    // renderer; false when it cannot be rebound or enough are kept.
+    function keepBody(body) {
+        if (!body.reusable || list.keptCount >= list.keptLimit)
+            return false
+        if (body.parent !== keptBodies) {
+            // Its bindings read the row that goes.
+            body.width = body.width
+            body.result = body.result
+            body.selected = false
+            body.rendererUrl = body.rendererUrl
+            body.pendingHeight = body.pendingHeight
+            ItemOwner.adopt(body, keptBodies)
+        }
+        const key = String(body.rendererUrl)
+        if (!list.keptByRenderer[key])
+            list.keptByRenderer[key] = []
+        list.keptByRenderer[key].push(body)
+        ++list.keptCount
+        return true
+    }
+
+    // A kept body for `rendererUrl`, moved to `owner`; null when none is.
+    function takeBody(owner, rendererUrl) {
+        const kept = list.keptByRenderer[String(rendererUrl)]
+        if (!kept || kept.length === 0)
+            return null
+        const body = kept.pop()
+        --list.keptCount
+        ItemOwner.adopt(body, owner)
+        return body
+    }
+
+    // How many bodies of each renderer are made ahead: enough for what a
+    // page shows and what follows it in the first frames.
+    readonly property int bodiesAheadPerRenderer: 40
+    // The renderers whose bodies are still to be made ahead.
+    property var renderersAhead: []
+    // Whether the bodies made ahead are made.
+    property bool bodiesMadeAhead: false
+    // What a body made ahead draws until a row takes it: nothing.
+    readonly property var blankResult: ({
+        id: "", title: "", subtitle: "", rendererKey: "", kindName: "",
+        primaryActionTitle: "", actions: [], details: ({}),
+        icon: ({ kind: "", name: "", filePath: "", tint: "" })
+    })
+
+    // Makes one body ahead, in the engine's idle time, then asks for the
+    // next turn: a turn makes one body, never a page.
+    function makeBodyAhead() {
+        while (list.renderersAhead.length > 0) {
+            const rendererUrl = list.renderersAhead[0]
+            const kept = list.keptByRenderer[String(rendererUrl)]
+            if ((kept ? kept.length : 0) < list.bodiesAheadPerRenderer
+                    && list.keptCount < list.keptLimit)
+                break
+            list.renderersAhead.shift()
+        }
+        if (list.renderersAhead.length === 0) {
+            list.bodiesMadeAhead = true
+            return
+        }
+        const rendererUrl = list.renderersAhead[0]
+        const body = list.makeBody(keptBodies, list.blankResult, false, rendererUrl)
+        body.made.connect(function madeAhead() {
+            body.made.disconnect(madeAhead)
+            // A renderer that cannot be rebound is made ahead no more.
+            if (body.parent === keptBodies && !list.keepBody(body)) {
+                list.renderersAhead.shift()
+                body.destroy()
+            }
+            Qt.callLater(list.makeBodyAhead)
+        })
+        body.start(true)
+    }
+
+    // Makes the body of the row `entry`, and its renderer: now, or when
+    // `deferred` in the engine's idle time. A kept body of its renderer is
+    // drawn with the row's result at once.
+    function startEntry(entry, deferred) {
+        if (entry.started)
+            return
+        const kept = list.takeBody(entry, entry.rendererUrl)
+        const body = kept ?? list.makeBody(entry, entry.model.result,
+                                           entry.selected, entry.rendererUrl)
+        body.width = Qt.binding(() => entry.width)
+        body.result = Qt.binding(() => entry.model.result)
+        body.selected = Qt.binding(() => entry.selected)
+        body.rendererUrl = Qt.binding(() => entry.rendererUrl)
+        body.pendingHeight = Qt.binding(() => list.expectedHeight(entry.rendererUrl))
+        entry.body = body
+        if (kept)
+            body.rebound()
+        else
+            body.start(deferred)
+    }
+    // Makes the row `entry` now; its height follows at once, so the rows
+    // below it can be placed.
+    function finishEntry(entry) {
+        if (!entry || !entry.pending)
+            return
+        if (entry.body === null)
+            list.startEntry(entry, false)
+        else
+            entry.body.finish()
+    }
+    // Gives the row `entry` its rail while it shows one, and takes it away
+    // when it no longer does.
+    function showRail(entry) {
+        if (entry.showsRail === (entry.rail !== null))
+            return
+        if (entry.rail) {
+            entry.rail.visible = false
+            entry.rail.destroy()
+            entry.rail = null
+            return
+        }
+        const rail = list.railComponent.createObject(entry, {
+            objectName: "orv.actionRail",
+            results: list.search.results
+        })
+        rail.width = Qt.binding(() => entry.width)
+        rail.y = Qt.binding(() => entry.bodyHeight)
+        rail.invoke.connect(action => list.search.performAction(action))
+        entry.rail = rail
+    }
+
     // The selected row's rail.
     readonly property Component railComponent: Qt.createComponent("SelectedActionRail.qml")
 
@@ -93,9 +254,9 @@ Item {
                 if (y > bottom || y + entry.rowHeight < top)
                     list.rowsWaitForFrame = true
                 else
-                    entry.start(false)
+                    list.startEntry(entry, false)
             }
-            entry.showRail()
+            list.showRail(entry)
             y += entry.rowHeight + column.spacing
         }
     }
@@ -115,22 +276,24 @@ Item {
                 continue
             if (started && Date.now() >= until)
                 return
-            entry.start(true)
+            list.startEntry(entry, true)
             started = true
         }
         list.rowsWaitForFrame = false
     }
 
+    // On the next turn, not within the frame's signal: whoever waits for
+    // that frame hears of it first.
     Connections {
         target: list.Window.window
         enabled: list.rowsWaitForFrame
-        function onFrameSwapped() { list.startRowsLeft() }
+        function onFrameSwapped() { Qt.callLater(list.startRowsLeft) }
     }
 
     // Makes now the deferred rows from the first to `last`.
     function finishRows(last) {
         for (let index = 0; index <= last && index < rows.count; ++index)
-            rows.itemAt(index)?.finish()
+            list.finishEntry(rows.itemAt(index))
     }
 
     // Set while rows in view are made, which moves the rows below them.
@@ -157,7 +320,7 @@ Item {
                 if (entry.y > bottom)
                     break
                 if (entry.pending) {
-                    entry.finish()
+                    list.finishEntry(entry)
                     made = made || !entry.pending
                 }
             }
@@ -165,7 +328,11 @@ Item {
         list.finishingRowsInView = false
     }
 
-    Component.onCompleted: list.startRows()
+    Component.onCompleted: {
+        list.startRows()
+        list.renderersAhead = [""].concat(list.search.results.renderersMadeAhead())
+        Qt.callLater(list.makeBodyAhead)
+    }
     // More room shows more rows. (The rows' own height moves the view only
     // through a publish or a row made, which look after it.)
     onRowsHeightLimitChanged: list.finishRowsInView()
@@ -208,6 +375,14 @@ Item {
 
     Connections {
         target: list.search.results
+        // The bodies of rows that go are kept before the rows go.
+        function onRowsAboutToBeRemoved(parent, first, last) {
+            for (let index = first; index <= last; ++index) {
+                const entry = rows.itemAt(index)
+                if (entry && entry.body && list.keepBody(entry.body))
+                    entry.body = null
+            }
+        }
         // Sent at the end of every publish, after the new rows were made.
         // Rows that were out of view and still wait may have come into it
         // as rows above them went.
@@ -274,10 +449,17 @@ Item {
             Repeater {
                 id: rows
                 model: list.search.results
+                // A row made by a publish gets its rail with the rows
+                // started after it, once the selection's actions are known,
+                // so its chips are made once.
+                onItemAdded: ++list.rowsToStart
                 // A row is little more than its roles until it is started:
                 // its body and renderer are made then, and its rail only
                 // while it is selected, so a publish pays for the rows out
-                // of view no more than their place in the column.
+                // of view no more than their place in the column. What a
+                // row does is the list's functions, not its own: a page
+                // makes its rows at once, and functions are set up anew for
+                // every row that has them.
                 delegate: Item {
                     id: entry
 
@@ -293,7 +475,7 @@ Item {
                     required property bool hasActions
                     required property int index
 
-                    // The row's result and renderer, made by start().
+                    // The row's result and renderer, made by the list's startEntry().
                     property ResultRow body: null
                     // The selected row's actions, made while it is shown.
                     property Item rail: null
@@ -309,63 +491,10 @@ Item {
                     readonly property bool started: entry.body !== null
                     readonly property bool pending: entry.body === null || entry.body.pending
 
-                    // Makes the body, and its renderer: now, or when
-                    // `deferred` in the engine's idle time.
-                    function start(deferred: bool) {
-                        if (entry.started)
-                            return
-                        const body = bodyComponent.createObject(entry, {
-                            result: entry.model.result,
-                            selected: entry.selected,
-                            rendererUrl: entry.rendererUrl
-                        })
-                        body.width = Qt.binding(() => entry.width)
-                        body.result = Qt.binding(() => entry.model.result)
-                        body.selected = Qt.binding(() => entry.selected)
-                        body.rendererUrl = Qt.binding(() => entry.rendererUrl)
-                        body.pendingHeight = Qt.binding(() => list.expectedHeight(entry.rendererUrl))
-                        body.made.connect(
-                            height => list.rowHeights[String(entry.rendererUrl)] = height)
-                        entry.body = body
-                        body.start(deferred)
-                    }
-                    // Makes the row now; its height follows at once, so the
-                    // rows below it can be placed.
-                    function finish() {
-                        if (!entry.pending)
-                            return
-                        if (entry.body === null)
-                            entry.start(false)
-                        else
-                            entry.body.finish()
-                    }
-                    function showRail() {
-                        if (entry.showsRail === (entry.rail !== null))
-                            return
-                        if (entry.rail) {
-                            entry.rail.visible = false
-                            entry.rail.destroy()
-                            entry.rail = null
-                            return
-                        }
-                        const rail = list.railComponent.createObject(entry, {
-                            objectName: "orv.actionRail",
-                            results: list.search.results
-                        })
-                        rail.width = Qt.binding(() => entry.width)
-                        rail.y = Qt.binding(() => entry.bodyHeight)
-                        rail.invoke.connect(action => list.search.performAction(action))
-                        entry.rail = rail
-                    }
-
                     objectName: "orv.resultList.entry"
                     width: column.width - column.leftPadding - column.rightPadding
                     height: entry.rowHeight
-                    onShowsRailChanged: entry.showRail()
-                    // A row made by a publish gets its rail with the rows
-                    // started after it, once the selection's actions are
-                    // known, so its chips are made once.
-                    Component.onCompleted: ++list.rowsToStart
+                    onShowsRailChanged: list.showRail(entry)
                 }
             }
         }

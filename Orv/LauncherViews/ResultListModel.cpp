@@ -111,6 +111,10 @@ QVariantList ResultListModel::selectedActions() const {
     return result ? toVariantList(result->actions()) : QVariantList();
 }
 
+QList<QUrl> ResultListModel::renderersMadeAhead() const {
+    return m_contributions.renderersMadeAhead();
+}
+
 QString ResultListModel::selectedActionTitle() const {
     const std::shared_ptr<const SearchResult> result = resultAt(m_model.selected());
     return result ? result->primaryActionTitle() : u"Open"_s;

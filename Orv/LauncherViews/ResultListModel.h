@@ -93,6 +93,10 @@ public:
     /// See the property.
     QString selectedActionTitle() const;
 
+    /// The renderers whose rows the list makes ahead, in idle time (see
+    /// `ContributionRegistry::registerRenderer`).
+    Q_INVOKABLE QList<QUrl> renderersMadeAhead() const;
+
     /// The result of row `row`; null out of range.
     std::shared_ptr<const SearchResult> resultAt(int row) const;
 

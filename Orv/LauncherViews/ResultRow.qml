@@ -4,7 +4,10 @@ import QtQuick
 // One result of the launcher list, drawn by the renderer registered for its
 // key or, without one (or when it does not load), by the default row. A
 // renderer is a component with `required property var result` and
-// `required property bool selected`.
+// `required property bool selected`; one that keeps nothing of a result but
+// what its bindings read says `readonly property bool reusable: true`, and
+// the list may then give its row another result; it may have a
+// `function rebound()`, called then, to tell afresh what it told when made.
 Item {
     id: resultRow
 
@@ -33,7 +36,12 @@ Item {
     // The renderer is not made yet.
     readonly property bool pending: !resultRow.started || loader.status === Loader.Loading
 
-    // The renderer was made, and took `height`.
+    // Whether the row may draw another result: its renderer is made and
+    // says so (`reusable`).
+    readonly property bool reusable: !resultRow.pending && loader.item !== null
+                                     && loader.item.reusable === true
+
+    // The renderer was made, or given another result, and took `height`.
     signal made(real height)
 
     objectName: "orv.result"
@@ -71,6 +79,14 @@ Item {
             resultRow.start(false)
         else if (loader.status === Loader.Loading && loader.progress === 1)
             loader.asynchronous = false
+    }
+
+    // The row draws another result now, with the renderer it has: one that
+    // tells something from the moment it was made tells it afresh.
+    function rebound() {
+        if (typeof loader.item.rebound === "function")
+            loader.item.rebound()
+        resultRow.made(loader.item.implicitHeight)
     }
 
     onRendererChanged: {

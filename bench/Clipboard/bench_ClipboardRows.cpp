@@ -5,7 +5,11 @@
 //     are cached); from the first publish (40 rows and the load-more row) to
 //     the frame that shows it ("page_ms"), and from entering to the frame
 //     that shows the second page (80 rows and the load-more row,
-//     "settled_ms");
+//     "settled_ms"); every visit after the session's first;
+//   first_visit: the same on the session's first visit, a fresh panel each
+//     sample: shown, then left idle as long as the list makes rows ahead
+//     and at least as long as a user takes to type the mode's keyword, as
+//     orv is resident and its panel loaded long before;
 //   default_rows: the floor, a publish of as many default rows (41) to the
 //     frame that shows them.
 // A publish is timed from the search model's announcement, before the list's
@@ -13,7 +17,7 @@
 // wall time: the GUI thread's CPU time over the same span ("_cpu"), and the
 // part of it spent in the publish itself, up to the frame's start
 // ("publish_", the list's model and the rows made at once).
-// 100 samples each; the counters give the median and the 95th percentile in
+// 100 samples each (first_visit 20); the counters give the median and the 95th percentile in
 // milliseconds, and how many thumbnails were drawn from the cache in the
 // first frame (none may be decoded on the GUI thread: a miss would show the
 // placeholder instead).
@@ -172,6 +176,9 @@ void inEvent(const std::function<void()>& act) {
     runUntil([&] { return done; });
 }
 
+// How long a user takes at least to open the mode after the panel loads.
+constexpr int idleBeforeFirstVisitMs = 500;
+
 struct Panel {
     QTemporaryDir data;
     bool folders = [this] {
@@ -222,6 +229,20 @@ struct Panel {
         view.show();
         while (!view.isExposed())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    // Lets the panel sit idle as after it loaded: for `ms`, and until the
+    // result list has made the rows it makes ahead (a list that makes none
+    // has no such property).
+    void idle(int ms) {
+        QElapsedTimer since;
+        since.start();
+        QQuickItem* list = view.rootObject()->findChild<QQuickItem*>(u"orv.resultList.scroller"_s);
+        list = list ? list->parentItem() : nullptr;
+        runUntil([&] {
+            const QVariant ready = list ? list->property("bodiesMadeAhead") : QVariant();
+            return since.elapsed() >= ms && (!ready.isValid() || ready.toBool());
+        });
     }
 
     // 95 entries, newest first: every third of the first 90 an image.
@@ -389,6 +410,28 @@ void BM_EnterMode(benchmark::State& state) {
     state.counters["cached_thumbnails_first_frame"] = fewestThumbnails;
 }
 
+void BM_FirstVisit(benchmark::State& state) {
+    PublishSamples pages;
+    std::vector<double> settled;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<Panel>();
+        fresh->idle(idleBeforeFirstVisitMs);
+        state.ResumeTiming();
+        const Panel::Entering entering = fresh->enterMode();
+        state.SetIterationTime(entering.page.wall / 1000);
+        pages.add(entering.page);
+        settled.push_back(entering.settled);
+        state.PauseTiming();
+        QThreadPool::globalInstance()->waitForDone();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+    pages.report(state, "page_");
+    state.counters["settled_median_ms"] = percentile(settled, 0.5);
+    state.counters["settled_p95_ms"] = percentile(settled, 0.95);
+}
+
 void BM_DefaultRows(benchmark::State& state) {
     Panel& p = panel();
     p.publishDefaultRows();
@@ -403,6 +446,7 @@ void BM_DefaultRows(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_FirstVisit)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterMode)->UseManualTime()->Iterations(samples)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultRows)->UseManualTime()->Iterations(samples)->Unit(benchmark::kMillisecond);
 

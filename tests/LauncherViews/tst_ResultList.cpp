@@ -70,6 +70,19 @@ struct Fixture : LauncherSearchFixture {
         return std::any_of(list.cbegin(), list.cend(), pending);
     }
     QString idOf(QQuickItem* entry) const { return entry->property("resultId").toString(); }
+    // The body of each row, in list order; null for a row not started.
+    QList<QQuickItem*> bodies() const {
+        QList<QQuickItem*> list;
+        for (QQuickItem* entry : entries())
+            list.append(entry->property("body").value<QQuickItem*>());
+        return list;
+    }
+    int startedCount() const {
+        const QList<QQuickItem*> list = entries();
+        return int(std::count_if(list.cbegin(), list.cend(), [](const QQuickItem* entry) {
+            return entry->property("started").toBool();
+        }));
+    }
     qreal contentY() const { return scroller()->property("contentY").toReal(); }
 };
 
@@ -216,6 +229,68 @@ private Q_SLOTS:
         const QList<QQuickItem*> madeEntries = made.entries();
         for (int index = 0; index < 60; ++index)
             QCOMPARE(entries[index]->y(), madeEntries[index]->y());
+    }
+
+    // The frame that shows a publish reaches whoever waits for it before
+    // the rows out of view are started: they start on the next turn, not
+    // within the frame's signal, whose time would count as the frame's.
+    void theRowsLeftStartAfterTheFrameIsDelivered() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime();
+        f.show(u"q"_s, shownResults(numbered(60)));
+        const int inView = f.startedCount();
+        QVERIFY(inView > 0 && inView < 60);
+
+        QVERIFY(QMetaObject::invokeMethod(f.view->window(), "frameSwapped"));
+        QCOMPARE(f.startedCount(), inView);
+        QTRY_COMPARE(f.startedCount(), 60);
+        QTRY_VERIFY(!f.anyPending());
+    }
+
+    // The bodies of rows that go draw the next rows of their renderer, with
+    // the new results, selection, rail and heights; in idle time after it
+    // loads the list makes bodies ahead, so its first rows are drawn with
+    // those.
+    void bodiesAreKeptAndMadeAhead() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+        QSet<QQuickItem*> kept;
+        for (QQuickItem* body : f.view->findAll(u"orv.result"_s))
+            kept.insert(body);
+        QVERIFY(kept.size() >= 3);
+
+        f.show(u"q"_s, {shown(u"a"_s, 2), shown(u"b"_s), shown(u"c"_s)});
+        QList<QQuickItem*> bodies = f.bodies();
+        for (QQuickItem* body : bodies)
+            QVERIFY(kept.contains(body));
+        const QList<QPointer<QQuickItem>> first(bodies.cbegin(), bodies.cend());
+        const qreal height = f.scroller()->property("contentHeight").toReal();
+
+        f.show(u"qq"_s, {shown(u"d"_s), shown(u"e"_s, 2), shown(u"f"_s)});
+        f.search.setSelected(1);
+        bodies = f.bodies();
+        QStringList names;
+        QStringList values;
+        for (QQuickItem* body : bodies) {
+            QVERIFY(body && body->isVisible());
+            QVERIFY(std::find(first.cbegin(), first.cend(), body) != first.cend());
+            names.append(body->findChild<QQuickItem*>(u"orv.defaultRow.title"_s)
+                             ->property("text")
+                             .toString());
+            values.append(body->property("accessibleValue").toString());
+        }
+        QCOMPARE(names, (QStringList{u"Result d"_s, u"Result e"_s, u"Result f"_s}));
+        QCOMPARE(values, (QStringList{u"unselected"_s, u"selected"_s, u"unselected"_s}));
+        QList<QQuickItem*> rails = f.view->findAll(u"orv.actionRail"_s);
+        rails.removeIf([](const QQuickItem* rail) { return !rail->isVisible(); });
+        QCOMPARE(rails.size(), 1);
+        QCOMPARE(rails.first()->parentItem(), f.entries().at(1));
+        // Three rows and a rail, as before.
+        QTRY_COMPARE(f.scroller()->property("contentHeight").toReal(), height);
+        f.search.setSelected(0);
+        QTRY_VERIFY(f.scroller()->property("contentHeight").toReal() < height);
     }
 
     // A row selected before it was made comes at once, with every row above

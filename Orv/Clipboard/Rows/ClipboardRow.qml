@@ -6,8 +6,8 @@ import Orv.ViewKit
 // One clipboard history entry: its tile (a text symbol, the file's icon or
 // the image's thumbnail), its title over its kind and age, and a pin when it
 // is pinned. Drawn for results whose renderer key is "orvClipboardRow"; any
-// other result draws nothing. The age is told when the row is made and is
-// not refreshed as time passes.
+// other result draws nothing. The age is told when the row is made, or given
+// a result again, and is not refreshed as time passes.
 Item {
     id: root
 
@@ -18,6 +18,14 @@ Item {
     required property var result
     // Whether this is the result list's selected row.
     required property bool selected
+
+    // The list may keep this row and draw another result with it: it keeps
+    // nothing of a result but what its bindings read.
+    readonly property bool reusable: true
+    // The list gave the row a result again.
+    function rebound() {
+        subtitle.retell()
+    }
 
     readonly property bool showsEntry: !!root.result
                                        && root.result.kindName === "ClipboardEntryResult"

@@ -16,6 +16,7 @@ void ClipboardRowSubtitle::setKindTitle(const QString& kindTitle) {
     if (kindTitle == m_kindTitle)
         return;
     m_kindTitle = kindTitle;
+    m_toldNow.reset();
     Q_EMIT inputsChanged();
     update();
 }
@@ -24,6 +25,7 @@ void ClipboardRowSubtitle::setCreatedAt(const QDateTime& createdAt) {
     if (createdAt == m_createdAt)
         return;
     m_createdAt = createdAt;
+    m_toldNow.reset();
     Q_EMIT inputsChanged();
     update();
 }
@@ -32,6 +34,7 @@ void ClipboardRowSubtitle::setPinned(bool pinned) {
     if (pinned == m_pinned)
         return;
     m_pinned = pinned;
+    m_toldNow.reset();
     Q_EMIT inputsChanged();
     update();
 }
@@ -55,8 +58,13 @@ void ClipboardRowSubtitle::update() {
     if (!m_complete)
         return;
     const ClipboardViewServices* services = ClipboardViewServices::of(this);
-    const QString text = compose(m_kindTitle, m_createdAt, m_pinned,
-                                 services ? services->clock().now() : QDateTime());
+    const QDateTime now = services ? services->clock().now() : QDateTime();
+    // Told already with these inputs at this very moment (a row given a
+    // result tells it as its inputs change, then again when it is rebound).
+    if (m_toldNow && *m_toldNow == now)
+        return;
+    m_toldNow = now;
+    const QString text = compose(m_kindTitle, m_createdAt, m_pinned, now);
     if (text == m_text)
         return;
     m_text = text;

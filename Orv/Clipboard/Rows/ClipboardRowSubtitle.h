@@ -6,13 +6,16 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace Orv {
 
 /// The subtitle of a clipboard entry row: the kind's name, " · ", when the
 /// entry was copied told against the moment the row was built ("2 hr.
 /// ago"), then " · Pinned" for a pinned entry. The moment is read from the
-/// engine's `ClipboardViewServices` clock when the item is complete and
-/// again whenever an input changes; it does not move as time passes.
+/// engine's `ClipboardViewServices` clock when the item is complete, again
+/// whenever an input changes and when `retell()` asks; it does not move as
+/// time passes.
 /// Without the services the time is left out. Main thread.
 class ClipboardRowSubtitle : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -40,6 +43,10 @@ public:
     void setPinned(bool pinned);                        ///< See the property.
     QString text() const { return m_text; }             ///< See the property.
 
+    /// Tells the time again against the clock's moment now: the row was
+    /// given a result afresh, maybe the one it showed before.
+    Q_INVOKABLE void retell() { update(); }
+
     /// The subtitle for these inputs told at `now`; an invalid `now` or
     /// `createdAt` leaves the time out. Pure.
     static QString compose(const QString& kindTitle, const QDateTime& createdAt, bool pinned,
@@ -62,6 +69,8 @@ private:
     bool m_pinned = false;
     QString m_text;
     bool m_complete = false;
+    // The moment the text was told at, while no input changed since.
+    std::optional<QDateTime> m_toldNow;
 };
 
 } // namespace Orv

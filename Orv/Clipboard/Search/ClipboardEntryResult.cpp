@@ -10,7 +10,9 @@ using namespace Qt::StringLiterals;
 
 ClipboardEntryResult::ClipboardEntryResult(ClipboardEntry entry, QString title)
     : m_entry(std::move(entry))
-    , m_title(std::move(title)) {}
+    , m_title(std::move(title))
+    , m_idText(Json::uuidText(m_entry.id))
+    , m_id(u"orv.clipboard.row."_s + m_idText) {}
 
 QString ClipboardEntryResult::kindTitle(ClipboardEntry::Kind kind) {
     switch (kind) {
@@ -29,7 +31,7 @@ QString ClipboardEntryResult::typeName() const {
 }
 
 QString ClipboardEntryResult::id() const {
-    return u"orv.clipboard.row."_s + Json::uuidText(m_entry.id);
+    return m_id;
 }
 
 QString ClipboardEntryResult::title() const {
@@ -114,7 +116,7 @@ QVariantMap ClipboardEntryResult::details() const {
                              : QString()},
         {u"pinned"_s, m_entry.pinned},
         {u"createdAt"_s, m_entry.createdAt},
-        {u"entryId"_s, Json::uuidText(m_entry.id)},
+        {u"entryId"_s, m_idText},
     };
 }
 

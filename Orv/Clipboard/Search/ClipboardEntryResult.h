@@ -54,6 +54,11 @@ public:
 private:
     ClipboardEntry m_entry;
     QString m_title;
+    // The entry's id in upper case, and the result's id, made once: the
+    // list reads a result's id for each row it makes and each search that
+    // keeps it.
+    QString m_idText;
+    QString m_id;
 };
 
 } // namespace Orv

@@ -10,8 +10,11 @@ void ContributionRegistry::registerProvider(std::shared_ptr<SearchProvider> prov
         m_providers.append(std::move(provider));
 }
 
-void ContributionRegistry::registerRenderer(const QString& key, const QUrl& component) {
+void ContributionRegistry::registerRenderer(const QString& key, const QUrl& component,
+                                            bool madeAhead) {
     m_renderers.insert(key, component);
+    if (madeAhead && !m_renderersMadeAhead.contains(component))
+        m_renderersMadeAhead.append(component);
 }
 
 QList<std::shared_ptr<SearchProvider>>

@@ -31,10 +31,15 @@ public:
     /// Stores the QML component at `component` as the renderer of rows whose
     /// renderer key is `key` (a single camel-case word such as
     /// "orvClipboardRow"); a later component under the same key replaces it.
-    void registerRenderer(const QString& key, const QUrl& component);
+    /// `madeAhead` asks the result list to make some rows of it in idle time
+    /// before any is needed, for a renderer whose rows come many at once
+    /// (it must be `reusable`, see ResultList.qml).
+    void registerRenderer(const QString& key, const QUrl& component, bool madeAhead = false);
 
     /// The renderer components by key.
     const QHash<QString, QUrl>& renderers() const { return m_renderers; }
+    /// The components registered as made ahead, in registration order.
+    const QList<QUrl>& renderersMadeAhead() const { return m_renderersMadeAhead; }
 
     /// The providers of a root search: all of them, largest priority first
     /// (equal priorities keep registration order), minus every provider
@@ -45,6 +50,7 @@ public:
 private:
     QList<std::shared_ptr<SearchProvider>> m_providers;
     QHash<QString, QUrl> m_renderers;
+    QList<QUrl> m_renderersMadeAhead;
 };
 
 } // namespace Orv

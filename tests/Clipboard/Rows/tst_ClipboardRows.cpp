@@ -27,6 +27,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
 #include <QQuickItem>
@@ -328,6 +329,48 @@ private Q_SLOTS:
         QCOMPARE(fixture.provider->loadedCount(), 120);
         QCOMPARE(fixture.entryRows(), 95);
         QCOMPARE(fixture.loadMoreRows(), 0);
+    }
+
+    // The list keeps an entry's row when the mode is left and draws the
+    // entry with it again when the mode comes back: the age is told afresh,
+    // as for a row made then.
+    void aKeptRowTellsTheAgeAfresh() {
+        RowsFixture fixture;
+        const QDateTime copied = fixture.clock.now().addSecs(-60);
+        fixture.fill({textEntry(u"a"_s, copied)});
+        QVERIFY2(fixture.loadList(), qPrintable(fixture.view->errors()));
+        const auto shownRow = [&]() -> QQuickItem* {
+            for (QQuickItem* row : fixture.view->findAll(u"orv.clipboard.row"_s)) {
+                if (row->isVisible())
+                    return row;
+            }
+            return nullptr;
+        };
+        const auto subtitle = [&] {
+            return shownRow()
+                ->findChild<QQuickItem*>(u"orv.clipboard.row.subtitle"_s)
+                ->property("text")
+                .toString();
+        };
+        const auto told = [&] {
+            return ClipboardRowSubtitle::compose(u"Text"_s, copied, false, fixture.clock.now());
+        };
+
+        fixture.model.enterMode(fixture.provider->mode());
+        QVERIFY(fixture.settle());
+        QCOMPARE(fixture.entryRows(), 1);
+        const QPointer<QQuickItem> first = shownRow();
+        QCOMPARE(subtitle(), told());
+
+        fixture.model.exitMode();
+        QVERIFY(fixture.settle());
+        QCOMPARE(fixture.entryRows(), 0);
+        fixture.clock.advance(std::chrono::hours(2));
+        fixture.model.enterMode(fixture.provider->mode());
+        QVERIFY(fixture.settle());
+        QCOMPARE(shownRow(), first.data());
+        QCOMPARE(subtitle(), told());
+        QVERIFY(subtitle().contains(u"2 hr."_s));
     }
 
     // Each renderer draws its own result type only, and takes no room for
