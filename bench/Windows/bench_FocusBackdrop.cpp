@@ -3,7 +3,7 @@
 // display the benchmark runs on (Xvfb 1920 × 1080 with openbox): a grab of
 // the whole screen beside the grab plus its blur at radius 45 (the default
 // strength), both run on the thread pool; the main thread's part of one
-// refresh of a shown overlay; entering the mode (overlay made, screen grabbed
+// refresh of a shown overlay; entering the mode, first or again (screen grabbed
 // and blurred, overlay shown and painted) with the longest the GUI thread
 // worked between two waits, less its waits for a CPU ("gui_turn_max_us":
 // what the goal of no main-thread stall over 4 ms is read from), the
@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <vector>
 
 using namespace Orv;
@@ -194,24 +195,33 @@ void BM_RefreshOfAShownOverlay(benchmark::State& state) {
         desktop.overlays.apply({desktop.screen}, desktop.settings);
 }
 
-// Entering the mode: made, grabbed, blurred, shown and painted; the GUI
-// thread's turns meanwhile (counted on until 100 ms after it shows).
+// Entering the mode: grabbed, blurred, shown and painted; the GUI thread's
+// turns meanwhile (counted on until 100 ms after it shows). With argument 1
+// the mode was used before, so its next overlay waits parked, as it does in
+// orv after the mode's first use; with 0 each entry is a session's first,
+// on fresh overlays whose windows were made ahead but not mapped.
 void BM_SnapshotOnEntry(benchmark::State& state) {
-    Desktop desktop;
-    const QString key = desktop.key();
+    const bool usedBefore = state.range(0) == 1;
+    auto desktop = std::make_unique<Desktop>();
+    if (usedBefore && !desktop->showSnapshot())
+        state.SkipWithError("the overlay never showed its snapshot");
     GuiLoopTurns turns;
     qint64 longestEvent = 0;
     for (auto _ : state) {
-        desktop.overlays.tearDown();
-        // The mode is entered a while after it was left: what leaving left
-        // to later turns is done by then.
+        if (usedBefore)
+            desktop->overlays.tearDown();
+        else
+            desktop = std::make_unique<Desktop>();
+        // The mode is entered a while after it was left (or orv started):
+        // what was left to later turns is done by then.
         QTest::qWait(50);
+        const QString key = desktop->key();
         QTimer::singleShot(
-            0, [&desktop] { desktop.overlays.apply({desktop.screen}, desktop.settings); });
+            0, [&desktop] { desktop->overlays.apply({desktop->screen}, desktop->settings); });
         QElapsedTimer sinceShown;
         turns.add(watchGuiLoopAndEvents(
             [&] {
-                if (desktop.overlays.shownBlurRadius(key) == 0)
+                if (desktop->overlays.shownBlurRadius(key) == 0)
                     return false;
                 if (!sinceShown.isValid())
                     sinceShown.start();
@@ -407,7 +417,12 @@ BENCHMARK(BM_ComposeAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GrabAndBlur45)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOfAShownOverlay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleTurns)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
-BENCHMARK(BM_SnapshotOnEntry)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_SnapshotOnEntry)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
 BENCHMARK(BM_LeaveFocus)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_BlurDrag)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_HoleFollowsAMove)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();

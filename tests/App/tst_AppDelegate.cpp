@@ -714,6 +714,9 @@ private Q_SLOTS:
     }
 
     void theFocusHotkeyTurnsFocusModeOnAndOff() {
+        // Left, the mode parks its next overlay, whose mask the offscreen
+        // platform cannot set.
+        Orv::Testing::OffscreenWindowNotices notices;
         Launched app;
         RunningApp editor;
         editor.pid = 4242;

@@ -197,7 +197,7 @@ void FocusOverlays::makeReadyWindows() {
             // A snapshot's overlay waits mapped, off the screens: entering
             // the mode then moves it in without waiting for the server. One
             // that fades in with a compositor is mapped as it starts.
-            if (compositing || ready->isVisible())
+            if (compositing || !m_parksReadyWindows || ready->isVisible())
                 continue;
             ready->park();
         } else {
@@ -278,6 +278,9 @@ void FocusOverlays::tearDown() {
     m_targetWindow.reset();
     for (auto& overlay : overlays)
         retire(std::move(overlay));
+    // Used once, the mode is likely used again: its next windows wait
+    // mapped from now on (until then orv maps nothing it does not show).
+    m_parksReadyWindows = true;
     scheduleReadyWindows();
 }
 

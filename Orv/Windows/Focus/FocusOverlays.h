@@ -44,10 +44,11 @@ class WindowSystem;
 /// window uncovered, following it as it moves.
 ///
 /// Entering the mode makes no window: each screen's next overlay is made
-/// ahead (created on the display server and marked as an overlay; without a
-/// compositor also mapped, parked off every screen) in a turn of its own
-/// once the overlays start, the screens change or the mode is left, so that
-/// entering only brings it in, without waiting for the server.
+/// ahead (created on the display server and marked as an overlay) in a turn
+/// of its own once the overlays start, the screens change or the mode is
+/// left. Once the mode has been left, without a compositor the next one also
+/// waits mapped, parked off every screen, so that entering again only brings
+/// it in, without waiting for the server.
 ///
 /// Main thread only.
 class FocusOverlays final : public QObject, public FocusPanels {
@@ -113,6 +114,8 @@ private:
     // Windows made ahead, hidden, one per screen without an overlay.
     std::vector<std::pair<QString, std::unique_ptr<FocusBlurWindow>>> m_ready;
     bool m_readyScheduled = false;
+    // The mode has been left once: ready windows wait mapped, parked.
+    bool m_parksReadyWindows = false;
     FocusSettings m_settings;
     FocusLooks m_looks;
     std::optional<quint32> m_targetWindow;

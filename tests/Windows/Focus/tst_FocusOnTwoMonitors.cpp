@@ -172,22 +172,6 @@ private Q_SLOTS:
             }(),
             30000);
 
-        // Each monitor's overlay waits ahead, mapped off every screen, in
-        // neither the window manager's list of clients nor the window layer's.
-        const auto waitsOffScreen = [&](const ScreenDescription& screen) {
-            const FocusBlurWindow* ready = overlays.readyWindow(PanelGeometry::screenKey(screen));
-            if (!ready)
-                return false;
-            const auto id = quint32(ready->winId());
-            return m_session.isViewable(id) &&
-                   !m_session.clientRect(id).intersects(QRect(0, 0, 1280, 800)) &&
-                   !m_session.clientList().contains(id) &&
-                   std::ranges::none_of(windows.windows(),
-                                        [id](const AppWindow& window) { return window.id == id; });
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(std::ranges::all_of(screens.screens(), waitsOffScreen), 30000);
-        QCOMPARE(shown(onLeft), QColor(Qt::white));
-
         controller.startObserving();
         controller.enterFocus(FocusTarget{entry.desktopID, target->pid(), entry.name});
         QTRY_COMPARE_WITH_TIMEOUT(overlays.overlayCount(), 2, 30000);
@@ -238,6 +222,22 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(overlays.overlayCount(), 0, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(shown(onLeft), QColor(Qt::white), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(shown(onRight), QColor(Qt::white), 30000);
+        // The mode used once, each monitor's next overlay waits ahead, mapped
+        // off every screen, in neither the window manager's list of clients
+        // nor the window layer's.
+        const auto waitsOffScreen = [&](const ScreenDescription& screen) {
+            const FocusBlurWindow* ready = overlays.readyWindow(PanelGeometry::screenKey(screen));
+            if (!ready)
+                return false;
+            const auto id = quint32(ready->winId());
+            return m_session.isViewable(id) &&
+                   !m_session.clientRect(id).intersects(QRect(0, 0, 1280, 800)) &&
+                   !m_session.clientList().contains(id) &&
+                   std::ranges::none_of(windows.windows(),
+                                        [id](const AppWindow& window) { return window.id == id; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(std::ranges::all_of(screens.screens(), waitsOffScreen), 30000);
+        QCOMPARE(shown(onLeft), QColor(Qt::white));
 
         // It comes back: the overlays too, over a new snapshot.
         target = startTarget(u"300x200+200+400"_qs);

@@ -245,33 +245,24 @@ private Q_SLOTS:
 
     // Each screen's next overlay is made and marked as an overlay ahead, in
     // a turn of its own (not the one that leaves the mode), so entering the
-    // mode only shows it; a gone screen's goes, and one made for the
-    // compositor's state before is not used.
+    // mode only shows it; once the mode has been left, without a compositor
+    // the next one waits mapped off every screen, painting nothing. A gone
+    // screen's goes, and one made for the compositor's state before is not
+    // used.
     void theNextOverlaysAreMadeAhead() {
         for (const bool compositing : {false, true}) {
             Desktop desktop(compositing);
-            // Made a step a turn.
-            QTRY_VERIFY(std::ranges::all_of(std::initializer_list{left, right}, [&](const auto& s) {
-                const FocusBlurWindow* ready = desktop.overlays.readyWindow(keyOf(s));
-                return ready && ready->isVisible() != compositing;
-            }));
+            // Made a step a turn; nothing mapped before the mode is used.
+            QTRY_VERIFY(desktop.overlays.readyWindow(keyOf(left)) &&
+                        desktop.overlays.readyWindow(keyOf(right)));
             FocusBlurWindow* readyLeft = desktop.overlays.readyWindow(keyOf(left));
             FocusBlurWindow* readyRight = desktop.overlays.readyWindow(keyOf(right));
-            QVERIFY(readyLeft && readyRight);
-            QVERIFY(!readyLeft->isShown());
-            QCOMPARE(readyLeft->isTranslucent(), compositing);
-            QCOMPARE(readyRight->area(), QRect(1280, 0, 1280, 800));
-            // Without a compositor they wait mapped, off every screen.
+            runPostedEvents();
             for (FocusBlurWindow* ready : {readyLeft, readyRight}) {
-                QCOMPARE(ready->isVisible(), !compositing);
-                QCOMPARE(ready->geometry().intersects(QRect(0, 0, 2560, 800)), compositing);
-                // Mapped, Qt counts it exposed; it paints nothing while parked.
-                if (!compositing) {
-                    QTRY_VERIFY(ready->isExposed());
-                    runPostedEvents();
-                    QVERIFY(!ready->hasBackingStore());
-                }
+                QVERIFY(!ready->isVisible());
+                QCOMPARE(ready->isTranslucent(), compositing);
             }
+            QCOMPARE(readyRight->area(), QRect(1280, 0, 1280, 800));
             const QList<quintptr> marked{readyLeft->winId(), readyRight->winId()};
             QCOMPARE(desktop.windowSystem.overlays(), marked);
 
@@ -289,10 +280,31 @@ private Q_SLOTS:
 
             desktop.overlays.tearDown();
             QVERIFY(!desktop.overlays.readyWindow(keyOf(left)));
-            QTRY_VERIFY(desktop.overlays.readyWindow(keyOf(left)));
+            // Without a compositor the next one waits mapped, off every screen.
+            QTRY_VERIFY([&] {
+                const FocusBlurWindow* ready = desktop.overlays.readyWindow(keyOf(left));
+                return ready && ready->isVisible() != compositing;
+            }());
             FocusBlurWindow* next = desktop.overlays.readyWindow(keyOf(left));
-            QVERIFY(next && next != readyLeft);
+            QVERIFY(next != readyLeft);
+            QVERIFY(!next->isShown());
             QCOMPARE(desktop.windowSystem.overlays().last(), next->winId());
+            QCOMPARE(next->geometry().intersects(QRect(0, 0, 2560, 800)), compositing);
+            if (!compositing) {
+                // Mapped, Qt counts it exposed; it paints nothing while parked.
+                QTRY_VERIFY(next->isExposed());
+                runPostedEvents();
+                QVERIFY(!next->hasBackingStore());
+                // Brought in when the mode is entered again.
+                desktop.overlays.apply({left}, desktop.settings);
+                desktop.waitForSnapshots();
+                QCOMPARE(desktop.overlays.overlay(keyOf(left)), next);
+                QVERIFY(next->isShown());
+                QCOMPARE(next->geometry(), QRect(0, 0, 1280, 800));
+                desktop.overlays.tearDown();
+                QTRY_VERIFY(desktop.overlays.readyWindow(keyOf(left)));
+                next = desktop.overlays.readyWindow(keyOf(left));
+            }
 
             desktop.windowSystem.setCompositing(!compositing);
             desktop.overlays.apply({left}, desktop.settings);
