@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,18 @@ struct Fixture : AppsSearchHarness {
     }
 
     qint64 uses(const QString& key) const { return usage.stats().value(key).count; }
+
+    // Presses a key `times` while the search runs, then lets its late tier
+    // be asked; the presses wait for it.
+    std::vector<QCoro::Task<bool>>
+    pressWhileSearching(int times, const std::function<QCoro::Task<bool>()>& press) {
+        std::vector<QCoro::Task<bool>> presses;
+        for (int i = 0; i < times; ++i)
+            presses.push_back(press());
+        clock.advance(100ms); // the late tier is asked
+        drainEventLoop();
+        return presses;
+    }
 };
 
 std::shared_ptr<FixedResult> withMode(const QString& title, const QString& displayName,
@@ -130,11 +143,8 @@ private Q_SLOTS:
         QCOMPARE(idsOf(f.model.results()), QStringList{u"log out"_s});
         QVERIFY(f.model.isSearching());
 
-        std::vector<QCoro::Task<bool>> presses;
-        for (int press = 0; press < returns; ++press)
-            presses.push_back(f.model.submit());
-        f.clock.advance(100ms); // the late tier is asked
-        drainEventLoop();
+        std::vector<QCoro::Task<bool>> presses =
+            f.pressWhileSearching(returns, [&f] { return f.model.submit(); });
         QVERIFY(f.command->runs.isEmpty());
         if (lateTierAnswers)
             snippets->answer({row(u"snippet"_s, 200)});
@@ -400,11 +410,8 @@ private Q_SLOTS:
         f.apps->answer({withMode(u"Calculator History"_s, u"Tape"_s)});
         QVERIFY(f.model.isSearching());
 
-        std::vector<QCoro::Task<bool>> presses;
-        for (int press = 0; press < tabs; ++press)
-            presses.push_back(f.model.enterModeFromQuery());
-        f.clock.advance(100ms); // the late tier is asked
-        drainEventLoop();
+        std::vector<QCoro::Task<bool>> presses =
+            f.pressWhileSearching(tabs, [&f] { return f.model.enterModeFromQuery(); });
         QVERIFY(!f.model.currentMode());
         if (lateTierAnswers)
             clipboard->answer(
