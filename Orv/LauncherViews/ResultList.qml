@@ -287,7 +287,8 @@ Item {
     Connections {
         target: list.Window.window
         enabled: list.rowsWaitForFrame
-        function onFrameSwapped() { Qt.callLater(list.startRowsLeft) }
+        // The linter of Qt 6.4 takes Qt.callLater for a property.
+        function onFrameSwapped() { Qt.callLater(list.startRowsLeft) } // qmllint disable type
     }
 
     // Makes now the deferred rows from the first to `last`.
@@ -330,7 +331,10 @@ Item {
 
     Component.onCompleted: {
         list.startRows()
-        list.renderersAhead = [""].concat(list.search.results.renderersMadeAhead())
+        const ahead = [""] // the default row's
+        for (const rendererUrl of list.search.results.renderersMadeAhead())
+            ahead.push(rendererUrl)
+        list.renderersAhead = ahead
         Qt.callLater(list.makeBodyAhead)
     }
     // More room shows more rows. (The rows' own height moves the view only

@@ -39,7 +39,7 @@ Item {
     // Whether the row may draw another result: its renderer is made and
     // says so (`reusable`).
     readonly property bool reusable: !resultRow.pending && loader.item !== null
-                                     && loader.item.reusable === true
+                                     && loader.item.reusable === true // qmllint disable type
 
     // The renderer was made, or given another result, and took `height`.
     signal made(real height)
@@ -84,7 +84,8 @@ Item {
     // The row draws another result now, with the renderer it has: one that
     // tells something from the moment it was made tells it afresh.
     function rebound() {
-        if (typeof loader.item.rebound === "function")
+        // A renderer of any type: `rebound` is its own, when it has one.
+        if (typeof loader.item.rebound === "function") // qmllint disable type
             loader.item.rebound()
         resultRow.made(loader.item.implicitHeight)
     }
