@@ -1276,13 +1276,16 @@ private Q_SLOTS:
         QVERIFY(session.start());
         const qint64 pid = session.pid();
         typeText(throughTheMode ? QStringLiteral("cal") : QStringLiteral("join"));
-        QVERIFY(waitForRows(pid, session.searchBarHeight));
         if (throughTheMode) {
             // The mode lists the event and "Show more events…" under the
-            // root's one entry row: the panel grows.
+            // root's one entry row: the panel grows. (Rows of "c" or "ca",
+            // still shown while the last keys are on their way, are more.)
+            QVERIFY(waitForLoneRow(pid, session.searchBarHeight));
             const int rootHeight = panelHeight(pid);
             pressKey(QStringLiteral("Tab"));
             QVERIFY(QTest::qWaitFor([&] { return panelHeight(pid) > rootHeight; }, 30000));
+        } else {
+            QVERIFY(waitForRows(pid, session.searchBarHeight));
         }
         pressKey(QStringLiteral("Return"));
         QTRY_COMPARE_WITH_TIMEOUT(session.opened(), QByteArray("open https://zoom.us/j/123\n"),
