@@ -78,7 +78,8 @@ Item {
         const body = bodyComponent.createObject(owner, {
             result: result,
             selected: selected,
-            rendererUrl: rendererUrl
+            rendererUrl: rendererUrl,
+            pooled: owner === keptBodies
         })
         body.made.connect(height => {
             if (body.parent !== keptBodies)
@@ -111,6 +112,7 @@ Item {
             body.rendererUrl = body.rendererUrl
             body.pendingHeight = body.pendingHeight
             ItemOwner.adopt(body, keptBodies)
+            body.pooled = true
         }
         const key = String(body.rendererUrl)
         if (!list.keptByRenderer[key])
@@ -128,6 +130,7 @@ Item {
         const body = kept.pop()
         --list.keptCount
         ItemOwner.adopt(body, owner)
+        body.pooled = false
         return body
     }
 

@@ -44,7 +44,10 @@ Item {
     // The renderer was made, or given another result, and took `height`.
     signal made(real height)
 
-    objectName: "orv.result"
+    // Kept by its list for a later row, and not drawn: no row of the list
+    // meanwhile, so what looks for rows by name does not find it.
+    property bool pooled: false
+    objectName: resultRow.pooled ? "orv.pooledResult" : "orv.result"
     implicitWidth: loader.implicitWidth
     implicitHeight: resultRow.pending ? resultRow.pendingHeight : loader.implicitHeight
     Accessible.role: Accessible.ListItem

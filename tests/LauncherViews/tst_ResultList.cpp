@@ -257,7 +257,9 @@ private Q_SLOTS:
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
         QSet<QQuickItem*> kept;
-        for (QQuickItem* body : f.view->findAll(u"orv.result"_s))
+        // Kept, they are no rows of the list.
+        QVERIFY(f.view->findAll(u"orv.result"_s).isEmpty());
+        for (QQuickItem* body : f.view->findAll(u"orv.pooledResult"_s))
             kept.insert(body);
         QVERIFY(kept.size() >= 3);
 
