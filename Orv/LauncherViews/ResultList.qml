@@ -78,11 +78,11 @@ Item {
         const body = bodyComponent.createObject(owner, {
             result: result,
             selected: selected,
-            rendererUrl: rendererUrl,
-            pooled: owner === keptBodies
+            rendererUrl: rendererUrl
         })
+        body.pooled = Qt.binding(() => body.parent === keptBodies)
         body.made.connect(height => {
-            if (body.parent !== keptBodies)
+            if (!body.pooled)
                 list.rowHeights[String(body.rendererUrl)] = height
         })
         return body
@@ -104,7 +104,7 @@ Item {
     function keepBody(body) {
         if (!body.reusable || list.keptCount >= list.keptLimit)
             return false
-        if (body.parent !== keptBodies) {
+        if (!body.pooled) {
             // Its bindings read the row that goes.
             body.width = body.width
             body.result = body.result
@@ -112,7 +112,6 @@ Item {
             body.rendererUrl = body.rendererUrl
             body.pendingHeight = body.pendingHeight
             ItemOwner.adopt(body, keptBodies)
-            body.pooled = true
         }
         const key = String(body.rendererUrl)
         if (!list.keptByRenderer[key])
@@ -130,7 +129,6 @@ Item {
         const body = kept.pop()
         --list.keptCount
         ItemOwner.adopt(body, owner)
-        body.pooled = false
         return body
     }
 
@@ -168,7 +166,7 @@ Item {
         body.made.connect(function madeAhead() {
             body.made.disconnect(madeAhead)
             // A renderer that cannot be rebound is made ahead no more.
-            if (body.parent === keptBodies && !list.keepBody(body)) {
+            if (body.pooled && !list.keepBody(body)) {
                 list.renderersAhead.shift()
                 body.destroy()
             }

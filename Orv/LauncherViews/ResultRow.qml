@@ -44,8 +44,9 @@ Item {
     // The renderer was made, or given another result, and took `height`.
     signal made(real height)
 
-    // Kept by its list for a later row, and not drawn: no row of the list
-    // meanwhile, so what looks for rows by name does not find it.
+    // Kept by its list for a later row, and not drawn (the list binds it
+    // to where the row is): no row of the list meanwhile, so what looks for
+    // rows by name does not find it.
     property bool pooled: false
     objectName: resultRow.pooled ? "orv.pooledResult" : "orv.result"
     implicitWidth: loader.implicitWidth

@@ -17,10 +17,10 @@
 // wall time: the GUI thread's CPU time over the same span ("_cpu"), and the
 // part of it spent in the publish itself, up to the frame's start
 // ("publish_", the list's model and the rows made at once).
-// 100 samples each (first_visit 20); the counters give the median and the 95th percentile in
-// milliseconds, and how many thumbnails were drawn from the cache in the
-// first frame (none may be decoded on the GUI thread: a miss would show the
-// placeholder instead).
+// 100 samples each (first_visit 20); the counters give the median and the
+// 95th percentile in milliseconds, and how many thumbnails were drawn from
+// the cache in the first frame (none may be decoded on the GUI thread: a
+// miss would show the placeholder instead).
 #include "Clipboard/Clipboard.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Rows/ClipboardViewServices.h"
@@ -389,47 +389,54 @@ Panel& panel() {
     return *made;
 }
 
-void BM_EnterMode(benchmark::State& state) {
-    Panel& p = panel();
-    p.enterMode(); // the first rows build what later ones reuse
+// The samples of entering the mode: the first page's times, and when the
+// second page settled.
+struct Visits {
     PublishSamples pages;
     std::vector<double> settled;
-    int fewestThumbnails = imageCount;
-    for (auto _ : state) {
-        const Panel::Entering entering = p.enterMode();
+
+    void add(benchmark::State& state, const Panel::Entering& entering) {
         state.SetIterationTime(entering.page.wall / 1000);
         pages.add(entering.page);
         settled.push_back(entering.settled);
+    }
+    void report(benchmark::State& state) {
+        pages.report(state, "page_");
+        state.counters["settled_median_ms"] = percentile(settled, 0.5);
+        state.counters["settled_p95_ms"] = percentile(settled, 0.95);
+    }
+};
+
+void BM_EnterMode(benchmark::State& state) {
+    Panel& p = panel();
+    p.enterMode(); // the first rows build what later ones reuse
+    Visits visits;
+    int fewestThumbnails = imageCount;
+    for (auto _ : state) {
+        const Panel::Entering entering = p.enterMode();
+        visits.add(state, entering);
         fewestThumbnails = std::min(fewestThumbnails, entering.thumbnails);
     }
-    pages.report(state, "page_");
-    state.counters["settled_median_ms"] = percentile(settled, 0.5);
-    state.counters["settled_p95_ms"] = percentile(settled, 0.95);
+    visits.report(state);
     // Of the first page's 13 images (every third of 40), how many drew at
     // once in the worst sample.
     state.counters["cached_thumbnails_first_frame"] = fewestThumbnails;
 }
 
 void BM_FirstVisit(benchmark::State& state) {
-    PublishSamples pages;
-    std::vector<double> settled;
+    Visits visits;
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_unique<Panel>();
         fresh->idle(idleBeforeFirstVisitMs);
         state.ResumeTiming();
-        const Panel::Entering entering = fresh->enterMode();
-        state.SetIterationTime(entering.page.wall / 1000);
-        pages.add(entering.page);
-        settled.push_back(entering.settled);
+        visits.add(state, fresh->enterMode());
         state.PauseTiming();
         QThreadPool::globalInstance()->waitForDone();
         fresh.reset();
         state.ResumeTiming();
     }
-    pages.report(state, "page_");
-    state.counters["settled_median_ms"] = percentile(settled, 0.5);
-    state.counters["settled_p95_ms"] = percentile(settled, 0.95);
+    visits.report(state);
 }
 
 void BM_DefaultRows(benchmark::State& state) {

@@ -71,6 +71,14 @@ void freeOnPool(QList<QImage> pictures) {
         [pictures = std::move(pictures)]() mutable { pictures.clear(); });
 }
 
+// The panel keys of `screens`, in their order.
+QStringList screenKeys(const QList<ScreenDescription>& screens) {
+    QStringList keys;
+    for (const ScreenDescription& screen : screens)
+        keys.append(PanelGeometry::screenKey(screen));
+    return keys;
+}
+
 } // namespace
 
 /// One screen's overlay and what it is doing.
@@ -179,9 +187,7 @@ void FocusOverlays::scheduleReadyWindows() {
 void FocusOverlays::makeReadyWindows() {
     const bool compositing = m_services.windowSystem.isCompositing();
     const QList<ScreenDescription> screens = m_services.screens.screens();
-    QStringList keys;
-    for (const ScreenDescription& screen : screens)
-        keys.append(PanelGeometry::screenKey(screen));
+    const QStringList keys = screenKeys(screens);
     // Those of gone screens, or made for the compositor's state before, go.
     std::erase_if(m_ready, [&keys, compositing](const auto& ready) {
         return !keys.contains(ready.first) || ready.second->isTranslucent() != compositing;
@@ -225,9 +231,7 @@ void FocusOverlays::apply(const QList<ScreenDescription>& screens, const FocusSe
     m_looks = FocusLooks::from(settings, isDark());
     const bool compositing = m_services.windowSystem.isCompositing();
 
-    QStringList keys;
-    for (const ScreenDescription& screen : screens)
-        keys.append(PanelGeometry::screenKey(screen));
+    const QStringList keys = screenKeys(screens);
     // A gone screen's overlay goes at once, without a fade.
     const auto gone = std::erase_if(
         m_overlays, [&keys](const auto& overlay) { return !keys.contains(overlay->key); });
