@@ -182,10 +182,10 @@ Item {
         if (entry.started)
             return
         const kept = list.takeBody(entry, entry.rendererUrl)
-        const body = kept ?? list.makeBody(entry, entry.model.result,
+        const body = kept ?? list.makeBody(entry, entry.result,
                                            entry.selected, entry.rendererUrl)
         body.width = Qt.binding(() => entry.width)
-        body.result = Qt.binding(() => entry.model.result)
+        body.result = Qt.binding(() => entry.result)
         body.selected = Qt.binding(() => entry.selected)
         body.rendererUrl = Qt.binding(() => entry.rendererUrl)
         body.pendingHeight = Qt.binding(() => list.expectedHeight(entry.rendererUrl))
@@ -457,49 +457,26 @@ Item {
                 // A row made by a publish gets its rail with the rows
                 // started after it, once the selection's actions are known,
                 // so its chips are made once.
-                onItemAdded: ++list.rowsToStart
-                // A row is little more than its roles until it is started:
-                // its body and renderer are made then, and its rail only
-                // while it is selected, so a publish pays for the rows out
-                // of view no more than their place in the column. What a
-                // row does is the list's functions, not its own: a page
-                // makes its rows at once, and functions are set up anew for
-                // every row that has them.
-                delegate: Item {
+                onItemAdded: (index, item) => {
+                    const entry = item as ResultEntry
+                    entry.attach(list.search.results, index)
+                    entry.waitingHeight = list.expectedHeight(entry.rendererUrl)
+                    ++list.rowsToStart
+                }
+                // A row is little more than its place in the column until
+                // it is started: its body and renderer are made then, and
+                // its rail only while it is selected, so a publish pays for
+                // the rows out of view no more than their place. The place
+                // reads its row in C++ (no roles handed over one by one,
+                // no bindings of its own), and what a row does is the
+                // list's functions, not its own: a page makes its rows at
+                // once, and functions are set up anew for every row that
+                // has them.
+                delegate: ResultEntry {
                     id: entry
-
-                    // The row's roles, read when used: a row's result is
-                    // turned into a script object only once its body is
-                    // made, not for every row of a publish.
-                    required property var model
-                    required property string resultId
-                    required property bool selected
-                    required property url rendererUrl
-                    // Only the selected row shows its actions, so only their
-                    // presence is read for every row.
-                    required property bool hasActions
-                    required property int index
-
-                    // The row's result and renderer, made by the list's startEntry().
-                    property ResultRow body: null
-                    // The selected row's actions, made while it is shown.
-                    property Item rail: null
-                    readonly property bool showsRail: entry.selected && entry.hasActions
-
-                    // The height the row takes, its rail included, before
-                    // the column lays it out.
-                    readonly property real rowHeight: entry.bodyHeight
-                                                      + (entry.rail ? entry.rail.implicitHeight : 0)
-                    readonly property real bodyHeight: entry.body
-                                                       ? entry.body.implicitHeight
-                                                       : list.expectedHeight(entry.rendererUrl)
-                    readonly property bool started: entry.body !== null
-                    readonly property bool pending: entry.body === null || entry.body.pending
-
-                    objectName: "orv.resultList.entry"
                     width: column.width - column.leftPadding - column.rightPadding
-                    height: entry.rowHeight
                     onShowsRailChanged: list.showRail(entry)
+                    onRendererUrlChanged: entry.waitingHeight = list.expectedHeight(entry.rendererUrl)
                 }
             }
         }

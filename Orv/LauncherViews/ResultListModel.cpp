@@ -149,7 +149,11 @@ void ResultListModel::publish(const SearchResultList& results) {
     }
 
     // Then every place in order: the row already there, one moved up from
-    // further down, or a new one.
+    // further down, or new ones: a run of new rows is inserted at once, as
+    // a view makes its rows for one insertion far faster than for as many.
+    QSet<RowKey> kept;
+    for (const Row& row : m_rows)
+        kept.insert(row.key);
     std::vector<bool> stayed(keys.size(), true);
     for (size_t place = 0; place < keys.size(); ++place) {
         const auto& result = results[qsizetype(place)];
@@ -157,20 +161,30 @@ void ResultListModel::publish(const SearchResultList& results) {
             m_rows[place].result = result;
             continue;
         }
-        const auto found = std::find_if(m_rows.begin() + qsizetype(place), m_rows.end(),
-                                        [&](const Row& row) { return row.key == keys[place]; });
-        if (found != m_rows.end()) {
+        if (kept.contains(keys[place])) {
+            const auto found = std::find_if(m_rows.begin() + qsizetype(place), m_rows.end(),
+                                            [&](const Row& row) { return row.key == keys[place]; });
             const int from = int(found - m_rows.begin());
             beginMoveRows({}, from, from, {}, int(place));
             std::rotate(m_rows.begin() + qsizetype(place), found, found + 1);
             endMoveRows();
             m_rows[place].result = result;
-        } else {
-            beginInsertRows({}, int(place), int(place));
-            m_rows.insert(m_rows.begin() + qsizetype(place), Row{keys[place], result});
-            endInsertRows();
-            stayed[place] = false;
+            continue;
         }
+        size_t end = place + 1;
+        while (end < keys.size() && !kept.contains(keys[end]))
+            ++end;
+        std::vector<Row> added;
+        added.reserve(end - place);
+        for (size_t index = place; index < end; ++index) {
+            added.push_back(Row{keys[index], results[qsizetype(index)]});
+            stayed[index] = false;
+        }
+        beginInsertRows({}, int(place), int(end) - 1);
+        m_rows.insert(m_rows.begin() + qsizetype(place), std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
+        endInsertRows();
+        place = end - 1;
     }
 
     // The rows that stayed hold fresh results now; new rows were made with

@@ -407,6 +407,29 @@ private Q_SLOTS:
         QTRY_VERIFY(rails.first()->mapToItem(body, QPointF(0, 0)).y() >= body->height());
     }
 
+    // A row that stays gets a fresh result at every publish; one that draws
+    // as before is not given it again, one that changed is.
+    void aStayingRowIsGivenOnlyAResultThatDrawsOtherwise() {
+        Fixture f;
+        f.show(u"q"_s, {shown(u"a"_s), shown(u"b"_s)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QQuickItem* entry = f.entries().at(1);
+        QSignalSpy given(entry, SIGNAL(resultChanged()));
+        f.show(u"qq"_s, {shown(u"a"_s), shown(u"b"_s)});
+        QCOMPARE(given.size(), 0);
+
+        auto renamed = std::make_shared<ShownResult>(u"b"_s, u"Renamed"_s);
+        f.show(u"qqq"_s, {shown(u"a"_s), renamed});
+        QCOMPARE(f.entries().at(1), entry);
+        QCOMPARE(given.size(), 1);
+        QTRY_COMPARE(f.bodies()
+                         .at(1)
+                         ->findChild<QQuickItem*>(u"orv.defaultRow.title"_s)
+                         ->property("text")
+                         .toString(),
+                     u"Renamed"_s);
+    }
+
     void aClickSelectsAndRunsTheRow_data() {
         QTest::addColumn<int>("selectedBefore");
         QTest::addColumn<int>("clicked");

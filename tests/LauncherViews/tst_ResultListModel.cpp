@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "LauncherViews/ResultEntry.h"
 #include "LauncherViews/ResultListModel.h"
 #include "OrvTest.h"
 #include "QmlViewFixture.h"
@@ -121,6 +122,59 @@ private Q_SLOTS:
         QCOMPARE(removed.size(), 0);
         QCOMPARE(inserted.size(), 0);
         QCOMPARE(moved.size(), 1);
+    }
+
+    // New rows side by side come in one insertion each run: a view makes
+    // the rows of one insertion together.
+    void aRunOfNewRowsIsInsertedAtOnce() {
+        AppsSearchHarness h;
+        ResultListModel rows(h.model, h.contributions);
+        h.show(u"q"_s, published({u"a"_s, u"b"_s}, 0));
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        h.show(u"qq"_s, published({u"x"_s, u"y"_s, u"a"_s, u"z"_s, u"b"_s, u"v"_s, u"w"_s}, 1));
+        QList<QPair<int, int>> runs;
+        for (const QList<QVariant>& signal : inserted)
+            runs.append({signal.at(1).toInt(), signal.at(2).toInt()});
+        QCOMPARE(runs, (QList<QPair<int, int>>{{0, 1}, {3, 3}, {5, 6}}));
+        QCOMPARE(rowIds(rows),
+                 (QStringList{u"x"_s, u"y"_s, u"a"_s, u"z"_s, u"b"_s, u"v"_s, u"w"_s}));
+    }
+
+    // Whether a row given a fresh result draws it as before: every value
+    // counts but what an action runs.
+    void aResultDrawsAlikeWithTheSameValues_data() {
+        QTest::addColumn<QVariantMap>("changes");
+        QTest::addColumn<bool>("alike");
+        const auto withAction = [](ResultAction changed) {
+            return QVariantMap{{u"actions"_s, QVariantList{QVariant::fromValue(changed)}}};
+        };
+        ResultAction runsElsewhere = action(u"copy"_s, u"Copy"_s);
+        runsElsewhere.invocation.id = CommandID(u"orv.test.elsewhere"_s);
+        QTest::newRow("the same") << QVariantMap{} << true;
+        QTest::newRow("an action running another command") << withAction(runsElsewhere) << true;
+        QTest::newRow("another title") << QVariantMap{{u"title"_s, u"Other"_s}} << false;
+        QTest::newRow("other details")
+            << QVariantMap{{u"details"_s, QVariantMap{{u"pinned"_s, true}}}} << false;
+        QTest::newRow("another icon")
+            << QVariantMap{{u"icon"_s, QVariant::fromValue(ResultIcon::systemSymbol(u"doc"_s))}}
+            << false;
+        QTest::newRow("an action titled otherwise")
+            << withAction(action(u"copy"_s, u"Copy All"_s)) << false;
+        QTest::newRow("no action") << QVariantMap{{u"actions"_s, QVariantList{}}} << false;
+    }
+    void aResultDrawsAlikeWithTheSameValues() {
+        QFETCH(QVariantMap, changes);
+        QFETCH(bool, alike);
+        ShownResult shown(u"a"_s, u"Title"_s);
+        shown.shownDetails = {{u"pinned"_s, false}};
+        shown.shownActions = {action(u"copy"_s, u"Copy"_s)};
+        const QVariantMap before = ResultListModel::resultMap(shown);
+        QVariantMap after = before;
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            after.insert(it.key(), it.value());
+        QCOMPARE(ResultEntry::drawsAlike(after, before), alike);
+        QCOMPARE(ResultEntry::drawsAlike(before, after), alike);
+        QVERIFY(!ResultEntry::drawsAlike(QVariantMap(), QVariantMap()));
     }
 
     void rolesDescribeTheResult() {

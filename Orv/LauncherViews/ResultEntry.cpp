@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LauncherViews/ResultEntry.h"
+
+#include "Core/Launcher/ResultAction.h"
+#include "LauncherViews/ResultListModel.h"
+
+#include <QQmlProperty>
+
+#include <algorithm>
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+ResultEntry::ResultEntry(QQuickItem* parent)
+    : QQuickItem(parent) {
+    setObjectName(u"orv.resultList.entry"_s);
+}
+
+ResultEntry::~ResultEntry() {
+    // The body and rail are children, deleted after this part of the item.
+    if (m_body)
+        disconnect(m_body, nullptr, this, nullptr);
+    if (m_rail)
+        disconnect(m_rail, nullptr, this, nullptr);
+}
+
+void ResultEntry::attach(ResultListModel* rows, int row) {
+    if (!rows || m_rows)
+        return;
+    m_rows = rows;
+    m_row = QPersistentModelIndex(rows->index(row));
+    connect(rows, &QAbstractItemModel::dataChanged, this, &ResultEntry::rowChanged);
+    // What a row is made with is no change: its handlers are for later
+    // ones (a rail made now would be made before the selection's actions
+    // are known).
+    const QSignalBlocker quiet(this);
+    read(false);
+}
+
+void ResultEntry::rowChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                             const QList<int>& roles) {
+    const int row = index();
+    if (row < topLeft.row() || row > bottomRight.row())
+        return;
+    read(roles.size() == 1 && roles.first() == ResultListModel::SelectedRole);
+}
+
+namespace {
+
+// What a row draws of an action: all but what it runs.
+bool actionsDrawAlike(const QVariant& a, const QVariant& b) {
+    const QVariantList first = a.toList();
+    const QVariantList second = b.toList();
+    return std::equal(first.cbegin(), first.cend(), second.cbegin(), second.cend(),
+                      [](const QVariant& x, const QVariant& y) {
+                          const auto one = x.value<ResultAction>();
+                          const auto other = y.value<ResultAction>();
+                          return one.id == other.id && one.title == other.title &&
+                                 one.systemImage == other.systemImage &&
+                                 one.shortcut == other.shortcut &&
+                                 one.modifiers == other.modifiers &&
+                                 one.keepsPanelOpen == other.keepsPanelOpen;
+                      });
+}
+
+} // namespace
+
+bool ResultEntry::drawsAlike(const QVariant& result, const QVariant& other) {
+    const QVariantMap first = result.toMap();
+    const QVariantMap second = other.toMap();
+    if (first.size() != second.size() || first.isEmpty())
+        return false;
+    for (auto it = first.cbegin(), end = first.cend(); it != end; ++it) {
+        const auto found = second.constFind(it.key());
+        if (found == second.cend())
+            return false;
+        const bool alike = it.key() == QLatin1String("actions")
+                               ? actionsDrawAlike(it.value(), found.value())
+                               : it.value() == found.value();
+        if (!alike)
+            return false;
+    }
+    return true;
+}
+
+void ResultEntry::read(bool selectionOnly) {
+    if (!m_rows || !m_row.isValid())
+        return;
+    const bool showedRail = showsRail();
+    const bool selected = m_row.data(ResultListModel::SelectedRole).toBool();
+    if (!selectionOnly) {
+        const QVariant result = m_row.data(ResultListModel::ResultRole);
+        const bool hasActions = m_row.data(ResultListModel::HasActionsRole).toBool();
+        if (!drawsAlike(result, m_result) || hasActions != m_hasActions) {
+            m_result = result;
+            m_resultId = m_row.data(ResultListModel::IdRole).toString();
+            m_hasActions = hasActions;
+            Q_EMIT resultChanged();
+        }
+        const QUrl rendererUrl = m_row.data(ResultListModel::RendererUrlRole).toUrl();
+        if (rendererUrl != m_rendererUrl) {
+            m_rendererUrl = rendererUrl;
+            Q_EMIT rendererUrlChanged();
+        }
+    }
+    if (selected != m_selected) {
+        m_selected = selected;
+        Q_EMIT selectedChanged();
+    }
+    if (showsRail() != showedRail)
+        Q_EMIT showsRailChanged();
+}
+
+void ResultEntry::setBody(QQuickItem* body) {
+    if (body == m_body)
+        return;
+    if (m_body)
+        disconnect(m_body, nullptr, this, nullptr);
+    m_body = body;
+    if (body) {
+        connect(body, &QQuickItem::implicitHeightChanged, this, &ResultEntry::layOut);
+        connect(body, &QObject::destroyed, this, &ResultEntry::layOut);
+        QQmlProperty(body, u"pending"_s).connectNotifySignal(this, SLOT(bodyPendingChanged()));
+    }
+    Q_EMIT bodyChanged();
+    layOut();
+}
+
+void ResultEntry::setRail(QQuickItem* rail) {
+    if (rail == m_rail)
+        return;
+    if (m_rail)
+        disconnect(m_rail, nullptr, this, nullptr);
+    m_rail = rail;
+    if (rail) {
+        connect(rail, &QQuickItem::implicitHeightChanged, this, &ResultEntry::layOut);
+        connect(rail, &QObject::destroyed, this, &ResultEntry::layOut);
+    }
+    Q_EMIT railChanged();
+    layOut();
+}
+
+void ResultEntry::setWaitingHeight(qreal height) {
+    if (qFuzzyCompare(height, m_waitingHeight))
+        return;
+    m_waitingHeight = height;
+    Q_EMIT waitingHeightChanged();
+    layOut();
+}
+
+qreal ResultEntry::bodyHeight() const {
+    return m_body ? m_body->implicitHeight() : m_waitingHeight;
+}
+
+qreal ResultEntry::rowHeight() const {
+    return bodyHeight() + (m_rail ? m_rail->implicitHeight() : 0);
+}
+
+bool ResultEntry::isPending() const {
+    return !m_body || m_body->property("pending").toBool();
+}
+
+void ResultEntry::bodyPendingChanged() {
+    layOut();
+}
+
+void ResultEntry::layOut() {
+    const qreal bodyHeight = this->bodyHeight();
+    const qreal rowHeight = this->rowHeight();
+    if (bodyHeight != m_toldBodyHeight || rowHeight != m_toldRowHeight) {
+        m_toldBodyHeight = bodyHeight;
+        m_toldRowHeight = rowHeight;
+        setHeight(rowHeight);
+        Q_EMIT heightsChanged();
+    }
+    const bool pending = isPending();
+    if (pending != m_toldPending) {
+        m_toldPending = pending;
+        Q_EMIT pendingChanged();
+    }
+}
+
+} // namespace Orv

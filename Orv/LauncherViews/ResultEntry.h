@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QQuickItem>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace Orv {
+
+class ResultListModel;
+
+/// One place in the launcher's result list: the row of a `ResultListModel`
+/// it is attached to, followed as rows move, and the items the list makes
+/// for it (its body, and its rail while selected), which give it its height.
+/// The list makes one for every result of a publish, most of them never
+/// drawn, so it holds what the list reads of its row in C++ rather than in
+/// bindings and required properties, whose set-up costs a page of rows more
+/// than their bodies do. Main thread.
+///
+///     delegate: ResultEntry { onShowsRailChanged: list.showRail(this) }
+///     onItemAdded: (index, item) => (item as ResultEntry).attach(rows.model, index)
+class ResultEntry : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    /// The row's `ResultListModel::ResultRole` map: what a row body draws.
+    Q_PROPERTY(QVariant result READ result NOTIFY resultChanged)
+    /// The result's id.
+    Q_PROPERTY(QString resultId READ resultId NOTIFY resultChanged)
+    /// The component that draws the result; empty for the default row.
+    Q_PROPERTY(QUrl rendererUrl READ rendererUrl NOTIFY rendererUrlChanged)
+    /// Whether the result has further actions.
+    Q_PROPERTY(bool hasActions READ hasActions NOTIFY resultChanged)
+    /// Whether the row is the selected one.
+    Q_PROPERTY(bool selected READ isSelected NOTIFY selectedChanged)
+    /// The row's place now; -1 once it is gone. Read when needed (a click,
+    /// a test): nothing binds to it, and rows move on most publishes.
+    Q_PROPERTY(int index READ index)
+    /// Whether the row shows the rail of its actions: selected, with some.
+    Q_PROPERTY(bool showsRail READ showsRail NOTIFY showsRailChanged)
+    /// The row's body, made by the list when the row starts; null until then.
+    Q_PROPERTY(QQuickItem* body READ body WRITE setBody NOTIFY bodyChanged)
+    /// The selected row's rail, made by the list while it is shown.
+    Q_PROPERTY(QQuickItem* rail READ rail WRITE setRail NOTIFY railChanged)
+    /// The height the row takes while it has no body.
+    Q_PROPERTY(
+        qreal waitingHeight READ waitingHeight WRITE setWaitingHeight NOTIFY waitingHeightChanged)
+    /// The height of the body, or the waiting height without one.
+    Q_PROPERTY(qreal bodyHeight READ bodyHeight NOTIFY heightsChanged)
+    /// The height the row takes, its rail included: the item's height.
+    Q_PROPERTY(qreal rowHeight READ rowHeight NOTIFY heightsChanged)
+    /// Whether the row has a body.
+    Q_PROPERTY(bool started READ isStarted NOTIFY bodyChanged)
+    /// Whether the row waits for its body, or for its body's renderer.
+    Q_PROPERTY(bool pending READ isPending NOTIFY pendingChanged)
+
+public:
+    explicit ResultEntry(QQuickItem* parent = nullptr);
+    ~ResultEntry() override;
+
+    /// Makes this the place of `rows`' row `row`, read now and followed from
+    /// here on. Called once, as the list adds the item.
+    Q_INVOKABLE void attach(Orv::ResultListModel* rows, int row);
+
+    /// Whether two `ResultRole` maps draw the same row: every value alike
+    /// but what the actions run, which no row draws. A row that stays
+    /// across publishes gets a fresh result each time, mostly one that
+    /// draws as before: its body is then not given it again.
+    static bool drawsAlike(const QVariant& result, const QVariant& other);
+
+    QVariant result() const { return m_result; }                     ///< See the property.
+    QString resultId() const { return m_resultId; }                  ///< See the property.
+    QUrl rendererUrl() const { return m_rendererUrl; }               ///< See the property.
+    bool hasActions() const { return m_hasActions; }                 ///< See the property.
+    bool isSelected() const { return m_selected; }                   ///< See the property.
+    int index() const { return m_row.isValid() ? m_row.row() : -1; } ///< See the property.
+    bool showsRail() const { return m_selected && m_hasActions; }    ///< See the property.
+    QQuickItem* body() const { return m_body; }                      ///< See the property.
+    void setBody(QQuickItem* body);                                  ///< See the property.
+    QQuickItem* rail() const { return m_rail; }                      ///< See the property.
+    void setRail(QQuickItem* rail);                                  ///< See the property.
+    qreal waitingHeight() const { return m_waitingHeight; }          ///< See the property.
+    void setWaitingHeight(qreal height);                             ///< See the property.
+    qreal bodyHeight() const;                                        ///< See the property.
+    qreal rowHeight() const;                                         ///< See the property.
+    bool isStarted() const { return m_body != nullptr; }             ///< See the property.
+    bool isPending() const;                                          ///< See the property.
+
+Q_SIGNALS:
+    void resultChanged();        ///< See the property.
+    void rendererUrlChanged();   ///< See the property.
+    void selectedChanged();      ///< See the property.
+    void showsRailChanged();     ///< See the property.
+    void bodyChanged();          ///< See the property.
+    void railChanged();          ///< See the property.
+    void waitingHeightChanged(); ///< See the property.
+    void heightsChanged();       ///< See the properties.
+    void pendingChanged();       ///< See the property.
+
+private Q_SLOTS:
+    // The body's renderer was made, or asked for.
+    void bodyPendingChanged();
+
+private:
+    // Reads the row's roles: every one, or only whether it is selected.
+    void read(bool selectionOnly);
+    void rowChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                    const QList<int>& roles);
+    // Tells what the height and waiting now depend on, when they changed.
+    void layOut();
+
+    QPointer<ResultListModel> m_rows;
+    QPersistentModelIndex m_row;
+    QVariant m_result;
+    QString m_resultId;
+    QUrl m_rendererUrl;
+    bool m_hasActions = false;
+    bool m_selected = false;
+    QPointer<QQuickItem> m_body;
+    QPointer<QQuickItem> m_rail;
+    QMetaObject::Connection m_bodyHeight;
+    QMetaObject::Connection m_railHeight;
+    qreal m_waitingHeight = 0;
+    // What was last told, so only a change is.
+    qreal m_toldBodyHeight = 0;
+    qreal m_toldRowHeight = 0;
+    bool m_toldPending = true;
+};
+
+} // namespace Orv
