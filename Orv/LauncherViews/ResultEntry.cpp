@@ -112,31 +112,31 @@ void ResultEntry::read(bool selectionOnly) {
         Q_EMIT showsRailChanged();
 }
 
-void ResultEntry::setBody(QQuickItem* body) {
-    if (body == m_body)
-        return;
-    if (m_body)
-        disconnect(m_body, nullptr, this, nullptr);
-    m_body = body;
-    if (body) {
-        connect(body, &QQuickItem::implicitHeightChanged, this, &ResultEntry::layOut);
-        connect(body, &QObject::destroyed, this, &ResultEntry::layOut);
-        QQmlProperty(body, u"pending"_s).connectNotifySignal(this, SLOT(bodyPendingChanged()));
+bool ResultEntry::takePart(QPointer<QQuickItem>& part, QQuickItem* item) {
+    if (item == part)
+        return false;
+    if (part)
+        disconnect(part, nullptr, this, nullptr);
+    part = item;
+    if (item) {
+        connect(item, &QQuickItem::implicitHeightChanged, this, &ResultEntry::layOut);
+        connect(item, &QObject::destroyed, this, &ResultEntry::layOut);
     }
+    return true;
+}
+
+void ResultEntry::setBody(QQuickItem* body) {
+    if (!takePart(m_body, body))
+        return;
+    if (body)
+        QQmlProperty(body, u"pending"_s).connectNotifySignal(this, SLOT(bodyPendingChanged()));
     Q_EMIT bodyChanged();
     layOut();
 }
 
 void ResultEntry::setRail(QQuickItem* rail) {
-    if (rail == m_rail)
+    if (!takePart(m_rail, rail))
         return;
-    if (m_rail)
-        disconnect(m_rail, nullptr, this, nullptr);
-    m_rail = rail;
-    if (rail) {
-        connect(rail, &QQuickItem::implicitHeightChanged, this, &ResultEntry::layOut);
-        connect(rail, &QObject::destroyed, this, &ResultEntry::layOut);
-    }
     Q_EMIT railChanged();
     layOut();
 }

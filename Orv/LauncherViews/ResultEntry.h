@@ -109,6 +109,9 @@ private:
     void read(bool selectionOnly);
     void rowChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                     const QList<int>& roles);
+    // Makes `item` the body or rail held in `part`, followed for its height;
+    // false when it already is.
+    bool takePart(QPointer<QQuickItem>& part, QQuickItem* item);
     // Tells what the height and waiting now depend on, when they changed.
     void layOut();
 
