@@ -5,11 +5,15 @@
 #include <QMutex>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QThreadPool>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace Orv {
@@ -21,6 +25,42 @@ constexpr quint32 grainSeed = 0x6f727600; // any fixed value: the grain is the s
 
 // How often a long pass looks at its stop token, in rows.
 constexpr int rowsBetweenStopChecks = 32;
+// The fewest rows (or columns) a band is given when the count is left to the
+// pool: a thinner one costs more to hand over than it saves.
+constexpr int fewestRowsPerBand = 16;
+
+// How many bands `lines` rows (or columns) are split into when `bands` are asked for.
+int bandCount(int lines, int bands) {
+    if (bands == automaticBands)
+        bands =
+            std::min(QThreadPool::globalInstance()->maxThreadCount(), lines / fewestRowsPerBand);
+    return std::clamp(bands, 1, std::max(lines, 1));
+}
+
+// Runs `work(first, end)` over the lines [0, `lines`) split into `bands`
+// bands of about the same size, at once on the thread pool. The calling
+// thread works on them too, so a worker of the pool may call it without
+// waiting for a free one. False when a band was stopped (returned false).
+template <typename Work>
+bool inBands(int lines, int bands, const Work& work) {
+    const int count = bandCount(lines, bands);
+    if (count == 1)
+        return work(0, lines);
+    std::vector<int> indexes(static_cast<size_t>(count));
+    std::iota(indexes.begin(), indexes.end(), 0);
+    std::atomic<bool> finished = true;
+    QtConcurrent::blockingMap(indexes, [&](int band) {
+        if (!work(int(qint64(lines) * band / count), int(qint64(lines) * (band + 1) / count)))
+            finished.store(false, std::memory_order_relaxed);
+    });
+    return finished.load();
+}
+
+// Row `y` of a picture whose pixels start at `bits`: bands write through
+// this, as QImage::scanLine would detach (and count) on every call.
+inline quint32* rowAt(uchar* bits, qsizetype bytesPerLine, int y) {
+    return reinterpret_cast<quint32*>(bits + bytesPerLine * y);
+}
 
 // A sum of `divisor` 8-bit values over `divisor`, as a multiplication: a
 // division per channel and pixel is most of a box pass's cost otherwise.
@@ -36,72 +76,84 @@ private:
 };
 
 // One box pass of `radius` along each row of `image` (32-bit pixels),
-// edges clamped. False when `stop` came first.
-bool boxPassAlongRows(QImage& image, int radius, const std::stop_token& stop) {
+// edges clamped, in `bands` bands of rows. False when `stop` came first.
+bool boxPassAlongRows(QImage& image, int radius, const std::stop_token& stop, int bands) {
     const int length = image.width();
     const Divider divide(2 * radius + 1);
-    // The row with its edge pixels repeated `radius` times on either side.
-    std::vector<QRgb> line(static_cast<size_t>(length + 2 * radius + 1));
-    for (int y = 0; y < image.height(); ++y) {
-        if (y % rowsBetweenStopChecks == 0 && stop.stop_requested())
-            return false;
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill_n(line.begin(), radius, row[0]);
-        std::copy(row, row + length, line.begin() + radius);
-        std::fill(line.begin() + radius + length, line.end(), row[length - 1]);
-        int a = 0, r = 0, g = 0, b = 0;
-        for (int i = 0; i <= 2 * radius; ++i) {
-            const QRgb c = line[static_cast<size_t>(i)];
-            a += qAlpha(c), r += qRed(c), g += qGreen(c), b += qBlue(c);
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    // Sizes and places by value: a pixel stored could be one of them otherwise.
+    const auto pass = [&, length, radius, divide, bits, bytesPerLine](int first, int end) {
+        // The row with its edge pixels repeated `radius` times on either side.
+        std::vector<QRgb> line(static_cast<size_t>(length + 2 * radius + 1));
+        for (int y = first; y < end; ++y) {
+            if ((y - first) % rowsBetweenStopChecks == 0 && stop.stop_requested())
+                return false;
+            QRgb* row = rowAt(bits, bytesPerLine, y);
+            std::fill_n(line.begin(), radius, row[0]);
+            std::copy(row, row + length, line.begin() + radius);
+            std::fill(line.begin() + radius + length, line.end(), row[length - 1]);
+            int a = 0, r = 0, g = 0, b = 0;
+            for (int i = 0; i <= 2 * radius; ++i) {
+                const QRgb c = line[static_cast<size_t>(i)];
+                a += qAlpha(c), r += qRed(c), g += qGreen(c), b += qBlue(c);
+            }
+            const QRgb* leaving = line.data();
+            const QRgb* entering = line.data() + 2 * radius + 1;
+            for (int i = 0; i < length; ++i) {
+                row[i] = qRgba(divide(r), divide(g), divide(b), divide(a));
+                const QRgb out = leaving[i];
+                const QRgb in = entering[i];
+                a += qAlpha(in) - qAlpha(out), r += qRed(in) - qRed(out);
+                g += qGreen(in) - qGreen(out), b += qBlue(in) - qBlue(out);
+            }
         }
-        const QRgb* leaving = line.data();
-        const QRgb* entering = line.data() + 2 * radius + 1;
-        for (int i = 0; i < length; ++i) {
-            row[i] = qRgba(divide(r), divide(g), divide(b), divide(a));
-            const QRgb out = leaving[i];
-            const QRgb in = entering[i];
-            a += qAlpha(in) - qAlpha(out), r += qRed(in) - qRed(out);
-            g += qGreen(in) - qGreen(out), b += qBlue(in) - qBlue(out);
-        }
-    }
-    return true;
+        return true;
+    };
+    return inBands(image.height(), bands, pass);
 }
 
 // The same down each column of `source` into `image` (of its size), walking
-// rows (memory order) with a running sum per column.
+// rows (memory order) with a running sum per column, in `bands` bands of
+// columns.
 bool boxPassAlongColumns(const QImage& source, QImage& image, int radius,
-                         const std::stop_token& stop) {
-    const int width = image.width();
+                         const std::stop_token& stop, int bands) {
     const int height = image.height();
     const Divider divide(2 * radius + 1);
     const auto row = [&source, height](int y) {
         return reinterpret_cast<const QRgb*>(source.constScanLine(std::clamp(y, 0, height - 1)));
     };
-    std::vector<int> sums(static_cast<size_t>(width) * 4, 0);
-    for (int y = -radius; y <= radius; ++y) {
-        const QRgb* in = row(y);
-        for (int x = 0; x < width; ++x) {
-            int* sum = &sums[static_cast<size_t>(x) * 4];
-            sum[0] += qAlpha(in[x]), sum[1] += qRed(in[x]), sum[2] += qGreen(in[x]);
-            sum[3] += qBlue(in[x]);
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const auto pass = [&, row, height, radius, divide, bits, bytesPerLine](int left, int right) {
+        const auto at = [left](int x) { return static_cast<size_t>(x - left) * 4; };
+        std::vector<int> sums(at(right), 0);
+        for (int y = -radius; y <= radius; ++y) {
+            const QRgb* in = row(y);
+            for (int x = left; x < right; ++x) {
+                int* sum = &sums[at(x)];
+                sum[0] += qAlpha(in[x]), sum[1] += qRed(in[x]), sum[2] += qGreen(in[x]);
+                sum[3] += qBlue(in[x]);
+            }
         }
-    }
-    for (int y = 0; y < height; ++y) {
-        if (y % rowsBetweenStopChecks == 0 && stop.stop_requested())
-            return false;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const QRgb* leaving = row(y - radius);
-        const QRgb* entering = row(y + radius + 1);
-        for (int x = 0; x < width; ++x) {
-            int* sum = &sums[static_cast<size_t>(x) * 4];
-            out[x] = qRgba(divide(sum[1]), divide(sum[2]), divide(sum[3]), divide(sum[0]));
-            sum[0] += qAlpha(entering[x]) - qAlpha(leaving[x]);
-            sum[1] += qRed(entering[x]) - qRed(leaving[x]);
-            sum[2] += qGreen(entering[x]) - qGreen(leaving[x]);
-            sum[3] += qBlue(entering[x]) - qBlue(leaving[x]);
+        for (int y = 0; y < height; ++y) {
+            if (y % rowsBetweenStopChecks == 0 && stop.stop_requested())
+                return false;
+            QRgb* out = rowAt(bits, bytesPerLine, y);
+            const QRgb* leaving = row(y - radius);
+            const QRgb* entering = row(y + radius + 1);
+            for (int x = left; x < right; ++x) {
+                int* sum = &sums[at(x)];
+                out[x] = qRgba(divide(sum[1]), divide(sum[2]), divide(sum[3]), divide(sum[0]));
+                sum[0] += qAlpha(entering[x]) - qAlpha(leaving[x]);
+                sum[1] += qRed(entering[x]) - qRed(leaving[x]);
+                sum[2] += qGreen(entering[x]) - qGreen(leaving[x]);
+                sum[3] += qBlue(entering[x]) - qBlue(leaving[x]);
+            }
         }
-    }
-    return true;
+        return true;
+    };
+    return inBands(image.width(), bands, pass);
 }
 
 // `x` × a/256 + `y` × (256 − a)/256 for each 8-bit channel, two at a time.
@@ -131,16 +183,24 @@ struct Samples {
     }
 };
 
-// The rows of `small` scaled up to `size` bilinearly, one at a time and
-// top to bottom, each made into a buffer of its own.
+// Where the pixels of a picture scaled from `from` up to `to` sample it.
+struct Scaling {
+    Samples across, down;
+    Scaling(QSize from, QSize to)
+        : across(from.width(), to.width())
+        , down(from.height(), to.height()) {}
+};
+
+// The rows of `small` scaled up bilinearly as `scaling` says, one at a time
+// and top to bottom (from any row on), each made into a buffer of its own.
 class ScaledRows {
 public:
-    ScaledRows(const QImage& small, QSize size)
+    ScaledRows(const QImage& small, const Scaling& scaling)
         : m_small(small)
-        , m_width(size.width())
-        , m_across(small.width(), size.width())
-        , m_down(small.height(), size.height())
-        , m_out(size_t(size.width())) {}
+        , m_width(int(scaling.across.first.size()))
+        , m_across(scaling.across)
+        , m_down(scaling.down)
+        , m_out(size_t(m_width)) {}
 
     const quint32* row(int y) {
         const size_t j = size_t(y);
@@ -154,9 +214,13 @@ public:
         if (weight == 0)
             return m_rows[0].data();
         scaleAcross(m_down.second[j], 1);
-        for (int x = 0; x < m_width; ++x)
-            m_out[size_t(x)] = mixed(m_rows[1][size_t(x)], m_rows[0][size_t(x)], weight);
-        return m_out.data();
+        // Through locals: a pixel stored could be a member otherwise.
+        const quint32* upper = m_rows[0].data();
+        const quint32* lower = m_rows[1].data();
+        quint32* out = m_out.data();
+        for (int x = 0, width = m_width; x < width; ++x)
+            out[x] = mixed(lower[x], upper[x], weight);
+        return out;
     }
 
 private:
@@ -164,18 +228,19 @@ private:
         if (m_held[slot] == sourceRow)
             return;
         const auto* in = reinterpret_cast<const quint32*>(m_small.constScanLine(sourceRow));
-        std::vector<quint32>& out = m_rows[slot];
-        for (int x = 0; x < m_width; ++x) {
-            const size_t i = size_t(x);
-            out[i] = mixed(in[m_across.second[i]], in[m_across.first[i]], m_across.weight[i]);
-        }
+        quint32* out = m_rows[slot].data();
+        const int* first = m_across.first.data();
+        const int* second = m_across.second.data();
+        const uint* weight = m_across.weight.data();
+        for (int x = 0, width = m_width; x < width; ++x)
+            out[x] = mixed(in[second[x]], in[first[x]], weight[x]);
         m_held[slot] = sourceRow;
     }
 
     const QImage& m_small;
     int m_width;
-    Samples m_across;
-    Samples m_down;
+    const Samples& m_across;
+    const Samples& m_down;
     // The two source rows the current output row lies between, scaled across.
     std::vector<quint32> m_rows[2] = {std::vector<quint32>(size_t(m_width)),
                                       std::vector<quint32>(size_t(m_width))};
@@ -183,8 +248,19 @@ private:
     std::vector<quint32> m_out;
 };
 
-// `image` at half its size, each pixel the mean of the four it covers.
-QImage halved(const QImage& image) {
+// The mean of four pixels in each 8-bit channel, rounded down: two channels
+// at a time, each sum (at most 1020) in a 16-bit lane of its own.
+inline quint32 meanOfFour(quint32 a, quint32 b, quint32 c, quint32 d) {
+    constexpr quint32 lanes = 0xff00ff;
+    const quint32 redBlue = (a & lanes) + (b & lanes) + (c & lanes) + (d & lanes);
+    const quint32 alphaGreen =
+        ((a >> 8) & lanes) + ((b >> 8) & lanes) + ((c >> 8) & lanes) + ((d >> 8) & lanes);
+    return ((alphaGreen << 6) & (lanes << 8)) | ((redBlue >> 2) & lanes);
+}
+
+// `image` at half its size, each pixel the mean of the four it covers, in
+// `bands` bands of rows.
+QImage halved(const QImage& image, int bands) {
     // An opaque RGB32 pixel has the bits of its premultiplied ARGB32 self:
     // only other formats are converted (a copy of the whole picture).
     const QImage source = image.format() == QImage::Format_RGB32
@@ -192,23 +268,28 @@ QImage halved(const QImage& image) {
                               : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage half((source.width() + 1) / 2, (source.height() + 1) / 2,
                 QImage::Format_ARGB32_Premultiplied);
+    // Pairs of columns; an odd last column is paired with itself, as is an
+    // odd last row.
+    const int pairs = source.width() / 2;
     const int lastX = source.width() - 1;
     const int lastY = source.height() - 1;
-    for (int y = 0; y < half.height(); ++y) {
-        const auto* top = reinterpret_cast<const QRgb*>(source.constScanLine(2 * y));
-        const auto* bottom =
-            reinterpret_cast<const QRgb*>(source.constScanLine(std::min(2 * y + 1, lastY)));
-        auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
-        for (int x = 0; x < half.width(); ++x) {
-            const int left = 2 * x;
-            const int right = std::min(left + 1, lastX);
-            const QRgb p[] = {top[left], top[right], bottom[left], bottom[right]};
-            int a = 0, r = 0, g = 0, b = 0;
-            for (const QRgb c : p)
-                a += qAlpha(c), r += qRed(c), g += qGreen(c), b += qBlue(c);
-            out[x] = qRgba(r / 4, g / 4, b / 4, a / 4);
+    uchar* const bits = half.bits();
+    const qsizetype bytesPerLine = half.bytesPerLine();
+    const auto halve = [&source, pairs, lastX, lastY, bits, bytesPerLine,
+                        width = half.width()](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const auto* top = reinterpret_cast<const quint32*>(source.constScanLine(2 * y));
+            const auto* bottom =
+                reinterpret_cast<const quint32*>(source.constScanLine(std::min(2 * y + 1, lastY)));
+            quint32* out = rowAt(bits, bytesPerLine, y);
+            for (int x = 0; x < pairs; ++x)
+                out[x] = meanOfFour(top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]);
+            if (pairs < width)
+                out[pairs] = meanOfFour(top[lastX], top[lastX], bottom[lastX], bottom[lastX]);
         }
-    }
+        return true;
+    };
+    inBands(half.height(), bands, halve);
     return half;
 }
 
@@ -322,10 +403,11 @@ std::shared_ptr<const SoftLightTable> softLightTable(int alpha) {
 
 namespace {
 
-// Paints the looks over the rows `rowOf` gives into `picture`, of `size`.
-template <typename Rows>
-bool composeRows(QImage& picture, QSize size, Rows rowOf, const FocusLooks& looks,
-                 const std::stop_token& stop) {
+// Paints the looks over the rows of a picture of `size` into `picture`, in
+// `bands` bands of rows: `rowsOf()` makes what gives a band its rows.
+template <typename RowSource>
+bool composeRows(QImage& picture, QSize size, const RowSource& rowsOf, const FocusLooks& looks,
+                 const std::stop_token& stop, int bands) {
     if (picture.size() != size || picture.format() != QImage::Format_RGB32)
         picture = QImage(size, QImage::Format_RGB32);
     // The fill and then the tint over each value of each channel.
@@ -345,42 +427,51 @@ bool composeRows(QImage& picture, QSize size, Rows rowOf, const FocusLooks& look
     const QImage grain = grainAlpha > 0 ? coveringGrain(size) : QImage();
     const std::shared_ptr<const SoftLightTable> table =
         grainAlpha > 0 ? softLightTable(grainAlpha) : nullptr;
-    for (int y = 0; y < size.height(); ++y) {
-        if (y % rowsBetweenStopChecks == 0 && stop.stop_requested())
-            return false;
-        const QRgb* in = rowOf(y);
-        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        const auto* grey = table ? reinterpret_cast<const QRgb*>(grain.constScanLine(y)) : nullptr;
-        for (int x = 0; x < size.width(); ++x) {
-            int r = washed[0][size_t(qRed(in[x]))];
-            int g = washed[1][size_t(qGreen(in[x]))];
-            int b = washed[2][size_t(qBlue(in[x]))];
-            if (grey) {
-                const auto& lit = (*table)[size_t(qBlue(grey[x]))];
-                r = lit[size_t(r)], g = lit[size_t(g)], b = lit[size_t(b)];
+    uchar* const bits = picture.bits();
+    const qsizetype bytesPerLine = picture.bytesPerLine();
+    const auto compose = [&, width = size.width(), bits, bytesPerLine](int first, int end) {
+        auto rowOf = rowsOf();
+        for (int y = first; y < end; ++y) {
+            if ((y - first) % rowsBetweenStopChecks == 0 && stop.stop_requested())
+                return false;
+            const QRgb* in = rowOf(y);
+            QRgb* out = rowAt(bits, bytesPerLine, y);
+            const auto* grey =
+                table ? reinterpret_cast<const QRgb*>(grain.constScanLine(y)) : nullptr;
+            for (int x = 0; x < width; ++x) {
+                int r = washed[0][size_t(qRed(in[x]))];
+                int g = washed[1][size_t(qGreen(in[x]))];
+                int b = washed[2][size_t(qBlue(in[x]))];
+                if (grey) {
+                    const auto& lit = (*table)[size_t(qBlue(grey[x]))];
+                    r = lit[size_t(r)], g = lit[size_t(g)], b = lit[size_t(b)];
+                }
+                out[x] = qRgb(r, g, b);
             }
-            out[x] = qRgb(r, g, b);
         }
-    }
-    return true;
+        return true;
+    };
+    return inBands(size.height(), bands, compose);
 }
 
 } // namespace
 
 bool composeFocusPicture(QImage& picture, const QImage& blurred, const FocusLooks& looks,
-                         const std::stop_token& stop) {
+                         const std::stop_token& stop, int bands) {
     const QImage source = blurred.convertToFormat(QImage::Format_RGB32);
-    const auto rowOf = [&source](int y) {
-        return reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    const auto rowsOf = [&source] {
+        return [&source](int y) { return reinterpret_cast<const QRgb*>(source.constScanLine(y)); };
     };
-    return composeRows(picture, source.size(), rowOf, looks, stop);
+    return composeRows(picture, source.size(), rowsOf, looks, stop, bands);
 }
 
 bool composeFocusPicture(QImage& picture, const SmallBlur& blurred, const FocusLooks& looks,
-                         const std::stop_token& stop) {
-    ScaledRows rows(blurred.image, blurred.size);
-    return composeRows(
-        picture, blurred.size, [&rows](int y) { return rows.row(y); }, looks, stop);
+                         const std::stop_token& stop, int bands) {
+    const Scaling scaling(blurred.image.size(), blurred.size);
+    const auto rowsOf = [&blurred, &scaling] {
+        return [rows = ScaledRows(blurred.image, scaling)](int y) mutable { return rows.row(y); };
+    };
+    return composeRows(picture, blurred.size, rowsOf, looks, stop, bands);
 }
 
 void paintFocusLooks(QPainter& painter, const QRect& area, const FocusLooks& looks) {
@@ -396,19 +487,19 @@ void paintFocusLooks(QPainter& painter, const QRect& area, const FocusLooks& loo
     painter.restore();
 }
 
-SmallBlur halvedForBlur(const QImage& image) {
+SmallBlur halvedForBlur(const QImage& image, int bands) {
     if (image.isNull())
         return {};
-    return SmallBlur{halved(image), image.size()};
+    return SmallBlur{halved(image, bands), image.size()};
 }
 
-SmallBlur smallBlur(const SmallBlur& half, qreal radius, const std::stop_token& stop) {
+SmallBlur smallBlur(const SmallBlur& half, qreal radius, const std::stop_token& stop, int bands) {
     if (half.isNull() || stop.stop_requested())
         return {};
     int scale = 2;
     QImage small = half.image; // detached by the first pass
     if (radius >= quarterScaleBlurRadius) {
-        small = halved(small);
+        small = halved(small, bands);
         scale = 4;
     }
     QImage scratch(small.size(), small.format());
@@ -416,35 +507,42 @@ SmallBlur smallBlur(const SmallBlur& half, qreal radius, const std::stop_token& 
     const double sigma = radius / 2.0 / scale;
     const int box = std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2)));
     for (int pass = 0; pass < 3; ++pass) {
-        if (!boxPassAlongRows(small, box, stop) || !boxPassAlongColumns(small, scratch, box, stop))
+        if (!boxPassAlongRows(small, box, stop, bands) ||
+            !boxPassAlongColumns(small, scratch, box, stop, bands))
             return {};
         std::swap(small, scratch);
     }
     return SmallBlur{small, half.size};
 }
 
-SmallBlur smallBlur(const QImage& image, qreal radius, const std::stop_token& stop) {
+SmallBlur smallBlur(const QImage& image, qreal radius, const std::stop_token& stop, int bands) {
     if (stop.stop_requested())
         return {};
-    return smallBlur(halvedForBlur(image), radius, stop);
+    return smallBlur(halvedForBlur(image, bands), radius, stop, bands);
 }
 
-QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop) {
-    const SmallBlur blurred = smallBlur(image, radius, stop);
+QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop, int bands) {
+    const SmallBlur blurred = smallBlur(image, radius, stop, bands);
     if (blurred.isNull())
         return {};
     // An opaque picture's premultiplied pixels are its RGB32 ones.
     QImage scaled(blurred.size, image.format() == QImage::Format_RGB32
                                     ? QImage::Format_RGB32
                                     : QImage::Format_ARGB32_Premultiplied);
-    ScaledRows rows(blurred.image, blurred.size);
-    for (int y = 0; y < scaled.height(); ++y) {
-        if (y % rowsBetweenStopChecks == 0 && stop.stop_requested())
-            return {};
-        const quint32* row = rows.row(y);
-        std::copy(row, row + scaled.width(), reinterpret_cast<quint32*>(scaled.scanLine(y)));
-    }
-    return scaled;
+    const Scaling scaling(blurred.image.size(), blurred.size);
+    uchar* const bits = scaled.bits();
+    const qsizetype bytesPerLine = scaled.bytesPerLine();
+    const auto scale = [&, width = scaled.width(), bits, bytesPerLine](int first, int end) {
+        ScaledRows rows(blurred.image, scaling);
+        for (int y = first; y < end; ++y) {
+            if ((y - first) % rowsBetweenStopChecks == 0 && stop.stop_requested())
+                return false;
+            const quint32* row = rows.row(y);
+            std::copy(row, row + width, rowAt(bits, bytesPerLine, y));
+        }
+        return true;
+    };
+    return inBands(scaled.height(), bands, scale) ? scaled : QImage();
 }
 
 } // namespace Orv

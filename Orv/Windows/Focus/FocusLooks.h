@@ -46,6 +46,14 @@ const QImage& focusGrainImage();
 /// grain stretched to cover it (cropped) in soft light.
 void paintFocusLooks(QPainter& painter, const QRect& area, const FocusLooks& looks);
 
+/// The work on a whole picture below is split into bands of rows (or
+/// columns) run at once on the thread pool, the calling thread working on
+/// one, so a worker of the pool may call it: `bands` says into how many,
+/// `automaticBands` as many as the pool has threads (fewer for a small
+/// picture), 1 all on the calling thread. The picture is the same for any
+/// count.
+inline constexpr int automaticBands = 0;
+
 /// A picture blurred at the smaller scale the blur works at, and the size
 /// of the picture it stands for.
 struct SmallBlur {
@@ -61,11 +69,11 @@ struct SmallBlur {
 /// changed). False, `picture` partly painted, when `stop` was requested
 /// before it was done.
 bool composeFocusPicture(QImage& picture, const QImage& blurred, const FocusLooks& looks,
-                         const std::stop_token& stop = {});
+                         const std::stop_token& stop = {}, int bands = automaticBands);
 /// The same for a small blur, scaled up to its size as `blurredImage` does,
 /// in the same pass: no full-size blurred picture is made.
 bool composeFocusPicture(QImage& picture, const SmallBlur& blurred, const FocusLooks& looks,
-                         const std::stop_token& stop = {});
+                         const std::stop_token& stop = {}, int bands = automaticBands);
 
 /// From this radius (pixels) on, `blurredImage` works at a quarter of the
 /// size rather than half: a quarter of the work, and as smooth once scaled back.
@@ -76,13 +84,16 @@ inline constexpr qreal quarterScaleBlurRadius = 24;
 /// blur that costs the same for any radius, scaled back up bilinearly. A null
 /// image when `stop` was requested before it was done: a newer strength needs
 /// no older picture.
-QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop = {});
+QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop = {},
+                    int bands = automaticBands);
 /// The same blur left at the small scale it was made at.
-SmallBlur smallBlur(const QImage& image, qreal radius, const std::stop_token& stop = {});
+SmallBlur smallBlur(const QImage& image, qreal radius, const std::stop_token& stop = {},
+                    int bands = automaticBands);
 /// `image` at half its size, where every blur of it starts: kept, it spares
 /// each new blur of the same picture that step and the whole picture.
-SmallBlur halvedForBlur(const QImage& image);
+SmallBlur halvedForBlur(const QImage& image, int bands = automaticBands);
 /// The blur of the picture `half` (as `halvedForBlur` made it) stands for.
-SmallBlur smallBlur(const SmallBlur& half, qreal radius, const std::stop_token& stop = {});
+SmallBlur smallBlur(const SmallBlur& half, qreal radius, const std::stop_token& stop = {},
+                    int bands = automaticBands);
 
 } // namespace Orv

@@ -5,6 +5,7 @@
 #include "Windows/Focus/FocusLooks.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,24 @@
 using namespace Orv;
 
 Q_DECLARE_METATYPE(FocusSettings)
+
+namespace {
+
+// Noise from a fixed seed: opaque, or of any alpha (premultiplied).
+QImage noise(QSize size, bool opaque) {
+    QImage image(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(7);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb pixel = random.generate();
+            row[x] = opaque ? pixel | 0xff000000 : qPremultiply(pixel);
+        }
+    }
+    return image;
+}
+
+} // namespace
 
 class FocusLooksTest : public QObject {
     Q_OBJECT
@@ -109,6 +128,69 @@ private Q_SLOTS:
         QVERIFY(blurredImage(QImage(), radius).isNull());
     }
 
+    // Each pixel of the half-size picture is the mean of the 2 × 2 it covers,
+    // rounded down in each channel; an odd last column or row is taken
+    // twice. Sums reach 4 × 255 without spilling into the next channel.
+    void halvingTakesTheMeanOfEachTwoByTwo() {
+        QImage image(3, 3, QImage::Format_ARGB32_Premultiplied);
+        const QRgb rows[3][3] = {
+            {qRgba(1, 2, 3, 255), qRgba(2, 3, 4, 255), qRgba(10, 20, 30, 40)},
+            {qRgba(3, 4, 5, 255), qRgba(5, 6, 7, 255), qRgba(11, 21, 31, 41)},
+            {qRgba(255, 255, 255, 255), qRgba(255, 255, 255, 255), qRgba(0, 0, 0, 0)}};
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x)
+                image.setPixel(x, y, rows[y][x]);
+        }
+        const SmallBlur half = halvedForBlur(image);
+        QCOMPARE(half.size, QSize(3, 3));
+        QCOMPARE(half.image.size(), QSize(2, 2));
+        // (1 + 2 + 3 + 5) / 4 = 2.75 and so on, rounded down.
+        QCOMPARE(half.image.pixel(0, 0), qRgba(2, 3, 4, 255));
+        QCOMPARE(half.image.pixel(1, 0), qRgba(10, 20, 30, 40));
+        QCOMPARE(half.image.pixel(0, 1), qRgba(255, 255, 255, 255));
+        QCOMPARE(half.image.pixel(1, 1), qRgba(0, 0, 0, 0));
+    }
+
+    // Split into bands of rows (or columns) run at once on the thread pool,
+    // each step gives the picture it gives on one thread: halving, blurring
+    // at either scale, scaling back up and composing the looks over either
+    // kind of blur, with sides the bands do not divide evenly, down to a
+    // band per row.
+    void bandsGiveTheSamePictureAsOneThread_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("half scale, 3 bands") << QSize(157, 93) << 20 << 3 << true;
+        QTest::newRow("quarter scale, 7 bands") << QSize(157, 93) << 45 << 7 << true;
+        QTest::newRow("translucent, 4 bands") << QSize(120, 66) << 45 << 4 << false;
+        QTest::newRow("more bands than rows") << QSize(61, 9) << 20 << 16 << true;
+        QTest::newRow("as the pool splits it") << QSize(640, 360) << 45 << automaticBands << true;
+    }
+    void bandsGiveTheSamePictureAsOneThread() {
+        QFETCH(QSize, size);
+        QFETCH(int, radius);
+        QFETCH(int, bands);
+        QFETCH(bool, opaque);
+        const QImage image = noise(size, opaque);
+        QCOMPARE(halvedForBlur(image, bands).image, halvedForBlur(image, 1).image);
+        const SmallBlur alone = smallBlur(image, radius, {}, 1);
+        QCOMPARE(smallBlur(image, radius, {}, bands).image, alone.image);
+        const QImage scaled = blurredImage(image, radius, {}, 1);
+        QCOMPARE(blurredImage(image, radius, {}, bands), scaled);
+        FocusSettings settings;
+        settings.grainOpacity = 0.3;
+        const FocusLooks looks = FocusLooks::from(settings, true);
+        QImage one;
+        QImage banded;
+        QVERIFY(composeFocusPicture(one, alone, looks, {}, 1));
+        QVERIFY(composeFocusPicture(banded, alone, looks, {}, bands));
+        QCOMPARE(banded, one);
+        QVERIFY(composeFocusPicture(one, scaled, looks, {}, 1));
+        QVERIFY(composeFocusPicture(banded, scaled, looks, {}, bands));
+        QCOMPARE(banded, one);
+    }
+
     // The one-pass picture is what the painter draws over a copy of the
     // blurred picture, to a step or two of rounding, for every channel
     // value under the fill, the tint and the grain.
@@ -179,14 +261,18 @@ private Q_SLOTS:
         QVERIFY(!composeFocusPicture(picture, blurred, looks, stop.get_token()));
     }
 
-    // A blur whose stop was asked for gives no picture.
+    // A blur whose stop was asked for gives no picture, on one thread or in
+    // bands.
     void aStoppedBlurGivesNoPicture() {
         QImage image(64, 64, QImage::Format_RGB32);
         image.fill(Qt::gray);
         std::stop_source stop;
         stop.request_stop();
-        QVERIFY(blurredImage(image, 20, stop.get_token()).isNull());
-        QVERIFY(!blurredImage(image, 20, std::stop_source().get_token()).isNull());
+        for (const int bands : {1, 4}) {
+            QVERIFY(blurredImage(image, 20, stop.get_token(), bands).isNull());
+            QVERIFY(smallBlur(image, 45, stop.get_token(), bands).isNull());
+            QVERIFY(!blurredImage(image, 20, std::stop_source().get_token(), bands).isNull());
+        }
     }
 };
 
