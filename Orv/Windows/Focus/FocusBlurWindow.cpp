@@ -62,6 +62,14 @@ void FocusBlurWindow::hideUntilNextPicture() {
         m_pixmaps.setBackground(winId(), BackgroundPixmaps::none);
 }
 
+QImage FocusBlurWindow::setAside() {
+    // Off the screens first: the server then has no window to paint anew.
+    hideUntilNextPicture();
+    if (m_background != BackgroundPixmaps::none)
+        m_pixmaps.release(std::exchange(m_background, BackgroundPixmaps::none));
+    return takePicture();
+}
+
 void FocusBlurWindow::setArea(const QRect& area) {
     m_area = area;
     if (!m_parked)

@@ -54,6 +54,10 @@ public:
     /// Hands over the picture for a window about to go, so that another
     /// thread can free it; shows nothing new.
     QImage takePicture() { return std::exchange(m_picture, {}); }
+    /// Parks the window for another use, showing nothing: its background
+    /// goes (the server frees it) and its picture is handed over, so that
+    /// another thread can free it.
+    QImage setAside();
     /// The background the server paints the window with; `none` while the
     /// window paints itself.
     BackgroundPixmaps::Pixmap background() const { return m_background; }

@@ -112,9 +112,11 @@ struct FocusOverlays::Overlay {
     ~Overlay() {
         if (fadeTimer != 0)
             clock->cancel(fadeTimer);
-        // A running compose still paints into the spare.
-        QList<QImage> pictures{std::move(halvedGrab.image), std::move(blurred.image),
-                               window->takePicture()};
+        // A running compose still paints into the spare; a window kept for
+        // another use has handed its picture over already.
+        QList<QImage> pictures{std::move(halvedGrab.image), std::move(blurred.image)};
+        if (window)
+            pictures.append(window->takePicture());
         if (!composing)
             pictures.append(std::exchange(*spare, {}));
         freeOnPool(std::move(pictures));
@@ -291,8 +293,18 @@ void FocusOverlays::tearDown() {
 void FocusOverlays::retire(std::unique_ptr<Overlay> overlay) {
     // Its pending snapshot, if any, finds it gone.
     ++overlay->generation;
-    if (!overlay->window->isTranslucent() || !overlay->window->isShown())
-        return; // gone at once: no fades without a compositor
+    if (!overlay->window->isTranslucent()) {
+        // Gone at once, no fades without a compositor. Its window, parked,
+        // is the screen's next overlay: leaving the mode neither destroys a
+        // window nor makes one, each several round trips to the server.
+        if (!readyWindow(overlay->key)) {
+            freeOnPool({overlay->window->setAside()});
+            m_ready.emplace_back(overlay->key, std::move(overlay->window));
+        }
+        return;
+    }
+    if (!overlay->window->isShown())
+        return; // never shown: nothing to fade
     Overlay& retiring = *overlay;
     m_retiring.push_back(std::move(overlay));
     fade(retiring, 0.0, fadeOutDuration, false);

@@ -48,7 +48,8 @@ class WindowSystem;
 /// of its own once the overlays start, the screens change or the mode is
 /// left. Once the mode has been left, without a compositor the next one also
 /// waits mapped, parked off every screen, so that entering again only brings
-/// it in, without waiting for the server.
+/// it in, without waiting for the server; the overlay left is that next one
+/// (it goes at once, and its window is parked), so leaving makes no window.
 ///
 /// Main thread only.
 class FocusOverlays final : public QObject, public FocusPanels {

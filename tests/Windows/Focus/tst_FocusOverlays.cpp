@@ -246,9 +246,10 @@ private Q_SLOTS:
     // Each screen's next overlay is made and marked as an overlay ahead, in
     // a turn of its own (not the one that leaves the mode), so entering the
     // mode only shows it; once the mode has been left, without a compositor
-    // the next one waits mapped off every screen, painting nothing. A gone
-    // screen's goes, and one made for the compositor's state before is not
-    // used.
+    // the next one waits mapped off every screen, painting nothing: the
+    // overlay left, its picture and background gone, so leaving makes no
+    // window. A gone screen's goes, and one made for the compositor's state
+    // before is not used.
     void theNextOverlaysAreMadeAhead() {
         for (const bool compositing : {false, true}) {
             Desktop desktop(compositing);
@@ -279,18 +280,24 @@ private Q_SLOTS:
             QVERIFY(!desktop.overlays.readyWindow(keyOf(right)));
 
             desktop.overlays.tearDown();
-            QVERIFY(!desktop.overlays.readyWindow(keyOf(left)));
-            // Without a compositor the next one waits mapped, off every screen.
+            // Without a compositor at once, with one made in a turn of its own.
+            QCOMPARE(desktop.overlays.readyWindow(keyOf(left)) == readyLeft, !compositing);
             QTRY_VERIFY([&] {
                 const FocusBlurWindow* ready = desktop.overlays.readyWindow(keyOf(left));
                 return ready && ready->isVisible() != compositing;
             }());
             FocusBlurWindow* next = desktop.overlays.readyWindow(keyOf(left));
-            QVERIFY(next != readyLeft);
+            QCOMPARE(next == readyLeft, !compositing);
             QVERIFY(!next->isShown());
-            QCOMPARE(desktop.windowSystem.overlays().last(), next->winId());
+            // Marked once: made anew only with a compositor.
+            QVERIFY(desktop.windowSystem.overlays().contains(next->winId()));
+            QCOMPARE(desktop.windowSystem.overlays().size(), compositing ? 3 : 2);
             QCOMPARE(next->geometry().intersects(QRect(0, 0, 2560, 800)), compositing);
             if (!compositing) {
+                QVERIFY(next->picture().isNull());
+                QCOMPARE(next->background(), BackgroundPixmaps::none);
+                QVERIFY(desktop.backgroundPixmaps.held().isEmpty());
+                QVERIFY(desktop.freedOnlyOnceReplaced());
                 // Mapped, Qt counts it exposed; it paints nothing while parked.
                 QTRY_VERIFY(next->isExposed());
                 runPostedEvents();
@@ -301,9 +308,9 @@ private Q_SLOTS:
                 QCOMPARE(desktop.overlays.overlay(keyOf(left)), next);
                 QVERIFY(next->isShown());
                 QCOMPARE(next->geometry(), QRect(0, 0, 1280, 800));
+                QVERIFY(next->background() != BackgroundPixmaps::none);
                 desktop.overlays.tearDown();
-                QTRY_VERIFY(desktop.overlays.readyWindow(keyOf(left)));
-                next = desktop.overlays.readyWindow(keyOf(left));
+                QCOMPARE(desktop.overlays.readyWindow(keyOf(left)), next);
             }
 
             desktop.windowSystem.setCompositing(!compositing);
