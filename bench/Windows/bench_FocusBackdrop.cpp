@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The snapshot focus mode shows without a compositing manager, on the X
 // display the benchmark runs on (Xvfb 1920 × 1080 with openbox): a grab of
-// the whole screen beside the grab plus its blur at radius 45 (the default
-// strength), both run on the thread pool; the main thread's part of one
+// the whole screen beside the grab and the picture a snapshot's worker makes
+// of it at radius 45 (the default strength: halved, blurred, scaled back up
+// with the looks painted over it, in bands on the thread pool; its upload to
+// the server not counted), timed by the clock as most of the work runs on
+// other threads; the main thread's part of one
 // refresh of a shown overlay; entering the mode, first or again (screen grabbed
 // and blurred, overlay shown and painted) with the longest the GUI thread
 // worked between two waits, less its waits for a CPU ("gui_turn_max_us":
@@ -13,8 +16,8 @@
 // and the most CPU time one event the GUI thread
 // delivered took ("gui_event_max_us": the work of one handler, without the
 // event loop's own turning), beside the same counters with nothing running
-// as the floor; leaving it (the overlay and its pictures go), with the
-// same counters; a Blur slider drag, 50 strengths 2 ms apart, until
+// as the floor; leaving it 50 ms after it showed (the overlay and its
+// pictures go), with the same counters; a Blur slider drag, 50 strengths 2 ms apart, until
 // the overlay shows the last one ("lastShownAfterMs"), with at most one blur
 // running at a time; and the hole following the target's window as it is
 // moved (per step, from the move's request until the hole is in place:
@@ -75,9 +78,14 @@ void BM_GrabFloor(benchmark::State& state) {
 
 void BM_GrabAndBlur45(benchmark::State& state) {
     X11ScreenGrab grab;
+    const FocusLooks looks = FocusLooks::from(FocusSettings(), false);
     for (auto _ : state) {
-        const QImage blurred = blurredImage(grab.grab(wholeScreen()), 45);
-        benchmark::DoNotOptimize(blurred.constBits());
+        const SnapshotPictures made = snapshotPictures(grab.grab(wholeScreen()), 45, looks);
+        if (made.picture.isNull()) {
+            state.SkipWithError("the display refused the grab");
+            return;
+        }
+        benchmark::DoNotOptimize(made.picture.constBits());
     }
 }
 
@@ -257,6 +265,9 @@ void BM_LeaveFocus(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const bool shown = desktop.showSnapshot();
+        // Left a while after it showed, as it is: the server has painted the
+        // picture by then.
+        QTest::qWait(50);
         state.ResumeTiming();
         if (!shown) {
             state.SkipWithError("no snapshot");
@@ -411,10 +422,10 @@ void BM_HoleFollowsAMove(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_GrabFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlurAlone)->Arg(20)->Arg(45)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComposeAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrabAndBlur45)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrabFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlurAlone)->Arg(20)->Arg(45)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ComposeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrabAndBlur45)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefreshOfAShownOverlay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleTurns)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 BENCHMARK(BM_SnapshotOnEntry)

@@ -521,6 +521,14 @@ SmallBlur smallBlur(const QImage& image, qreal radius, const std::stop_token& st
     return smallBlur(halvedForBlur(image, bands), radius, stop, bands);
 }
 
+SnapshotPictures snapshotPictures(const QImage& grab, qreal radius, const FocusLooks& looks) {
+    SnapshotPictures made;
+    made.halvedGrab = halvedForBlur(grab);
+    made.blurred = smallBlur(made.halvedGrab, radius);
+    composeFocusPicture(made.picture, made.blurred, looks);
+    return made;
+}
+
 QImage blurredImage(const QImage& image, qreal radius, const std::stop_token& stop, int bands) {
     const SmallBlur blurred = smallBlur(image, radius, stop, bands);
     if (blurred.isNull())

@@ -96,4 +96,15 @@ SmallBlur halvedForBlur(const QImage& image, int bands = automaticBands);
 SmallBlur smallBlur(const SmallBlur& half, qreal radius, const std::stop_token& stop = {},
                     int bands = automaticBands);
 
+/// What a snapshot makes of its grab (opaque, device pixels): the grab at
+/// half size (kept: each later blur of it starts there), its blur at
+/// `radius`, and that scaled back up with `looks` painted over it, the
+/// picture shown.
+struct SnapshotPictures {
+    SmallBlur halvedGrab;
+    SmallBlur blurred;
+    QImage picture;
+};
+SnapshotPictures snapshotPictures(const QImage& grab, qreal radius, const FocusLooks& looks);
+
 } // namespace Orv

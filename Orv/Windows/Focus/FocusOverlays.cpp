@@ -442,9 +442,10 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
                     for (const QRect& rect : covered)
                         painter.fillRect(rect, fill);
                 }
-                taken.halvedGrab = halvedForBlur(taken.grabbed);
-                taken.blurred = smallBlur(taken.halvedGrab, radius);
-                composeFocusPicture(taken.picture, taken.blurred, looks);
+                SnapshotPictures made = snapshotPictures(taken.grabbed, radius, looks);
+                taken.halvedGrab = std::move(made.halvedGrab);
+                taken.blurred = std::move(made.blurred);
+                taken.picture = std::move(made.picture);
                 taken.pixmap = pixmaps->upload(taken.picture);
                 return taken;
             });
