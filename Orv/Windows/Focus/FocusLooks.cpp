@@ -29,11 +29,13 @@ constexpr int rowsBetweenStopChecks = 32;
 // pool: a thinner one costs more to hand over than it saves.
 constexpr int fewestRowsPerBand = 16;
 
-// How many bands `lines` rows (or columns) are split into when `bands` are asked for.
+// How many bands `lines` rows (or columns) are split into when `bands` are
+// asked for. Left to the pool, one thread fewer than it has: the GUI thread
+// keeps a CPU of its own.
 int bandCount(int lines, int bands) {
     if (bands == automaticBands)
-        bands =
-            std::min(QThreadPool::globalInstance()->maxThreadCount(), lines / fewestRowsPerBand);
+        bands = std::min(QThreadPool::globalInstance()->maxThreadCount() - 1,
+                         lines / fewestRowsPerBand);
     return std::clamp(bands, 1, std::max(lines, 1));
 }
 
