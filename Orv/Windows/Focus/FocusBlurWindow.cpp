@@ -63,7 +63,7 @@ void FocusBlurWindow::hideUntilNextPicture() {
 }
 
 QImage FocusBlurWindow::setAside() {
-    // Off the screens first: the server then has no window to paint anew.
+    // Parked first: dropping its background then repaints nothing on a screen.
     hideUntilNextPicture();
     if (m_background != BackgroundPixmaps::none)
         m_pixmaps.release(std::exchange(m_background, BackgroundPixmaps::none));
