@@ -89,7 +89,7 @@ struct FocusOverlays::Overlay {
     Clock* clock = nullptr;
     // The running fade, if any.
     Clock::TimerId fadeTimer = 0;
-    // Counts snapshot requests: a late one is dropped.
+    // The latest snapshot asked for: a late one is dropped.
     quint64 generation = 0;
     bool snapshotPending = false;
     // The picture being composed from the kept grab, if any: its radius,
@@ -390,7 +390,9 @@ void FocusOverlays::updateHoles() {
 }
 
 void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
-    const quint64 generation = ++overlay.generation;
+    // Numbered across overlays: a snapshot still under way for an overlay
+    // that left is never taken for a later overlay of its screen.
+    const quint64 generation = overlay.generation = ++m_lastSnapshot;
     overlay.snapshotPending = true;
     if (wait.count() > 0)
         overlay.window->hideUntilNextPicture();

@@ -121,6 +121,8 @@ private:
     FocusLooks m_looks;
     std::optional<quint32> m_targetWindow;
     bool m_captureFailureLogged = false;
+    // The number of the latest snapshot asked for, of any overlay.
+    quint64 m_lastSnapshot = 0;
 };
 
 } // namespace Orv

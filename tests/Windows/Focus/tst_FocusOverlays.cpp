@@ -503,6 +503,38 @@ private Q_SLOTS:
         }
     }
 
+    // Left and entered again while the first snapshot is under way: that
+    // snapshot, of the screen as it was, is never shown on the new overlay.
+    void aSnapshotOfAnOverlayLeftIsNotShownOnTheNext() {
+        Desktop desktop(false);
+        desktop.screenGrab.setColor(Qt::red);
+        desktop.backgroundPixmaps.setHoldingUploads(true);
+        desktop.overlays.apply({left}, desktop.settings);
+        runPostedEvents(); // the first worker starts, and waits to upload
+        desktop.overlays.tearDown();
+        desktop.screenGrab.setColor(Qt::blue);
+        desktop.overlays.apply({left}, desktop.settings);
+        runPostedEvents();
+        const qsizetype callsBefore = desktop.backgroundPixmaps.calls().size();
+        desktop.backgroundPixmaps.setHoldingUploads(false);
+        desktop.waitForSnapshots();
+
+        FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        QVERIFY(overlay->isShown());
+        QCOMPARE(overlay->picture(), desktop.composedAfresh());
+        const QList<FakeBackgroundPixmaps::Call> calls =
+            desktop.backgroundPixmaps.calls().mid(callsBefore);
+        QCOMPARE(std::ranges::count_if(calls,
+                                       [&](const FakeBackgroundPixmaps::Call& call) {
+                                           return call.kind ==
+                                                      FakeBackgroundPixmaps::Call::SetBackground &&
+                                                  call.window == overlay->winId() &&
+                                                  call.pixmap != BackgroundPixmaps::none;
+                                       }),
+                 1);
+        QVERIFY(desktop.freedOnlyOnceReplaced());
+    }
+
     // When the server takes no picture the overlay paints the picture itself.
     void aRefusedUploadIsPaintedByTheWindow() {
         Desktop desktop(false);
