@@ -125,6 +125,22 @@ private Q_SLOTS:
         QTest::newRow("mode, no match") << u"x"_s << true << 0.0 << false << false << true;
         QTest::newRow("mode, negative") << u"x"_s << true << -1.0 << false << false << true;
     }
+    // A model that goes while its search waits for the providers asks none
+    // that has not started: what they search (a store, an index) may be gone
+    // with it.
+    void aModelGoneBeforeItsProvidersStartAsksNone() {
+        AppsSearchHarness h;
+        h.model.setQuery(u"q"_s);
+        h.model.scheduleSearch();
+        // The search starts and hands its providers their tasks, for the
+        // next turn.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(h.apps->asked.size(), 0);
+        h.owner.reset();
+        drainEventLoop();
+        QCOMPARE(h.apps->asked.size(), 0);
+    }
+
     void dropRule() {
         QFETCH(QString, query);
         QFETCH(bool, inMode);

@@ -228,10 +228,17 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
     for (const std::shared_ptr<SearchProvider>& provider : providers)
         tasks.append(startProviderTask(isRoot, provider, query));
     // However the search ends, its provider tasks are cancelled: they are not
-    // its children, so nothing else would.
-    const auto cancelProviderTasks = qScopeGuard([&tasks] {
+    // its children, so nothing else would. Cancelled while it waits for them
+    // (the model goes), it never resumes to end: its cancellation cancels
+    // them then, before a provider not yet started searches what may be gone.
+    const auto cancelTasks = [tasks] {
         for (const TaskHandle<SearchResultList>& task : tasks)
             task.cancel();
+    };
+    const quint64 onCancel = cancellation.onCancel(cancelTasks);
+    const auto cancelProviderTasks = qScopeGuard([&cancelTasks, &cancellation, onCancel] {
+        cancellation.removeOnCancel(onCancel);
+        cancelTasks();
     });
 
     const bool dropsUnmatched = isRoot && !query.raw().trimmed().isEmpty();
