@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/PromptPaste.h"
 
+#include "Core/Async/Async.h"
 #include "Core/Logging/Logging.h"
 
 #include <QBuffer>
@@ -195,7 +196,11 @@ QByteArray PromptPaste::readImageFile(const QString& path) {
 QCoro::Task<> PromptPaste::deliver(QList<PendingImage> images) {
     const QPointer<PromptPaste> self(this);
     for (PendingImage& image : images) {
-        const QByteArray png = co_await QtConcurrent::run(std::move(image.makePNG));
+        QFuture<QByteArray> making = QtConcurrent::run(std::move(image.makePNG));
+        // Handed on from a later turn, never from inside `read`: a worker
+        // done before its await would otherwise answer at once.
+        co_await yieldOnce();
+        const QByteArray png = co_await making;
         if (!self)
             co_return;
         if (png.isEmpty())
