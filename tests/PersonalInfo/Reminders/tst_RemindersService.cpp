@@ -14,6 +14,9 @@ using namespace Qt::StringLiterals;
 using namespace Orv;
 using namespace std::chrono_literals;
 
+// Declared before any test uses it, as data of a column.
+Q_DECLARE_METATYPE(QList<Orv::FakeReminderStore::Saved>)
+
 namespace {
 
 // 08:00 UTC on a Friday.
@@ -227,8 +230,6 @@ private:
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<RemindersService> m_service;
 };
-
-Q_DECLARE_METATYPE(QList<Orv::FakeReminderStore::Saved>)
 
 ORV_TEST_MAIN(RemindersServiceTest)
 #include "tst_RemindersService.moc"

@@ -16,6 +16,9 @@ using namespace Qt::StringLiterals;
 using namespace Orv;
 using namespace Orv::Testing;
 
+// Declared before any test uses it, as data of a column.
+Q_DECLARE_METATYPE(std::optional<Orv::AnyCommandArgument>)
+
 namespace {
 
 using ClipboardCall = FakeClipboard::Call;
@@ -192,8 +195,6 @@ private Q_SLOTS:
         QCOMPARE(h.usage.stats().value(u"orv.calculator"_s).count, 1);
     }
 };
-
-Q_DECLARE_METATYPE(std::optional<Orv::AnyCommandArgument>)
 
 ORV_TEST_MAIN(CalculatorTest)
 #include "tst_Calculator.moc"

@@ -33,6 +33,9 @@ using namespace Orv;
 using namespace Orv::Testing;
 using namespace std::chrono_literals;
 
+// Declared before any test uses it, as data of a column.
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 namespace {
 
 const QDateTime now(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
@@ -554,8 +557,6 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TestEnvironment> m_environment;
 };
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 ORV_TEST_MAIN(FileSearchTest)
 #include "tst_FileSearch.moc"
