@@ -90,12 +90,14 @@ void ResultEntry::read(bool selectionOnly) {
     const bool showedRail = showsRail();
     const bool selected = m_row.data(ResultListModel::SelectedRole).toBool();
     if (!selectionOnly) {
+        // The result map holds the id and the actions: read from it, not
+        // asked of the result again.
         const QVariant result = m_row.data(ResultListModel::ResultRole);
-        const bool hasActions = m_row.data(ResultListModel::HasActionsRole).toBool();
-        if (!drawsAlike(result, m_result) || hasActions != m_hasActions) {
+        if (!drawsAlike(result, m_result)) {
+            const QVariantMap values = result.toMap();
             m_result = result;
-            m_resultId = m_row.data(ResultListModel::IdRole).toString();
-            m_hasActions = hasActions;
+            m_resultId = values.value(u"id"_s).toString();
+            m_hasActions = !values.value(u"actions"_s).toList().isEmpty();
             Q_EMIT resultChanged();
         }
         const QUrl rendererUrl = m_row.data(ResultListModel::RendererUrlRole).toUrl();
