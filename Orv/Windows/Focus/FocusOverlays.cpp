@@ -291,8 +291,6 @@ void FocusOverlays::tearDown() {
 }
 
 void FocusOverlays::retire(std::unique_ptr<Overlay> overlay) {
-    // Its pending snapshot, if any, finds it gone.
-    ++overlay->generation;
     if (!overlay->window->isTranslucent()) {
         // Gone at once, no fades without a compositor. Its window, parked,
         // is the screen's next overlay: leaving the mode neither destroys a
