@@ -149,6 +149,7 @@ Item {
     // Makes one body ahead, in the engine's idle time, then asks for the
     // next turn: a turn makes one body, never a page.
     function makeBodyAhead() {
+        list.makeRail()
         while (list.renderersAhead.length > 0) {
             const rendererUrl = list.renderersAhead[0]
             const kept = list.keptByRenderer[String(rendererUrl)]
@@ -205,29 +206,57 @@ Item {
         else
             entry.body.finish()
     }
-    // Gives the row `entry` its rail while it shows one, and takes it away
+    // The selected row's rail: one for the list, made in idle time after
+    // the list loads (or at its first use) and moved to whichever row shows
+    // it, so neither a publish nor a new selection makes one. Between rows
+    // it waits with the kept bodies.
+    property SelectedActionRail rail: null
+    // The row that has the rail, if any.
+    property ResultEntry railHolder: null
+
+    function makeRail() {
+        if (list.rail)
+            return
+        const rail = railComponent.createObject(keptBodies, {
+            objectName: "orv.actionRail",
+            results: list.search.results
+        }) as SelectedActionRail
+        rail.invoke.connect(action => list.search.performAction(action))
+        list.rail = rail
+    }
+    Component {
+        id: railComponent
+        SelectedActionRail {}
+    }
+
+    // Gives the row `entry` the rail while it shows one, and takes it back
     // when it no longer does.
     function showRail(entry) {
         if (entry.showsRail === (entry.rail !== null))
             return
         if (entry.rail) {
-            entry.rail.visible = false
-            entry.rail.destroy()
-            entry.rail = null
+            list.takeBackRail()
             return
         }
-        const rail = list.railComponent.createObject(entry, {
-            objectName: "orv.actionRail",
-            results: list.search.results
-        })
-        rail.width = Qt.binding(() => entry.width)
-        rail.y = Qt.binding(() => entry.bodyHeight)
-        rail.invoke.connect(action => list.search.performAction(action))
-        entry.rail = rail
+        list.makeRail()
+        if (list.railHolder)
+            list.railHolder.rail = null
+        ItemOwner.adopt(list.rail, entry)
+        list.rail.width = Qt.binding(() => entry.width)
+        list.rail.y = Qt.binding(() => entry.bodyHeight)
+        entry.rail = list.rail
+        list.railHolder = entry
     }
-
-    // The selected row's rail.
-    readonly property Component railComponent: Qt.createComponent("SelectedActionRail.qml")
+    // The rail leaves the row that has it, to wait for the next one.
+    function takeBackRail() {
+        if (!list.railHolder)
+            return
+        list.railHolder.rail = null
+        list.railHolder = null
+        list.rail.width = list.rail.width
+        list.rail.y = 0
+        ItemOwner.adopt(list.rail, keptBodies)
+    }
 
     function expectedHeight(renderer) {
         const known = list.rowHeights[String(renderer)]
@@ -384,6 +413,8 @@ Item {
         function onRowsAboutToBeRemoved(parent, first, last) {
             for (let index = first; index <= last; ++index) {
                 const entry = rows.itemAt(index)
+                if (entry && entry === list.railHolder)
+                    list.takeBackRail()
                 if (entry && entry.body && list.keepBody(entry.body))
                     entry.body = null
             }
@@ -454,9 +485,9 @@ Item {
             Repeater {
                 id: rows
                 model: list.search.results
-                // A row made by a publish gets its rail with the rows
+                // A row made by a publish gets the rail with the rows
                 // started after it, once the selection's actions are known,
-                // so its chips are made once.
+                // so its chips are drawn once.
                 onItemAdded: (index, item) => {
                     const entry = item as ResultEntry
                     entry.attach(list.search.results, index)
@@ -465,7 +496,7 @@ Item {
                 }
                 // A row is little more than its place in the column until
                 // it is started: its body and renderer are made then, and
-                // its rail only while it is selected, so a publish pays for
+                // it holds the rail only while it is selected, so a publish pays for
                 // the rows out of view no more than their place. The place
                 // reads its row in C++ (no roles handed over one by one,
                 // no bindings of its own), and what a row does is the

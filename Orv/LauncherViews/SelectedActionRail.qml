@@ -25,8 +25,10 @@ Item {
     readonly property int count: rail.actions ? rail.actions.length : 0
     // What the chips show. Set again only when that changes: every publish
     // hands over a new list, mostly of the same actions, and a new list
-    // makes every chip again. A chip runs the action now at its place.
+    // draws every chip again. A chip runs the action now at its place.
     property var shownActions: []
+    // What a chip with no action at its place draws, hidden.
+    readonly property var noAction: ({ title: "", systemImage: "", shortcut: 0, modifiers: 0 })
 
     function sameChips(shown, next) {
         if (shown.length !== next.length)
@@ -85,22 +87,26 @@ Item {
             height: strip.height
             spacing: 6
 
+            // A chip for each place, made with the rail: a rail moved to
+            // another row, or given other actions, makes none.
             Repeater {
-                model: rail.shownActions
+                model: rail.chipLimit
                 delegate: AbstractButton {
                     id: button
 
-                    required property var modelData
                     required property int index
+                    // Whether there is an action at this place.
+                    readonly property bool used: button.index < rail.shownActions.length
 
                     objectName: "orv.actionRail.chip"
+                    visible: button.used
                     y: (chips.height - button.height) / 2
                     implicitWidth: button.contentItem.implicitWidth
                     implicitHeight: button.contentItem.implicitHeight
                     focusPolicy: Qt.NoFocus
-                    Accessible.name: button.modelData.title
+                    Accessible.name: button.used ? rail.shownActions[button.index].title : ""
                     contentItem: ActionChip {
-                        action: button.modelData
+                        action: button.used ? rail.shownActions[button.index] : rail.noAction
                     }
                     onClicked: rail.invoke(rail.actions[button.index])
                 }

@@ -115,11 +115,15 @@ private Q_SLOTS:
         QVERIFY2(m_view->load("import Orv.LauncherViews\nSelectedActionRail { width: 640 }",
                               {{u"actions"_s, actions(count)}}),
                  qPrintable(m_view->errors()));
-        const QList<QQuickItem*> shown = m_view->findAll(u"orv.actionRail.chip"_s);
+        // The rail has a chip for each place; those without an action hide.
+        QList<QQuickItem*> shown = m_view->findAll(u"orv.actionRail.chip"_s);
+        shown.removeIf([](const QQuickItem* chip) { return !chip->isVisible(); });
         QCOMPARE(shown.size(), chips);
         QStringList titles;
-        for (QQuickItem* title : m_view->findAll(u"orv.actionChip.title"_s))
-            titles.append(text(title));
+        for (QQuickItem* title : m_view->findAll(u"orv.actionChip.title"_s)) {
+            if (title->isVisible())
+                titles.append(text(title));
+        }
         QStringList first;
         for (int index = 0; index < chips; ++index)
             first.append(u"Action "_s + QString::number(index));

@@ -407,6 +407,43 @@ private Q_SLOTS:
         QTRY_VERIFY(rails.first()->mapToItem(body, QPointF(0, 0)).y() >= body->height());
     }
 
+    // The list has one rail and moves it to the row that shows it: neither
+    // a new selection nor a publish makes another, and it outlives a row
+    // that goes while it has it.
+    void oneRailMovesFromRowToRow() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        const auto shownRail = [&f]() -> QQuickItem* {
+            QList<QQuickItem*> rails = f.view->findAll(u"orv.actionRail"_s);
+            rails.removeIf([](const QQuickItem* rail) { return !rail->isVisible(); });
+            return rails.size() == 1 ? rails.first() : nullptr;
+        };
+        f.show(u"q"_s, {shown(u"a"_s, 2), shown(u"b"_s, 3), shown(u"c"_s)});
+        const QPointer<QQuickItem> rail = shownRail();
+        QVERIFY(rail);
+        QCOMPARE(rail->parentItem(), f.entries().at(0));
+
+        f.search.setSelected(1);
+        QCOMPARE(shownRail(), rail.get());
+        QCOMPARE(rail->parentItem(), f.entries().at(1));
+        QCOMPARE(f.entries().at(0)->property("rail").value<QQuickItem*>(), nullptr);
+
+        // The row with the rail goes; the first row, selected, shows it.
+        f.show(u"qq"_s, {shown(u"a"_s, 2), shown(u"c"_s)});
+        drainEventLoop();
+        QVERIFY(rail);
+        QCOMPARE(shownRail(), rail.get());
+        QCOMPARE(rail->parentItem(), f.entries().at(0));
+
+        // No row with actions: the rail waits, hidden.
+        f.show(u"qqq"_s, {shown(u"c"_s)});
+        drainEventLoop();
+        QVERIFY(rail);
+        QCOMPARE(shownRail(), nullptr);
+        f.show(u"qqqq"_s, {shown(u"d"_s, 1)});
+        QCOMPARE(shownRail(), rail.get());
+    }
+
     // A row that stays gets a fresh result at every publish; one that draws
     // as before is not given it again, one that changed is.
     void aStayingRowIsGivenOnlyAResultThatDrawsOtherwise() {
