@@ -5,6 +5,7 @@
 
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QTimer>
 
 namespace Orv {
 
@@ -17,6 +18,22 @@ void prepareViewWindow(QQuickView& window,
         prepareEngine(engine);
     if (LauncherPalette* palette = LauncherPalette::of(engine))
         palette->styleWindow(&window);
+}
+
+void collectGarbageWhileHidden(QQuickView& window) {
+    const auto collectIfStillHidden = [&window] {
+        QTimer::singleShot(0, &window, [&window] {
+            if (!window.isVisible())
+                window.engine()->collectGarbage();
+        });
+    };
+    QObject::connect(&window, &QWindow::visibleChanged, &window,
+                     [collectIfStillHidden](bool visible) {
+                         if (!visible)
+                             collectIfStillHidden();
+                     });
+    if (!window.isVisible())
+        collectIfStillHidden();
 }
 
 } // namespace Orv

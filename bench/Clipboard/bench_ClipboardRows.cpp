@@ -39,6 +39,7 @@
 #include "Platform/linux/FreedesktopIcons.h"
 #include "PublishFigures.h"
 #include "ViewKit/ViewKitServices.h"
+#include "ViewKit/ViewWindow.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroTask>
@@ -226,9 +227,24 @@ struct Panel {
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setSource(QUrl(u"qrc:/qt/qml/Orv/LauncherViews/ContentView.qml"_s));
         view.resize(680, 520);
+        // As the launcher's panel: what a visit leaves is collected while
+        // the panel is hidden.
+        collectGarbageWhileHidden(view);
+        inEvent([] {});
+        open();
+    }
+
+    void open() {
         view.show();
         while (!view.isExposed())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    // The panel hides, as after a pick, and opens again.
+    void reopen() {
+        view.hide();
+        inEvent([] {});
+        open();
     }
 
     // Lets the panel sit idle as after it loaded: for `ms`, and until the
@@ -340,6 +356,7 @@ struct Panel {
         result.page = page.times();
         inEvent([&] { model->exitMode(); });
         runUntil([&] { return model->results().isEmpty() && provider->loadedCount() == 40; });
+        reopen();
         return result;
     }
 

@@ -5,6 +5,7 @@
 #include "Platform/Screens.h"
 #include "Platform/WindowSystem.h"
 #include "Shell/Panel/PanelGeometry.h"
+#include "ViewKit/ViewWindow.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -64,6 +65,7 @@ PanelWindow::PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, c
             m_listener->panelDismissRequested();
     });
     create(); // the X window exists from the start, hidden
+    collectGarbageWhileHidden(*this);
 
     connect(this, &QWindow::activeChanged, this, &PanelWindow::noticeActiveChange);
     connect(this, &QWindow::widthChanged, this, &PanelWindow::updateShape);
