@@ -96,17 +96,52 @@ private Q_SLOTS:
     }
     void cleanup() { Orv::Testing::joinMonitors(); }
 
-    // What the server sends has its pad bytes at 0; the picture is opaque,
-    // so painting the looks over it blends as over the screen.
-    void theScreenGrabIsOpaque() {
-        const QImage picture = X11ScreenGrab().grab(QRect(10, 20, 64, 48));
-        QCOMPARE(picture.size(), QSize(64, 48));
+    // The grab is read in strips of rows of at most 1 MB: each lands on its
+    // own rows, the last one shorter, whatever the rectangle's place. What
+    // the server sends has its pad bytes at 0; the picture is opaque, so
+    // painting the looks over it blends as over the screen.
+    void theScreenGrabIsTheScreenOpaque_data() {
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("small") << QRect(10, 20, 64, 48);
+        QTest::newRow("the whole screen, four strips") << QRect(0, 0, 1280, 800);
+        QTest::newRow("three strips, the last shorter") << QRect(7, 33, 1001, 700);
+    }
+    void theScreenGrabIsTheScreenOpaque() {
+        QFETCH(QRect, rect);
+        // A window of one colour across the strips' edges, on a white one.
+        TestWindows backdrop({u"backdrop"_qs, u"Backdrop"_qs, u"--color"_qs, u"#FFFFFF"_qs,
+                              u"--geometry"_qs, u"1280x800+0+0"_qs});
+        QVERIFY(backdrop.waitUntilMapped());
+        std::unique_ptr<TestWindows> target = startTarget(u"300x500+150+100"_qs);
+        QVERIFY(target->waitUntilMapped());
+        X11KeyboardLayout layout;
+        X11TestClient screen(layout);
+        const QPoint inTarget = m_session.frameRect(target->windows().constFirst()).center();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QByteArray bgrx = screen.pixels(QRect(inTarget, QSize(1, 1)));
+                return bgrx.size() >= 3 &&
+                       QColor(quint8(bgrx[2]), quint8(bgrx[1]), quint8(bgrx[0])) == targetRgb;
+            }(),
+            30000);
+
+        const QImage picture = X11ScreenGrab().grab(rect);
+        QCOMPARE(picture.size(), rect.size());
         // Read raw: `pixel` reports any RGB32 pixel as opaque.
+        const QByteArray shown = screen.pixels(rect);
+        QCOMPARE(shown.size(), qsizetype(rect.width()) * rect.height() * 4);
+        const auto* whole = reinterpret_cast<const quint32*>(shown.constData());
         for (int y = 0; y < picture.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                QCOMPARE(qAlpha(row[x]), 255);
+            for (int x = 0; x < picture.width(); ++x) {
+                if (row[x] != (whole[qsizetype(y) * rect.width() + x] | 0xFF000000u))
+                    QFAIL(qPrintable(u"pixel %1, %2 differs"_qs.arg(x).arg(y)));
+            }
         }
+        if (rect.contains(inTarget))
+            QCOMPARE(picture.pixelColor(inTarget - rect.topLeft()), targetRgb);
+    }
+    void aScreenGrabTooLargeIsRefused() {
         QVERIFY(X11ScreenGrab().grab(QRect(0, 0, ScreenGrab::largestSide + 1, 10)).isNull());
     }
 
