@@ -141,8 +141,17 @@ private Q_SLOTS:
         if (rect.contains(inTarget))
             QCOMPARE(picture.pixelColor(inTarget - rect.topLeft()), targetRgb);
     }
-    void aScreenGrabTooLargeIsRefused() {
-        QVERIFY(X11ScreenGrab().grab(QRect(0, 0, ScreenGrab::largestSide + 1, 10)).isNull());
+    // The server refuses a strip reaching past the screen: the whole grab is
+    // refused, not handed back with the strips before it.
+    void aScreenGrabPastTheScreenIsRefused_data() {
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("wider than any grab") << QRect(0, 0, ScreenGrab::largestSide + 1, 10);
+        QTest::newRow("the last strip past the bottom") << QRect(0, 0, 1280, 801);
+        QTest::newRow("the first strip past the top") << QRect(0, -1, 1280, 801);
+    }
+    void aScreenGrabPastTheScreenIsRefused() {
+        QFETCH(QRect, rect);
+        QVERIFY(X11ScreenGrab().grab(rect).isNull());
     }
 
     void overlaysCoverBothMonitorsAndFollowTheTarget() {
