@@ -125,19 +125,33 @@ private Q_SLOTS:
             }(),
             30000);
 
-        const QImage picture = X11ScreenGrab().grab(rect);
-        QCOMPARE(picture.size(), rect.size());
-        // Read raw: `pixel` reports any RGB32 pixel as opaque.
-        const QByteArray shown = screen.pixels(rect);
-        QCOMPARE(shown.size(), qsizetype(rect.width()) * rect.height() * 4);
-        const auto* whole = reinterpret_cast<const quint32*>(shown.constData());
-        for (int y = 0; y < picture.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < picture.width(); ++x) {
-                if (row[x] != (whole[qsizetype(y) * rect.width() + x] | 0xFF000000u))
-                    QFAIL(qPrintable(u"pixel %1, %2 differs"_qs.arg(x).arg(y)));
+        // Read raw: `pixel` reports any RGB32 pixel as opaque. The window
+        // manager may still be drawing a frame: compared once the screen read
+        // before the grab and after it agree.
+        const auto sameAsShown = [&rect](const QImage& picture, const QByteArray& shown) {
+            if (picture.size() != rect.size() ||
+                shown.size() != qsizetype(rect.width()) * rect.height() * 4)
+                return false;
+            const auto* whole = reinterpret_cast<const quint32*>(shown.constData());
+            for (int y = 0; y < picture.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (row[x] != (whole[qsizetype(y) * rect.width() + x] | 0xFF000000u))
+                        return false;
+                }
             }
-        }
+            return true;
+        };
+        const X11ScreenGrab grab;
+        QImage picture;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QByteArray before = screen.pixels(rect);
+                picture = grab.grab(rect);
+                const QByteArray after = screen.pixels(rect);
+                return before == after && sameAsShown(picture, after);
+            }(),
+            30000);
         if (rect.contains(inTarget))
             QCOMPARE(picture.pixelColor(inTarget - rect.topLeft()), targetRgb);
     }
