@@ -11,6 +11,7 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Orv::Bench {
@@ -18,21 +19,26 @@ namespace Orv::Bench {
 /// How the GUI thread's event loop turned while something ran beside it.
 /// One thread.
 struct GuiLoopTurns {
-    qint64 longestStallNs = 0; // a 1 ms timer's longest lateness
-    qint64 longestTurnNs = 0;  // the longest work between two waits for events
-    qint64 longestCpuNs = 0;   // the most CPU time the thread used between two firings
+    qint64 longestStallNs = 0;   // a 1 ms timer's longest lateness
+    qint64 longestTurnNs = 0;    // the longest work between two waits for events
+    qint64 longestOwnTurnNs = 0; // the same, a turn that never blocked as its CPU time
+    qint64 longestCpuNs = 0;     // the most CPU time the thread used between two firings
 
     void add(const GuiLoopTurns& other) {
         longestStallNs = std::max(longestStallNs, other.longestStallNs);
         longestTurnNs = std::max(longestTurnNs, other.longestTurnNs);
+        longestOwnTurnNs = std::max(longestOwnTurnNs, other.longestOwnTurnNs);
         longestCpuNs = std::max(longestCpuNs, other.longestCpuNs);
     }
-    /// As the counters "gui_stall_max_us", "gui_turn_max_us" and
-    /// "gui_cpu_max_us"; a turn of -1 when the loop's waits could not be seen.
+    /// As the counters "gui_stall_max_us", "gui_turn_max_us",
+    /// "gui_turn_own_max_us" and "gui_cpu_max_us"; turns of -1 when the
+    /// loop's waits could not be seen.
     void report(benchmark::State& state) const {
         state.counters["gui_stall_max_us"] = double(longestStallNs) / 1000.0;
         state.counters["gui_turn_max_us"] =
             longestTurnNs < 0 ? -1.0 : double(longestTurnNs) / 1000.0;
+        state.counters["gui_turn_own_max_us"] =
+            longestOwnTurnNs < 0 ? -1.0 : double(longestOwnTurnNs) / 1000.0;
         state.counters["gui_cpu_max_us"] = double(longestCpuNs) / 1000.0;
     }
 };
@@ -58,7 +64,12 @@ inline qint64 monotonicNs() {
 /// counts. QAbstractEventDispatcher's awake() is not emitted by the glib
 /// dispatcher before a blocking wait, so the wait is watched where glib
 /// makes it: its poll function. glib is reached through the symbols Qt
-/// already loaded (no development headers needed). Main thread only.
+/// already loaded (no development headers needed). Beside it the same turns
+/// with a turn in which the thread never blocked (no voluntary context
+/// switch) counted as the CPU time it got: on a virtual machine the host may
+/// take the CPU away mid-turn, or interrupts hold it, unseen by the thread's
+/// run delay; a turn that waited (on the X server) keeps its whole length.
+/// Main thread only.
 class GlibTurnWatch {
 public:
     GlibTurnWatch() {
@@ -81,6 +92,7 @@ public:
         s_poll = getPoll(m_context);
         s_lastReturnNs = 0;
         s_longestNs = 0;
+        s_longestOwnNs = 0;
         setPoll(m_context, &watchedPoll);
     }
     ~GlibTurnWatch() {
@@ -95,6 +107,8 @@ public:
 
     /// The longest turn so far; -1 when the loop is not glib's.
     qint64 longestNs() const { return m_setPoll ? s_longestNs : -1; }
+    /// The same with the turns that never blocked as their CPU time.
+    qint64 longestOwnNs() const { return m_setPoll ? s_longestOwnNs : -1; }
 
 private:
     struct PollFd {
@@ -116,14 +130,29 @@ private:
         return std::sscanf(text, "%lld %lld", &onCpu, &waiting) == 2 ? qint64(waiting) : 0;
     }
 
+    // The times the thread has blocked so far.
+    static long blockedCount() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+    }
+
     static int watchedPoll(PollFd* fds, unsigned count, int timeout) {
         const qint64 calledNs = monotonicNs();
+        const qint64 cpuNs = threadCpuNs();
+        const long blocked = blockedCount();
         const qint64 delayNs = runDelayNs();
-        if (s_lastReturnNs != 0)
-            s_longestNs =
-                std::max(s_longestNs, calledNs - s_lastReturnNs - (delayNs - s_delayAtReturnNs));
+        if (s_lastReturnNs != 0) {
+            const qint64 turnNs = calledNs - s_lastReturnNs - (delayNs - s_delayAtReturnNs);
+            s_longestNs = std::max(s_longestNs, turnNs);
+            s_longestOwnNs = std::max(
+                s_longestOwnNs,
+                blocked != s_blockedAtReturn ? turnNs : std::min(turnNs, cpuNs - s_cpuAtReturnNs));
+        }
         const int result = s_poll(fds, count, timeout);
         s_delayAtReturnNs = runDelayNs();
+        s_blockedAtReturn = blockedCount();
+        s_cpuAtReturnNs = threadCpuNs();
         s_lastReturnNs = monotonicNs();
         return result;
     }
@@ -135,6 +164,9 @@ private:
     static inline qint64 s_lastReturnNs = 0;
     static inline qint64 s_delayAtReturnNs = 0;
     static inline qint64 s_longestNs = 0;
+    static inline long s_blockedAtReturn = 0;
+    static inline qint64 s_cpuAtReturnNs = 0;
+    static inline qint64 s_longestOwnNs = 0;
 };
 
 /// Runs the GUI thread's event loop until `done`, with a 1 ms timer: the
@@ -168,6 +200,7 @@ GuiLoopTurns watchGuiLoop(Done done) {
     timer.start();
     loop.exec();
     turns.longestTurnNs = watch.longestNs();
+    turns.longestOwnTurnNs = watch.longestOwnNs();
     return turns;
 }
 

@@ -9,7 +9,10 @@
 // refresh of a shown overlay; entering the mode, first or again (screen grabbed
 // and blurred, overlay shown and painted) with the longest the GUI thread
 // worked between two waits, less its waits for a CPU ("gui_turn_max_us":
-// what the goal of no main-thread stall over 4 ms is read from), the
+// what the goal of no main-thread stall over 4 ms is read from; beside it
+// "gui_turn_own_max_us", where a turn that never blocked counts as the CPU
+// time the thread got, without the time a virtual machine's host or
+// interrupts took its CPU away mid-turn), the
 // longest a 1 ms timer was kept from firing ("gui_stall_max_us", which also
 // counts the loop oversleeping in poll() and the scheduler's queueing),
 // the most CPU time it used between two timer firings ("gui_cpu_max_us"),

@@ -4,10 +4,41 @@
 #include "Platform/linux/X11Rgb32Pixels.h"
 #include "Platform/linux/XcbReply.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <deque>
 #include <xcb/xcb.h>
 
 namespace Orv {
+
+namespace {
+
+// The most bytes of pixels one reply carries. The server makes a reply in
+// one go, serving no other client meanwhile: a round trip of Qt's waits
+// behind at most a strip, not behind the whole screen (8 MB at 1920 × 1080).
+constexpr qsizetype stripBytes = 1 << 20;
+// Strips asked for ahead of the one read: the server has the next one to
+// make while this thread copies, yet runs out of them and serves other
+// clients between strips, which it would not while it still had requests
+// of this connection to handle.
+constexpr int stripsAhead = 1;
+
+// Copies `rows` rows of `reply`'s pixels into `picture` from row `top`, with
+// the pad byte of each pixel set opaque: the server leaves it at 0, where an
+// RGB32 picture must hold 0xFF (painting on it would read it as transparent).
+// False when the reply holds fewer pixels.
+bool copyStrip(QImage& picture, int top, int rows, const xcb_get_image_reply_t* reply) {
+    const qsizetype rowBytes = qsizetype(picture.width()) * 4;
+    if (xcb_get_image_data_length(reply) < rowBytes * rows)
+        return false;
+    const auto* from = reinterpret_cast<const quint32*>(xcb_get_image_data(reply));
+    for (int row = 0; row < rows; ++row, from += picture.width())
+        std::transform(from, from + picture.width(),
+                       reinterpret_cast<quint32*>(picture.scanLine(top + row)),
+                       [](quint32 pixel) { return pixel | 0xFF000000u; });
+    return true;
+}
+
+} // namespace
 
 X11ScreenGrab::X11ScreenGrab() {
     m_connection = xcb_connect(nullptr, nullptr);
@@ -25,30 +56,44 @@ X11ScreenGrab::~X11ScreenGrab() {
 QImage X11ScreenGrab::grab(const QRect& rect) const {
     if (!m_usable || rect.isEmpty() || rect.width() > largestSide || rect.height() > largestSide)
         return {};
-    const QMutexLocker locker(&m_mutex);
-    auto reply = xcbReplyOrNone(m_connection,
-                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
-                                              qint16(rect.x()), qint16(rect.y()),
-                                              quint16(rect.width()), quint16(rect.height()), ~0u),
-                                &xcb_get_image_reply);
-    const qsizetype rowBytes = qsizetype(rect.width()) * 4;
-    if (!reply || xcb_get_image_data_length(reply.get()) < rowBytes * rect.height())
-        return {};
-    // The picture is the reply's own pixels (8 MB at 1920 × 1080): no copy;
-    // the reply is freed with the last copy of the picture.
-    uint8_t* data = xcb_get_image_data(reply.get());
-    // The server leaves the pad byte of a 24-bit pixel at 0, where an RGB32
-    // picture must hold 0xFF: painting on it would read it as transparent.
-    auto* pixels = reinterpret_cast<quint32*>(data);
-    for (qsizetype i = 0, count = qsizetype(rect.width()) * rect.height(); i < count; ++i)
-        pixels[i] |= 0xFF000000u;
-    QImage picture(
-        data, rect.width(), rect.height(), rowBytes, QImage::Format_RGB32,
-        [](void* held) { std::free(held); }, reply.get());
+    QImage picture(rect.size(), QImage::Format_RGB32);
     if (picture.isNull())
         return {};
-    (void)reply.release();
-    return picture;
+    const qsizetype rowBytes = qsizetype(rect.width()) * 4;
+    const int rowsPerStrip = int(std::max<qsizetype>(1, stripBytes / rowBytes));
+
+    const QMutexLocker locker(&m_mutex);
+    struct Strip {
+        int top = 0;
+        int rows = 0;
+        xcb_get_image_cookie_t cookie{};
+    };
+    std::deque<Strip> asked;
+    int nextTop = 0;
+    const auto askNext = [&] {
+        const int rows = std::min(rowsPerStrip, rect.height() - nextTop);
+        asked.push_back(
+            {nextTop, rows,
+             xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(rect.x()),
+                           qint16(rect.y() + nextTop), quint16(rect.width()), quint16(rows), ~0u)});
+        nextTop += rows;
+    };
+    bool refused = false;
+    while (!asked.empty() || (!refused && nextTop < rect.height())) {
+        while (!refused && nextTop < rect.height() && int(asked.size()) <= stripsAhead)
+            askNext();
+        const Strip strip = asked.front();
+        asked.pop_front();
+        if (refused) {
+            // A refused strip refuses the grab: the replies still coming are
+            // dropped unread.
+            xcb_discard_reply(m_connection, strip.cookie.sequence);
+            continue;
+        }
+        const auto reply = xcbReplyOrNone(m_connection, strip.cookie, &xcb_get_image_reply);
+        refused = !reply || !copyStrip(picture, strip.top, strip.rows, reply.get());
+    }
+    return refused ? QImage() : picture;
 }
 
 } // namespace Orv

@@ -10,9 +10,10 @@ struct xcb_connection_t;
 namespace Orv {
 
 /// Grabs the root window with `xcb_get_image` on a connection of its own,
-/// so a grab never waits behind Qt's connection nor Qt behind it. Any
-/// thread; grabs run one at a time. Null images without an X display or on
-/// a visual other than 24 or 32 bits in 32-bit pixels.
+/// so a grab never waits behind Qt's connection, in strips of rows of at most
+/// 1 MB, so Qt never waits behind more than one strip. Any thread; grabs run
+/// one at a time. Null images without an X display or on a visual other than
+/// 24 or 32 bits in 32-bit pixels, and when the server refuses any strip.
 class X11ScreenGrab final : public ScreenGrab {
 public:
     X11ScreenGrab();

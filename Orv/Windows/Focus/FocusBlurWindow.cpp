@@ -44,8 +44,11 @@ void FocusBlurWindow::setLooks(const FocusLooks& looks) {
 QImage FocusBlurWindow::setPicture(QImage picture, BackgroundPixmaps::Pixmap pixmap) {
     QImage before = std::exchange(m_picture, std::move(picture));
     const BackgroundPixmaps::Pixmap shown = std::exchange(m_background, pixmap);
-    if (pixmap != BackgroundPixmaps::none || shown != BackgroundPixmaps::none)
-        m_pixmaps.setBackground(winId(), pixmap);
+    if (pixmap != BackgroundPixmaps::none || shown != BackgroundPixmaps::none) {
+        m_backgroundWaits = m_movingIn;
+        if (!m_movingIn)
+            m_pixmaps.setBackground(winId(), pixmap);
+    }
     if (shown != BackgroundPixmaps::none)
         m_pixmaps.release(shown);
     if (pixmap != BackgroundPixmaps::none)
@@ -57,6 +60,7 @@ QImage FocusBlurWindow::setPicture(QImage picture, BackgroundPixmaps::Pixmap pix
 
 void FocusBlurWindow::hideUntilNextPicture() {
     park();
+    m_backgroundWaits = false;
     // The pixmap itself is kept until the next picture replaces it.
     if (m_background != BackgroundPixmaps::none)
         m_pixmaps.setBackground(winId(), BackgroundPixmaps::none);
@@ -78,6 +82,7 @@ void FocusBlurWindow::setArea(const QRect& area) {
 
 void FocusBlurWindow::park() {
     m_parked = true;
+    m_movingIn = false;
     // Above and left of the origin: off every screen whatever the layout.
     setGeometry(QRect(QPoint(-m_area.width() - 64, -m_area.height() - 64), m_area.size()));
     if (!isVisible())
@@ -88,6 +93,10 @@ void FocusBlurWindow::bringIn() {
     if (std::exchange(m_parked, false)) {
         // Mapped long ago: other windows may have come above it since.
         raise();
+        // Qt answers the server's word of the move with a round trip: until
+        // it has, the window shows no background, so that the server is not
+        // painting the whole screen when that round trip comes.
+        m_movingIn = geometry() != m_area;
         setGeometry(m_area);
     }
     if (!isVisible())
@@ -116,6 +125,14 @@ bool FocusBlurWindow::event(QEvent* event) {
     if (event->type() == QEvent::UpdateRequest) {
         paint();
         return true;
+    }
+    // The server reports the window exposed after the move: Qt has handled
+    // its word of the move by then (not always as a move event: Qt drops one
+    // followed by another, as the park's is by the move back).
+    if ((event->type() == QEvent::Expose || event->type() == QEvent::Paint) && m_movingIn) {
+        m_movingIn = false;
+        if (std::exchange(m_backgroundWaits, false))
+            m_pixmaps.setBackground(winId(), m_background);
     }
     return QWindow::event(event);
 }

@@ -73,7 +73,9 @@ public:
     /// round trip to the server, where mapping it waits for two.
     void park();
     /// Shows the window over its area, above the windows there: a parked one
-    /// is moved there and raised, one never shown is mapped there.
+    /// is moved there and raised (a picture handed meanwhile becomes its
+    /// background once Qt has heard of the move), one never shown is mapped
+    /// there.
     void bringIn();
     /// Whether it shows over its area (visible, not parked).
     bool isShown() const { return isVisible() && !m_parked; }
@@ -108,6 +110,10 @@ private:
     QRect m_hole;
     QRect m_area;
     bool m_parked = false;
+    // Brought in, and Qt has not yet had the server's word of the move.
+    bool m_movingIn = false;
+    // `m_background` is set on the server only once the move is known.
+    bool m_backgroundWaits = false;
 };
 
 } // namespace Orv

@@ -96,18 +96,76 @@ private Q_SLOTS:
     }
     void cleanup() { Orv::Testing::joinMonitors(); }
 
-    // What the server sends has its pad bytes at 0; the picture is opaque,
-    // so painting the looks over it blends as over the screen.
-    void theScreenGrabIsOpaque() {
-        const QImage picture = X11ScreenGrab().grab(QRect(10, 20, 64, 48));
-        QCOMPARE(picture.size(), QSize(64, 48));
-        // Read raw: `pixel` reports any RGB32 pixel as opaque.
-        for (int y = 0; y < picture.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                QCOMPARE(qAlpha(row[x]), 255);
-        }
-        QVERIFY(X11ScreenGrab().grab(QRect(0, 0, ScreenGrab::largestSide + 1, 10)).isNull());
+    // The grab is read in strips of rows of at most 1 MB: each lands on its
+    // own rows, the last one shorter, whatever the rectangle's place. What
+    // the server sends has its pad bytes at 0; the picture is opaque, so
+    // painting the looks over it blends as over the screen.
+    void theScreenGrabIsTheScreenOpaque_data() {
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("small") << QRect(10, 20, 64, 48);
+        QTest::newRow("the whole screen, four strips") << QRect(0, 0, 1280, 800);
+        QTest::newRow("three strips, the last shorter") << QRect(7, 33, 1001, 700);
+    }
+    void theScreenGrabIsTheScreenOpaque() {
+        QFETCH(QRect, rect);
+        // A window of one colour across the strips' edges, on a white one.
+        TestWindows backdrop({u"backdrop"_qs, u"Backdrop"_qs, u"--color"_qs, u"#FFFFFF"_qs,
+                              u"--geometry"_qs, u"1280x800+0+0"_qs});
+        QVERIFY(backdrop.waitUntilMapped());
+        std::unique_ptr<TestWindows> target = startTarget(u"300x500+150+100"_qs);
+        QVERIFY(target->waitUntilMapped());
+        X11KeyboardLayout layout;
+        X11TestClient screen(layout);
+        const QPoint inTarget = m_session.frameRect(target->windows().constFirst()).center();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QByteArray bgrx = screen.pixels(QRect(inTarget, QSize(1, 1)));
+                return bgrx.size() >= 3 &&
+                       QColor(quint8(bgrx[2]), quint8(bgrx[1]), quint8(bgrx[0])) == targetRgb;
+            }(),
+            30000);
+
+        // Read raw: `pixel` reports any RGB32 pixel as opaque. The window
+        // manager may still be drawing a frame: compared once the screen read
+        // before the grab and after it agree.
+        const auto sameAsShown = [&rect](const QImage& picture, const QByteArray& shown) {
+            if (picture.size() != rect.size() ||
+                shown.size() != qsizetype(rect.width()) * rect.height() * 4)
+                return false;
+            const auto* whole = reinterpret_cast<const quint32*>(shown.constData());
+            for (int y = 0; y < picture.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (row[x] != (whole[qsizetype(y) * rect.width() + x] | 0xFF000000u))
+                        return false;
+                }
+            }
+            return true;
+        };
+        const X11ScreenGrab grab;
+        QImage picture;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QByteArray before = screen.pixels(rect);
+                picture = grab.grab(rect);
+                const QByteArray after = screen.pixels(rect);
+                return before == after && sameAsShown(picture, after);
+            }(),
+            30000);
+        if (rect.contains(inTarget))
+            QCOMPARE(picture.pixelColor(inTarget - rect.topLeft()), targetRgb);
+    }
+    // The server refuses a strip reaching past the screen: the whole grab is
+    // refused, not handed back with the strips before it.
+    void aScreenGrabPastTheScreenIsRefused_data() {
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("wider than any grab") << QRect(0, 0, ScreenGrab::largestSide + 1, 10);
+        QTest::newRow("the last strip past the bottom") << QRect(0, 0, 1280, 801);
+        QTest::newRow("the first strip past the top") << QRect(0, -1, 1280, 801);
+    }
+    void aScreenGrabPastTheScreenIsRefused() {
+        QFETCH(QRect, rect);
+        QVERIFY(X11ScreenGrab().grab(rect).isNull());
     }
 
     void overlaysCoverBothMonitorsAndFollowTheTarget() {

@@ -139,6 +139,25 @@ struct Desktop {
                                                    colorScheme, clock, 600}};
 };
 
+// How many calls the display server had when `window` was next exposed
+// (or painted for an expose): Qt has handled all the server said before.
+class ExposeWatch final : public QObject {
+public:
+    ExposeWatch(QWindow& window, const FakeBackgroundPixmaps& pixmaps)
+        : m_pixmaps(pixmaps) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if ((event->type() == QEvent::Expose || event->type() == QEvent::Paint) && callsBefore < 0)
+            callsBefore = m_pixmaps.calls().size();
+        return false;
+    }
+    qsizetype callsBefore = -1;
+
+private:
+    const FakeBackgroundPixmaps& m_pixmaps;
+};
+
 } // namespace
 
 class FocusOverlaysTest : public QObject {
@@ -463,7 +482,8 @@ private Q_SLOTS:
             desktop.clock.advance(FocusOverlays::repaintWait);
             desktop.waitForSnapshots();
             QVERIFY(overlay->background() != before);
-            QVERIFY(showsItsPicture());
+            // Once Qt has heard of the move when a new snapshot brought it in.
+            QTRY_VERIFY(showsItsPicture());
             QTRY_VERIFY(overlay->isExposed());
             QVERIFY(!overlay->hasBackingStore());
         }
@@ -552,8 +572,10 @@ private Q_SLOTS:
     // Another focused window of the target: hidden, a wait for the windows
     // below to repaint, a new snapshot, shown again. Each picture is handed
     // over once its window is shown: mapped with a picture, the server would
-    // paint the whole screen before the show, which waits for the map, ends.
-    // The hidden window keeps no picture, so the show paints no old one.
+    // paint the whole screen before the show, which waits for the map, ends;
+    // brought in from where it waited, only once Qt has heard of the move,
+    // whose handling waits on the server, else behind that painting. The
+    // hidden window keeps no picture, so the show paints no old one.
     void aNewTargetWindowTakesANewSnapshot() {
         Desktop desktop(false);
         desktop.overlays.apply({left}, desktop.settings);
@@ -566,13 +588,14 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         QVERIFY(!overlay->isShown());
         QVERIFY(desktop.backgroundPixmaps.background(overlay->winId()).isNull());
+        const ExposeWatch broughtIn(*overlay, desktop.backgroundPixmaps);
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 1);
         desktop.clock.advance(FocusOverlays::repaintWait);
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 2);
         QVERIFY(overlay->isShown());
-        QVERIFY(!desktop.backgroundPixmaps.background(overlay->winId()).isNull());
+        QTRY_VERIFY(!desktop.backgroundPixmaps.background(overlay->winId()).isNull());
         using Call = FakeBackgroundPixmaps::Call;
         const QList<Call> calls = desktop.backgroundPixmaps.calls();
         QCOMPARE(std::ranges::count_if(calls,
@@ -584,6 +607,12 @@ private Q_SLOTS:
         for (const Call& call : calls)
             QVERIFY(call.kind != Call::SetBackground || call.pixmap == BackgroundPixmaps::none ||
                     call.windowShown);
+        const auto lastSet =
+            std::ranges::find_if(calls.crbegin(), calls.crend(), [](const Call& call) {
+                return call.kind == Call::SetBackground && call.pixmap != BackgroundPixmaps::none;
+            });
+        QTRY_VERIFY(broughtIn.callsBefore >= 0);
+        QVERIFY(calls.crend() - lastSet > broughtIn.callsBefore);
         QVERIFY(desktop.freedOnlyOnceReplaced());
     }
 
