@@ -13,9 +13,6 @@ namespace Orv {
 
 namespace {
 
-// The most bytes of pixels one request carries: the server serves other
-// clients between strips, and no request nears the server's limit.
-constexpr qsizetype stripBytes = 1 << 20;
 // A PutImage request's own fields.
 constexpr qsizetype putImageHeaderBytes = 24;
 
@@ -56,16 +53,16 @@ BackgroundPixmaps::Pixmap X11BackgroundPixmaps::upload(const QImage& picture) {
         pixels = pixels.copy();
     const qsizetype maxRequestBytes =
         qsizetype(xcb_get_maximum_request_length(m_connection)) * 4 - putImageHeaderBytes;
-    const int rowsPerStrip =
-        int(std::max<qsizetype>(1, std::min(stripBytes, maxRequestBytes) / rowBytes));
+    const int stripRows =
+        rowsPerStrip(pixels.width(), std::min(pictureStripBytes, maxRequestBytes));
 
     const QMutexLocker locker(&m_mutex);
     const xcb_pixmap_t pixmap = xcb_generate_id(m_connection);
     std::vector<xcb_void_cookie_t> cookies;
     cookies.push_back(xcb_create_pixmap_checked(m_connection, m_depth, pixmap, m_root,
                                                 quint16(pixels.width()), quint16(pixels.height())));
-    for (int top = 0; top < pixels.height(); top += rowsPerStrip) {
-        const int rows = std::min(rowsPerStrip, pixels.height() - top);
+    for (int top = 0; top < pixels.height(); top += stripRows) {
+        const int rows = std::min(stripRows, pixels.height() - top);
         cookies.push_back(xcb_put_image_checked(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap,
                                                 m_gc, quint16(pixels.width()), quint16(rows), 0,
                                                 qint16(top), 0, m_depth, quint32(rowBytes * rows),

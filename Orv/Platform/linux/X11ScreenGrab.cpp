@@ -12,14 +12,10 @@ namespace Orv {
 
 namespace {
 
-// The most bytes of pixels one reply carries. The server makes a reply in
-// one go, serving no other client meanwhile: a round trip of Qt's waits
-// behind at most a strip, not behind the whole screen (8 MB at 1920 × 1080).
-constexpr qsizetype stripBytes = 1 << 20;
-// Strips asked for ahead of the one read: the server has the next one to
-// make while this thread copies, yet runs out of them and serves other
-// clients between strips, which it would not while it still had requests
-// of this connection to handle.
+// Strips (`pictureStripBytes` each) asked for ahead of the one read: the
+// server has the next one to make while this thread copies, yet runs out of
+// them and serves other clients between strips, which it would not while it
+// still had requests of this connection to handle.
 constexpr int stripsAhead = 1;
 
 // Copies `rows` rows of `reply`'s pixels into `picture` from row `top`, with
@@ -59,8 +55,7 @@ QImage X11ScreenGrab::grab(const QRect& rect) const {
     QImage picture(rect.size(), QImage::Format_RGB32);
     if (picture.isNull())
         return {};
-    const qsizetype rowBytes = qsizetype(rect.width()) * 4;
-    const int rowsPerStrip = int(std::max<qsizetype>(1, stripBytes / rowBytes));
+    const int stripRows = rowsPerStrip(rect.width());
 
     const QMutexLocker locker(&m_mutex);
     struct Strip {
@@ -71,7 +66,7 @@ QImage X11ScreenGrab::grab(const QRect& rect) const {
     std::deque<Strip> asked;
     int nextTop = 0;
     const auto askNext = [&] {
-        const int rows = std::min(rowsPerStrip, rect.height() - nextTop);
+        const int rows = std::min(stripRows, rect.height() - nextTop);
         asked.push_back(
             {nextTop, rows,
              xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(rect.x()),
