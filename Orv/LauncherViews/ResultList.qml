@@ -211,8 +211,12 @@ Item {
     // it, so neither a publish nor a new selection makes one. Between rows
     // it waits with the kept bodies.
     property SelectedActionRail rail: null
-    // The row that has the rail, if any.
-    property ResultEntry railHolder: null
+
+    // The row that has the rail, if any: the rail's parent while it is not
+    // waiting.
+    function railHolder() {
+        return list.rail && list.rail.parent !== keptBodies ? list.rail.parent as ResultEntry : null
+    }
 
     function makeRail() {
         if (list.rail)
@@ -239,20 +243,20 @@ Item {
             return
         }
         list.makeRail()
-        if (list.railHolder)
-            list.railHolder.rail = null
+        const holder = list.railHolder()
+        if (holder)
+            holder.rail = null
         ItemOwner.adopt(list.rail, entry)
         list.rail.width = Qt.binding(() => entry.width)
         list.rail.y = Qt.binding(() => entry.bodyHeight)
         entry.rail = list.rail
-        list.railHolder = entry
     }
-    // The rail leaves the row that has it, to wait for the next one.
+    // The rail leaves the row that has it, if any, to wait for the next one.
     function takeBackRail() {
-        if (!list.railHolder)
+        const holder = list.railHolder()
+        if (!holder)
             return
-        list.railHolder.rail = null
-        list.railHolder = null
+        holder.rail = null
         list.rail.width = list.rail.width
         list.rail.y = 0
         ItemOwner.adopt(list.rail, keptBodies)
@@ -413,7 +417,7 @@ Item {
         function onRowsAboutToBeRemoved(parent, first, last) {
             for (let index = first; index <= last; ++index) {
                 const entry = rows.itemAt(index)
-                if (entry && entry === list.railHolder)
+                if (entry && entry.rail)
                     list.takeBackRail()
                 if (entry && entry.body && list.keepBody(entry.body))
                     entry.body = null
