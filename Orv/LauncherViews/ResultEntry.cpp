@@ -48,19 +48,13 @@ void ResultEntry::rowChanged(const QModelIndex& topLeft, const QModelIndex& bott
 
 namespace {
 
-// What a row draws of an action: all but what it runs.
+// Whether two lists of actions are shown alike, action by action.
 bool actionsDrawAlike(const QVariant& a, const QVariant& b) {
     const QVariantList first = a.toList();
     const QVariantList second = b.toList();
     return std::equal(first.cbegin(), first.cend(), second.cbegin(), second.cend(),
                       [](const QVariant& x, const QVariant& y) {
-                          const auto one = x.value<ResultAction>();
-                          const auto other = y.value<ResultAction>();
-                          return one.id == other.id && one.title == other.title &&
-                                 one.systemImage == other.systemImage &&
-                                 one.shortcut == other.shortcut &&
-                                 one.modifiers == other.modifiers &&
-                                 one.keepsPanelOpen == other.keepsPanelOpen;
+                          return x.value<ResultAction>().drawsAlike(y.value<ResultAction>());
                       });
 }
 

@@ -34,10 +34,7 @@ Item {
         if (shown.length !== next.length)
             return false
         for (let index = 0; index < next.length; ++index) {
-            const a = shown[index]
-            const b = next[index]
-            if (a.id !== b.id || a.title !== b.title || a.systemImage !== b.systemImage
-                    || a.shortcut !== b.shortcut || a.modifiers !== b.modifiers)
+            if (!shown[index].drawsAlike(next[index]))
                 return false
         }
         return true

@@ -57,6 +57,15 @@ public:
     int shortcutKey() const { return shortcut ? int(*shortcut) : 0; }
     /// `modifiers` as an int.
     int modifierBits() const { return int(modifiers.toInt()); }
+
+    /// Whether `other` is shown as this one is wherever an action is shown:
+    /// every value alike but what it runs and the toast after it. Views
+    /// handed a fresh list of mostly the same actions compare with it.
+    Q_INVOKABLE bool drawsAlike(const Orv::ResultAction& other) const {
+        return id == other.id && title == other.title && systemImage == other.systemImage &&
+               shortcut == other.shortcut && modifiers == other.modifiers &&
+               keepsPanelOpen == other.keepsPanelOpen;
+    }
 };
 
 } // namespace Orv
