@@ -15,6 +15,12 @@ using namespace Qt::StringLiterals;
 ResultEntry::ResultEntry(QQuickItem* parent)
     : QQuickItem(parent) {
     setObjectName(u"orv.resultList.entry"_s);
+    connect(this, &ResultEntry::resultChanged, this, [this] { giveBody(BodyResult); });
+    connect(this, &ResultEntry::selectedChanged, this, [this] { giveBody(BodySelected); });
+    connect(this, &ResultEntry::rendererUrlChanged, this, [this] { giveBody(BodyRendererUrl); });
+    connect(this, &QQuickItem::widthChanged, this, [this] { giveBody(BodyWidth); });
+    connect(this, &ResultEntry::waitingHeightChanged, this,
+            [this] { giveBody(BodyPendingHeight); });
 }
 
 ResultEntry::~ResultEntry() {
@@ -124,10 +130,37 @@ bool ResultEntry::takePart(QPointer<QQuickItem>& part, QQuickItem* item) {
 void ResultEntry::setBody(QQuickItem* body) {
     if (!takePart(m_body, body))
         return;
-    if (body)
+    m_bodyProperties = {};
+    if (body) {
         QQmlProperty(body, u"pending"_s).connectNotifySignal(this, SLOT(bodyPendingChanged()));
+        const QMetaObject* type = body->metaObject();
+        const auto find = [type](const char* name) {
+            return type->property(type->indexOfProperty(name));
+        };
+        m_bodyProperties = {find("result"), find("selected"), find("rendererUrl"),
+                            find("pendingHeight")};
+    }
+    giveBody(AllBodyValues);
     Q_EMIT bodyChanged();
     layOut();
+}
+
+void ResultEntry::giveBody(quint8 values) {
+    if (!m_body)
+        return;
+    const BodyProperties& properties = m_bodyProperties;
+    // The width and heights first: a renderer given a result lays its
+    // texts out once, at its width.
+    if (values & BodyWidth)
+        m_body->setWidth(width());
+    if (values & BodyPendingHeight)
+        properties.pendingHeight.write(m_body, m_waitingHeight);
+    if (values & BodyRendererUrl)
+        properties.rendererUrl.write(m_body, m_rendererUrl);
+    if (values & BodySelected)
+        properties.selected.write(m_body, m_selected);
+    if (values & BodyResult)
+        properties.result.write(m_body, m_result);
 }
 
 void ResultEntry::setRail(QQuickItem* rail) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMetaProperty>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QQuickItem>
@@ -15,6 +16,10 @@ class ResultListModel;
 /// One place in the launcher's result list: the row of a `ResultListModel`
 /// it is attached to, followed as rows move, and the items the list makes
 /// for it (its body, and its rail while selected), which give it its height.
+/// It gives its body what the body draws (`result`, `selected`,
+/// `rendererUrl`, its width and, as `pendingHeight`, the waiting height)
+/// from when the body is set until it is taken away: a body kept for a
+/// later row then draws that row without new bindings.
 /// The list makes one for every result of a publish, most of them never
 /// drawn, so it holds what the list reads of its row in C++ rather than in
 /// bindings and required properties, whose set-up costs a page of rows more
@@ -42,6 +47,7 @@ class ResultEntry : public QQuickItem {
     /// Whether the row shows the rail of its actions: selected, with some.
     Q_PROPERTY(bool showsRail READ showsRail NOTIFY showsRailChanged)
     /// The row's body, made by the list when the row starts; null until then.
+    /// A body is a `ResultRow`, or an item with its properties.
     Q_PROPERTY(QQuickItem* body READ body WRITE setBody NOTIFY bodyChanged)
     /// The selected row's rail, made by the list while it is shown.
     Q_PROPERTY(QQuickItem* rail READ rail WRITE setRail NOTIFY railChanged)
@@ -114,6 +120,24 @@ private:
     bool takePart(QPointer<QQuickItem>& part, QQuickItem* item);
     // Tells what the height and waiting now depend on, when they changed.
     void layOut();
+    // What the body is given.
+    enum BodyValue : quint8 {
+        BodyResult = 0x1,
+        BodySelected = 0x2,
+        BodyRendererUrl = 0x4,
+        BodyWidth = 0x8,
+        BodyPendingHeight = 0x10,
+        AllBodyValues = 0x1f,
+    };
+    // Gives the body, if any, the `values` it draws from this row.
+    void giveBody(quint8 values);
+    // Where the body keeps what it is given.
+    struct BodyProperties {
+        QMetaProperty result;
+        QMetaProperty selected;
+        QMetaProperty rendererUrl;
+        QMetaProperty pendingHeight;
+    };
 
     QPointer<ResultListModel> m_rows;
     QPersistentModelIndex m_row;
@@ -123,6 +147,7 @@ private:
     bool m_hasActions = false;
     bool m_selected = false;
     QPointer<QQuickItem> m_body;
+    BodyProperties m_bodyProperties;
     QPointer<QQuickItem> m_rail;
     QMetaObject::Connection m_bodyHeight;
     QMetaObject::Connection m_railHeight;

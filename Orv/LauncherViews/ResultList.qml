@@ -105,12 +105,7 @@ Item {
         if (!body.reusable || list.keptCount >= list.keptLimit)
             return false
         if (!body.pooled) {
-            // Its bindings read the row that goes.
-            body.width = body.width
-            body.result = body.result
             body.selected = false
-            body.rendererUrl = body.rendererUrl
-            body.pendingHeight = body.pendingHeight
             ItemOwner.adopt(body, keptBodies)
         }
         const key = String(body.rendererUrl)
@@ -185,11 +180,7 @@ Item {
         const kept = list.takeBody(entry, entry.rendererUrl)
         const body = kept ?? list.makeBody(entry, entry.result,
                                            entry.selected, entry.rendererUrl)
-        body.width = Qt.binding(() => entry.width)
-        body.result = Qt.binding(() => entry.result)
-        body.selected = Qt.binding(() => entry.selected)
-        body.rendererUrl = Qt.binding(() => entry.rendererUrl)
-        body.pendingHeight = Qt.binding(() => list.expectedHeight(entry.rendererUrl))
+        // The row gives its body what it draws from here on.
         entry.body = body
         if (kept)
             body.rebound()
