@@ -14,7 +14,8 @@ Item {
     objectName: "orv.clipboard.row"
 
     // The common result values; `details` holds "kind" ("text", "fileURL",
-    // "image"), "path", "imageName", "pinned", "createdAt" and "entryId".
+    // "image"), "path", "imageName", "pinned", "createdAt" and "entryId"
+    // (read by `ClipboardRowValues`).
     required property var result
     // Whether this is the result list's selected row.
     required property bool selected
@@ -24,14 +25,16 @@ Item {
     readonly property bool reusable: true
     // The list gave the row a result again.
     function rebound() {
-        subtitle.retell()
+        values.retell()
     }
 
-    readonly property bool showsEntry: !!root.result
-                                       && root.result.kindName === "ClipboardEntryResult"
-    readonly property var details: root.showsEntry ? root.result.details : ({})
-    readonly property string kind: root.details.kind ?? ""
-    readonly property bool pinned: root.details.pinned === true
+    // What the row draws, read from the result in one pass.
+    ClipboardRowValues {
+        id: values
+        result: root.result
+    }
+    readonly property alias showsEntry: values.showsEntry
+    readonly property alias pinned: values.pinned
 
     // Placed by hand rather than by layouts: a page of these rows is made
     // within one frame. The title and subtitle stand one over the other,
@@ -48,15 +51,8 @@ Item {
     visible: root.showsEntry
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: root.showsEntry ? root.result.title : ""
-    Accessible.description: subtitle.text
-
-    ClipboardRowSubtitle {
-        id: subtitle
-        kindTitle: root.showsEntry ? root.result.subtitle : ""
-        createdAt: root.details.createdAt ?? new Date(NaN)
-        pinned: root.pinned
-    }
+    Accessible.name: values.title
+    Accessible.description: values.subtitle
 
     Rectangle {
         objectName: "orv.clipboard.row.background"
@@ -74,9 +70,9 @@ Item {
         y: 7 + (root.contentHeight - tile.height) / 2
         width: 36
         height: 36
-        kind: root.kind
-        path: root.details.path ?? ""
-        imageName: root.details.imageName ?? ""
+        kind: values.kind
+        path: values.path
+        imageName: values.imageName
     }
 
     Text {
@@ -85,7 +81,7 @@ Item {
         x: tile.x + tile.width + 12
         y: 7 + (root.contentHeight - root.textsHeight) / 2
         width: Math.max(0, (root.pinned ? pin.x - 12 : root.width - 10) - title.x)
-        text: root.showsEntry ? root.result.title : ""
+        text: values.title
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
@@ -100,7 +96,7 @@ Item {
         x: title.x
         y: title.y + title.implicitHeight + 1
         width: title.width
-        text: subtitle.text
+        text: values.subtitle
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Clipboard/Rows/ClipboardRowSubtitle.h"
+#include "Clipboard/Rows/ClipboardRowValues.h"
 
 #include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Core/Async/Clock.h"
@@ -9,43 +9,57 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-ClipboardRowSubtitle::ClipboardRowSubtitle(QObject* parent)
+namespace {
+
+// Sets `value` to `to` and tells `changed`, when it differs.
+template <typename T>
+void change(ClipboardRowValues* values, T& value, const T& to,
+            void (ClipboardRowValues::*changed)()) {
+    if (value == to)
+        return;
+    value = to;
+    Q_EMIT(values->*changed)();
+}
+
+} // namespace
+
+ClipboardRowValues::ClipboardRowValues(QObject* parent)
     : QObject(parent) {}
 
-void ClipboardRowSubtitle::setKindTitle(const QString& kindTitle) {
-    if (kindTitle == m_kindTitle)
+void ClipboardRowValues::setResult(const QJSValue& result) {
+    if (result.strictlyEquals(m_result))
         return;
-    m_kindTitle = kindTitle;
+    m_result = result;
+    const bool shows =
+        result.isObject() && result.property(u"kindName"_s).toString() == "ClipboardEntryResult"_L1;
+    const QJSValue details = shows ? result.property(u"details"_s) : QJSValue();
+    const auto text = [](const QJSValue& value) {
+        return value.isString() ? value.toString() : QString();
+    };
+    change(this, m_showsEntry, shows, &ClipboardRowValues::showsEntryChanged);
+    change(this, m_kind, text(details.property(u"kind"_s)), &ClipboardRowValues::kindChanged);
+    change(this, m_path, text(details.property(u"path"_s)), &ClipboardRowValues::pathChanged);
+    change(this, m_imageName, text(details.property(u"imageName"_s)),
+           &ClipboardRowValues::imageNameChanged);
+    const QJSValue pinned = details.property(u"pinned"_s);
+    change(this, m_pinned, pinned.isBool() && pinned.toBool(), &ClipboardRowValues::pinnedChanged);
+    change(this, m_title, shows ? text(result.property(u"title"_s)) : QString(),
+           &ClipboardRowValues::titleChanged);
+    const QJSValue createdAt = details.property(u"createdAt"_s);
+    m_kindTitle = shows ? text(result.property(u"subtitle"_s)) : QString();
+    m_createdAt = createdAt.isDate() ? createdAt.toDateTime() : QDateTime();
     m_toldNow.reset();
-    Q_EMIT inputsChanged();
-    update();
+    tell();
+    Q_EMIT resultChanged();
 }
 
-void ClipboardRowSubtitle::setCreatedAt(const QDateTime& createdAt) {
-    if (createdAt == m_createdAt)
-        return;
-    m_createdAt = createdAt;
-    m_toldNow.reset();
-    Q_EMIT inputsChanged();
-    update();
-}
-
-void ClipboardRowSubtitle::setPinned(bool pinned) {
-    if (pinned == m_pinned)
-        return;
-    m_pinned = pinned;
-    m_toldNow.reset();
-    Q_EMIT inputsChanged();
-    update();
-}
-
-void ClipboardRowSubtitle::componentComplete() {
+void ClipboardRowValues::componentComplete() {
     m_complete = true;
-    update();
+    tell();
 }
 
-QString ClipboardRowSubtitle::compose(const QString& kindTitle, const QDateTime& createdAt,
-                                      bool pinned, const QDateTime& now) {
+QString ClipboardRowValues::compose(const QString& kindTitle, const QDateTime& createdAt,
+                                    bool pinned, const QDateTime& now) {
     QStringList parts{kindTitle};
     if (createdAt.isValid() && now.isValid())
         parts.append(abbreviatedRelativeDateTime(createdAt, now));
@@ -54,21 +68,19 @@ QString ClipboardRowSubtitle::compose(const QString& kindTitle, const QDateTime&
     return parts.join(u" · "_s);
 }
 
-void ClipboardRowSubtitle::update() {
+void ClipboardRowValues::tell() {
     if (!m_complete)
         return;
     const ClipboardViewServices* services = ClipboardViewServices::of(this);
     const QDateTime now = services ? services->clock().now() : QDateTime();
-    // Told already with these inputs at this very moment (a row given a
-    // result tells it as its inputs change, then again when it is rebound).
+    // Told already with this result at this very moment (a row given a
+    // result tells it then, and again when it is rebound).
     if (m_toldNow && *m_toldNow == now)
         return;
     m_toldNow = now;
-    const QString text = compose(m_kindTitle, m_createdAt, m_pinned, now);
-    if (text == m_text)
-        return;
-    m_text = text;
-    Q_EMIT textChanged();
+    change(this, m_subtitle,
+           m_showsEntry ? compose(m_kindTitle, m_createdAt, m_pinned, now) : QString(),
+           &ClipboardRowValues::subtitleChanged);
 }
 
 } // namespace Orv

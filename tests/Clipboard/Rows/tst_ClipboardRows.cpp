@@ -5,7 +5,7 @@
 
 #include "../ClipboardStoreFixture.h"
 #include "Clipboard/Clipboard.h"
-#include "Clipboard/Rows/ClipboardRowSubtitle.h"
+#include "Clipboard/Rows/ClipboardRowValues.h"
 #include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Clipboard/Search/ClipboardEntryResult.h"
 #include "Clipboard/Search/ClipboardLoadMoreResult.h"
@@ -353,7 +353,7 @@ private Q_SLOTS:
                 .toString();
         };
         const auto told = [&] {
-            return ClipboardRowSubtitle::compose(u"Text"_s, copied, false, fixture.clock.now());
+            return ClipboardRowValues::compose(u"Text"_s, copied, false, fixture.clock.now());
         };
 
         fixture.model.enterMode(fixture.provider->mode());
