@@ -41,7 +41,7 @@ Item {
     readonly property real maximumHeight: (list.testPanelSize.height > 0
                                            ? list.testPanelSize.height : 520)
                                           - 62 - 12 - (list.showsConversationTabs ? 31 : 0)
-    readonly property int count: rows.count
+    readonly property int count: column.count
     // The most the rows take: the cap, or less when the panel has less left.
     readonly property real rowsHeightLimit: Math.max(0, Math.min(list.maximumHeight,
                                                                  list.offeredHeight - 1))
@@ -51,13 +51,6 @@ Item {
     implicitWidth: 680
     implicitHeight: list.count === 0 ? 0 : divider.height + scroller.height
 
-    // Rows made since the last start of rows.
-    property int rowsToStart: 0
-    // The height each renderer's row took when last made, by renderer; the
-    // height a row waiting for its renderer takes.
-    property var rowHeights: ({})
-    // A row of the default renderer.
-    readonly property real usualRowHeight: 44
     // How far beyond the view rows are made at once: none, since a scroll
     // makes the rows it brings into view before its frame anyway.
     readonly property real viewMargin: 0
@@ -83,7 +76,7 @@ Item {
         body.pooled = Qt.binding(() => body.parent === keptBodies)
         body.made.connect(height => {
             if (!body.pooled)
-                list.rowHeights[String(body.rendererUrl)] = height
+                column.noteHeight(body.rendererUrl, height)
         })
         return body
     }
@@ -253,11 +246,6 @@ Item {
         ItemOwner.adopt(list.rail, keptBodies)
     }
 
-    function expectedHeight(renderer) {
-        const known = list.rowHeights[String(renderer)]
-        return known === undefined ? list.usualRowHeight : known
-    }
-
     // Some rows wait for the next frame to start.
     property bool rowsWaitForFrame: false
 
@@ -265,14 +253,13 @@ Item {
     // at once; the others start once the frame showing those is drawn.
     // Positions add up the rows' heights, as the column will lay them out.
     function startRows() {
-        if (list.rowsToStart === 0)
+        if (!column.takeEntriesMade())
             return
-        list.rowsToStart = 0
         const top = scroller.contentY - list.viewMargin
         const bottom = scroller.contentY + list.rowsHeightLimit + list.viewMargin
         let y = column.topPadding
-        for (let index = 0; index < rows.count; ++index) {
-            const entry = rows.itemAt(index)
+        for (let index = 0; index < column.count; ++index) {
+            const entry = column.itemAt(index)
             if (!entry)
                 continue
             if (!entry.started) {
@@ -295,8 +282,8 @@ Item {
     function startRowsLeft() {
         const until = Date.now() + list.rowsLeftBudget
         let started = false
-        for (let index = 0; index < rows.count; ++index) {
-            const entry = rows.itemAt(index)
+        for (let index = 0; index < column.count; ++index) {
+            const entry = column.itemAt(index)
             if (!entry || entry.started)
                 continue
             if (started && Date.now() >= until)
@@ -318,8 +305,8 @@ Item {
 
     // Makes now the deferred rows from the first to `last`.
     function finishRows(last) {
-        for (let index = 0; index <= last && index < rows.count; ++index)
-            list.finishEntry(rows.itemAt(index))
+        for (let index = 0; index <= last && index < column.count; ++index)
+            list.finishEntry(column.itemAt(index))
     }
 
     // Set while rows in view are made, which moves the rows below them.
@@ -339,8 +326,8 @@ Item {
             made = false
             column.forceLayout()
             const bottom = scroller.contentY + scroller.height
-            for (let index = 0; index < rows.count; ++index) {
-                const entry = rows.itemAt(index)
+            for (let index = 0; index < column.count; ++index) {
+                const entry = column.itemAt(index)
                 if (!entry)
                     continue
                 if (entry.y > bottom)
@@ -376,14 +363,14 @@ Item {
     // list's ends.
     function scrollToSelection() {
         const index = list.search.selected
-        if (index < 0 || index >= rows.count)
+        if (index < 0 || index >= column.count)
             return
         // The rows down to it made, and laid out, even before a frame.
         list.finishRows(index)
         column.forceLayout()
         if (!list.scrolls)
             return
-        const row = rows.itemAt(index)
+        const row = column.itemAt(index)
         if (!row)
             return
         const limit = Math.max(0, scroller.contentHeight - scroller.height)
@@ -407,7 +394,7 @@ Item {
         // The bodies of rows that go are kept before the rows go.
         function onRowsAboutToBeRemoved(parent, first, last) {
             for (let index = first; index <= last; ++index) {
-                const entry = rows.itemAt(index)
+                const entry = column.itemAt(index)
                 if (entry && entry.rail)
                     list.takeBackRail()
                 if (entry && entry.body && list.keepBody(entry.body))
@@ -468,43 +455,24 @@ Item {
             }
         }
 
-        Column {
+        // A place for every result, in the results' order; each row is
+        // little more than its place until it is started: its body and
+        // renderer are made then, and it holds the rail only while it is
+        // selected, so a publish pays for the rows out of view no more than
+        // their place. A row made by a publish gets the rail with the rows
+        // started after it, once the selection's actions are known, so its
+        // chips are drawn once.
+        ResultColumn {
             id: column
             width: scroller.width
+            rows: list.search.results
             topPadding: 6
             bottomPadding: 6
-            leftPadding: 8
-            rightPadding: 8
+            horizontalPadding: 8
             spacing: 2
-
-            Repeater {
-                id: rows
-                model: list.search.results
-                // A row made by a publish gets the rail with the rows
-                // started after it, once the selection's actions are known,
-                // so its chips are drawn once.
-                onItemAdded: (index, item) => {
-                    const entry = item as ResultEntry
-                    entry.attach(list.search.results, index)
-                    entry.waitingHeight = list.expectedHeight(entry.rendererUrl)
-                    ++list.rowsToStart
-                }
-                // A row is little more than its place in the column until
-                // it is started: its body and renderer are made then, and
-                // it holds the rail only while it is selected, so a publish pays for
-                // the rows out of view no more than their place. The place
-                // reads its row in C++ (no roles handed over one by one,
-                // no bindings of its own), and what a row does is the
-                // list's functions, not its own: a page makes its rows at
-                // once, and functions are set up anew for every row that
-                // has them.
-                delegate: ResultEntry {
-                    id: entry
-                    width: column.width - column.leftPadding - column.rightPadding
-                    onShowsRailChanged: list.showRail(entry)
-                    onRendererUrlChanged: entry.waitingHeight = list.expectedHeight(entry.rendererUrl)
-                }
-            }
+            // A row of the default renderer.
+            usualRowHeight: 44
+            onEntryShowsRailChanged: entry => list.showRail(entry)
         }
     }
 }

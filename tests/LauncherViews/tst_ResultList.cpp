@@ -344,6 +344,66 @@ private Q_SLOTS:
                     after[2]->y() < after[3]->y());
     }
 
+    // Each publish adds, removes and moves places as the rows did: the
+    // places stand in the rows' order, one under the other, each its own
+    // row's for as long as the row stays.
+    void placesFollowEachPublish_data() {
+        QTest::addColumn<QList<QStringList>>("publishes");
+        QTest::newRow("rows added between")
+            << QList<QStringList>{{u"a"_s, u"d"_s}, {u"a"_s, u"b"_s, u"c"_s, u"d"_s}};
+        QTest::newRow("rows removed between")
+            << QList<QStringList>{{u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"a"_s, u"d"_s}};
+        QTest::newRow("the first row moved last") << QList<QStringList>{
+            {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"b"_s, u"c"_s, u"d"_s, u"a"_s}};
+        QTest::newRow("the last row moved first") << QList<QStringList>{
+            {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"d"_s, u"a"_s, u"b"_s, u"c"_s}};
+        QTest::newRow("reversed") << QList<QStringList>{{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s},
+                                                        {u"e"_s, u"d"_s, u"c"_s, u"b"_s, u"a"_s}};
+        QTest::newRow("moved, added and removed at once") << QList<QStringList>{
+            {u"a"_s, u"b"_s, u"c"_s}, {u"c"_s, u"x"_s, u"a"_s}, {u"y"_s, u"a"_s, u"c"_s, u"z"_s}};
+        QTest::newRow("all new, then none")
+            << QList<QStringList>{{u"a"_s, u"b"_s}, {u"c"_s, u"d"_s, u"e"_s}, {}};
+    }
+    void placesFollowEachPublish() {
+        QFETCH(QList<QStringList>, publishes);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        // The places from the top down.
+        const auto placesDown = [&f] {
+            QList<QQuickItem*> places = f.view->findAll(u"orv.resultList.entry"_s);
+            std::sort(places.begin(), places.end(),
+                      [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+            return places;
+        };
+        QHash<QString, QPointer<QQuickItem>> placeOf;
+        QString query;
+        for (const QStringList& ids : publishes) {
+            query += u"q"_s;
+            f.show(query, shownResults(ids));
+            QTRY_COMPARE(f.view->findAll(u"orv.resultList.entry"_s).size(), ids.size());
+            QTRY_VERIFY(!f.anyPending());
+            const QList<QQuickItem*> places = placesDown();
+            QStringList order;
+            qreal below = 6; // the column's top padding
+            for (QQuickItem* place : places) {
+                order.append(f.idOf(place));
+                QCOMPARE(place->property("index").toInt(), order.size() - 1);
+                QCOMPARE(place->y(), below);
+                QVERIFY(place->height() > 0);
+                below = place->y() + place->height() + 2;
+            }
+            QCOMPARE(order, ids);
+            for (QQuickItem* place : places) {
+                const QString id = f.idOf(place);
+                if (placeOf.contains(id))
+                    QCOMPARE(place, placeOf.value(id).data());
+                placeOf.insert(id, place);
+            }
+            for (auto it = placeOf.begin(); it != placeOf.end();)
+                it = ids.contains(it.key()) ? std::next(it) : placeOf.erase(it);
+        }
+    }
+
     void onlyTheSelectedRowSaysSelected_data() {
         QTest::addColumn<int>("selected");
         QTest::newRow("first") << 0;
