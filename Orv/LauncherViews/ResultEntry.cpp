@@ -90,14 +90,24 @@ void ResultEntry::read(bool selectionOnly) {
     const bool showedRail = showsRail();
     const bool selected = m_row.data(ResultListModel::SelectedRole).toBool();
     if (!selectionOnly) {
-        // The result map holds the id and the actions: read from it, not
-        // asked of the result again.
-        const QVariant result = m_row.data(ResultListModel::ResultRole);
-        if (!drawsAlike(result, m_result)) {
-            const QVariantMap values = result.toMap();
-            m_result = result;
-            m_resultId = values.value(u"id"_s).toString();
-            m_hasActions = !values.value(u"actions"_s).toList().isEmpty();
+        if (m_body) {
+            // The result map holds the id and the actions: read from it, not
+            // asked of the result again.
+            const QVariant result = m_row.data(ResultListModel::ResultRole);
+            if (m_resultStale || !drawsAlike(result, m_result)) {
+                const QVariantMap values = result.toMap();
+                m_result = result;
+                m_resultStale = false;
+                m_resultId = values.value(u"id"_s).toString();
+                m_hasActions = !values.value(u"actions"_s).toList().isEmpty();
+                Q_EMIT resultChanged();
+            }
+        } else {
+            // Most rows of a publish are never drawn: their result map is
+            // made when asked for.
+            m_resultStale = true;
+            m_resultId = m_row.data(ResultListModel::IdRole).toString();
+            m_hasActions = m_row.data(ResultListModel::HasActionsRole).toBool();
             Q_EMIT resultChanged();
         }
         const QUrl rendererUrl = m_row.data(ResultListModel::RendererUrlRole).toUrl();
@@ -112,6 +122,14 @@ void ResultEntry::read(bool selectionOnly) {
     }
     if (showsRail() != showedRail)
         Q_EMIT showsRailChanged();
+}
+
+QVariant ResultEntry::result() const {
+    if (m_resultStale && m_row.isValid()) {
+        m_result = m_row.data(ResultListModel::ResultRole);
+        m_resultStale = false;
+    }
+    return m_result;
 }
 
 bool ResultEntry::takePart(QPointer<QQuickItem>& part, QQuickItem* item) {
@@ -160,7 +178,7 @@ void ResultEntry::giveBody(quint8 values) {
     if (values & BodySelected)
         properties.selected.write(m_body, m_selected);
     if (values & BodyResult)
-        properties.result.write(m_body, m_result);
+        properties.result.write(m_body, result());
 }
 
 void ResultEntry::setRail(QQuickItem* rail) {

@@ -25,8 +25,10 @@ class ResultListModel;
 /// bindings and required properties, whose set-up costs a page of rows more
 /// than their bodies do. Main thread.
 ///
-///     delegate: ResultEntry { onShowsRailChanged: list.showRail(this) }
-///     onItemAdded: (index, item) => (item as ResultEntry).attach(rows.model, index)
+/// `ResultColumn` makes one for each row and attaches it:
+///
+///     auto* entry = new ResultEntry(column);
+///     entry->attach(rows, row);
 class ResultEntry : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -77,7 +79,7 @@ public:
     /// draws as before: its body is then not given it again.
     static bool drawsAlike(const QVariant& result, const QVariant& other);
 
-    QVariant result() const { return m_result; }                     ///< See the property.
+    QVariant result() const;                                         ///< See the property.
     QString resultId() const { return m_resultId; }                  ///< See the property.
     QUrl rendererUrl() const { return m_rendererUrl; }               ///< See the property.
     bool hasActions() const { return m_hasActions; }                 ///< See the property.
@@ -141,7 +143,9 @@ private:
 
     QPointer<ResultListModel> m_rows;
     QPersistentModelIndex m_row;
-    QVariant m_result;
+    // Made when first asked for after the row changed (`m_resultStale`).
+    mutable QVariant m_result;
+    mutable bool m_resultStale = false;
     QString m_resultId;
     QUrl m_rendererUrl;
     bool m_hasActions = false;
