@@ -392,8 +392,15 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
     // that left is never taken for a later overlay of its screen.
     const quint64 generation = overlay.generation = ++m_lastSnapshot;
     overlay.snapshotPending = true;
-    if (wait.count() > 0)
+    if (wait.count() > 0) {
         overlay.window->hideUntilNextPicture();
+    } else if (!overlay.window->isVisible()) {
+        // Mapped now, off every screen: Qt's show() waits on the server
+        // twice, which has nothing to paint yet; once the picture is made
+        // it is busy putting it on, and bringing the window in waits on
+        // nothing.
+        overlay.window->park();
+    }
     const QPointer<FocusOverlays> self(this);
     startTask([self, key = overlay.key, generation, wait,
                &clock = m_services.clock](CancellationToken) -> QCoro::Task<> {
@@ -472,10 +479,10 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         unkept.append(std::exchange(shown->blurred, pictures.blurred).image);
         shown->blurredRadius = radius;
         shown->composedLooks = looks;
-        // Brought in before it has its picture: mapping a window waits until
-        // the server has mapped it, and one mapped with a picture as its
-        // background has the whole screen painted first. Without one, it is
-        // painted afterwards while this thread goes on.
+        // Brought in before it has its picture: one brought in with a picture
+        // as its background has the whole screen painted before anything
+        // the server does next. Without one, it is painted afterwards while
+        // this thread goes on.
         self->show(*shown);
         unkept.append(shown->window->setPicture(
             pictures.picture, std::exchange(pictures.pixmap, BackgroundPixmaps::none)));
