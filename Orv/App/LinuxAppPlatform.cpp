@@ -26,6 +26,7 @@
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
 #include "Platform/linux/X11Screens.h"
+#include "Platform/linux/X11UnmanagedMoves.h"
 #include "Platform/linux/X11UserEventTime.h"
 #include "Platform/linux/X11WindowSystem.h"
 #include "Platform/linux/XdgApplicationLauncher.h"
@@ -62,6 +63,8 @@ struct LinuxAppPlatform::Parts {
     X11ScreenGrab screenGrab;
     X11BackgroundPixmaps backgroundPixmaps;
     X11UserEventTime eventTime;
+    // Focus mode's overlays move on and off the screens without a round trip.
+    X11UnmanagedMoves unmanagedMoves;
     LinuxClipboard clipboard;
     X11PasteKeystroke pasteKeystroke{layout};
     ProcProcessReader processes;

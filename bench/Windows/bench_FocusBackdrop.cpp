@@ -40,6 +40,7 @@
 #include "Platform/linux/X11RunningApps.h"
 #include "Platform/linux/X11ScreenGrab.h"
 #include "Platform/linux/X11Screens.h"
+#include "Platform/linux/X11UnmanagedMoves.h"
 #include "Shell/Panel/PanelGeometry.h"
 #include "Windows/Focus/FocusBlurWindow.h"
 #include "Windows/Focus/FocusLooks.h"
@@ -443,6 +444,8 @@ BENCHMARK(BM_HoleFollowsAMove)->Unit(benchmark::kMillisecond)->Iterations(200)->
 
 int main(int argc, char** argv) {
     TimingApplication app(argc, argv);
+    // As in orv: Qt takes an overlay's moves as the server reports them.
+    X11UnmanagedMoves unmanagedMoves;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

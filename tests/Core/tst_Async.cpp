@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Async/Async.h"
+#include "Core/Async/OnPool.h"
 #include "EventLoop.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 using Orv::CancellationToken;
@@ -162,6 +170,36 @@ private Q_SLOTS:
         QCOMPARE(steps, QStringList({QStringLiteral("before")}));
         runPostedEvents();
         QCOMPARE(steps, QStringList({QStringLiteral("before"), QStringLiteral("after")}));
+    }
+
+    // The work runs on the pool while the main thread turns on (the work
+    // waits for a turn of it); the coroutine resumes on the main thread
+    // with the work's result, and what the work held goes with the worker.
+    void onPool_runsOnThePoolAndResumesOnTheMainThread() {
+        QThreadPool pool;
+        QSemaphore mainTurned;
+        QThread* ranOn = nullptr;
+        QThread* resumedOn = nullptr;
+        std::optional<int> result;
+        auto held = std::make_shared<int>(0);
+        const std::weak_ptr<int> heldByTheWork = held;
+        auto body = [&, held = std::move(held)]() mutable -> QCoro::Task<> {
+            auto working = Orv::onPool(pool, [&ranOn, &mainTurned, held = std::move(held)] {
+                ranOn = QThread::currentThread();
+                mainTurned.acquire();
+                return 42;
+            });
+            result = co_await working;
+            resumedOn = QThread::currentThread();
+        };
+        body();
+        QVERIFY(!result);
+        QTimer::singleShot(0, [&mainTurned] { mainTurned.release(); });
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(*result, 42);
+        QVERIFY(ranOn && ranOn != QThread::currentThread());
+        QCOMPARE(resumedOn, QThread::currentThread());
+        QVERIFY(heldByTheWork.expired());
     }
 };
 

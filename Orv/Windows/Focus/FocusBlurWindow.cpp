@@ -93,9 +93,10 @@ void FocusBlurWindow::bringIn() {
     if (std::exchange(m_parked, false)) {
         // Mapped long ago: other windows may have come above it since.
         raise();
-        // Qt answers the server's word of the move with a round trip: until
-        // it has, the window shows no background, so that the server is not
-        // painting the whole screen when that round trip comes.
+        // Qt may answer the server's word of the move with a round trip
+        // (unless it takes the word as it stands): until it has handled it,
+        // the window shows no background, so that the server is not painting
+        // the whole screen when that round trip comes.
         m_movingIn = geometry() != m_area;
         setGeometry(m_area);
     }

@@ -29,18 +29,26 @@ constexpr int rowsBetweenStopChecks = 32;
 // pool: a thinner one costs more to hand over than it saves.
 constexpr int fewestRowsPerBand = 16;
 
+// The threads the bands run on: a pool of their own, as they take and hand
+// back work many times a picture, keeping a pool's locks busy, which the
+// main thread would wait on when it starts the next picture or frees one on
+// the global pool.
+QThreadPool& bandPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
 // How many bands `lines` rows (or columns) are split into when `bands` are
 // asked for. Left to the pool, one thread fewer than it has: the GUI thread
 // keeps a CPU of its own.
 int bandCount(int lines, int bands) {
     if (bands == automaticBands)
-        bands = std::min(QThreadPool::globalInstance()->maxThreadCount() - 1,
-                         lines / fewestRowsPerBand);
+        bands = std::min(bandPool().maxThreadCount() - 1, lines / fewestRowsPerBand);
     return std::clamp(bands, 1, std::max(lines, 1));
 }
 
 // Runs `work(first, end)` over the lines [0, `lines`) split into `bands`
-// bands of about the same size, at once on the thread pool. The calling
+// bands of about the same size, at once on the bands' pool. The calling
 // thread works on them too, so a worker of the pool may call it without
 // waiting for a free one. False when a band was stopped (returned false).
 template <typename Work>
@@ -51,7 +59,7 @@ bool inBands(int lines, int bands, const Work& work) {
     std::vector<int> indexes(static_cast<size_t>(count));
     std::iota(indexes.begin(), indexes.end(), 0);
     std::atomic<bool> finished = true;
-    QtConcurrent::blockingMap(indexes, [&](int band) {
+    QtConcurrent::blockingMap(&bandPool(), indexes, [&](int band) {
         if (!work(int(qint64(lines) * band / count), int(qint64(lines) * (band + 1) / count)))
             finished.store(false, std::memory_order_relaxed);
     });

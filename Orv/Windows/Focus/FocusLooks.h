@@ -47,9 +47,9 @@ const QImage& focusGrainImage();
 void paintFocusLooks(QPainter& painter, const QRect& area, const FocusLooks& looks);
 
 /// The work on a whole picture below is split into bands of rows (or
-/// columns) run at once on the thread pool, the calling thread working on
-/// one, so a worker of the pool may call it: `bands` says into how many,
-/// `automaticBands` as many as the pool has threads (fewer for a small
+/// columns) run at once on a thread pool of their own, the calling thread
+/// working on one, so a worker of any pool may call it: `bands` says into
+/// how many, `automaticBands` as many as that pool has threads (fewer for a small
 /// picture), 1 all on the calling thread. The picture is the same for any
 /// count.
 inline constexpr int automaticBands = 0;

@@ -2,6 +2,7 @@
 #include "Windows/Focus/FocusOverlays.h"
 
 #include "Core/Async/Async.h"
+#include "Core/Async/OnPool.h"
 #include "Platform/AppWindows.h"
 #include "Platform/BackgroundPixmaps.h"
 #include "Platform/ColorSchemePreference.h"
@@ -14,7 +15,6 @@
 #include "Windows/Focus/FocusTargetWindows.h"
 #include "Windows/WindowsLogging.h"
 
-#include <QCoro/QCoroFuture>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QPainter>
@@ -23,7 +23,6 @@
 #include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
@@ -392,8 +391,15 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
     // that left is never taken for a later overlay of its screen.
     const quint64 generation = overlay.generation = ++m_lastSnapshot;
     overlay.snapshotPending = true;
-    if (wait.count() > 0)
+    if (wait.count() > 0) {
         overlay.window->hideUntilNextPicture();
+    } else if (!overlay.window->isVisible()) {
+        // Mapped now, off every screen: Qt's show() waits on the server
+        // twice, which has nothing to paint yet; once the picture is made
+        // it is busy putting it on, and bringing the window in waits on
+        // nothing.
+        overlay.window->park();
+    }
     const QPointer<FocusOverlays> self(this);
     startTask([self, key = overlay.key, generation, wait,
                &clock = m_services.clock](CancellationToken) -> QCoro::Task<> {
@@ -430,28 +436,27 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         const QColor fill = Qt::black;
         const ScreenGrab* grabber = &self->m_services.screenGrab;
         BackgroundPixmaps* pixmaps = &self->m_services.backgroundPixmaps;
-        // Awaited as a named future: QCoro keeps a reference to it.
-        QFuture<Snapshot> taking =
-            QtConcurrent::run([grabber, pixmaps, pixels, covered, fill, radius, looks] {
-                Snapshot taken;
-                taken.grabbed = grabber->grab(pixels);
-                if (taken.grabbed.isNull())
-                    return taken;
-                {
-                    QPainter painter(&taken.grabbed);
-                    for (const QRect& rect : covered)
-                        painter.fillRect(rect, fill);
-                }
-                SnapshotPictures made = snapshotPictures(taken.grabbed, radius, looks);
-                taken.halvedGrab = std::move(made.halvedGrab);
-                taken.blurred = std::move(made.blurred);
-                taken.picture = std::move(made.picture);
-                taken.pixmap = pixmaps->upload(taken.picture);
+        // Not awaited as a QFuture: its watcher would take the future's
+        // lock on this thread while the worker may hold it.
+        auto taking = onPool(*QThreadPool::globalInstance(), [grabber, pixmaps, pixels, covered,
+                                                              fill, radius, looks] {
+            Snapshot taken;
+            taken.grabbed = grabber->grab(pixels);
+            if (taken.grabbed.isNull())
                 return taken;
-            });
+            {
+                QPainter painter(&taken.grabbed);
+                for (const QRect& rect : covered)
+                    painter.fillRect(rect, fill);
+            }
+            SnapshotPictures made = snapshotPictures(taken.grabbed, radius, looks);
+            taken.halvedGrab = std::move(made.halvedGrab);
+            taken.blurred = std::move(made.blurred);
+            taken.picture = std::move(made.picture);
+            taken.pixmap = pixmaps->upload(taken.picture);
+            return taken;
+        });
         Snapshot pictures = co_await taking;
-        // The future's own copy would make painting into the grab copy it.
-        taking = {};
         if (!self)
             co_return;
         const auto releaseUnshown = releasingUnshown(pictures, *pixmaps);
@@ -472,10 +477,10 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         unkept.append(std::exchange(shown->blurred, pictures.blurred).image);
         shown->blurredRadius = radius;
         shown->composedLooks = looks;
-        // Brought in before it has its picture: mapping a window waits until
-        // the server has mapped it, and one mapped with a picture as its
-        // background has the whole screen painted first. Without one, it is
-        // painted afterwards while this thread goes on.
+        // Brought in before it has its picture: one brought in with a picture
+        // as its background has the whole screen painted before anything
+        // the server does next. Without one, it is painted afterwards while
+        // this thread goes on.
         self->show(*shown);
         unkept.append(shown->window->setPicture(
             pictures.picture, std::exchange(pictures.pixmap, BackgroundPixmaps::none)));
@@ -511,8 +516,8 @@ void FocusOverlays::restyle(Overlay& overlay) {
     startTask([self, key = overlay.key, grab = overlay.halvedGrab, blurred, radius, looks = m_looks,
                stop = overlay.blurStop.get_token(), spare = overlay.spare,
                pixmaps = &m_services.backgroundPixmaps](CancellationToken) -> QCoro::Task<> {
-        QFuture<Snapshot> composing = QtConcurrent::run([grab, blurred, radius, looks, stop, spare,
-                                                         pixmaps] {
+        auto composing = onPool(*QThreadPool::globalInstance(), [grab, blurred, radius, looks, stop,
+                                                                 spare, pixmaps] {
             // A newer strength stops each step early: the picture for
             // the drag's last strength waits for none of the older ones.
             Snapshot made;

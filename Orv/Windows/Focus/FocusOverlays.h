@@ -50,6 +50,8 @@ class WindowSystem;
 /// waits mapped, parked off every screen, so that entering again only brings
 /// it in, without waiting for the server; the overlay left is that next one
 /// (it goes at once, and its window is parked), so leaving makes no window.
+/// Entered the first time, an overlay is mapped parked as its snapshot
+/// starts, while the server has nothing to paint, and brought in the same way.
 ///
 /// Main thread only.
 class FocusOverlays final : public QObject, public FocusPanels {

@@ -341,6 +341,39 @@ private Q_SLOTS:
         }
     }
 
+    // Entering the mode for the first time maps the overlay at once, parked
+    // off every screen while its snapshot is taken (the server has nothing
+    // to paint yet, where it has the picture to put on once that is made);
+    // the picture brings it in and becomes its background once it is shown
+    // in place.
+    void aFirstOverlayWaitsParkedForItsSnapshot() {
+        Desktop desktop(false);
+        QTRY_VERIFY(desktop.overlays.readyWindow(keyOf(left)));
+        FocusBlurWindow* ready = desktop.overlays.readyWindow(keyOf(left));
+        runPostedEvents();
+        QVERIFY(!ready->isVisible());
+        desktop.backgroundPixmaps.setHoldingUploads(true);
+        desktop.overlays.apply({left}, desktop.settings);
+        runPostedEvents(); // the worker starts, and waits to upload
+        QCOMPARE(desktop.overlays.overlay(keyOf(left)), ready);
+        QVERIFY(ready->isVisible());
+        QVERIFY(!ready->isShown());
+        QVERIFY(!ready->geometry().intersects(QRect(0, 0, 2560, 800)));
+        QCOMPARE(ready->background(), BackgroundPixmaps::none);
+
+        desktop.backgroundPixmaps.setHoldingUploads(false);
+        desktop.waitForSnapshots();
+        QVERIFY(ready->isShown());
+        QCOMPARE(ready->geometry(), QRect(0, 0, 1280, 800));
+        QVERIFY(ready->background() != BackgroundPixmaps::none);
+        QTRY_VERIFY(std::ranges::any_of(
+            desktop.backgroundPixmaps.calls(), [ready](const FakeBackgroundPixmaps::Call& call) {
+                return call.kind == FakeBackgroundPixmaps::Call::SetBackground &&
+                       call.window == ready->winId() && call.pixmap == ready->background();
+            }));
+        QVERIFY(desktop.freedOnlyOnceReplaced());
+    }
+
     // Without a compositor: opaque, shown over a snapshot once it is taken,
     // never faded; gone at once when torn down.
     void withoutACompositorItShowsASnapshot() {
@@ -464,7 +497,8 @@ private Q_SLOTS:
                    desktop.backgroundPixmaps.background(overlay->winId()) == overlay->picture() &&
                    overlay->picture() == desktop.composedAfresh();
         };
-        QVERIFY(showsItsPicture());
+        // Brought in from where it waited parked: once Qt has heard of the move.
+        QTRY_VERIFY(showsItsPicture());
         QTRY_VERIFY(overlay->isExposed());
         QVERIFY(!overlay->hasBackingStore());
         for (const Step& step : steps) {
