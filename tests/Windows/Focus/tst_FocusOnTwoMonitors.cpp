@@ -116,9 +116,12 @@ private Q_SLOTS:
         QVERIFY(target->waitUntilMapped());
         X11KeyboardLayout layout;
         X11TestClient screen(layout);
-        const QPoint inTarget = m_session.frameRect(target->windows().constFirst()).center();
+        // Read again each time: until the window manager has placed the
+        // window, its frame is where the client asked to be put.
+        QPoint inTarget;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
+                inTarget = m_session.frameRect(target->windows().constFirst()).center();
                 const QByteArray bgrx = screen.pixels(QRect(inTarget, QSize(1, 1)));
                 return bgrx.size() >= 3 &&
                        QColor(quint8(bgrx[2]), quint8(bgrx[1]), quint8(bgrx[0])) == targetRgb;

@@ -576,6 +576,8 @@ private Q_SLOTS:
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
         QVERIFY(overlay->isShown());
         QCOMPARE(overlay->picture(), desktop.composedAfresh());
+        // Handed over once the overlay is in place.
+        QTRY_VERIFY(!desktop.backgroundPixmaps.background(overlay->winId()).isNull());
         const QList<FakeBackgroundPixmaps::Call> calls =
             desktop.backgroundPixmaps.calls().mid(callsBefore);
         QCOMPARE(std::ranges::count_if(calls,
@@ -615,6 +617,8 @@ private Q_SLOTS:
         desktop.overlays.apply({left}, desktop.settings);
         desktop.waitForSnapshots();
         FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        // The first picture is handed over once the overlay is in place.
+        QTRY_VERIFY(!desktop.backgroundPixmaps.background(overlay->winId()).isNull());
         AppWindow other = desktop.editorWindow;
         other.id = 42;
         desktop.appWindows.setWindows({other, desktop.editorWindow});
