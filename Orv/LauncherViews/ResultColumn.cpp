@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherViews/ResultColumn.h"
 
+#include "Core/Observable/AssignIfChanged.h"
+
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -183,12 +185,8 @@ void ResultColumn::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 }
 
 void ResultColumn::setLength(qreal& length, qreal to, void (ResultColumn::*changed)()) {
-    if (qFuzzyCompare(length, to))
-        return;
-    length = to;
-    giveEntriesWidth();
-    relayout();
-    Q_EMIT(this->*changed)();
+    if (assignIfChanged(this, length, to, changed))
+        relayout();
 }
 
 void ResultColumn::setTopPadding(qreal padding) {
@@ -201,6 +199,7 @@ void ResultColumn::setBottomPadding(qreal padding) {
 
 void ResultColumn::setHorizontalPadding(qreal padding) {
     setLength(m_sidePadding, padding, &ResultColumn::paddingChanged);
+    giveEntriesWidth();
 }
 
 void ResultColumn::setSpacing(qreal spacing) {
@@ -208,10 +207,7 @@ void ResultColumn::setSpacing(qreal spacing) {
 }
 
 void ResultColumn::setUsualRowHeight(qreal height) {
-    if (qFuzzyCompare(height, m_usualRowHeight))
-        return;
-    m_usualRowHeight = height;
-    Q_EMIT usualRowHeightChanged();
+    assignIfChanged(this, m_usualRowHeight, height, &ResultColumn::usualRowHeightChanged);
 }
 
 } // namespace Orv

@@ -4,24 +4,11 @@
 #include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Core/Async/Clock.h"
 #include "Core/Formatting/RelativeDateTime.h"
+#include "Core/Observable/AssignIfChanged.h"
 
 namespace Orv {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Sets `value` to `to` and tells `changed`, when it differs.
-template <typename T>
-void change(ClipboardRowValues* values, T& value, const T& to,
-            void (ClipboardRowValues::*changed)()) {
-    if (value == to)
-        return;
-    value = to;
-    Q_EMIT(values->*changed)();
-}
-
-} // namespace
 
 ClipboardRowValues::ClipboardRowValues(QObject* parent)
     : QObject(parent) {}
@@ -36,15 +23,18 @@ void ClipboardRowValues::setResult(const QJSValue& result) {
     const auto text = [](const QJSValue& value) {
         return value.isString() ? value.toString() : QString();
     };
-    change(this, m_showsEntry, shows, &ClipboardRowValues::showsEntryChanged);
-    change(this, m_kind, text(details.property(u"kind"_s)), &ClipboardRowValues::kindChanged);
-    change(this, m_path, text(details.property(u"path"_s)), &ClipboardRowValues::pathChanged);
-    change(this, m_imageName, text(details.property(u"imageName"_s)),
-           &ClipboardRowValues::imageNameChanged);
+    assignIfChanged(this, m_showsEntry, shows, &ClipboardRowValues::showsEntryChanged);
+    assignIfChanged(this, m_kind, text(details.property(u"kind"_s)),
+                    &ClipboardRowValues::kindChanged);
+    assignIfChanged(this, m_path, text(details.property(u"path"_s)),
+                    &ClipboardRowValues::pathChanged);
+    assignIfChanged(this, m_imageName, text(details.property(u"imageName"_s)),
+                    &ClipboardRowValues::imageNameChanged);
     const QJSValue pinned = details.property(u"pinned"_s);
-    change(this, m_pinned, pinned.isBool() && pinned.toBool(), &ClipboardRowValues::pinnedChanged);
-    change(this, m_title, shows ? text(result.property(u"title"_s)) : QString(),
-           &ClipboardRowValues::titleChanged);
+    assignIfChanged(this, m_pinned, pinned.isBool() && pinned.toBool(),
+                    &ClipboardRowValues::pinnedChanged);
+    assignIfChanged(this, m_title, shows ? text(result.property(u"title"_s)) : QString(),
+                    &ClipboardRowValues::titleChanged);
     const QJSValue createdAt = details.property(u"createdAt"_s);
     m_kindTitle = shows ? text(result.property(u"subtitle"_s)) : QString();
     m_createdAt = createdAt.isDate() ? createdAt.toDateTime() : QDateTime();
@@ -78,9 +68,9 @@ void ClipboardRowValues::tell() {
     if (m_toldNow && *m_toldNow == now)
         return;
     m_toldNow = now;
-    change(this, m_subtitle,
-           m_showsEntry ? compose(m_kindTitle, m_createdAt, m_pinned, now) : QString(),
-           &ClipboardRowValues::subtitleChanged);
+    assignIfChanged(this, m_subtitle,
+                    m_showsEntry ? compose(m_kindTitle, m_createdAt, m_pinned, now) : QString(),
+                    &ClipboardRowValues::subtitleChanged);
 }
 
 } // namespace Orv
