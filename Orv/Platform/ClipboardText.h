@@ -19,6 +19,14 @@ inline constexpr std::array<QLatin1StringView, 3> targets{
     QLatin1StringView("UTF8_STRING"), QLatin1StringView("text/plain;charset=utf-8"),
     QLatin1StringView("STRING")};
 
+/// The first of `targets` that `offered` lists; none when it lists none.
+std::optional<QLatin1StringView> offeredTarget(const QStringList& offered);
+
+/// The text in `bytes` read from `target`: Latin-1 for the last of
+/// `targets`, UTF-8 (invalid sequences as replacement characters) for the
+/// others. Any thread: a long text is decoded off the main thread.
+QString decode(QLatin1StringView target, const QByteArray& bytes);
+
 /// The plain text `selection` holds, read from the first of `targets` that
 /// `offered` lists, where `offered` is what the owner's TARGETS answered.
 /// An empty text is a text. None when no text target is offered or its read

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Clipboard/History/ClipboardHistoryCodec.h"
 
+#include "Clipboard/History/ClipboardTextFiles.h"
 #include "Core/Storage/JsonObjectReader.h"
 
 #include <QJsonArray>
@@ -15,23 +16,36 @@ const QString textKey = QStringLiteral("text");
 const QString imageKey = QStringLiteral("imageRelativePath");
 const QString createdAtKey = QStringLiteral("createdAt");
 const QString pinnedKey = QStringLiteral("pinned");
+const QString textFileKey = QStringLiteral("textFile");
 
 } // namespace
 
 std::optional<ClipboardHistoryCodec::History>
 ClipboardHistoryCodec::decode(const QJsonValue& json) {
+    std::optional<Stored> stored = decodeStored(json);
+    if (!stored)
+        return std::nullopt;
+    return std::move(stored->entries);
+}
+
+std::optional<ClipboardHistoryCodec::Stored>
+ClipboardHistoryCodec::decodeStored(const QJsonValue& json) {
     if (!json.isArray())
         return std::nullopt;
     const QJsonArray array = json.toArray();
-    History history;
-    history.reserve(array.size());
+    Stored stored;
+    stored.entries.reserve(array.size());
+    stored.textFiles.reserve(array.size());
     for (const QJsonValue& element : array) {
         std::optional<ClipboardEntry> entry = decodeEntry(element);
         if (!entry)
             return std::nullopt;
-        history.append(std::move(*entry));
+        stored.entries.append(std::move(*entry));
+        const QJsonValue textFile = element.toObject().value(textFileKey);
+        stored.textFiles.append(textFile.isString() ? std::optional(textFile.toString())
+                                                    : std::nullopt);
     }
-    return history;
+    return stored;
 }
 
 std::optional<ClipboardEntry> ClipboardHistoryCodec::decodeEntry(const QJsonValue& json) {
@@ -68,9 +82,26 @@ QJsonObject ClipboardHistoryCodec::encodeEntry(const ClipboardEntry& entry) {
 
 std::optional<QByteArray> ClipboardHistoryCodec::write(const History& history,
                                                        Json::Format format) {
+    return write(history, {}, format);
+}
+
+std::optional<QByteArray> ClipboardHistoryCodec::write(const History& history,
+                                                       const TextFiles& textFiles,
+                                                       Json::Format format) {
     QJsonArray array;
-    for (const ClipboardEntry& entry : history)
-        array.append(encodeEntry(entry));
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        const ClipboardEntry& entry = history[i];
+        const std::optional<QString> textFile = textFiles.value(i);
+        if (!textFile || !entry.text) {
+            array.append(encodeEntry(entry));
+            continue;
+        }
+        ClipboardEntry preview = entry;
+        preview.text = ClipboardTextFiles::preview(*entry.text);
+        QJsonObject object = encodeEntry(preview);
+        object.insert(textFileKey, *textFile);
+        array.append(object);
+    }
     return Json::encode(array, format);
 }
 

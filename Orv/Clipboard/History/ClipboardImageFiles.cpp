@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Clipboard/History/ClipboardImageFiles.h"
 
-#include "Core/Storage/Json.h"
+#include "Clipboard/History/ClipboardFileName.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -15,23 +14,25 @@ namespace Orv {
 namespace {
 
 constexpr QStringView pngSuffix = u".png";
+constexpr QByteArrayView pngSignature("\x89PNG\r\n\x1a\n");
 
 } // namespace
 
 QString ClipboardImageFiles::newImageName() {
-    return Json::uuidText(QUuid::createUuid()) + pngSuffix;
+    return ClipboardFileName::make(pngSuffix);
 }
 
 bool ClipboardImageFiles::isImageName(QStringView name) {
-    return name.endsWith(pngSuffix) &&
-           Json::parseUuid(name.first(name.size() - pngSuffix.size())).has_value();
+    return ClipboardFileName::isValid(name, pngSuffix);
 }
 
 std::optional<QString> ClipboardImageFiles::imagePath(const QString& folder,
                                                       const std::optional<QString>& name) {
-    if (folder.isEmpty() || !name || !isImageName(*name))
-        return std::nullopt;
-    return folder + u'/' + *name;
+    return ClipboardFileName::path(folder, name, pngSuffix);
+}
+
+bool ClipboardImageFiles::isPng(QByteArrayView bytes) {
+    return bytes.startsWith(pngSignature);
 }
 
 QImage ClipboardImageFiles::thumbnail(const QString& path, int maxPixelSize) {
@@ -71,12 +72,11 @@ QImage ClipboardImageFiles::fullImage(const QString& path) {
 }
 
 std::optional<QByteArray> ClipboardImageFiles::pngBytes(const QString& path) {
-    static constexpr QByteArrayView signature("\x89PNG\r\n\x1a\n");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(fullImageAllocationLimitMiB) << 20)
         return std::nullopt;
     QByteArray bytes = file.readAll();
-    if (!bytes.startsWith(signature))
+    if (!isPng(bytes))
         return std::nullopt;
     return bytes;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QString>
 #include <QStringView>
@@ -32,6 +33,10 @@ public:
     /// `name` fails `isImageName`.
     static std::optional<QString> imagePath(const QString& folder,
                                             const std::optional<QString>& name);
+
+    /// Whether `bytes` begin with the PNG signature: what another program
+    /// offers as "image/png" is only taken for a picture when they do.
+    static bool isPng(QByteArrayView bytes);
 
     /// The image in `path` scaled to at most `maxPixelSize` on its longer
     /// side (never enlarged), its orientation applied; a null image when the

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "Clipboard/History/ClipboardEntry.h"
+#include "Clipboard/History/ClipboardEntryFacts.h"
+#include "Clipboard/History/ClipboardHistoryCodec.h"
 #include "Clipboard/History/ClipboardThumbnailCache.h"
 #include "Core/Storage/JsonFileStore.h"
 
@@ -18,21 +20,27 @@ namespace Orv {
 class Clock;
 
 /// The clipboard history: the entries, newest capture first, kept in step
-/// with "clipboard.json" and the PNG files of "clipboard-images" in the store
-/// folder.
+/// with "clipboard.json", the PNG files of "clipboard-images" and the long
+/// texts of "clipboard-texts" in the store folder.
 ///
-/// Repeated copies fold into one entry, pinned entries stay, and the history
-/// keeps at most `historyLimit` unpinned entries beside the pinned ones.
-/// Image entries get small thumbnails, made off the main thread and cached.
+/// Repeated copies fold into one entry (an image by its bytes), pinned
+/// entries stay, and the history keeps at most `historyLimit` unpinned
+/// entries beside the pinned ones, within `historyByteBudget` bytes on disk:
+/// the oldest unpinned entries go first, though never the newest one. Image
+/// entries get small thumbnails, made off the main thread and cached.
 ///
 /// The file is read at construction on the store writer thread, ahead of
 /// every write: captures made meanwhile stay in front of the file's entries,
 /// and a write queued before the read is applied already holds both. A file
 /// that does not decode is moved aside before it is replaced. Every change
-/// is saved at the end of its event-loop turn, as every store's.
+/// is saved at the end of its event-loop turn, as every store's. A text too
+/// long for the history file is written once to a file of its own, before
+/// the history that names it; a file is removed only after the history that
+/// no longer names it. So a kill leaves at most a file no entry names, which
+/// the start-up read removes, with the temporary files of unfinished writes.
 ///
-/// Image names come from an editable file: only a bare "<UUID>.png" name is
-/// ever read or removed in the image folder.
+/// Names come from an editable file: only a bare "<UUID>.png" or
+/// "<UUID>.txt" name is ever read or removed in the folders.
 ///
 /// Main thread only; file work runs on the writer thread and the thread pool.
 class ClipboardStore final : public JsonFileStore {
@@ -43,6 +51,9 @@ class ClipboardStore final : public JsonFileStore {
 public:
     /// More unpinned entries than this are pruned.
     static constexpr qsizetype historyLimit = 1000;
+    /// The bytes the entries may take on disk, texts in UTF-8 and image
+    /// files, pinned ones included; past it the oldest unpinned are pruned.
+    static constexpr qint64 historyByteBudget = qint64(128) << 20;
     /// A thumbnail's longer side, in pixels.
     static constexpr int thumbnailPixelSize = 96;
     /// The thumbnail cache's limits: images, and bytes at four a pixel.
@@ -50,11 +61,13 @@ public:
     static constexpr qint64 thumbnailCacheCostLimit = 16'777'216;
     static constexpr QStringView historyFileName = u"clipboard.json";
     static constexpr QStringView imageFolderName = u"clipboard-images";
+    static constexpr QStringView textFolderName = u"clipboard-texts";
 
     /// Starts the read of `filePath` ("clipboard.json" in the store folder when
-    /// empty). The image folder is "clipboard-images" in the store folder,
-    /// whatever `filePath` is; it is made private (mode 0700), and refused,
-    /// keeping no images, when it is a symbolic link or another user's.
+    /// empty). The image and text folders are in the store folder, whatever
+    /// `filePath` is; they are made private (mode 0700), and refused, keeping
+    /// no images or text files, when a symbolic link or another user's. Only
+    /// the store folder's own history clears files no entry names.
     /// `clock` stamps repeated copies and must outlive the store.
     explicit ClipboardStore(Clock& clock, const QString& filePath = {}, QObject* parent = nullptr);
     ~ClipboardStore() override;
@@ -71,11 +84,29 @@ public:
     /// The image folder; empty when it could not be made private.
     const QString& imagesDir() const { return m_imagesDir; }
 
+    /// The folder of long texts; empty when it could not be made private
+    /// (long texts then stay in the history file).
+    const QString& textsDir() const { return m_textsDir; }
+
+    /// The budget the prune keeps to; `historyByteBudget` unless set (tests
+    /// set a small one). It applies from the next change.
+    qint64 byteBudget() const { return m_byteBudget; }
+    void setByteBudget(qint64 bytes) { m_byteBudget = bytes; }
+
     /// Records a captured entry at the front. A copy of an existing entry
     /// (same kind, text and image name) folds into it instead: that entry
     /// moves to the front with the capture's time and keeps its id and pin.
     /// Then prunes and saves; an image entry's thumbnail is made ahead.
+    /// Reads the whole text: a capture passes facts made off the main thread.
     void add(ClipboardEntry entry);
+    /// The same with `entry`'s facts (`ClipboardEntryFacts::of`) made already.
+    void add(ClipboardEntry entry, ClipboardEntryFacts facts);
+
+    /// Records `entry` as the image `png`: when an image entry's file holds
+    /// the same bytes, that entry folds in as `add` folds a repeated copy;
+    /// else `png` is saved as a new file first. False, recording nothing,
+    /// when the file cannot be written or the store went meanwhile.
+    QCoro::Task<bool> addImage(ClipboardEntry entry, QByteArray png);
 
     /// Flips the pin of the entry with `id` in place and saves; an unknown
     /// id changes and writes nothing.
@@ -86,8 +117,8 @@ public:
     void deleteEntry(const QUuid& id);
 
     /// Writes `png` as a new file of the image folder (mode 0600, replaced
-    /// atomically, on a worker thread) and answers its name; none when it
-    /// cannot be written.
+    /// atomically, on the writer thread, after the start-up read) and answers
+    /// its name; none when it cannot be written.
     QCoro::Task<std::optional<QString>> saveImage(QByteArray png);
 
     /// The cached thumbnail of the image named `imageRelativePath`, without
@@ -125,19 +156,27 @@ private:
     struct LoadedHistory;
     struct FileEntries;
 
+    static LoadedHistory readStored(ClipboardHistoryCodec::Stored stored, const QString& imagesDir,
+                                    const QString& textsDir, bool sweep);
     void load();
     void applyLoaded(LoadedHistory loaded);
-    void insertAtFront(ClipboardEntry entry, std::optional<QString> foldText);
-    void prune();
-    void removeImageFiles(const QList<ClipboardEntry>& entries) const;
+    QStringList prune();
+    std::optional<QString> writeTextFile(const QString& text) const;
+    QStringList filesOf(const ClipboardEntry& entry, const ClipboardEntryFacts& facts) const;
+    void removeFilesAfterWrite(const QStringList& paths) const;
+    QCoro::Task<std::optional<QString>> findImage(QByteArray png);
     qsizetype indexOf(const QUuid& id) const;
 
     Clock& m_clock;
     QList<ClipboardEntry> m_entries;
-    // Each entry's text in normalization form C, at the same index: repeated
-    // copies are found without normalizing long texts again.
-    QList<std::optional<QString>> m_foldTexts;
+    // What is kept beside each entry, at the same index.
+    QList<ClipboardEntryFacts> m_facts;
     QString m_imagesDir;
+    QString m_textsDir;
+    qint64 m_byteBudget = historyByteBudget;
+    // Whether the start-up read clears the folders: only for the history
+    // that lives beside them.
+    bool m_sweepsFolders = false;
     ClipboardThumbnailCache m_imageCache;
     bool m_loading = true;
     // The file's entries as the writer thread read them, while the read is

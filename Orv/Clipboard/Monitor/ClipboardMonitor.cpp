@@ -55,8 +55,9 @@ ClipboardEntry newEntry(ClipboardEntry::Kind kind, Clock& clock) {
     return entry;
 }
 
-/// The PNG bytes of the copy: the owner's PNG unchanged, else the first
-/// other image it offers that decodes, converted off the main thread. None
+/// The PNG bytes of the copy: the owner's PNG unchanged when it is one, else
+/// the first other image it offers that decodes, converted off the main
+/// thread. None
 /// with `Done` when the copy must record nothing (a read failed, or the
 /// image claims more than the decoding limit), none with `Next` when the
 /// copy holds no usable image.
@@ -68,7 +69,11 @@ struct ImageRead {
 QCoro::Task<ImageRead> readImagePng(Clipboard& clipboard, QStringList targets) {
     if (targets.contains(pngTarget)) {
         std::optional<QByteArray> png = co_await clipboard.data(Selection::Clipboard, pngTarget);
-        co_return ImageRead{Step::Done, std::move(png)};
+        if (!png)
+            co_return ImageRead{Step::Done, std::nullopt};
+        // Any bytes may come under that name; only a picture is an image.
+        if (ClipboardImageFiles::isPng(*png))
+            co_return ImageRead{Step::Done, std::move(png)};
     }
     for (const QString& target : decodableImageTargets(targets)) {
         const std::optional<QByteArray> data =
@@ -91,6 +96,28 @@ struct FilesRead {
     Step step = Step::Next;
     std::optional<QStringList> paths;
 };
+
+/// A text copy made ready for the store: decoding, normalizing and
+/// measuring take tens of milliseconds for a long text, so they run off the
+/// main thread.
+struct CapturedText {
+    ClipboardEntry entry;
+    ClipboardEntryFacts facts;
+};
+
+/// Texts longer than this many bytes are made ready on the thread pool.
+constexpr qsizetype offThreadTextBytes = 64 * 1024;
+
+/// `entry` holding the text of `bytes`; none when the text is blank.
+std::optional<CapturedText> capturedText(ClipboardEntry entry, QLatin1StringView target,
+                                         const QByteArray& bytes) {
+    QString text = ClipboardText::decode(target, bytes);
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    entry.text = std::move(text);
+    ClipboardEntryFacts facts = ClipboardEntryFacts::of(entry);
+    return CapturedText{std::move(entry), std::move(facts)};
+}
 
 QCoro::Task<FilesRead> readCopiedFiles(Clipboard& clipboard, QStringList targets) {
     using ListReader = std::optional<QStringList> (*)(const QByteArray&);
@@ -185,12 +212,7 @@ QCoro::Task<> ClipboardMonitor::capture() {
     if (image.step == Step::Done) {
         if (!self || !image.png || !self->m_store)
             co_return;
-        const std::optional<QString> name = co_await self->m_store->saveImage(*image.png);
-        if (!self || !name || !self->m_store)
-            co_return;
-        ClipboardEntry entry = newEntry(ClipboardEntry::Kind::Image, clock);
-        entry.imageRelativePath = *name;
-        self->m_store->add(std::move(entry));
+        co_await self->m_store->addImage(newEntry(ClipboardEntry::Kind::Image, clock), *image.png);
         co_return;
     }
 
@@ -209,13 +231,24 @@ QCoro::Task<> ClipboardMonitor::capture() {
         co_return;
     }
 
-    const std::optional<QString> text =
-        co_await ClipboardText::read(clipboard, Selection::Clipboard, *targets);
-    if (!self || !text || text->trimmed().isEmpty() || !self->m_store)
+    const std::optional<QLatin1StringView> textTarget = ClipboardText::offeredTarget(*targets);
+    if (!textTarget)
         co_return;
-    ClipboardEntry entry = newEntry(ClipboardEntry::Kind::Text, clock);
-    entry.text = *text;
-    self->m_store->add(std::move(entry));
+    const std::optional<QByteArray> bytes =
+        co_await clipboard.data(Selection::Clipboard, *textTarget);
+    if (!self || !bytes || !self->m_store)
+        co_return;
+    const ClipboardEntry entry = newEntry(ClipboardEntry::Kind::Text, clock);
+    // Not a conditional expression: GCC 12 mishandles the lifetimes of
+    // temporaries around a co_await inside one.
+    std::optional<CapturedText> captured;
+    if (bytes->size() > offThreadTextBytes)
+        captured = co_await QtConcurrent::run(&capturedText, entry, *textTarget, *bytes);
+    else
+        captured = capturedText(entry, *textTarget, *bytes);
+    if (!self || !captured || !self->m_store)
+        co_return;
+    self->m_store->add(std::move(captured->entry), std::move(captured->facts));
 }
 
 } // namespace Orv

@@ -21,14 +21,16 @@ class ClipboardStore;
 ///
 /// Twice a second it compares the clipboard's change count with the one it
 /// saw last, and only when that moved reads the clipboard, once, into the
-/// store. Copies that other programs mark as transient, concealed or
+/// store. An image copy equal to a stored image moves that entry to the
+/// front. Copies that other programs mark as transient, concealed or
 /// generated, or as a password manager's secret, are left out. Orv's own
 /// writes count as copies: an entry put back is recorded again. What the
 /// clipboard holds before `start` is never recorded. There is no stop: the
 /// monitor polls for as long as it exists.
 ///
 /// Main thread only; reads run on the clipboard's own reader, image
-/// conversion on the thread pool.
+/// conversion and the decoding of a long text on the thread pool, so a copy
+/// of tens of megabytes never holds up the main thread.
 class ClipboardMonitor final : public QObject {
     Q_OBJECT
 

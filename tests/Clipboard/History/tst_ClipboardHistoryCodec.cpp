@@ -2,6 +2,7 @@
 // "clipboard.json": which files are read, and what is written.
 
 #include "Clipboard/History/ClipboardHistoryCodec.h"
+#include "Clipboard/History/ClipboardTextFiles.h"
 #include "OrvTest.h"
 
 #include <QJsonArray>
@@ -154,6 +155,39 @@ private Q_SLOTS:
         QCOMPARE(reread->size(), 1);
         QCOMPARE(reread->constFirst().text->size(), entry.text->size());
         QVERIFY(reread->constFirst() == entry);
+    }
+
+    // A text kept in a file of its own: the object holds its beginning and
+    // the file's name; the reader without text files takes the beginning.
+    void write_namesTheTextFileAndKeepsTheBeginning() {
+        using Orv::ClipboardTextFiles;
+        const QString longText = QString(ClipboardTextFiles::inlineTextLimit * 2, u'a');
+        const QString name = ClipboardTextFiles::newTextName();
+        const QDateTime at(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
+        const ClipboardHistoryCodec::History history = {
+            {QUuid::createUuid(), ClipboardEntry::Kind::Text, longText, std::nullopt, at, false},
+            {QUuid::createUuid(), ClipboardEntry::Kind::Text, u"short"_qs, std::nullopt, at, true}};
+        const std::optional<QByteArray> written =
+            ClipboardHistoryCodec::write(history, {name, std::nullopt}, Json::Format::Pretty);
+        QVERIFY(written);
+        const QJsonArray array = Json::parse(*written)->toArray();
+        QCOMPARE(array[0].toObject().value(u"textFile"_qs).toString(), name);
+        QCOMPARE(array[0].toObject().value(u"text"_qs).toString(),
+                 longText.first(ClipboardTextFiles::previewLength));
+        QVERIFY(!array[1].toObject().contains(u"textFile"_qs));
+
+        const auto earlier = decodeBytes(*written);
+        QVERIFY(earlier);
+        QCOMPARE(earlier->at(0).text,
+                 std::optional(longText.first(ClipboardTextFiles::previewLength)));
+        const auto stored = ClipboardHistoryCodec::decodeStored(*Json::parse(*written));
+        QVERIFY(stored);
+        QCOMPARE(stored->textFiles, (ClipboardHistoryCodec::TextFiles{name, std::nullopt}));
+        // A name that is not a string names nothing, and refuses nothing.
+        const auto odd = ClipboardHistoryCodec::decodeStored(
+            *Json::parse("[" + element(R"(, "text": "a", "textFile": 7)") + "]"));
+        QVERIFY(odd);
+        QCOMPARE(odd->textFiles, (ClipboardHistoryCodec::TextFiles{std::nullopt}));
     }
 };
 

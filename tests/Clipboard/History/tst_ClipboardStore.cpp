@@ -4,6 +4,7 @@
 
 #include "Clipboard/History/ClipboardImageFiles.h"
 #include "Clipboard/History/ClipboardStore.h"
+#include "Clipboard/History/ClipboardTextFiles.h"
 #include "ClipboardFixtures.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
@@ -20,6 +21,7 @@
 using Orv::ClipboardEntry;
 using Orv::ClipboardImageFiles;
 using Orv::ClipboardStore;
+using Orv::ClipboardTextFiles;
 using Orv::FakeClock;
 using Orv::StorePersistenceQueue;
 using namespace Orv::Testing;
@@ -45,6 +47,18 @@ History textEntries(int count, const QDateTime& newest, bool pinned) {
     for (int i = 0; i < count; ++i)
         entries.append(textEntry(QStringLiteral("entry %1").arg(i), newest.addSecs(-i), pinned));
     return entries;
+}
+
+// `size` units: `label` repeated, so entries tell apart by their first letter.
+QString sizedText(const QString& label, qsizetype size) {
+    return label.repeated(size / label.size() + 1).first(size);
+}
+
+// The names of the files in `folder`, sorted.
+QStringList filesIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -376,6 +390,241 @@ private Q_SLOTS:
         QCOMPARE(reopened.entries()[0].text, std::optional(huge));
     }
 
+    // A long copy is written once to a file of its own; the history file
+    // holds its beginning, which an earlier version reads as the entry's text.
+    void longText_isKeptInAFileOfItsOwn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("past the limit") << sizedText(u"long "_qs, 200 * 1024) + u"\nend"_qs;
+        QTest::newRow("a surrogate pair across the kept beginning")
+            << QString(ClipboardTextFiles::previewLength - 1, u'x') + u"\U0001F600"_qs +
+                   QString(ClipboardTextFiles::inlineTextLimit, u'y');
+        QTest::newRow("accents and scripts")
+            << sizedText(u"caf\u00e9 \u65e5\u672c "_qs, ClipboardTextFiles::inlineTextLimit + 1);
+    }
+    void longText_isKeptInAFileOfItsOwn() {
+        QFETCH(QString, text);
+        const ClipboardEntry entry = textEntry(text, m_clock->now());
+        {
+            ClipboardStore store(*m_clock);
+            waitForLoad(store);
+            store.add(textEntry(u"short"_qs, m_clock->now()));
+            store.add(entry);
+            finishTurnAndWrites();
+            // Another change rewrites the history, not the text.
+            store.togglePin(entry.id);
+            finishTurnAndWrites();
+        }
+        const QByteArray file = readFileBytes(historyPath());
+        QVERIFY2(file.size() < 4 * ClipboardTextFiles::previewLength, file.left(200).constData());
+        const History earlier = readHistory(historyPath()).value_or(History());
+        QCOMPARE(earlier.size(), 2);
+        QCOMPARE(earlier[0].id, entry.id);
+        QVERIFY(earlier[0].pinned);
+        QCOMPARE(earlier[0].text, std::optional(ClipboardTextFiles::preview(text)));
+        QVERIFY(!earlier[0].text->back().isHighSurrogate());
+        QCOMPARE(earlier[1].text, std::optional(u"short"_qs));
+
+        const QStringList texts = filesIn(textsDir());
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(readFileBytes(textsDir() + u'/' + texts[0]), text.toUtf8());
+        QCOMPARE(QFile::permissions(textsDir() + u'/' + texts[0]), privateFile);
+
+        ClipboardStore reopened(*m_clock);
+        waitForLoad(reopened);
+        QCOMPARE(reopened.entries().size(), 2);
+        QCOMPARE(reopened.entries()[0].text, std::optional(text));
+        // Deleting it removes its file, once the history no longer names it.
+        reopened.deleteEntry(entry.id);
+        finishTurnAndWrites();
+        QVERIFY(filesIn(textsDir()).isEmpty());
+    }
+
+    // A history an earlier version wrote, long texts inside, loads whole and
+    // its long texts move out at once.
+    void earlierHistory_loadsWholeAndItsLongTextsMoveOut() {
+        const QString text = sizedText(u"earlier "_qs, 300 * 1024);
+        const History file = {textEntry(u"short"_qs, m_clock->now().addSecs(-5)),
+                              textEntry(text, m_clock->now().addSecs(-10))};
+        QVERIFY(writeStoreHistory(file));
+        {
+            ClipboardStore store(*m_clock);
+            waitForLoad(store);
+            QVERIFY(store.entries() == file);
+            finishTurnAndWrites();
+        }
+        QVERIFY(readFileBytes(historyPath()).size() < 4 * ClipboardTextFiles::previewLength);
+        ClipboardStore reopened(*m_clock);
+        waitForLoad(reopened);
+        QVERIFY(reopened.entries() == file);
+    }
+
+    // Past the byte budget the oldest unpinned entries go, with their files;
+    // each step is "label:size", "label:size:pinned" or "label:image".
+    void byteBudget_prunesTheOldestUnpinned_data() {
+        QTest::addColumn<QStringList>("added"); // oldest first; an image takes 1,000 bytes
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<QStringList>("kept"); // in list order
+        QTest::newRow("the oldest go first")
+            << QStringList{u"A:300"_qs, u"B:300"_qs, u"C:300"_qs, u"D:300"_qs} << qint64(1000)
+            << QStringList{u"D"_qs, u"C"_qs, u"B"_qs};
+        QTest::newRow("pinned bytes count and stay")
+            << QStringList{u"A:300:pinned"_qs, u"B:300"_qs, u"C:300"_qs, u"D:300"_qs}
+            << qint64(1000) << QStringList{u"A"_qs, u"D"_qs, u"C"_qs};
+        QTest::newRow("the newest stays, alone past the budget")
+            << QStringList{u"A:300"_qs, u"B:5000"_qs} << qint64(1000) << QStringList{u"B"_qs};
+        QTest::newRow("the newest stays, pinned ones filling the budget")
+            << QStringList{u"A:900:pinned"_qs, u"B:300"_qs, u"C:300"_qs} << qint64(1000)
+            << QStringList{u"A"_qs, u"C"_qs};
+        QTest::newRow("an image counts its file")
+            << QStringList{u"A:300"_qs, u"B:300"_qs, u"I:image"_qs} << qint64(1000)
+            << QStringList{u"I"_qs};
+        QTest::newRow("an old image goes with its file")
+            << QStringList{u"I:image"_qs, u"A:300"_qs, u"B:300"_qs} << qint64(1500)
+            << QStringList{u"B"_qs, u"A"_qs};
+        QTest::newRow("within the budget nothing goes")
+            << QStringList{u"A:300"_qs, u"B:300"_qs} << qint64(600)
+            << QStringList{u"B"_qs, u"A"_qs};
+    }
+    void byteBudget_prunesTheOldestUnpinned() {
+        QFETCH(QStringList, added);
+        QFETCH(qint64, budget);
+        QFETCH(QStringList, kept);
+        ClipboardStore store(*m_clock);
+        waitForLoad(store);
+        QByteArray png = encodedImage({4, 4}, "png");
+        png.append(QByteArray(1000 - png.size(), '\0'));
+        store.setByteBudget(budget);
+        QHash<QUuid, QString> labels;
+        QString imageName;
+        for (const QString& step : std::as_const(added)) {
+            const QStringList parts = step.split(u':');
+            m_clock->advance(std::chrono::seconds(1));
+            if (parts[1] == u"image"_qs) {
+                const ClipboardEntry image = imageEntry({}, m_clock->now());
+                QVERIFY(QCoro::waitFor(store.addImage(image, png)));
+                imageName = *store.entries().constFirst().imageRelativePath;
+                labels.insert(image.id, parts[0]);
+                continue;
+            }
+            const ClipboardEntry entry =
+                textEntry(sizedText(parts[0], parts[1].toInt()), m_clock->now(), parts.size() > 2);
+            labels.insert(entry.id, parts[0]);
+            store.add(entry);
+        }
+        finishTurnAndWrites();
+        QStringList listed;
+        for (const ClipboardEntry& entry : store.entries())
+            listed.append(labels.value(entry.id));
+        QCOMPARE(listed, kept);
+        if (!imageName.isEmpty())
+            QCOMPARE(QFile::exists(imagesDir() + u'/' + imageName), kept.contains(u"I"_qs));
+        QCOMPARE(idsOf(readHistory(historyPath()).value_or(History())), idsOf(store.entries()));
+    }
+
+    // At start the folders lose what a killed process left: files no entry
+    // names and the temporary files of unfinished writes; nothing else.
+    void startup_removesFilesNoEntryNames_data() {
+        QTest::addColumn<QString>("history"); // "names them", "none", "unreadable"
+        QTest::addColumn<bool>("namedStay");
+        QTest::addColumn<bool>("leftoversGo");
+        QTest::newRow("a history naming two of them") << u"names them"_qs << true << true;
+        QTest::newRow("no history file") << u"none"_qs << false << true;
+        QTest::newRow("a history that does not decode") << u"unreadable"_qs << true << false;
+    }
+    void startup_removesFilesNoEntryNames() {
+        QFETCH(QString, history);
+        QFETCH(bool, namedStay);
+        QFETCH(bool, leftoversGo);
+        QVERIFY(QDir().mkpath(imagesDir()) && QDir().mkpath(textsDir()));
+        const QString named = ClipboardImageFiles::newImageName();
+        const QString namedText = ClipboardTextFiles::newTextName();
+        const QString orphan = ClipboardImageFiles::newImageName();
+        const QString orphanText = ClipboardTextFiles::newTextName();
+        const QStringList leftovers = {
+            imagesDir() + u'/' + orphan, imagesDir() + u'/' + orphan + u".tmp-a1B2c3"_qs,
+            imagesDir() + u'/' + named + u".tmp-Zz9yX8"_qs, textsDir() + u'/' + orphanText,
+            textsDir() + u'/' + orphanText.toLower() + u".tmp-q0W9e8"_qs};
+        // Not names the folders give: they stay whatever the history holds.
+        const QStringList others = {
+            imagesDir() + u"/notes.png"_qs, imagesDir() + u'/' + orphan + u".tmp-short"_qs,
+            imagesDir() + u'/' + orphan + u".tmp-a1B2c3.bak"_qs, textsDir() + u"/readme.txt"_qs};
+        for (const QString& path : leftovers + others)
+            QVERIFY(writeFileBytes(path, "left"));
+        QVERIFY(writeFileBytes(imagesDir() + u'/' + named, encodedImage({4, 4}, "png")));
+        const QString text = sizedText(u"named "_qs, ClipboardTextFiles::inlineTextLimit + 10);
+        QVERIFY(writeFileBytes(textsDir() + u'/' + namedText, text.toUtf8()));
+        // A link under a folder's name is no file of its own.
+        const QString linked = imagesDir() + u'/' + ClipboardImageFiles::newImageName();
+        QVERIFY(QFile::link(m_environment->root(), linked));
+        QVERIFY(QDir().mkpath(storeFolder()));
+        if (history == u"names them"_qs) {
+            const History entries = {imageEntry(named, m_clock->now()),
+                                     textEntry(text, m_clock->now())};
+            const std::optional<QByteArray> bytes = Orv::ClipboardHistoryCodec::write(
+                entries, {std::nullopt, namedText}, Orv::Json::Format::Pretty);
+            QVERIFY(bytes && writeFileBytes(historyPath(), *bytes));
+        } else if (history == u"unreadable"_qs) {
+            QVERIFY(writeFileBytes(historyPath(), "[{"));
+        }
+
+        std::optional<LogCapture> log;
+        if (history == u"unreadable"_qs)
+            log.emplace();
+        ClipboardStore store(*m_clock);
+        waitForLoad(store);
+        finishTurnAndWrites();
+        if (history == u"names them"_qs)
+            QCOMPARE(store.entries().constLast().text, std::optional(text));
+        for (const QString& path : leftovers)
+            QVERIFY2(QFile::exists(path) != leftoversGo, qPrintable(path));
+        for (const QString& path : others)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(QFile::exists(imagesDir() + u'/' + named), namedStay);
+        QCOMPARE(QFile::exists(textsDir() + u'/' + namedText), namedStay);
+        QVERIFY(QFileInfo(linked).isSymLink());
+    }
+
+    // A picture copied again folds into the entry holding the same bytes.
+    void addImage_foldsACopyOfTheSameBytes_data() {
+        QTest::addColumn<bool>("fromTheFile"); // the first copy is in the history file
+        QTest::addColumn<bool>("sameBytes");   // else as many bytes, one changed
+        QTest::newRow("same bytes") << false << true;
+        QTest::newRow("same bytes as an image read at start") << true << true;
+        QTest::newRow("same size, other bytes") << false << false;
+    }
+    void addImage_foldsACopyOfTheSameBytes() {
+        QFETCH(bool, fromTheFile);
+        QFETCH(bool, sameBytes);
+        const QByteArray png = encodedImage({16, 16}, "png");
+        QByteArray second = png;
+        if (!sameBytes)
+            second[second.size() - 5] = char(second[second.size() - 5] ^ 0x55);
+        ClipboardEntry first = imageEntry({}, m_clock->now().addSecs(-60), true);
+        if (fromTheFile) {
+            first.imageRelativePath = ClipboardImageFiles::newImageName();
+            QVERIFY(QDir().mkpath(imagesDir()));
+            QVERIFY(writeFileBytes(imagesDir() + u'/' + *first.imageRelativePath, png));
+            QVERIFY(writeStoreHistory({first}));
+        }
+        ClipboardStore store(*m_clock);
+        waitForLoad(store);
+        if (!fromTheFile)
+            QVERIFY(QCoro::waitFor(store.addImage(first, png)));
+        store.add(textEntry(u"between"_qs, m_clock->now()));
+        m_clock->advance(std::chrono::minutes(1));
+        const ClipboardEntry again = imageEntry({}, m_clock->now());
+        QVERIFY(QCoro::waitFor(store.addImage(again, second)));
+        finishTurnAndWrites();
+
+        const History& entries = store.entries();
+        QCOMPARE(entries.size(), sameBytes ? 2 : 3);
+        QCOMPARE(entries[0].id, sameBytes ? first.id : again.id);
+        QCOMPARE(entries[0].createdAt, m_clock->now());
+        QCOMPARE(entries[0].pinned, sameBytes);
+        QCOMPARE(filesIn(imagesDir()).size(), sameBytes ? 1 : 2);
+        QCOMPARE(readFileBytes(imagesDir() + u'/' + *entries[0].imageRelativePath), second);
+    }
+
     void saveImage_writesAPrivateFileUnderANewName() {
         ClipboardStore store(*m_clock);
         waitForLoad(store);
@@ -491,6 +740,7 @@ private:
     QString storeFolder() const { return m_environment->dataHome() + QStringLiteral("/orv"); }
     QString historyPath() const { return storeFolder() + QStringLiteral("/clipboard.json"); }
     QString imagesDir() const { return storeFolder() + QStringLiteral("/clipboard-images"); }
+    QString textsDir() const { return storeFolder() + QStringLiteral("/clipboard-texts"); }
 
     std::unique_ptr<StoreTestEnvironment> m_environment;
     std::unique_ptr<FakeClock> m_clock;

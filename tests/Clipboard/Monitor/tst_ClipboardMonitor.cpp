@@ -12,6 +12,7 @@
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
 
+#include <QDir>
 #include <QImage>
 #include <QThreadPool>
 
@@ -147,6 +148,19 @@ private Q_SLOTS:
         QTest::newRow("an image that does not decode counts as none")
             << Offers{{u"image/gif"_s, "not a picture"}, utf8(u"caption"_s)}
             << Recorded{{Kind::Text, u"caption"_s}};
+        QTest::newRow("image/png that is no PNG falls to the text")
+            << Offers{{u"image/png"_s, "flap!"}, utf8(u"caption"_s)}
+            << Recorded{{Kind::Text, u"caption"_s}};
+        QTest::newRow("image/png that is no PNG falls to another image")
+            << Offers{{u"image/png"_s, "flap!"}, {u"image/jpeg"_s, encodedImage({8, 8}, "jpeg")}}
+            << Recorded{{Kind::Image, QString()}};
+        QTest::newRow("image/png that is no PNG alone records nothing")
+            << Offers{{u"image/png"_s, "flap!"}} << Recorded{};
+        const QString longText = u"long copy "_s.repeated(20'000) + u"\nend"_s;
+        QTest::newRow("a long text is recorded whole")
+            << Offers{utf8(longText)} << Recorded{{Kind::Text, longText}};
+        QTest::newRow("a long blank text records nothing")
+            << Offers{utf8(QString(200'000, u' '))} << Recorded{};
         QTest::newRow("an image header past the limit records nothing")
             << Offers{{u"image/jpeg"_s, jpegClaimingAHugePicture()}, utf8(u"caption"_s)}
             << Recorded{};
@@ -248,6 +262,33 @@ private Q_SLOTS:
         QVERIFY(!entry.text);
         QCOMPARE(m_clipboard->dataReads(), QStringList{u"image/png"_s});
         QCOMPARE(readFileBytes(m_store->imagesDir() + u'/' + *entry.imageRelativePath), png);
+    }
+
+    // The same picture copied again moves its entry to the front, keeping
+    // one file, as a repeated text does.
+    void samePictureAgain_foldsIntoItsEntry() {
+        startMonitor();
+        const QByteArray png = encodedImage({40, 30}, "png");
+        m_clipboard->offer({{u"image/png"_s, png}});
+        tickAndFinish();
+        QTRY_VERIFY(!m_monitor->isCapturing());
+        QCOMPARE(m_store->entries().size(), 1);
+        const ClipboardEntry first = m_store->entries().constFirst();
+        m_clipboard->offer({utf8(u"between"_s)});
+        tickAndFinish();
+        QTRY_VERIFY(!m_monitor->isCapturing());
+        m_clipboard->offer({{u"image/png"_s, QByteArray(png.constData(), png.size())}});
+        tickAndFinish();
+        QTRY_VERIFY(!m_monitor->isCapturing());
+
+        QCOMPARE(m_store->entries().size(), 2);
+        const ClipboardEntry& front = m_store->entries().constFirst();
+        QCOMPARE(front.id, first.id);
+        QCOMPARE(front.imageRelativePath, first.imageRelativePath);
+        QCOMPARE(front.createdAt, m_clock->now());
+        QCOMPARE(m_store->entries()[1].text, std::optional(u"between"_s));
+        Orv::StorePersistenceQueue::shared().waitForQueuedWork();
+        QCOMPARE(QDir(m_store->imagesDir()).entryList(QDir::Files).size(), 1);
     }
 
     void anotherImageType_isStoredAsPng() {
