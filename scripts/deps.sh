@@ -27,7 +27,7 @@ PACKAGES=(
   qt6-image-formats-plugins
   # test and benchmark tools (clang builds the libFuzzer targets only)
   clang-14 libclang-rt-14-dev libbenchmark-dev libsimdjson-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils
-  x11-xserver-utils desktop-file-utils
+  x11-xserver-utils desktop-file-utils xterm
   dbus-daemon
   # locale sources: tests compile a German locale with localedef to check
   # texts under a decimal comma

@@ -66,7 +66,7 @@ struct LinuxAppPlatform::Parts {
     // Focus mode's overlays move on and off the screens without a round trip.
     X11UnmanagedMoves unmanagedMoves;
     LinuxClipboard clipboard;
-    X11PasteKeystroke pasteKeystroke{layout};
+    X11PasteKeystroke pasteKeystroke{layout, windows};
     ProcProcessReader processes;
     X11RunningApps runningApps{processes, &screens, clock};
     XdgApplicationLauncher launcher;

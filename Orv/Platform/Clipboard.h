@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Platform/PasteTarget.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -50,8 +52,14 @@ public:
 
     /// Puts the file at the absolute `path` on the clipboard as a copied file
     /// ("text/uri-list" with its one file URL, and the file managers'
-    /// "x-special/gnome-copied-files"), replacing what it held.
+    /// "x-special/gnome-copied-files") and, as file managers do, as its path
+    /// in plain text for programs that paste text only, replacing what it
+    /// held.
     virtual void setFileUrl(const QString& path) = 0;
+
+    /// Puts `text` on the PRIMARY selection as plain text, replacing what it
+    /// held, for programs that paste the selection (xterm on Shift+Insert).
+    virtual void setPrimaryText(const QString& text) = 0;
 
     /// Puts the PNG `bytes` on the clipboard under "image/png", unchanged,
     /// replacing what it held.
@@ -63,18 +71,22 @@ public:
 
     /// How a paste offer ended.
     enum class PasteOfferEnd {
-        /// Another program fetched the text (Orv's own reads do not count).
+        /// The program of the paste's target window fetched the text. Other
+        /// programs' fetches (a clipboard manager's, Orv's own reads) do not
+        /// count.
         Fetched,
         /// Another copy took the clipboard before any program fetched it.
         Replaced,
     };
 
-    /// Offers `text` as plain text for a paste, and calls `ended` on the
-    /// main thread once, when another program fetches it or another copy
-    /// replaces it. Finishes once the text is on offer, so a paste keystroke
-    /// sent then finds it. Where neither can be seen, the text is offered as
-    /// `setText` does and `ended` never runs; the caller bounds its wait.
-    virtual QCoro::Task<> offerTextForPaste(QString text,
+    /// Offers `text` as plain text for a paste into `target` (on PRIMARY
+    /// too when its keys read that), and calls `ended` on the main thread
+    /// once, when the program owning `target.window` fetches it or another
+    /// copy replaces it. Finishes once the text is on offer, so a paste
+    /// keystroke sent then finds it. Where neither can be seen, the text is
+    /// offered as `setText` (and `setPrimaryText`) do and `ended` never runs;
+    /// the caller bounds its wait.
+    virtual QCoro::Task<> offerTextForPaste(QString text, PasteTarget target,
                                             std::function<void(PasteOfferEnd)> ended) = 0;
 
     /// Whether changes of the CLIPBOARD selection are seen at all; false

@@ -43,7 +43,19 @@ QCoro::Task<> pasteAfterHiding(PasteServices services, PasteContentSource conten
                               "panel; the paste waits on the clipboard");
         co_return;
     }
-    services.keystroke.postPasteKeystroke();
+    // A window that cannot be named pastes on Ctrl+V, as most programs do.
+    const PasteTarget target = services.keystroke.pasteTarget().value_or(PasteTarget{});
+    if (target.readsPrimary()) {
+        // Its keys paste the selection: an image there would paste the older
+        // selected text instead.
+        if (made->kind == ClipboardContent::Kind::ImagePng) {
+            qCWarning(lcCommands, "orv: the focused terminal pastes text only; the image "
+                                  "waits on the clipboard");
+            co_return;
+        }
+        services.clipboard.setPrimaryText(made->text);
+    }
+    services.keystroke.postPasteKeystroke(target.keys);
 }
 
 } // namespace Orv

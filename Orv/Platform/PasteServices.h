@@ -44,7 +44,7 @@ void writeClipboard(Clipboard& clipboard, const ClipboardContent& content);
 struct PasteServices {
     /// The clipboard the pasted content goes through.
     Clipboard& clipboard;
-    /// Presses Ctrl+V in whatever application has the keyboard.
+    /// Presses the paste keys of whatever application has the keyboard.
     PasteKeystroke& keystroke;
     /// Times the pause between hiding the panel and pasting.
     Clock& clock;
@@ -72,11 +72,14 @@ using PasteContentSource = std::function<QCoro::Task<std::optional<ClipboardCont
 /// The paste into the application under the panel, in this order: hides the
 /// panel, waits `pasteDelayAfterHiding` on the clock and then until
 /// `keyboardIsBack` (at most `pasteKeyboardWait` more), asks `content`; only
-/// when it gives something, clears the clipboard, writes it and posts Ctrl+V.
-/// With nothing to write the clipboard keeps what it held and no key is
-/// sent. When the keyboard never came back, Ctrl+V is not posted either: it
-/// would reach whichever window the pointer is over, or none; the content
-/// waits on the clipboard. Starts and ends on the main thread.
+/// when it gives something, clears the clipboard, writes it and posts the
+/// paste keys of the window with the keyboard (`PasteKeystroke::pasteTarget`;
+/// Ctrl+V when it names none). For keys that paste PRIMARY the text (a
+/// file's path) goes there too; an image is not pasted there at all. With
+/// nothing to write the clipboard keeps what it held and no key is sent.
+/// When the keyboard never came back, no key is posted either: it would
+/// reach whichever window the pointer is over, or none; the content waits
+/// on the clipboard. Starts and ends on the main thread.
 QCoro::Task<> pasteAfterHiding(PasteServices services, PasteContentSource content);
 
 } // namespace Orv

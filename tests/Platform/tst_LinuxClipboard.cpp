@@ -30,6 +30,18 @@ private Q_SLOTS:
         QCOMPARE(offered->text(), u"1,234.5"_s);
     }
 
+    // A copied file is a file to a file manager and its path to a program
+    // that pastes text: a terminal, a text field.
+    void aFileIsOfferedAsItsPathToo() {
+        Orv::LinuxClipboard clipboard;
+        clipboard.setFileUrl(u"/home/me/notes and plans.txt"_s);
+        const QMimeData* offered = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        QVERIFY(offered);
+        QCOMPARE(offered->data(u"text/uri-list"_s),
+                 QByteArray("file:///home/me/notes%20and%20plans.txt\r\n"));
+        QCOMPARE(offered->text(), u"/home/me/notes and plans.txt"_s);
+    }
+
     void clearLeavesNothing() {
         Orv::LinuxClipboard clipboard;
         clipboard.setText(u"4"_s);

@@ -2,7 +2,8 @@
 // The paste into the focused application shared by the paste commands: the
 // order hide, wait, content, clear, write, keystroke; the wait for the
 // keyboard to come back; nothing written and no key sent when there is
-// nothing to paste; each kind of content written.
+// nothing to paste; each kind of content written; the keys of the window
+// pasted in, a terminal's among them.
 
 #include "OrvTest.h"
 #include "PasteSteps.h"
@@ -47,6 +48,7 @@ struct PasteFixture {
 Q_DECLARE_METATYPE(Orv::ClipboardContent)
 Q_DECLARE_METATYPE(Orv::FakeClipboard::Call)
 Q_DECLARE_METATYPE(Orv::Testing::PasteStep)
+Q_DECLARE_METATYPE(std::optional<Orv::PasteTarget>)
 
 class PasteServicesTest : public QObject {
     Q_OBJECT
@@ -117,6 +119,60 @@ private Q_SLOTS:
         const QList<Step> expected{{u"hide"_s, 0}, {u"content"_s, 80}};
         QCOMPARE(fixture.recorder.steps(), expected);
         QCOMPARE(fixture.clipboard.text(), u"what the user had"_s);
+    }
+
+    // The keys follow the window with the keyboard; a terminal that pastes
+    // the selection finds the text (a file's path) there too, and is sent no
+    // key for an image, which it would paste as the older selection.
+    void theKeysAreTheTargetWindows_data() {
+        QTest::addColumn<std::optional<PasteTarget>>("target");
+        QTest::addColumn<ClipboardContent>("content");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("primary"); // empty: PRIMARY untouched
+        using Keys = PasteTarget::Keys;
+        const auto text = ClipboardContent::plainText(u"echo hi"_s);
+        const QStringList written{u"hide"_s, u"content"_s, u"clear"_s, u"write"_s};
+        QTest::newRow("a text editor") << std::optional(PasteTarget{7, Keys::ControlV}) << text
+                                       << written + QStringList{u"keystroke"_s} << QString();
+        QTest::newRow("a window that cannot be named")
+            << std::optional<PasteTarget>() << text << written + QStringList{u"keystroke"_s}
+            << QString();
+        QTest::newRow("a VTE terminal")
+            << std::optional(PasteTarget{7, Keys::ControlShiftV}) << text
+            << written + QStringList{u"keystroke Ctrl+Shift+V"_s} << QString();
+        QTest::newRow("xterm, a text")
+            << std::optional(PasteTarget{7, Keys::ShiftInsert}) << text
+            << written + QStringList{u"primary"_s, u"keystroke Shift+Insert"_s} << u"echo hi"_s;
+        QTest::newRow("xterm, a file")
+            << std::optional(PasteTarget{7, Keys::ShiftInsert})
+            << ClipboardContent::file(u"/tmp/a b.txt"_s)
+            << written + QStringList{u"primary"_s, u"keystroke Shift+Insert"_s}
+            << u"/tmp/a b.txt"_s;
+        QTest::newRow("xterm, an image")
+            << std::optional(PasteTarget{7, Keys::ShiftInsert})
+            << ClipboardContent::imagePng("\x89PNG") << written << QString();
+    }
+    void theKeysAreTheTargetWindows() {
+        QFETCH(std::optional<PasteTarget>, target);
+        QFETCH(ClipboardContent, content);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, primary);
+        PasteFixture fixture;
+        fixture.recorder.target = target;
+        if (content.kind == ClipboardContent::Kind::ImagePng)
+            QTest::ignoreMessage(QtWarningMsg, "orv: the focused terminal pastes text only; the "
+                                               "image waits on the clipboard");
+        fixture.paste(content);
+        QStringList done;
+        for (const Step& step : fixture.recorder.steps())
+            done.append(step.what);
+        QCOMPARE(done, steps);
+        const QList<FakeClipboard::Offer> selection =
+            primary.isEmpty()
+                ? QList<FakeClipboard::Offer>()
+                : QList<FakeClipboard::Offer>{{u"UTF8_STRING"_s, primary.toUtf8()},
+                                              {u"text/plain;charset=utf-8"_s, primary.toUtf8()}};
+        QCOMPARE(fixture.clipboard.primaryOffers(), selection);
     }
 
     void eachKindIsWrittenAfterAClear_data() {

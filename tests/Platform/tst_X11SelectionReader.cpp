@@ -10,11 +10,13 @@
 #include "Platform/linux/X11SelectionReader.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QFutureWatcher>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <mutex>
@@ -59,10 +61,11 @@ std::optional<T> answerOf(QFuture<std::optional<T>> future) {
     return future.result();
 }
 
-/// What xclip reads of the CLIPBOARD's `target`; none when it fails.
-std::optional<QByteArray> xclipRead(const QString& target) {
+/// What xclip reads of `selection`'s `target`; none when it fails.
+std::optional<QByteArray> xclipRead(const QString& target,
+                                    const QString& selection = u"clipboard"_s) {
     QProcess xclip;
-    xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s, u"-t"_s, target});
+    xclip.start(u"xclip"_s, {u"-selection"_s, selection, u"-o"_s, u"-t"_s, target});
     if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, readWaitMs) ||
         xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0) {
         qWarning() << "xclip did not read" << target << xclip.readAllStandardError();
@@ -101,6 +104,9 @@ private Q_SLOTS:
             << 1 << u"text/uri-list"_s << QByteArray("file:///tmp/a%20b.txt\r\n");
         QTest::newRow("file, file manager list")
             << 1 << u"x-special/gnome-copied-files"_s << QByteArray("copy\nfile:///tmp/a%20b.txt");
+        // As a file manager's copy: a program that pastes text pastes the path.
+        QTest::newRow("file, its path as text")
+            << 1 << u"UTF8_STRING"_s << QByteArray("/tmp/a b.txt");
         QTest::newRow("image") << 2 << u"image/png"_s << png;
     }
     void eachWriteKind_isReadBack() {
@@ -122,9 +128,18 @@ private Q_SLOTS:
         QCOMPARE(answerOf(m_reader->read(Selection::Clipboard, target)), expected);
     }
 
-    // A paste offer tells of its end once: the first fetch by another
-    // program (not the reader's own read), or the loss of the selection.
-    void aPasteOffer_endsOnceFetchedOrReplaced() {
+    // A paste offer tells of its end once: the first fetch by the program of
+    // the paste's window, or the loss of CLIPBOARD. Fetches by other programs
+    // (xclip here, as a clipboard manager's) and the reader's own are served
+    // and go unheard. The program here is this test's Qt, its window one of
+    // Qt's.
+    void aPasteOffer_endsOnceFetchedByTheTargetOrReplaced_data() {
+        QTest::addColumn<bool>("primary");
+        QTest::newRow("CLIPBOARD, for Ctrl+V") << false;
+        QTest::newRow("PRIMARY too, for Shift+Insert") << true;
+    }
+    void aPasteOffer_endsOnceFetchedByTheTargetOrReplaced() {
+        QFETCH(bool, primary);
         std::mutex mutex;
         QList<Clipboard::PasteOfferEnd> ends;
         const auto heard = [&] {
@@ -135,22 +150,31 @@ private Q_SLOTS:
             std::lock_guard lock(mutex);
             ends.append(end);
         };
+        QWindow window;
+        window.create();
+        const PasteTarget target{quintptr(window.winId()), primary ? PasteTarget::Keys::ShiftInsert
+                                                                   : PasteTarget::Keys::ControlV};
         const auto offer = [&](const QByteArray& text) {
-            QFuture<bool> held = m_reader->offerText(text, ended);
+            QFuture<bool> held = m_reader->offerText(text, target, ended);
             return QTest::qWaitFor([&] { return held.isFinished(); }, readWaitMs) && held.result();
         };
+        const Selection selection = primary ? Selection::Primary : Selection::Clipboard;
+        const QString xclipSelection = primary ? u"primary"_s : u"clipboard"_s;
         QVERIFY(offer("snippet"));
-        QCOMPARE(answerOf(m_reader->read(Selection::Clipboard, u"UTF8_STRING"_s)),
-                 QByteArray("snippet"));
-        QCOMPARE(xclipRead(u"UTF8_STRING"_s), QByteArray("snippet"));
+        QCOMPARE(answerOf(m_reader->read(selection, u"UTF8_STRING"_s)), QByteArray("snippet"));
+        QCOMPARE(xclipRead(u"UTF8_STRING"_s, xclipSelection), QByteArray("snippet"));
+        QCOMPARE(xclipRead(u"text/plain;charset=utf-8"_s, xclipSelection), QByteArray("snippet"));
+        QCOMPARE(heard(), QList<Clipboard::PasteOfferEnd>());
+        const QClipboard::Mode mode = primary ? QClipboard::Selection : QClipboard::Clipboard;
+        QCOMPARE(QGuiApplication::clipboard()->text(mode), u"snippet"_s);
         QTRY_COMPARE(heard(), QList{Clipboard::PasteOfferEnd::Fetched});
-        QCOMPARE(xclipRead(u"text/plain;charset=utf-8"_s), QByteArray("snippet"));
+        QCOMPARE(xclipRead(u"UTF8_STRING"_s, u"clipboard"_s), QByteArray("snippet"));
 
         QVERIFY(offer("second"));
         QVERIFY(m_owner.start({}, {{u"UTF8_STRING"_s, "newer"}}));
         QTRY_COMPARE(heard(), (QList{Clipboard::PasteOfferEnd::Fetched,
                                      Clipboard::PasteOfferEnd::Replaced}));
-        QCOMPARE(xclipRead(u"UTF8_STRING"_s), QByteArray("newer"));
+        QCOMPARE(xclipRead(u"UTF8_STRING"_s, u"clipboard"_s), QByteArray("newer"));
         QCOMPARE(heard().size(), 2);
     }
 

@@ -13,7 +13,23 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace Orv::Testing {
+
+/// How a step log names a paste keystroke: "keystroke" for Ctrl+V, the
+/// keys after it for any other.
+inline QString keystrokeStep(PasteTarget::Keys keys) {
+    switch (keys) {
+    case PasteTarget::Keys::ControlV:
+        break;
+    case PasteTarget::Keys::ControlShiftV:
+        return QStringLiteral("keystroke Ctrl+Shift+V");
+    case PasteTarget::Keys::ShiftInsert:
+        return QStringLiteral("keystroke Shift+Insert");
+    }
+    return QStringLiteral("keystroke");
+}
 
 /// One step, with the milliseconds of the clock since the recorder was made.
 struct PasteStep {
@@ -43,13 +59,18 @@ public:
     /// Whether the window under the hidden panel has the keyboard again.
     std::function<bool()> keyboardIsBack;
 
+    /// What `pasteTarget` answers: a window pasting on Ctrl+V unless set.
+    std::optional<PasteTarget> target = PasteTarget{1, PasteTarget::Keys::ControlV};
+
     /// Notes the clipboard's calls since the last step ("clear" or "write"),
     /// then `what` unless it is empty.
     void record(const QString& what) {
         for (; m_clipboardCallsSeen < m_clipboard.calls().size(); ++m_clipboardCallsSeen) {
-            const bool clear = m_clipboard.calls().at(m_clipboardCallsSeen).kind ==
-                               FakeClipboard::Call::Kind::Clear;
-            append(clear ? QStringLiteral("clear") : QStringLiteral("write"));
+            const FakeClipboard::Call::Kind kind =
+                m_clipboard.calls().at(m_clipboardCallsSeen).kind;
+            append(kind == FakeClipboard::Call::Kind::Clear            ? QStringLiteral("clear")
+                   : kind == FakeClipboard::Call::Kind::SetPrimaryText ? QStringLiteral("primary")
+                                                                       : QStringLiteral("write"));
         }
         if (!what.isEmpty())
             append(what);
@@ -60,7 +81,8 @@ public:
 
     const QList<PasteStep>& steps() const { return m_steps; }
 
-    void postPasteKeystroke() override { record(QStringLiteral("keystroke")); }
+    std::optional<PasteTarget> pasteTarget() override { return target; }
+    void postPasteKeystroke(PasteTarget::Keys keys) override { record(keystrokeStep(keys)); }
     void postBackspaces(int count) override { record(QStringLiteral("backspaces:%1").arg(count)); }
 
 private:

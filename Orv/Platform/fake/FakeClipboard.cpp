@@ -28,18 +28,32 @@ void FakeClipboard::clear() {
     m_calls.append({Call::Kind::Clear, {}});
 }
 
+namespace {
+
+QList<FakeClipboard::Offer> textOffers(const QString& text) {
+    return {{u"UTF8_STRING"_s, text.toUtf8()}, {u"text/plain;charset=utf-8"_s, text.toUtf8()}};
+}
+
+} // namespace
+
 void FakeClipboard::setText(const QString& text) {
-    replaceOffers(
-        {{u"UTF8_STRING"_s, text.toUtf8()}, {u"text/plain;charset=utf-8"_s, text.toUtf8()}});
+    replaceOffers(textOffers(text));
     m_text = text;
     m_calls.append({Call::Kind::SetText, text});
 }
 
 void FakeClipboard::setFileUrl(const QString& path) {
     const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
-    replaceOffers(
-        {{u"text/uri-list"_s, url + "\r\n"}, {u"x-special/gnome-copied-files"_s, "copy\n" + url}});
+    replaceOffers(QList<Offer>{{u"text/uri-list"_s, url + "\r\n"},
+                               {u"x-special/gnome-copied-files"_s, "copy\n" + url}} +
+                  textOffers(path));
+    m_text = path;
     m_calls.append({Call::Kind::SetFileUrl, path});
+}
+
+void FakeClipboard::setPrimaryText(const QString& text) {
+    m_primaryOffers = textOffers(text);
+    m_calls.append({Call::Kind::SetPrimaryText, text});
 }
 
 void FakeClipboard::setImagePng(const QByteArray& bytes) {
@@ -50,8 +64,7 @@ void FakeClipboard::setImagePng(const QByteArray& bytes) {
 void FakeClipboard::setForms(const ClipboardForms& forms) {
     QList<Offer> offers;
     if (forms.text)
-        offers = {{u"UTF8_STRING"_s, forms.text->toUtf8()},
-                  {u"text/plain;charset=utf-8"_s, forms.text->toUtf8()}};
+        offers = textOffers(*forms.text);
     for (const auto& [target, bytes] : forms.data)
         offers.append({target, bytes});
     replaceOffers(std::move(offers));
@@ -59,14 +72,15 @@ void FakeClipboard::setForms(const ClipboardForms& forms) {
     m_calls.append({Call::Kind::SetForms, {}, {}, forms});
 }
 
-QCoro::Task<> FakeClipboard::offerTextForPaste(QString text,
+QCoro::Task<> FakeClipboard::offerTextForPaste(QString text, PasteTarget target,
                                                std::function<void(PasteOfferEnd)> ended) {
     // As on X, a newer offer drops the older one's listener unheard.
     m_pasteEnded = nullptr;
-    replaceOffers(
-        {{u"UTF8_STRING"_s, text.toUtf8()}, {u"text/plain;charset=utf-8"_s, text.toUtf8()}});
+    replaceOffers(textOffers(text));
+    if (target.readsPrimary())
+        m_primaryOffers = textOffers(text);
     m_text = text;
-    m_calls.append({Call::Kind::OfferTextForPaste, text});
+    m_calls.append({Call::Kind::OfferTextForPaste, text, {}, {}, target});
     m_pasteEnded = std::move(ended);
     co_return;
 }

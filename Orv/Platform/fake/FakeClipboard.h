@@ -28,15 +28,18 @@ public:
             SetFileUrl,
             SetImagePng,
             SetForms,
-            OfferTextForPaste
+            OfferTextForPaste,
+            SetPrimaryText
         } kind;
-        /// The text of a `SetText` or `OfferTextForPaste`, the path of a
-        /// `SetFileUrl`; empty otherwise.
+        /// The text of a `SetText`, `SetPrimaryText` or `OfferTextForPaste`,
+        /// the path of a `SetFileUrl`; empty otherwise.
         QString text;
         /// The bytes of a `SetImagePng`; empty otherwise.
         QByteArray bytes = {};
         /// The forms of a `SetForms`; empty otherwise.
         ClipboardForms forms = {};
+        /// The target of an `OfferTextForPaste`; the default otherwise.
+        PasteTarget target = {};
 
         friend bool operator==(const Call&, const Call&) = default;
     };
@@ -54,20 +57,24 @@ public:
     /// Holds `text` (offered as "UTF8_STRING" and "text/plain;charset=utf-8")
     /// and records the call.
     void setText(const QString& text) override;
-    /// Offers `path` as "text/uri-list" and "x-special/gnome-copied-files".
+    /// Offers `path` as "text/uri-list" and "x-special/gnome-copied-files",
+    /// and holds it as text.
     void setFileUrl(const QString& path) override;
+    /// Offers `text` on PRIMARY as "UTF8_STRING" and records the call.
+    void setPrimaryText(const QString& text) override;
     /// Offers `bytes` as "image/png".
     void setImagePng(const QByteArray& bytes) override;
 
     /// Holds the forms' text and offers their data, marker targets
     /// included; empty forms empty it.
     void setForms(const ClipboardForms& forms) override;
-    /// Holds `text` as `setText` does and keeps `ended` for
-    /// `fetchPasteOffer`; any other write, or `offer`, ends it as replaced.
-    QCoro::Task<> offerTextForPaste(QString text,
+    /// Holds `text` as `setText` does (on PRIMARY too when the target reads
+    /// it) and keeps `ended` for `fetchPasteOffer`; any other write, or
+    /// `offer`, ends it as replaced.
+    QCoro::Task<> offerTextForPaste(QString text, PasteTarget target,
                                     std::function<void(PasteOfferEnd)> ended) override;
-    /// Another program fetches the text `offerTextForPaste` offered: its
-    /// `ended` runs, once. Answers whether one was waiting.
+    /// The target window's program fetches the text `offerTextForPaste`
+    /// offered: its `ended` runs, once. Answers whether one was waiting.
     bool fetchPasteOffer();
 
     bool watchesChanges() const override { return m_watches; }
@@ -91,6 +98,8 @@ public:
 
     /// The plain text held; none when it holds none.
     const std::optional<QString>& text() const { return m_text; }
+    /// What PRIMARY offers, target and data, in order.
+    const QList<Offer>& primaryOffers() const { return m_primaryOffers; }
     /// Every write so far, oldest first.
     const QList<Call>& calls() const { return m_calls; }
     /// How many reads (targets and data) were asked for so far.

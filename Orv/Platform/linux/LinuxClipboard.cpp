@@ -48,7 +48,13 @@ void LinuxClipboard::setFileUrl(const QString& path) {
     // operation first.
     offer->setData(u"text/uri-list"_s, url + "\r\n");
     offer->setData(u"x-special/gnome-copied-files"_s, "copy\n" + url);
+    // A terminal or a text field pastes the path, as from a file manager's copy.
+    offer->setText(path);
     QGuiApplication::clipboard()->setMimeData(offer, QClipboard::Clipboard);
+}
+
+void LinuxClipboard::setPrimaryText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
 }
 
 void LinuxClipboard::setImagePng(const QByteArray& bytes) {
@@ -70,10 +76,15 @@ void LinuxClipboard::setForms(const ClipboardForms& forms) {
     QGuiApplication::clipboard()->setMimeData(offer, QClipboard::Clipboard);
 }
 
-QCoro::Task<> LinuxClipboard::offerTextForPaste(QString text,
+QCoro::Task<> LinuxClipboard::offerTextForPaste(QString text, PasteTarget target,
                                                 std::function<void(PasteOfferEnd)> ended) {
-    if (!m_reader || !m_reader->isConnected()) {
+    const auto offerThroughQt = [&] {
         setText(text);
+        if (target.readsPrimary())
+            setPrimaryText(text);
+    };
+    if (!m_reader || !m_reader->isConnected()) {
+        offerThroughQt();
         co_return;
     }
     // The reader calls from its own thread; the caller hears on the main one.
@@ -82,9 +93,9 @@ QCoro::Task<> LinuxClipboard::offerTextForPaste(QString text,
             QCoreApplication::instance(), [ended, end] { ended(end); }, Qt::QueuedConnection);
     };
     // The reader takes the selection before any read still queued.
-    const bool held = co_await m_reader->offerText(text.toUtf8(), std::move(onEnd));
+    const bool held = co_await m_reader->offerText(text.toUtf8(), target, std::move(onEnd));
     if (!held)
-        setText(text);
+        offerThroughQt();
 }
 
 bool LinuxClipboard::watchesChanges() const {

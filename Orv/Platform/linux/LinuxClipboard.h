@@ -28,11 +28,13 @@ public:
     /// targets too).
     void setText(const QString& text) override;
     void setFileUrl(const QString& path) override;
+    /// Through QClipboard's Selection mode.
+    void setPrimaryText(const QString& text) override;
     void setImagePng(const QByteArray& bytes) override;
     void setForms(const ClipboardForms& forms) override;
     /// Offered from the reader's own connection, which sees the fetch; off
     /// X11, or for a text too large for that, through Qt as `setText`.
-    QCoro::Task<> offerTextForPaste(QString text,
+    QCoro::Task<> offerTextForPaste(QString text, PasteTarget target,
                                     std::function<void(PasteOfferEnd)> ended) override;
 
     bool watchesChanges() const override;

@@ -4,6 +4,7 @@
 #include "Platform/linux/ClipboardReaderLogging.h"
 #include "Platform/linux/XcbReply.h"
 
+#include <QList>
 #include <QPromise>
 
 #include <algorithm>
@@ -63,11 +64,18 @@ struct X11SelectionReader::Worker {
     std::atomic<qint64> changeCount{0};
     std::atomic<bool> connected{false};
 
-    /// A text to take the CLIPBOARD for.
+    /// A text to take the CLIPBOARD (and maybe PRIMARY) for.
     struct Offer {
         QByteArray utf8;
+        PasteTarget target;
         std::function<void(Clipboard::PasteOfferEnd)> ended;
         QPromise<bool> held;
+    };
+
+    /// What this connection serves on one selection while it owns it.
+    struct Served {
+        bool owning = false;
+        QByteArray text;
     };
 
     std::mutex mutex;
@@ -76,10 +84,12 @@ struct X11SelectionReader::Worker {
     bool stopping = false;
     std::thread thread;
 
-    // Reader thread only: the text served while this connection owns the
-    // CLIPBOARD, and whom to tell of its first fetch or of its loss.
-    bool owning = false;
-    QByteArray offered;
+    // Reader thread only: the texts served while this connection owns the
+    // CLIPBOARD or PRIMARY, the window a paste of them goes to, and whom to
+    // tell of that window's client's first fetch or of the CLIPBOARD's loss.
+    Served clipboardServed;
+    Served primaryServed;
+    xcb_window_t pasteWindow = XCB_WINDOW_NONE;
     std::function<void(Clipboard::PasteOfferEnd)> ended;
     xcb_atom_t utf8StringAtom = XCB_ATOM_NONE;
     xcb_atom_t textPlainUtf8Atom = XCB_ATOM_NONE;
@@ -97,6 +107,8 @@ struct X11SelectionReader::Worker {
     void takeOffer(Offer& offer);
     void serveSelectionRequest(const xcb_selection_request_event_t& request);
     bool isOwnWindow(xcb_window_t window) const;
+    bool sameClient(xcb_window_t window, xcb_window_t other) const;
+    Served* servedOn(xcb_atom_t selection);
 
     template <typename Predicate>
     std::variant<XcbReply<xcb_generic_event_t>, Failure> waitForEvent(Predicate matches,
@@ -187,7 +199,7 @@ QFuture<std::optional<QByteArray>> X11SelectionReader::read(Clipboard::Selection
     return future;
 }
 
-QFuture<bool> X11SelectionReader::offerText(const QByteArray& utf8,
+QFuture<bool> X11SelectionReader::offerText(const QByteArray& utf8, const PasteTarget& target,
                                             std::function<void(Clipboard::PasteOfferEnd)> ended) {
     QPromise<bool> held;
     held.start();
@@ -204,7 +216,8 @@ QFuture<bool> X11SelectionReader::offerText(const QByteArray& utf8,
             m_worker->pendingOffer->held.addResult(false);
             m_worker->pendingOffer->held.finish();
         }
-        m_worker->pendingOffer.emplace(Worker::Offer{utf8, std::move(ended), std::move(held)});
+        m_worker->pendingOffer.emplace(
+            Worker::Offer{utf8, target, std::move(ended), std::move(held)});
     }
     m_worker->wake();
     return future;
@@ -280,12 +293,14 @@ void X11SelectionReader::Worker::handleEvent(const xcb_generic_event_t* event) {
         serveSelectionRequest(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
     } else if (type == XCB_SELECTION_CLEAR) {
         const auto* clear = reinterpret_cast<const xcb_selection_clear_event_t*>(event);
-        if (clear->owner == watchWindow && clear->selection == clipboardAtom) {
-            owning = false;
-            offered.clear();
-            if (ended)
-                std::exchange(ended, nullptr)(Clipboard::PasteOfferEnd::Replaced);
-        }
+        Served* served = servedOn(clear->selection);
+        if (clear->owner != watchWindow || !served)
+            return;
+        *served = {};
+        // Only a new copy ends the offer; a new selection in some program
+        // takes PRIMARY, and the paste may still come.
+        if (clear->selection == clipboardAtom && ended)
+            std::exchange(ended, nullptr)(Clipboard::PasteOfferEnd::Replaced);
     }
 }
 
@@ -294,18 +309,39 @@ bool X11SelectionReader::Worker::isOwnWindow(xcb_window_t window) const {
     return (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
+bool X11SelectionReader::Worker::sameClient(xcb_window_t window, xcb_window_t other) const {
+    // The server gives every client the same mask and a base of its own.
+    const quint32 mask = xcb_get_setup(connection)->resource_id_mask;
+    return (window & ~mask) == (other & ~mask);
+}
+
+X11SelectionReader::Worker::Served* X11SelectionReader::Worker::servedOn(xcb_atom_t selection) {
+    if (selection == clipboardAtom)
+        return &clipboardServed;
+    if (selection == XCB_ATOM_PRIMARY)
+        return &primaryServed;
+    return nullptr;
+}
+
 void X11SelectionReader::Worker::takeOffer(Offer& offer) {
     // Without INCR a text must fit one request, with room for its header.
     const qsizetype maxBytes = qsizetype(xcb_get_maximum_request_length(connection)) * 4 - 64;
-    bool held = false;
-    if (offer.utf8.size() <= maxBytes) {
-        xcb_set_selection_owner(connection, watchWindow, clipboardAtom, XCB_CURRENT_TIME);
-        auto owner = xcbReplyOrNone(connection, xcb_get_selection_owner(connection, clipboardAtom),
-                                    &xcb_get_selection_owner_reply);
-        held = owner && owner->owner == watchWindow;
+    QList<xcb_atom_t> selections{clipboardAtom};
+    if (offer.target.readsPrimary())
+        selections.append(XCB_ATOM_PRIMARY);
+    bool held = offer.utf8.size() <= maxBytes;
+    if (held) {
+        for (const xcb_atom_t selection : selections)
+            xcb_set_selection_owner(connection, watchWindow, selection, XCB_CURRENT_TIME);
+        for (const xcb_atom_t selection : selections) {
+            auto owner = xcbReplyOrNone(connection, xcb_get_selection_owner(connection, selection),
+                                        &xcb_get_selection_owner_reply);
+            const bool owns = owner && owner->owner == watchWindow;
+            *servedOn(selection) = owns ? Served{true, offer.utf8} : Served{};
+            held = held && owns;
+        }
     }
-    owning = held;
-    offered = held ? offer.utf8 : QByteArray();
+    pasteWindow = held ? xcb_window_t(offer.target.window) : xcb_window_t(XCB_WINDOW_NONE);
     ended = held ? std::move(offer.ended) : nullptr;
     offer.held.addResult(held);
     offer.held.finish();
@@ -322,7 +358,9 @@ void X11SelectionReader::Worker::serveSelectionRequest(
     notify.property = XCB_ATOM_NONE;
     // Obsolete clients name no property: the target stands in for it.
     const xcb_atom_t property = request.property ? request.property : request.target;
-    if (owning && request.owner == watchWindow && request.selection == clipboardAtom) {
+    const Served* served = servedOn(request.selection);
+    bool pasteFetched = false;
+    if (served && served->owning && request.owner == watchWindow) {
         if (request.target == targetsAtom) {
             const xcb_atom_t targets[] = {targetsAtom, utf8StringAtom, textPlainUtf8Atom};
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
@@ -330,17 +368,23 @@ void X11SelectionReader::Worker::serveSelectionRequest(
             notify.property = property;
         } else if (request.target == utf8StringAtom || request.target == textPlainUtf8Atom) {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                                request.target, 8, static_cast<quint32>(offered.size()),
-                                offered.constData());
+                                request.target, 8, static_cast<quint32>(served->text.size()),
+                                served->text.constData());
             notify.property = property;
-            // The clipboard history's own read of the offer is no paste.
-            if (ended && !isOwnWindow(request.requestor))
-                std::exchange(ended, nullptr)(Clipboard::PasteOfferEnd::Fetched);
+            // Only the paste's own program counts: a clipboard manager
+            // fetches every new copy at once, before the paste is made, and
+            // the history's own read is no paste either.
+            pasteFetched = pasteWindow != XCB_WINDOW_NONE && !isOwnWindow(request.requestor) &&
+                           sameClient(request.requestor, pasteWindow);
         }
     }
     xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&notify));
     xcb_flush(connection);
+    // Told once the answer is on its way, so whatever the caller does next
+    // (putting the user's copy back, typing on) reaches the program after it.
+    if (pasteFetched && ended)
+        std::exchange(ended, nullptr)(Clipboard::PasteOfferEnd::Fetched);
 }
 
 void X11SelectionReader::Worker::run() {

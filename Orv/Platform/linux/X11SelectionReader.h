@@ -65,16 +65,20 @@ public:
     /// The owner's data for `target`.
     QFuture<std::optional<QByteArray>> read(Clipboard::Selection selection, const QString& target);
 
-    /// Takes the CLIPBOARD selection on the reader's connection and serves
-    /// `utf8` as plain text ("UTF8_STRING", "text/plain;charset=utf-8")
-    /// until another client takes it. `ended` runs once on the reader's
-    /// thread: the first time a client other than this reader fetches the
-    /// text, or when another client takes the selection before that. A newer
-    /// offer drops the older one's `ended` unheard. Served before any read
-    /// still queued. Answers true once the selection is held; false without
-    /// a display, when the server refuses it, or for a text too large for
-    /// one request (the caller offers it otherwise).
-    QFuture<bool> offerText(const QByteArray& utf8,
+    /// Takes the CLIPBOARD selection (and PRIMARY when `target` pastes
+    /// that) on the reader's connection and serves `utf8` as plain text
+    /// ("UTF8_STRING", "text/plain;charset=utf-8") until another client
+    /// takes it. `ended` runs once on the reader's thread: the first time
+    /// the client owning `target.window` fetches the text (found by the
+    /// client part of the window ids, which the server hands out alike to
+    /// every client), or when another client takes CLIPBOARD before that.
+    /// A fetch by any other client, a clipboard manager's say, is served
+    /// and goes unheard; so does every fetch when the target window is 0.
+    /// A newer offer drops the older one's `ended` unheard. Served before
+    /// any read still queued. Answers true once the selections are held;
+    /// false without a display, when the server refuses them, or for a text
+    /// too large for one request (the caller offers it otherwise).
+    QFuture<bool> offerText(const QByteArray& utf8, const PasteTarget& target,
                             std::function<void(Clipboard::PasteOfferEnd)> ended);
 
 private:

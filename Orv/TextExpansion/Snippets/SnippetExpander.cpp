@@ -178,6 +178,17 @@ QCoro::Task<> SnippetExpander::expand(Snippet snippet) {
     const QPointer<SnippetExpander> self(this);
     Services services = m_services;
     co_await sleep(services.clock, typingSettleDelay);
+    if (!self)
+        co_return;
+    // The trigger goes only when the paste can follow: with no window to
+    // paste in, the user keeps what they typed.
+    const std::optional<PasteTarget> target = services.keystroke.pasteTarget();
+    if (!target) {
+        qCWarning(lcExpander).noquote()
+            << "orv: a snippet was not expanded: no window has the keyboard to paste in";
+        Q_EMIT expansionFinished();
+        co_return;
+    }
     services.keystroke.postBackspaces(int(GraphemeBoundaries(snippet.trigger).count()));
     const QString text = co_await services.placeholders.expandPlaceholders(snippet.body);
     if (!self)
@@ -211,10 +222,10 @@ QCoro::Task<> SnippetExpander::expand(Snippet snippet) {
                 self->m_pendingRestore.reset();
             offerEnded.cancel();
         };
-    co_await services.clipboard.offerTextForPaste(text, std::move(onOfferEnd));
+    co_await services.clipboard.offerTextForPaste(text, *target, std::move(onOfferEnd));
     if (!self)
         co_return;
-    services.keystroke.postPasteKeystroke();
+    services.keystroke.postPasteKeystroke(target->keys);
     co_await sleep(services.clock, restoreTimeout, untilOfferEnded);
     if (!self)
         co_return;

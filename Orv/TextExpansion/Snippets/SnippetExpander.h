@@ -28,7 +28,8 @@ struct ClipboardForms;
 /// user types: while running it follows the session's key presses through a
 /// key tap, keeps the last 64 typed characters, and when they end with a
 /// snippet's trigger it deletes the typed trigger with BackSpace presses and
-/// pastes the expanded body. The user's clipboard goes back afterwards.
+/// pastes the expanded body with the keys of the program typed in (a
+/// terminal's among them). The user's clipboard goes back afterwards.
 ///
 /// What it sees may come from password fields: the typed characters stay in
 /// memory only, are dropped on stop and at every match, and are never
@@ -57,8 +58,9 @@ public:
     /// The pause before the typed trigger is deleted, so the program typed
     /// in has handled its last key.
     static constexpr std::chrono::milliseconds typingSettleDelay{20};
-    /// The longest the user's clipboard waits to come back when no program
-    /// is seen fetching the pasted text. Long, because putting it back ends
+    /// The longest the user's clipboard waits to come back when the program
+    /// pasted in is not seen fetching the pasted text (other programs'
+    /// fetches, a clipboard manager's, do not end the wait). Long, because putting it back ends
     /// the offer: a program kept busy for seconds before it asks for the
     /// text would paste nothing. A newer copy ends the wait at once.
     static constexpr std::chrono::milliseconds restoreTimeout{10'000};
@@ -100,7 +102,8 @@ Q_SIGNALS:
     void isRunningChanged();
     void lastErrorChanged();
     /// An expansion ended: the user's clipboard went back, or was left to a
-    /// later expansion or to a newer copy.
+    /// later expansion or to a newer copy; or it never began, as no window
+    /// had the keyboard to paste in.
     void expansionFinished();
 
 private:

@@ -13,6 +13,7 @@
 #include "Core/Search/ContributionRegistry.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "PasteSteps.h"
 #include "Platform/PasteKeystroke.h"
 #include "Platform/fake/FakeClipboard.h"
 
@@ -40,6 +41,8 @@ public:
         , m_start(clock.now()) {}
 
     QStringList steps;
+    /// What `pasteTarget` answers.
+    std::optional<PasteTarget> target = PasteTarget{1, PasteTarget::Keys::ControlV};
 
     void note(const QString& step) {
         for (; m_seen < m_clipboard.calls().size(); ++m_seen)
@@ -47,7 +50,8 @@ public:
         if (!step.isEmpty())
             steps.append(at(step));
     }
-    void postPasteKeystroke() override { note(u"keystroke"_s); }
+    std::optional<PasteTarget> pasteTarget() override { return target; }
+    void postPasteKeystroke(PasteTarget::Keys keys) override { note(Testing::keystrokeStep(keys)); }
     void postBackspaces(int count) override { note(u"backspaces:"_s + QString::number(count)); }
 
 private:
@@ -66,6 +70,8 @@ private:
             return u"forms"_s;
         case Call::Kind::OfferTextForPaste:
             return u"offer:"_s + call.text;
+        case Call::Kind::SetPrimaryText:
+            return u"primary:"_s + call.text;
         case Call::Kind::SetImagePng:
             break;
         }

@@ -6,6 +6,7 @@
 #include "Core/Matching/GraphemeBoundaries.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "PasteSteps.h"
 #include "Platform/PasteKeystroke.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
@@ -53,8 +54,13 @@ public:
         , m_start(clock.now()) {}
 
     QStringList steps;
+    /// What `pasteTarget` answers.
+    std::optional<PasteTarget> target = PasteTarget{1, PasteTarget::Keys::ControlV};
 
-    void postPasteKeystroke() override { note(u"paste"_s); }
+    std::optional<PasteTarget> pasteTarget() override { return target; }
+    void postPasteKeystroke(PasteTarget::Keys keys) override {
+        note(Testing::keystrokeStep(keys).replace(u"keystroke"_s, u"paste"_s));
+    }
     void postBackspaces(int count) override { note(u"backspace×"_s + QString::number(count)); }
 
 private:
@@ -130,6 +136,7 @@ struct ExpanderFixture {
 Q_DECLARE_METATYPE(Presses)
 Q_DECLARE_METATYPE(QList<FakeClipboard::Offer>)
 Q_DECLARE_METATYPE(std::optional<ClipboardForms>)
+Q_DECLARE_METATYPE(std::optional<PasteTarget>)
 
 class SnippetExpanderTest : public QObject {
     Q_OBJECT
@@ -223,6 +230,60 @@ private Q_SLOTS:
         QVERIFY(fixture.clipboard.fetchPasteOffer());
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(fixture.restores(), (QList<ClipboardForms>{ClipboardForms{u"before"_s, {}}}));
+        QCOMPARE(fixture.clipboard.text(), u"before"_s);
+    }
+
+    // The paste goes by the window typed in: its keys, and the offer made
+    // for it (a terminal that pastes the selection gets it there too). With
+    // no window to paste in, the typed trigger stays and the clipboard is
+    // left alone.
+    void theWindowTypedInDecidesThePaste_data() {
+        QTest::addColumn<std::optional<PasteTarget>>("target");
+        QTest::addColumn<QStringList>("steps");
+        using Keys = PasteTarget::Keys;
+        QTest::newRow("a text field") << std::optional(PasteTarget{5, Keys::ControlV})
+                                      << QStringList{u"backspace×4 @20"_s, u"paste @20"_s};
+        QTest::newRow("a VTE terminal")
+            << std::optional(PasteTarget{5, Keys::ControlShiftV})
+            << QStringList{u"backspace×4 @20"_s, u"paste Ctrl+Shift+V @20"_s};
+        QTest::newRow("xterm") << std::optional(PasteTarget{5, Keys::ShiftInsert})
+                               << QStringList{u"backspace×4 @20"_s, u"paste Shift+Insert @20"_s};
+        QTest::newRow("no window has the keyboard")
+            << std::optional<PasteTarget>() << QStringList();
+    }
+    void theWindowTypedInDecidesThePaste() {
+        QFETCH(std::optional<PasteTarget>, target);
+        QFETCH(QStringList, steps);
+        ExpanderFixture fixture;
+        fixture.keystroke.target = target;
+        fixture.clipboard.setText(u"before"_s);
+        const qsizetype callsBefore = fixture.clipboard.calls().size();
+        fixture.expander.start();
+        QSignalSpy finished(&fixture.expander, &SnippetExpander::expansionFinished);
+        if (!target)
+            QTest::ignoreMessage(QtWarningMsg, "orv: a snippet was not expanded: no window has "
+                                               "the keyboard to paste in");
+        fixture.press(typed(u";sig"_s));
+        fixture.clock.advance(20ms);
+        if (!target) {
+            QTRY_COMPARE(finished.size(), 1);
+            QCOMPARE(fixture.keystroke.steps, steps);
+            QCOMPARE(fixture.clipboard.calls().size(), callsBefore);
+            QCOMPARE(fixture.clipboard.text(), u"before"_s);
+            return;
+        }
+        QTRY_COMPARE(fixture.keystroke.steps, steps);
+        const Call offer = fixture.clipboard.calls().constLast();
+        QCOMPARE(offer.kind, Call::Kind::OfferTextForPaste);
+        QCOMPARE(offer.target, *target);
+        const QList<FakeClipboard::Offer> selection =
+            target->readsPrimary()
+                ? QList<FakeClipboard::Offer>{{u"UTF8_STRING"_s, "Best,\nVek"},
+                                              {u"text/plain;charset=utf-8"_s, "Best,\nVek"}}
+                : QList<FakeClipboard::Offer>();
+        QCOMPARE(fixture.clipboard.primaryOffers(), selection);
+        QVERIFY(fixture.clipboard.fetchPasteOffer());
+        QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(fixture.clipboard.text(), u"before"_s);
     }
 
