@@ -337,9 +337,11 @@ void AppDelegate::installFeatures() {
     m_reminderStore = m_platform.makeReminderStore([permissions = QPointer(m_permissions.get())] {
         return requestAccess(permissions, Permission::Reminders);
     });
-    m_reminders = registerReminders(
-        contributions, commands,
-        RemindersServices{*m_reminderStore, m_platform.clock, m_platform.clipboard});
+    m_reminders =
+        registerReminders(contributions, commands,
+                          RemindersServices{*m_reminderStore, m_platform.clock,
+                                            m_platform.clipboard, m_platform.launcher,
+                                            m_platform.defaultApplications, m_platform.eventTime});
     m_contacts = installContacts(
         contributions, commands,
         ContactsServices{m_platform.contactStore, m_platform.clipboard, m_platform.launcher,

@@ -37,6 +37,32 @@ struct StoreReminder {
     friend bool operator==(const StoreReminder&, const StoreReminder&) = default;
 };
 
+/// What a change the user asked for came to: saved; not saved, with nothing
+/// more to tell (the reminder is gone); or refused, with the reason in words
+/// that follow "Couldn't add the reminder: " ("no task list in
+/// ~/.calendars"). Plain value; any thread.
+class ReminderChange {
+public:
+    static ReminderChange saved() { return ReminderChange(true, {}); }
+    static ReminderChange notSaved() { return ReminderChange(false, {}); }
+    static ReminderChange refused(QString reason) {
+        return ReminderChange(false, std::move(reason));
+    }
+
+    bool isSaved() const { return m_saved; }
+    explicit operator bool() const { return m_saved; }
+    /// Why it was refused; none when saved or when there is nothing to tell.
+    const std::optional<QString>& reason() const { return m_reason; }
+
+private:
+    ReminderChange(bool saved, std::optional<QString> reason)
+        : m_saved(saved)
+        , m_reason(std::move(reason)) {}
+
+    bool m_saved = false;
+    std::optional<QString> m_reason;
+};
+
 /// The user's reminders. Main thread, except where a member says otherwise.
 class ReminderStore {
 public:
@@ -50,12 +76,20 @@ public:
     /// Asks the user for access; answers whether it is granted afterwards.
     virtual QCoro::Task<bool> requestAccess() = 0;
 
-    /// Creates a reminder titled `title` in the default list; true when saved.
-    virtual bool add(const QString& title, std::optional<ReminderDueComponents> due) = 0;
+    /// Why a reminder cannot be added now, in the words of a refused change
+    /// ("no task list in ~/.calendars"); none when it can. Quick: asked as
+    /// the user types.
+    virtual std::optional<QString> addBlocker() const = 0;
+    /// Creates a reminder titled `title` in the default list. Refused, with
+    /// the reason, when there is no list to add to, the due date is one the
+    /// store cannot keep, or the write fails.
+    virtual ReminderChange add(const QString& title, std::optional<ReminderDueComponents> due) = 0;
     /// What `identifier` names.
     virtual ItemKind kindOf(const QString& identifier) = 0;
-    /// Marks the reminder complete; true when saved.
-    virtual bool complete(const QString& identifier) = 0;
+    /// Marks the reminder complete; a repeating one has its next occurrence
+    /// left open instead. Not saved when the reminder is gone; refused, with
+    /// the reason, when it cannot be done.
+    virtual ReminderChange complete(const QString& identifier) = 0;
     /// Removes the reminder; true when removed.
     virtual bool remove(const QString& identifier) = 0;
     /// Sets the due date, or clears it for none; true when saved.

@@ -8,18 +8,27 @@
 
 namespace Orv {
 
+using namespace Qt::StringLiterals;
+
 CopyClipboardEntryCommand::CopyClipboardEntryCommand(ClipboardStore& store, Clipboard& clipboard)
     : Command(CommandID(QStringLiteral("orv.clipboard.copy")))
     , m_store(store)
     , m_clipboard(clipboard) {}
 
 QCoro::Task<> CopyClipboardEntryCommand::perform(std::optional<AnyCommandArgument> argument) {
+    QCoro::Task<std::optional<QString>> running = performReportingFailure(std::move(argument));
+    co_await running;
+}
+
+QCoro::Task<std::optional<QString>>
+CopyClipboardEntryCommand::performReportingFailure(std::optional<AnyCommandArgument> argument) {
     const QUuid* id = commandArgument<QUuid>(argument);
     if (!id)
-        co_return;
+        co_return std::nullopt;
     std::optional<ClipboardEntry> entry = m_store.entry(*id);
     if (!entry)
-        co_return;
+        co_return std::nullopt;
+    const bool isImage = entry->kind == ClipboardEntry::Kind::Image;
     // The clipboard and the store outlive the command, and the command the
     // registry that runs it.
     Clipboard& clipboard = m_clipboard;
@@ -28,8 +37,10 @@ QCoro::Task<> CopyClipboardEntryCommand::perform(std::optional<AnyCommandArgumen
     const QPointer<ClipboardStore> store(&m_store);
     QCoro::Task<std::optional<ClipboardContent>> making = clipboardEntryContent(store, *entry);
     const std::optional<ClipboardContent> content = co_await making;
-    if (content)
-        writeClipboard(clipboard, *content);
+    if (!content)
+        co_return isImage ? u"The image is no longer available"_s : u"Nothing to copy"_s;
+    writeClipboard(clipboard, *content);
+    co_return std::nullopt;
 }
 
 } // namespace Orv

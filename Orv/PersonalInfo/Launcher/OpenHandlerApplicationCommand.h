@@ -4,6 +4,9 @@
 #include "Core/Commands/Command.h"
 
 #include <QLoggingCategory>
+#include <QStringList>
+
+#include <memory>
 
 namespace Orv {
 
@@ -13,26 +16,41 @@ class UserEventTime;
 
 /// Starts the desktop's application for one kind of file (the calendar for
 /// `text/calendar`, the address book for `text/vcard`), the handler that
-/// `DefaultApplications` names. Without one nothing opens, with one line in
-/// the command's category; so does a start that fails. Takes no argument;
-/// listed. Main thread only.
+/// `DefaultApplications` names for the first of `mimeTypes` that has one.
+/// Without one nothing opens and the user is told ("No application for
+/// calendars is installed"), as when the start fails; each also leaves one
+/// line in the command's category. Takes no argument. Main thread only.
 class OpenHandlerApplicationCommand final : public Command {
 public:
     struct Texts {
         QString title;
         std::optional<QString> subtitle;
-        /// The content type whose handler is started.
-        QString mimeType;
-        /// What the application shows, for the log ("calendars").
+        /// The content types whose handler is started, the first that has
+        /// one.
+        QStringList mimeTypes;
+        /// What the application shows, for the user and the log
+        /// ("calendars").
         QString contents;
+    };
+
+    /// Whether the command is offered in the command list.
+    enum class Listing {
+        Always,
+        /// Once a look-up (made when the command is made, and again at each
+        /// run) found no handler, it is not.
+        WhileAHandlerIsInstalled,
     };
 
     OpenHandlerApplicationCommand(CommandID id, Texts texts, const QLoggingCategory& category,
                                   const DefaultApplications& defaultApplications,
-                                  ApplicationLauncher& launcher, const UserEventTime& eventTime);
+                                  ApplicationLauncher& launcher, const UserEventTime& eventTime,
+                                  Listing listing = Listing::Always);
     QString title() const override { return m_texts.title; }
     std::optional<QString> subtitle() const override { return m_texts.subtitle; }
+    bool showsInCommandList() const override;
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
+    QCoro::Task<std::optional<QString>>
+    performReportingFailure(std::optional<AnyCommandArgument> argument) override;
 
 private:
     Texts m_texts;
@@ -40,6 +58,10 @@ private:
     const DefaultApplications& m_defaultApplications;
     ApplicationLauncher& m_launcher;
     const UserEventTime& m_eventTime;
+    Listing m_listing;
+    /// What the last look-up found: unknown until one answered. Shared with
+    /// the look-ups, which may outlive the command.
+    std::shared_ptr<std::optional<bool>> m_handlerFound;
 };
 
 } // namespace Orv

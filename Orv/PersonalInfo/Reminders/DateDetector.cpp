@@ -2,6 +2,8 @@
 #include "PersonalInfo/Reminders/DateDetector.h"
 
 #include "Core/Async/Clock.h"
+#include "Core/Time/WallClockTime.h"
+#include "PersonalInfo/Reminders/TodayDueTime.h"
 
 #include <QRegularExpression>
 
@@ -27,6 +29,8 @@ struct Piece {
     // written into it (an ISO date and time).
     QDate date;
     bool evening = false;
+    // Said as today ("today", "tonight"): its default time is never past.
+    bool today = false;
     std::optional<QTime> time;
     // A time: hour and minute as written; an hour from 1 to 11 without am,
     // pm or a leading zero may be meant in the afternoon.
@@ -94,6 +98,7 @@ void findRelativeDays(const QString& text, const Now& now, QList<Piece>& pieces)
             ahead = 1;
         Piece piece = dayPiece(match, now.today.addDays(ahead));
         piece.evening = word == u"tonight"_s || word == u"esta noche"_s;
+        piece.today = ahead == 0;
         pieces.append(piece);
     }
 }
@@ -269,11 +274,12 @@ QDateTime instantOf(const Piece* day, const Piece* clock, const Now& now) {
             time = QTime(20, 0);
         if (clock)
             time = timeOf(*clock, day->evening);
-        return QDateTime(day->date, time, now.zone);
+        const QDateTime instant = wallClockTime(day->date, time, now.zone);
+        return day->today && !clock ? todayDueTime(instant, now.instant) : instant;
     }
     const QTime time = timeOf(*clock, false);
-    const QDateTime today(now.today, time, now.zone);
-    return today > now.instant ? today : QDateTime(now.today.addDays(1), time, now.zone);
+    const QDateTime today = wallClockTime(now.today, time, now.zone);
+    return today > now.instant ? today : wallClockTime(now.today.addDays(1), time, now.zone);
 }
 
 } // namespace

@@ -64,12 +64,17 @@ ReminderDueComponents RemindersService::componentsOf(const QDateTime& due) {
             local.time().minute()};
 }
 
-bool RemindersService::add(const QString& title, std::optional<QDateTime> due) {
+std::optional<QString> RemindersService::addBlocker() const {
+    return m_store.addBlocker();
+}
+
+ReminderChange RemindersService::add(const QString& title, std::optional<QDateTime> due) {
     if (!hasAccess())
-        return false;
+        return ReminderChange::refused(
+            m_store.addBlocker().value_or(u"Orv has no access to your reminders"_s));
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
-        return false;
+        return ReminderChange::refused(u"it has no title"_s);
     return m_store.add(trimmed, due ? std::optional(componentsOf(*due)) : std::nullopt);
 }
 
@@ -77,8 +82,8 @@ bool RemindersService::isReminder(const QString& identifier) {
     return m_store.kindOf(identifier) == ReminderStore::ItemKind::Reminder;
 }
 
-bool RemindersService::complete(const QString& identifier) {
-    return isReminder(identifier) && m_store.complete(identifier);
+ReminderChange RemindersService::complete(const QString& identifier) {
+    return isReminder(identifier) ? m_store.complete(identifier) : ReminderChange::notSaved();
 }
 
 bool RemindersService::remove(const QString& identifier) {

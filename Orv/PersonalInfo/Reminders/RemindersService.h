@@ -30,13 +30,17 @@ public:
     /// Asks the user for access; whether it is granted afterwards.
     QCoro::Task<bool> requestAccess();
 
+    /// Why the store has nowhere to add a reminder ("no task list in
+    /// ~/.calendars"), in the words of a refused change; none when it has.
+    std::optional<QString> addBlocker() const;
     /// Creates a reminder titled `title` (trimmed) in the default list, due
-    /// at `due`'s local minute (seconds dropped, no time zone kept). False
-    /// without access, for a blank title, or when the store saves nothing.
-    bool add(const QString& title, std::optional<QDateTime> due);
-    /// Marks the reminder complete; false when `identifier` names no
-    /// reminder or the store fails.
-    bool complete(const QString& identifier);
+    /// at `due`'s local minute (seconds dropped, no time zone kept). Refused,
+    /// with the reason, without access, for a blank title, or when the
+    /// store saves nothing.
+    ReminderChange add(const QString& title, std::optional<QDateTime> due);
+    /// Marks the reminder complete (a repeating one: this time); not saved
+    /// when `identifier` names no reminder, refused when the store says why.
+    ReminderChange complete(const QString& identifier);
     /// Removes the reminder; false as `complete`.
     bool remove(const QString& identifier);
     /// Sets the due date to `due`'s local minute, or clears it for none;

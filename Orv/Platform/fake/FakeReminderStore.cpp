@@ -19,11 +19,18 @@ QCoro::Task<bool> FakeReminderStore::requestAccess() {
     co_return m_status == PermissionStatus::Granted;
 }
 
-bool FakeReminderStore::add(const QString& title, std::optional<ReminderDueComponents> due) {
+std::optional<QString> FakeReminderStore::addBlocker() const {
     if (!m_defaultList)
-        return false;
+        return QStringLiteral("no default list");
+    return std::nullopt;
+}
+
+ReminderChange FakeReminderStore::add(const QString& title,
+                                      std::optional<ReminderDueComponents> due) {
+    if (const std::optional<QString> blocker = addBlocker())
+        return ReminderChange::refused(*blocker);
     m_reminders.append({QStringLiteral("fake-%1").arg(m_nextId++), title, due, *m_defaultList});
-    return true;
+    return ReminderChange::saved();
 }
 
 ReminderStore::ItemKind FakeReminderStore::kindOf(const QString& identifier) {
@@ -36,14 +43,14 @@ ReminderStore::ItemKind FakeReminderStore::kindOf(const QString& identifier) {
     return ItemKind::Nothing;
 }
 
-bool FakeReminderStore::complete(const QString& identifier) {
+ReminderChange FakeReminderStore::complete(const QString& identifier) {
     for (Saved& saved : m_reminders) {
         if (saved.identifier == identifier) {
             saved.completed = true;
-            return true;
+            return ReminderChange::saved();
         }
     }
-    return false;
+    return ReminderChange::notSaved();
 }
 
 bool FakeReminderStore::remove(const QString& identifier) {

@@ -27,15 +27,16 @@ public:
 
     PermissionStatus accessStatus() const override { return m_status; }
     QCoro::Task<bool> requestAccess() override;
-    bool add(const QString& title, std::optional<ReminderDueComponents> due) override;
+    std::optional<QString> addBlocker() const override;
+    ReminderChange add(const QString& title, std::optional<ReminderDueComponents> due) override;
     ItemKind kindOf(const QString& identifier) override;
-    bool complete(const QString& identifier) override;
+    ReminderChange complete(const QString& identifier) override;
     bool remove(const QString& identifier) override;
     bool setDue(const QString& identifier, std::optional<ReminderDueComponents> due) override;
     void fetchIncomplete(std::function<void(QList<StoreReminder>)> completion) override;
 
     void setAccessStatus(PermissionStatus status) { m_status = status; }
-    /// The default list's title; none: no list, `add` fails.
+    /// The default list's title; none: no list, `add` is refused.
     void setDefaultList(std::optional<QString> title) { m_defaultList = std::move(title); }
     void setAnswer(Answer answer) { m_answer = answer; }
     /// Identifiers that name something other than a reminder (an event).

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/VtodoReminderStore.h"
 
+#include "Core/Formatting/HomeRelativePath.h"
 #include "Core/Storage/AtomicFile.h"
+#include "Core/Time/WallClockTime.h"
 #include "Platform/linux/RemindersLogging.h"
 #include "Platform/linux/VdirCollections.h"
 #include "Platform/linux/VdirFolders.h"
@@ -9,11 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <libical/ical.h>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 
@@ -82,7 +86,14 @@ std::optional<QDateTime> dueOf(icalcomponent* calendar, icalcomponent* todo) {
         if (zone && !due.is_date)
             return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(due, zone), Qt::UTC);
     }
-    return QDateTime(date, time, Qt::LocalTime).toUTC();
+    return wallClockTime(date, time, QTimeZone::systemTimeZone()).toUTC();
+}
+
+// libical writes a later year as no date at all.
+constexpr int lastStorableYear = 3000;
+
+bool isStorable(const ReminderDueComponents& due) {
+    return due.year >= 1 && due.year <= lastStorableYear;
 }
 
 icaltimetype floatingTime(const ReminderDueComponents& due) {
@@ -116,6 +127,31 @@ std::optional<QString> writeCalendar(const QString& path, icalcomponent* calenda
     const QByteArray bytes(text);
     free(text);
     return AtomicFile::write(path, bytes);
+}
+
+// Whether `name` is one of `AtomicFile`'s temporaries of an item file
+// ("NAME.ics.tmp-XXXXXX").
+bool isItemTemporaryName(const QString& name) {
+    static const QRegularExpression pattern(u"^(.+\\.ics)\\.tmp-[A-Za-z0-9]{6}$"_s);
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() && AtomicFile::isTemporaryName(name, match.captured(1));
+}
+
+// Removes the temporaries that a write cut short (a kill, a power loss) left
+// in `folder`: sync tools would take them for the user's own files.
+void removeItemTemporaries(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({u"*.ics.tmp-*"_s}, QDir::Files | QDir::Hidden);
+    QSet<QString> targets;
+    for (const QString& name : names) {
+        if (isItemTemporaryName(name))
+            targets.insert(name.chopped(u".tmp-XXXXXX"_s.size()));
+    }
+    for (const QString& target : std::as_const(targets)) {
+        if (const int removed = AtomicFile::removeStaleTemporaries(dir.filePath(target)))
+            qCInfo(lcReminders).noquote()
+                << u"removed %1 unfinished copy of %2"_s.arg(removed).arg(target);
+    }
 }
 
 // The first collection of `root`, by display name, that can be written to.
@@ -208,7 +244,14 @@ QList<StoreReminder> VtodoReminderStore::scan() {
     }
     const QList<VdirCollection> collections = listVdirCollections(m_root, u"ics"_s);
     for (const VdirCollection& collection : collections) {
-        VdirItemReader reader(QDir(m_root).filePath(collection.name));
+        const QString folder = QDir(m_root).filePath(collection.name);
+        if (!m_index->tidiedFolders.contains(folder)) {
+            // Not while a change of this store is being written.
+            const QMutexLocker writing(&m_index->writing);
+            removeItemTemporaries(folder);
+            m_index->tidiedFolders.insert(folder);
+        }
+        VdirItemReader reader(folder);
         for (const VdirItemFile& item : collection.items) {
             const auto name = [&]() -> QString {
                 return collection.name + u'/' + QFileInfo(item.path).fileName();
@@ -332,26 +375,140 @@ void touch(icalcomponent* todo) {
     replaceProperty(todo, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(utcNow()));
 }
 
+// A rule's search for its next time can run for good when the rule repeats
+// within a day and its other parts can never be met ("every second of 30
+// February"): such rules are not followed.
+bool isFollowable(const icalrecurrencetype& rule) {
+    if (rule.freq >= ICAL_DAILY_RECURRENCE && rule.freq != ICAL_NO_RECURRENCE)
+        return true;
+    if (rule.freq == ICAL_NO_RECURRENCE)
+        return false;
+    const auto unused = [](const short* parts) { return parts[0] == ICAL_RECURRENCE_ARRAY_MAX; };
+    return unused(rule.by_second) && unused(rule.by_minute) && unused(rule.by_hour) &&
+           unused(rule.by_day) && unused(rule.by_month_day) && unused(rule.by_year_day) &&
+           unused(rule.by_week_no) && unused(rule.by_month) && unused(rule.by_set_pos);
+}
+
+// Wall-clock seconds, whatever zone the time is in: the shift from one
+// occurrence to the next keeps DUE at the same local time.
+qint64 wallSeconds(icaltimetype time) {
+    time.zone = nullptr;
+    return static_cast<qint64>(icaltime_as_timet(time));
+}
+
+icaltimetype shiftedBy(icaltimetype time, qint64 seconds) {
+    icaltimetype shifted = icaltime_from_timet_with_zone(
+        static_cast<time_t>(wallSeconds(time) + seconds), time.is_date, nullptr);
+    shifted.zone = time.zone;
+    return shifted;
+}
+
+bool isExcluded(icalcomponent* todo, icaltimetype time) {
+    for (icalproperty* excluded = icalcomponent_get_first_property(todo, ICAL_EXDATE_PROPERTY);
+         excluded; excluded = icalcomponent_get_next_property(todo, ICAL_EXDATE_PROPERTY)) {
+        if (wallSeconds(icalproperty_get_exdate(excluded)) == wallSeconds(time))
+            return true;
+    }
+    return false;
+}
+
+// Advanced: the reminder's next time is open; not advanced: it does not
+// repeat or its rule has no time left; a reason: it cannot be followed.
+using NextOccurrence = std::variant<bool, QString>;
+
+// Moves a repeating reminder on to its next time: DTSTART to the rule's next
+// occurrence after the one open now and DUE by as much (the one it repeats
+// from when there is no DTSTART), left open again. A COUNT counts the time
+// done.
+NextOccurrence advanceToNextOccurrence(icalcomponent* todo) {
+    icalproperty* ruleProperty = icalcomponent_get_first_property(todo, ICAL_RRULE_PROPERTY);
+    if (!ruleProperty)
+        return false;
+    icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
+    icalproperty* start = icalcomponent_get_first_property(todo, ICAL_DTSTART_PROPERTY);
+    icalproperty* due = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY);
+    if (!start && !due)
+        return u"it repeats but has no date to repeat from"_s;
+    if (!isFollowable(rule))
+        return u"it repeats by a rule that cannot be followed"_s;
+    if (rule.count == 1)
+        return false;
+    const icaltimetype current =
+        start ? icalproperty_get_dtstart(start) : icalproperty_get_due(due);
+    if (icaltime_is_null_time(current) || !icaltime_is_valid_time(current))
+        return u"it repeats but has no date to repeat from"_s;
+
+    icalrecur_iterator* walk = icalrecur_iterator_new(rule, current);
+    if (!walk)
+        return u"it repeats by a rule that cannot be followed"_s;
+    // The rule's first time is the one open now; EXDATEs are passed over.
+    constexpr int stepLimit = 1000;
+    std::optional<icaltimetype> next;
+    for (int step = 0; step < stepLimit; ++step) {
+        const icaltimetype candidate = icalrecur_iterator_next(walk);
+        if (icaltime_is_null_time(candidate))
+            break;
+        if (wallSeconds(candidate) > wallSeconds(current) && !isExcluded(todo, candidate)) {
+            next = candidate;
+            break;
+        }
+    }
+    icalrecur_iterator_free(walk);
+    if (!next)
+        return false;
+
+    const qint64 shift = wallSeconds(*next) - wallSeconds(current);
+    if (start)
+        icalproperty_set_dtstart(start, shiftedBy(icalproperty_get_dtstart(start), shift));
+    if (due)
+        icalproperty_set_due(due, shiftedBy(icalproperty_get_due(due), shift));
+    if (rule.count > 1) {
+        --rule.count;
+        icalproperty_set_rrule(ruleProperty, rule);
+    }
+    replaceProperty(todo, ICAL_STATUS_PROPERTY, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
+    replaceProperty(todo, ICAL_COMPLETED_PROPERTY, nullptr);
+    replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY, nullptr);
+    return true;
+}
+
 } // namespace
 
-bool VtodoReminderStore::complete(const QString& identifier) {
+ReminderChange VtodoReminderStore::complete(const QString& identifier) {
     const std::optional<Entry> entry = entryFor(identifier);
     if (!entry || entry->kind != ItemKind::Reminder)
-        return false;
-    return editTodo(entry->path, identifier, [](icalcomponent*, icalcomponent* todo) {
-        replaceProperty(todo, ICAL_STATUS_PROPERTY, icalproperty_new_status(ICAL_STATUS_COMPLETED));
-        replaceProperty(todo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(utcNow()));
-        replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY, icalproperty_new_percentcomplete(100));
+        return ReminderChange::notSaved();
+    std::optional<QString> refusal;
+    const QMutexLocker writing(&m_index->writing);
+    const bool saved = editTodo(entry->path, identifier, [&](icalcomponent*, icalcomponent* todo) {
+        // A repeating reminder is done for this time only: the next time is
+        // left open, as other task applications do.
+        const NextOccurrence next = advanceToNextOccurrence(todo);
+        if (const auto* reason = std::get_if<QString>(&next)) {
+            refusal = *reason;
+            return false;
+        }
+        if (!std::get<bool>(next)) {
+            replaceProperty(todo, ICAL_STATUS_PROPERTY,
+                            icalproperty_new_status(ICAL_STATUS_COMPLETED));
+            replaceProperty(todo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(utcNow()));
+            replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY,
+                            icalproperty_new_percentcomplete(100));
+        }
         touch(todo);
         return true;
     });
+    if (refusal)
+        return ReminderChange::refused(*refusal);
+    return saved ? ReminderChange::saved() : ReminderChange::notSaved();
 }
 
 bool VtodoReminderStore::setDue(const QString& identifier,
                                 std::optional<ReminderDueComponents> due) {
     const std::optional<Entry> entry = entryFor(identifier);
-    if (!entry || entry->kind != ItemKind::Reminder)
+    if (!entry || entry->kind != ItemKind::Reminder || (due && !isStorable(*due)))
         return false;
+    const QMutexLocker writing(&m_index->writing);
     return editTodo(entry->path, identifier, [due](icalcomponent*, icalcomponent* todo) {
         replaceProperty(todo, ICAL_DUE_PROPERTY,
                         due ? icalproperty_new_due(floatingTime(*due)) : nullptr);
@@ -365,6 +522,7 @@ bool VtodoReminderStore::remove(const QString& identifier) {
     if (!entry || entry->kind != ItemKind::Reminder)
         return false;
     bool removeFile = false;
+    const QMutexLocker writing(&m_index->writing);
     const bool found =
         editTodo(entry->path, identifier, [&](icalcomponent* calendar, icalcomponent* todo) {
             int others = 0;
@@ -393,12 +551,30 @@ bool VtodoReminderStore::remove(const QString& identifier) {
     return true;
 }
 
-bool VtodoReminderStore::add(const QString& title, std::optional<ReminderDueComponents> due) {
+std::optional<QString> VtodoReminderStore::addBlocker() const {
+    const QString folder = homeRelativePath(m_root, QDir::homePath());
+    // The folders only, not their items: asked as the user types.
+    const QDir root(m_root);
+    const QStringList collections = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (collections.isEmpty())
+        return u"no task list in "_s + folder;
+    for (const QString& collection : collections) {
+        if (QFileInfo(root.filePath(collection)).isWritable())
+            return std::nullopt;
+    }
+    return u"no task list in %1 can be written to"_s.arg(folder);
+}
+
+ReminderChange VtodoReminderStore::add(const QString& title,
+                                       std::optional<ReminderDueComponents> due) {
+    if (due && !isStorable(*due))
+        return ReminderChange::refused(
+            u"calendar files keep no due date after the year %1"_s.arg(lastStorableYear));
     const std::optional<QString> folder = defaultCollection(m_root);
     if (!folder) {
         qCWarning(lcReminders).noquote()
             << u"no calendar collection can be written to: the reminder was not added"_s;
-        return false;
+        return ReminderChange::refused(addBlocker().value_or(u"no task list can be written to"_s));
     }
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     Calendar calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
@@ -414,14 +590,17 @@ bool VtodoReminderStore::add(const QString& title, std::optional<ReminderDueComp
         icalcomponent_add_property(todo, icalproperty_new_due(floatingTime(*due)));
     icalcomponent_add_component(calendar.get(), todo);
     const QString path = QDir(*folder).filePath(uid + u".ics"_s);
-    if (const std::optional<QString> error = writeCalendar(path, calendar.get())) {
-        qCWarning(lcReminders).noquote()
-            << u"the new reminder could not be written: %1"_s.arg(*error);
-        return false;
+    {
+        const QMutexLocker writing(&m_index->writing);
+        if (const std::optional<QString> error = writeCalendar(path, calendar.get())) {
+            qCWarning(lcReminders).noquote()
+                << u"the new reminder could not be written: %1"_s.arg(*error);
+            return ReminderChange::refused(u"it could not be written (%1)"_s.arg(*error));
+        }
     }
     const QMutexLocker lock(&m_index->mutex);
     m_index->entries.insert(uid, {path, ItemKind::Reminder});
-    return true;
+    return ReminderChange::saved();
 }
 
 } // namespace Orv

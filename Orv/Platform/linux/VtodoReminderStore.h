@@ -26,6 +26,10 @@ namespace Orv {
 /// reminders go to new files named by a fresh UUID, in the first writable
 /// collection by display name. Main thread, except the fetch's own work.
 ///
+/// A scan first removes, once per collection folder, the temporary files
+/// that a write cut short left there ("NAME.ics.tmp-XXXXXX", owned by the
+/// user). Completing a repeating reminder leaves its next time open.
+///
 /// While the calendar folders are watched and report no change, a scan
 /// answers the last one's list without looking at a file; otherwise it
 /// checks every file's size and time of change, and parses the changed ones again.
@@ -48,9 +52,10 @@ public:
 
     PermissionStatus accessStatus() const override;
     QCoro::Task<bool> requestAccess() override;
-    bool add(const QString& title, std::optional<ReminderDueComponents> due) override;
+    std::optional<QString> addBlocker() const override;
+    ReminderChange add(const QString& title, std::optional<ReminderDueComponents> due) override;
     ItemKind kindOf(const QString& identifier) override;
-    bool complete(const QString& identifier) override;
+    ReminderChange complete(const QString& identifier) override;
     bool remove(const QString& identifier) override;
     bool setDue(const QString& identifier, std::optional<ReminderDueComponents> due) override;
     void fetchIncomplete(std::function<void(QList<StoreReminder>)> completion) override;
@@ -83,6 +88,11 @@ private:
         std::optional<FolderChangeWatch> watch;
         /// The last scan's list, while the watch vouches that it still holds.
         std::optional<QList<StoreReminder>> lastFound;
+        /// Held while a change is written, and while a scan removes the
+        /// temporary files an interrupted write left.
+        QMutex writing;
+        /// The collection folders whose leftovers a scan has removed.
+        QSet<QString> tidiedFolders;
     };
 
     static std::shared_ptr<const ParsedItems> parseItems(const QByteArray& bytes);

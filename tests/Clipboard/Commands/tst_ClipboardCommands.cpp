@@ -168,6 +168,25 @@ private Q_SLOTS:
         QCOMPARE(log.lines().size(), 1);
     }
 
+    // Copy says "Copied" only when it copied: an image it cannot write is
+    // reported in place of the action's toast, and the clipboard kept.
+    void copyReportsWhatItCouldNotWrite() {
+        CommandsFixture fixture;
+        const ClipboardEntry gone = fixture.storedImage(encodedImage(QSize(4, 4), "png"), newest);
+        const ClipboardEntry text = textEntry(u"kept"_s, newest.addSecs(-1));
+        fixture.fill({gone, text});
+        QVERIFY(QFile::remove(fixture.store.imagesDir() + u'/' + *gone.imageRelativePath));
+        fixture.clipboard.setText(u"what the user had"_s);
+        const auto copy = [&](const ClipboardEntry& entry) {
+            return QCoro::waitFor(fixture.commands.performReportingFailure(
+                {"orv.clipboard.copy", AnyCommandArgument(entry.id)}));
+        };
+        QCOMPARE(copy(gone), std::optional(u"The image is no longer available"_s));
+        QCOMPARE(fixture.clipboard.text(), u"what the user had"_s);
+        QCOMPARE(copy(text), std::nullopt);
+        QCOMPARE(fixture.clipboard.text(), u"kept"_s);
+    }
+
     void copyWritesWithoutHidingOrPasting() {
         CommandsFixture fixture;
         const ClipboardEntry text = textEntry(u" padded\t"_s, newest);

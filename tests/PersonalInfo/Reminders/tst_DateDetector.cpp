@@ -46,8 +46,12 @@ private Q_SLOTS:
         row("a time before its day")
             << utc << u"call 5pm tomorrow"_s << QStringList{u"5pm tomorrow"_s}
             << Instants{local(utc, 3, 27, 17)};
-        row("a day alone is due at nine") << utc << u"pay rent today"_s << QStringList{u"today"_s}
-                                          << Instants{local(utc, 3, 26, 9)};
+        row("a day alone is due at nine")
+            << utc << u"pay rent tomorrow"_s << QStringList{u"tomorrow"_s}
+            << Instants{local(utc, 3, 27, 9)};
+        row("today after nine is due now, not at nine gone")
+            << utc << u"pay rent today"_s << QStringList{u"today"_s}
+            << Instants{local(utc, 3, 26, 10)};
         row("tonight") << utc << u"bins out tonight"_s << QStringList{u"tonight"_s}
                        << Instants{local(utc, 3, 26, 20)};
         row("tonight at 9 is the evening")
@@ -99,7 +103,7 @@ private Q_SLOTS:
             << Instants{local(utc, 12, 24, 17, 30)};
         row("two dates, in text order")
             << utc << u"today or friday"_s << QStringList{u"today"_s, u"friday"_s}
-            << Instants{local(utc, 3, 26, 9), local(utc, 3, 27, 9)};
+            << Instants{local(utc, 3, 26, 10), local(utc, 3, 27, 9)};
 
         // Spanish.
         row("mañana a las 5") << utc << u"llamar mañana a las 5"_s
@@ -110,7 +114,7 @@ private Q_SLOTS:
         row("pasado mañana") << utc << u"pasado mañana"_s << QStringList{u"pasado mañana"_s}
                              << Instants{local(utc, 3, 28, 9)};
         row("hoy") << utc << u"pagar hoy"_s << QStringList{u"hoy"_s}
-                   << Instants{local(utc, 3, 26, 9)};
+                   << Instants{local(utc, 3, 26, 10)};
         row("esta noche") << utc << u"esta noche"_s << QStringList{u"esta noche"_s}
                           << Instants{local(utc, 3, 26, 20)};
         row("el lunes") << utc << u"médico el lunes"_s << QStringList{u"el lunes"_s}
@@ -164,6 +168,74 @@ private Q_SLOTS:
             foundPhrases << text.mid(match.start, match.length) + u" = "_s +
                                 match.instant.toTimeZone(QTimeZone(zone)).toString(Qt::ISODate);
         QVERIFY2(found == expected, qPrintable(foundPhrases.join(u" | "_s)));
+    }
+
+    // What depends on the moment of typing: "today" and "tonight" never name
+    // a time gone, and a time the clocks skip moves forward by the gap.
+    void momentOfTyping_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("instant");
+        const QByteArray utc("UTC");
+        const QByteArray madrid("Europe/Madrid");
+        const QByteArray newYork("America/New_York");
+        const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+
+        row("today before nine is at nine")
+            << utc << local(utc, 3, 26, 8) << u"today"_s << local(utc, 3, 26, 9);
+        row("today at 10:07 is 10:15")
+            << utc << local(utc, 3, 26, 10, 7) << u"today"_s << local(utc, 3, 26, 10, 15);
+        row("today a second past a quarter is the next quarter")
+            << utc << local(utc, 3, 26, 10, 15).addSecs(1) << u"today"_s
+            << local(utc, 3, 26, 10, 30);
+        row("today late at night is midnight")
+            << utc << local(utc, 3, 26, 23, 50) << u"today"_s << local(utc, 3, 27, 0);
+        row("tonight before eight is at eight")
+            << utc << local(utc, 3, 26, 19) << u"tonight"_s << local(utc, 3, 26, 20);
+        row("tonight at 21:10 is 21:15")
+            << utc << local(utc, 3, 26, 21, 10) << u"tonight"_s << local(utc, 3, 26, 21, 15);
+        row("esta noche at 22:01 is 22:15")
+            << utc << local(utc, 3, 26, 22, 1) << u"esta noche"_s << local(utc, 3, 26, 22, 15);
+        row("hoy at 10:50 in Madrid is 11:00 there")
+            << madrid << local(madrid, 3, 26, 10, 50) << u"hoy"_s << local(madrid, 3, 26, 11);
+
+        // Clocks go forward: Madrid on 29 March 2026 at 02:00, New York on
+        // 8 March 2026 at 02:00; both skip to 03:00.
+        row("Madrid: tomorrow at 2:30am the evening before is 03:30")
+            << madrid << local(madrid, 3, 28, 21) << u"tomorrow at 2:30am"_s
+            << local(madrid, 3, 29, 3, 30);
+        row("Madrid: 2:30am alone the evening before is 03:30")
+            << madrid << local(madrid, 3, 28, 21) << u"2:30am"_s << local(madrid, 3, 29, 3, 30);
+        row("Madrid: an ISO time in the gap") << madrid << local(madrid, 3, 20, 12)
+                                              << u"2026-03-29T02:00"_s << local(madrid, 3, 29, 3);
+        row("Madrid: domingo a las 2:30 de la noche")
+            << madrid << local(madrid, 3, 27, 12) << u"el domingo a las 02:30"_s
+            << local(madrid, 3, 29, 3, 30);
+        row("New York: tomorrow at 2:30am the evening before is 03:30")
+            << newYork << local(newYork, 3, 7, 21) << u"tomorrow at 2:30am"_s
+            << local(newYork, 3, 8, 3, 30);
+        row("New York: sunday 2:59am is 03:59")
+            << newYork << local(newYork, 3, 5, 9) << u"sunday 2:59am"_s
+            << local(newYork, 3, 8, 3, 59);
+        row("New York: 3am that night is itself")
+            << newYork << local(newYork, 3, 7, 21) << u"tomorrow at 3am"_s
+            << local(newYork, 3, 8, 3);
+    }
+    void momentOfTyping() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, text);
+        QFETCH(QDateTime, instant);
+        QVERIFY(now.isValid() && instant.isValid());
+        const FakeClock clock(now);
+        const DateDetector detector(clock, QTimeZone(zone));
+        const QList<DateMatch> found = detector.matches(text);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().start, 0);
+        QCOMPARE(found.first().length, text.size());
+        QCOMPARE(found.first().instant.toTimeZone(QTimeZone(zone)),
+                 instant.toTimeZone(QTimeZone(zone)));
     }
 };
 

@@ -13,8 +13,11 @@
 #include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
 #include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
 #include "PersonalInfo/Reminders/Launcher/RemindersRegistration.h"
+#include "Platform/fake/FakeApplicationLauncher.h"
 #include "Platform/fake/FakeClipboard.h"
+#include "Platform/fake/FakeDefaultApplications.h"
 #include "Platform/fake/FakeReminderStore.h"
+#include "Platform/fake/FakeUserEventTime.h"
 #include "SearchFakes.h"
 
 #include <QCoro/QCoroTask>
@@ -71,8 +74,17 @@ private Q_SLOTS:
         m_store->reminders() = {saved(u"a"_s, u"Call dentist"_s), saved(u"b"_s, u"Recall order"_s),
                                 saved(u"c"_s, u"Buy milk"_s)};
         m_clipboard = std::make_unique<FakeClipboard>();
+        m_launcher = std::make_unique<FakeApplicationLauncher>();
+        m_defaults = std::make_unique<FakeDefaultApplications>();
+        m_eventTime.time = 4242;
+        registerWithDefaults();
+    }
+    // Registers the feature as the application does, with the handlers of
+    // `m_defaults` installed.
+    void registerWithDefaults() {
         m_provider = registerReminders(m_harness->contributions, m_harness->commands,
-                                       RemindersServices{*m_store, m_harness->clock, *m_clipboard});
+                                       RemindersServices{*m_store, m_harness->clock, *m_clipboard,
+                                                         *m_launcher, *m_defaults, m_eventTime});
         m_provider->setSearchModel(&m_harness->model);
     }
     void cleanup() {
@@ -86,29 +98,40 @@ private Q_SLOTS:
     void root_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("access");
+        QTest::addColumn<bool>("hasList");
         QTest::addColumn<QStringList>("expected");
         const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
-        row("Tasks") << u"  Tasks \n"_s << true << QStringList{entryId};
-        row("ta") << u"ta"_s << true << QStringList{entryId};
-        row("task list") << u"task list"_s << true << QStringList{};
-        row("remind begins reminders") << u"remind"_s << true << QStringList{entryId};
-        row("a trigger phrase") << u"remind me to buy milk"_s << true
+        row("Tasks") << u"  Tasks \n"_s << true << true << QStringList{entryId};
+        row("ta") << u"ta"_s << true << true << QStringList{entryId};
+        row("task list") << u"task list"_s << true << true << QStringList{};
+        row("remind begins reminders") << u"remind"_s << true << true << QStringList{entryId};
+        row("a trigger phrase") << u"remind me to buy milk"_s << true << true
                                 << QStringList{addId(u"buy milk"_s)};
-        row("in the case typed") << u"ADD REMINDER TO Buy Milk"_s << true
+        row("in the case typed") << u"ADD REMINDER TO Buy Milk"_s << true << true
                                  << QStringList{addId(u"Buy Milk"_s)};
         row("only a date: the add row still")
-            << u"remind me tomorrow"_s << true << QStringList{addId(QString())};
+            << u"remind me tomorrow"_s << true << true << QStringList{addId(QString())};
         row("reminders without access")
-            << u"reminders"_s << false << QStringList{entryId, accessId};
+            << u"reminders"_s << false << true << QStringList{entryId, accessId};
         row("a trigger phrase without access")
-            << u"remind me to pay"_s << false << QStringList{addId(u"pay"_s)};
-        row("blank") << u"  "_s << false << QStringList{};
+            << u"remind me to pay"_s << false << true << QStringList{addId(u"pay"_s)};
+        // Nowhere to add: the access row under the add row says where a list
+        // comes from.
+        row("a trigger phrase with no list")
+            << u"remind me to pay"_s << true << false << QStringList{addId(u"pay"_s), accessId};
+        row("a trigger phrase with no list and no access")
+            << u"remind me to pay"_s << false << false << QStringList{addId(u"pay"_s), accessId};
+        row("a root word with no list") << u"tasks"_s << true << false << QStringList{entryId};
+        row("blank") << u"  "_s << false << true << QStringList{};
     }
     void root() {
         QFETCH(QString, query);
         QFETCH(bool, access);
+        QFETCH(bool, hasList);
         QFETCH(QStringList, expected);
         m_store->setAccessStatus(access ? Status::Granted : Status::Denied);
+        if (!hasList)
+            m_store->setDefaultList(std::nullopt);
         QCOMPARE(idsOf(QCoro::waitFor(m_provider->search(SearchQuery(query)))), expected);
         QCOMPARE(m_store->fetchCount(), 0);
     }
@@ -263,7 +286,7 @@ private Q_SLOTS:
             {"Due Next Week", Qt::Key_W, Qt::ControlModifier, "orv.reminders.setDueDate"},
             {"Clear Due Date", Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier,
              "orv.reminders.setDueDate"},
-            {"Open Reminders.app", Qt::Key_O, Qt::ControlModifier, "orv.reminders.openApp"},
+            {"Open Tasks", Qt::Key_O, Qt::ControlModifier, "orv.reminders.openApp"},
         };
         const QList<ResultAction> actions = row.actions();
         QCOMPARE(actions.size(), expected.size());
@@ -291,7 +314,7 @@ private Q_SLOTS:
     }
 
     // The presets: 09:00 on the local date 0, 1 or 7 days ahead; today keeps
-    // the later of now and 09:00.
+    // the later of 09:00 and now rounded up to the next quarter hour.
     void presets_data() {
         QTest::addColumn<int>("days");
         QTest::addColumn<QDateTime>("now");
@@ -303,6 +326,12 @@ private Q_SLOTS:
             << 0 << utc(2026, 3, 26, 8) << utcZone << utc(2026, 3, 26, 9);
         QTest::newRow("today, read at 10:15")
             << 0 << utc(2026, 3, 26, 10, 15) << utcZone << utc(2026, 3, 26, 10, 15);
+        QTest::newRow("today, read at 10:07, is never a time gone")
+            << 0 << utc(2026, 3, 26, 10, 7) << utcZone << utc(2026, 3, 26, 10, 15);
+        QTest::newRow("today, read a second after 10:15")
+            << 0 << utc(2026, 3, 26, 10, 15).addSecs(1) << utcZone << utc(2026, 3, 26, 10, 30);
+        QTest::newRow("today, read at 23:55, is midnight")
+            << 0 << utc(2026, 3, 26, 23, 55) << utcZone << utc(2026, 3, 27, 0);
         QTest::newRow("next week from the 28th of a 30-day month")
             << 7 << utc(2026, 4, 28, 12) << utcZone << utc(2026, 5, 5, 9);
         QTest::newRow("next week across a year")
@@ -398,23 +427,59 @@ private Q_SLOTS:
         QTRY_COMPARE(idsOf(m_harness->model.results()), QStringList{addId(u"buy milk"_s)});
     }
 
-    // An add that fails (no access at the root) logs one line and searches
-    // nothing; the row still hides the panel, as the Part has it.
-    void failedAddSaysSo() {
-        m_store->setAccessStatus(Status::Denied);
-        const SearchResultList rows =
-            QCoro::waitFor(m_provider->search(SearchQuery(u"remind me to pay rent"_s)));
-        QCOMPARE(rows.size(), 1);
+    // An add that cannot add keeps the panel and what was typed, and tells
+    // why in place of hiding as if it had worked.
+    void failedAddSaysWhy_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("access");
+        QTest::addColumn<bool>("hasList");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("no list") << u"remind me to pay rent"_s << true << false
+                                 << u"Couldn't add the reminder: no default list"_s;
+        QTest::newRow("no access") << u"remind me to pay rent"_s << false << true
+                                   << u"Couldn't add the reminder: Orv has no access to your "
+                                      u"reminders"_s;
+        QTest::newRow("no title") << u"remind me tomorrow"_s << true << true
+                                  << u"Couldn't add the reminder: it has no title"_s;
+    }
+    void failedAddSaysWhy() {
+        QFETCH(QString, query);
+        QFETCH(bool, access);
+        QFETCH(bool, hasList);
+        QFETCH(QString, toast);
+        m_store->setAccessStatus(access ? Status::Granted : Status::Denied);
+        if (!hasList)
+            m_store->setDefaultList(std::nullopt);
+        m_harness->search(query);
+        // The reminders answer in a late tier.
+        m_harness->clock.advance(SearchModel::lateProviderDelay);
+        QTRY_VERIFY(!m_harness->model.results().isEmpty());
+        QVERIFY(m_harness->model.results().first()->id().startsWith(u"orv.reminders.add."_s));
         LogCapture log;
         const quint64 generation = m_harness->model.searchGeneration();
-        QCoro::waitFor(m_harness->commands.perform(rows[0]->primaryInvocation()));
-        QCOMPARE(log.lines(), QStringList{u"orv: reminder add failed"_s});
+        QVERIFY(!QCoro::waitFor(m_harness->model.submit()));
+        QVERIFY(m_harness->model.toast());
+        QCOMPARE(m_harness->model.toast()->text, toast);
+        QCOMPARE(m_harness->model.query(), query);
         QCOMPARE(m_harness->model.searchGeneration(), generation);
         QCOMPARE(m_store->reminders().size(), 3);
-        // A wrong argument is no add at all: nothing is logged.
+        QCOMPARE(log.lines(), QStringList{u"orv: "_s + toast});
+        // A wrong argument is no add at all: nothing is said.
         QCoro::waitFor(
             m_harness->commands.perform({"orv.reminders.add", AnyCommandArgument(u"pay rent"_s)}));
         QCOMPARE(log.lines().size(), 1);
+    }
+
+    // With nowhere to add, the row under the add row says where a list is
+    // made.
+    void missingListRow() {
+        m_store->setDefaultList(std::nullopt);
+        const SearchResultList rows =
+            QCoro::waitFor(m_provider->search(SearchQuery(u"remind me to pay rent"_s)));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1]->typeName(), u"RemindersPermissionResult"_s);
+        QCOMPARE(rows[1]->subtitle(), u"No default list — create one there to add reminders"_s);
+        QVERIFY(!rows[1]->prefersSelection());
     }
 
     // Copy Title replaces the whole clipboard with the title.
@@ -427,13 +492,45 @@ private Q_SLOTS:
                      {FakeClipboard::Call::Kind::SetText, u"Call <b>dentist</b>"_s}}));
     }
 
-    // Nothing on Linux opens reminders: one line, nothing else.
+    // Open Tasks starts the desktop's calendar handler, else the first
+    // application for VTODOs; with none it says so and is not listed.
+    void openApp_data() {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("started");
+        QTest::newRow("the calendar handler first")
+            << QStringList{u"text/calendar"_s, u"text/x-vtodo"_s} << u"text/calendar"_s;
+        QTest::newRow("else an application for VTODOs")
+            << QStringList{u"text/x-vtodo"_s} << u"text/x-vtodo"_s;
+        QTest::newRow("none") << QStringList{} << QString();
+    }
     void openApp() {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, started);
+        for (const QString& type : installed)
+            m_defaults->handlers.insert(type, u"/usr/share/applications/"_s + type.sliced(5) +
+                                                  u".desktop"_s);
+        // Registered again, so the command's first look-up sees these.
+        registerWithDefaults();
+        const auto command = m_harness->commands.command("orv.reminders.openApp");
+        QCOMPARE(command->title(), u"Open Tasks"_s);
+        QCOMPARE(command->showsInCommandList(), !started.isEmpty());
         LogCapture log;
-        QCoro::waitFor(m_harness->commands.perform({"orv.reminders.openApp", std::nullopt}));
-        QCOMPARE(log.lines().size(), 1);
-        QVERIFY(log.lines().first().startsWith(u"orv: "_s));
-        QVERIFY(m_clipboard->calls().isEmpty());
+        const std::optional<QString> failure = QCoro::waitFor(
+            m_harness->commands.performReportingFailure({"orv.reminders.openApp", std::nullopt}));
+        if (started.isEmpty()) {
+            QCOMPARE(failure, std::optional(u"No application for tasks is installed"_s));
+            QVERIFY(m_launcher->launches.isEmpty());
+            QCOMPARE(log.lines().size(), 1);
+            return;
+        }
+        QCOMPARE(failure, std::nullopt);
+        QCOMPARE(m_launcher->launches, (QList<FakeApplicationLauncher::Launch>{
+                                           {m_defaults->handlers.value(started), 4242}}));
+        // A start that fails says so too.
+        m_launcher->launchError = u"no such program"_s;
+        QCOMPARE(QCoro::waitFor(m_harness->commands.performReportingFailure(
+                     {"orv.reminders.openApp", std::nullopt})),
+                 std::optional(u"Couldn't open the application for tasks"_s));
     }
 
     // The access request asks the store and then searches, whatever the
@@ -454,7 +551,7 @@ private Q_SLOTS:
             {"orv.reminders.delete", u"Delete Reminder"_s, std::nullopt},
             {"orv.reminders.copyTitle", u"Copy Reminder Title"_s, std::nullopt},
             {"orv.reminders.setDueDate", u"Set Reminder Due Date"_s, std::nullopt},
-            {"orv.reminders.openApp", u"Open Reminders.app"_s, std::nullopt},
+            {"orv.reminders.openApp", u"Open Tasks"_s, std::nullopt},
             {"orv.reminders.requestAccess", u"Grant Reminders Access"_s, std::nullopt},
             {"orv.reminders.noop", u"Noop"_s, std::nullopt},
         };
@@ -467,13 +564,17 @@ private Q_SLOTS:
             if (command->showsInCommandList())
                 listed << command->id().value;
         }
-        QCOMPARE(listed, QStringList{u"orv.reminders.openApp"_s});
+        // No tasks application is installed here.
+        QCOMPARE(listed, QStringList{});
     }
 
 private:
     std::unique_ptr<SearchHarness> m_harness;
     std::unique_ptr<FakeReminderStore> m_store;
     std::unique_ptr<FakeClipboard> m_clipboard;
+    std::unique_ptr<FakeApplicationLauncher> m_launcher;
+    std::unique_ptr<FakeDefaultApplications> m_defaults;
+    FakeUserEventTime m_eventTime;
     std::shared_ptr<RemindersProvider> m_provider;
 };
 

@@ -6,7 +6,9 @@
 #include "DesktopFiles.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "PersonalInfo/Reminders/Launcher/ReminderParsing.h"
 #include "Platform/linux/VtodoReminderStore.h"
+#include "ScopedEnvironmentVariable.h"
 #include "StoreFiles.h"
 
 #include <QDir>
@@ -14,12 +16,15 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <libical/ical.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace Orv;
 using namespace Orv::Testing;
+
+Q_DECLARE_METATYPE(Orv::ReminderDueComponents)
 
 namespace {
 
@@ -77,6 +82,43 @@ bool overwriteInPlaceKeepingTime(const QString& path, const QByteArray& bytes, b
         modified.tv_nsec += modified.tv_nsec < 500'000'000 ? 1 : -1;
     const timespec times[2] = {before.st_atim, modified};
     return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+}
+
+// One VTODO of a calendar file as libical reads it back.
+struct ReadBack {
+    QString dtstart;
+    QString due;
+    QString rrule;
+    bool completed = false;
+};
+
+ReadBack readBack(const QByteArray& bytes, const QByteArray& uid) {
+    ReadBack found;
+    icalcomponent* calendar = icalparser_parse_string(bytes.constData());
+    if (!calendar)
+        return found;
+    for (icalcomponent* todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT);
+         todo; todo = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT)) {
+        if (uid != icalcomponent_get_uid(todo))
+            continue;
+        const auto text = [&](icalproperty_kind kind) {
+            icalproperty* property = icalcomponent_get_first_property(todo, kind);
+            if (!property)
+                return QString();
+            char* value = icalproperty_get_value_as_string_r(property);
+            const QString result = QString::fromUtf8(value);
+            free(value);
+            return result;
+        };
+        found.dtstart = text(ICAL_DTSTART_PROPERTY);
+        found.due = text(ICAL_DUE_PROPERTY);
+        found.rrule = text(ICAL_RRULE_PROPERTY);
+        icalproperty* status = icalcomponent_get_first_property(todo, ICAL_STATUS_PROPERTY);
+        found.completed = icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY) ||
+                          (status && icalproperty_get_status(status) == ICAL_STATUS_COMPLETED);
+    }
+    icalcomponent_free(calendar);
+    return found;
 }
 
 // What happens to the calendar folders between two scans.
@@ -168,6 +210,101 @@ private Q_SLOTS:
         QVERIFY(m_store->scan().isEmpty());
     }
 
+    // Completing a repeating reminder completes this time only: libical
+    // reads the file back with the next time open, or with the whole done
+    // when the rule has no time left. A rule that cannot be followed is
+    // refused and the file left as it was.
+    void complete_repeating_data() {
+        QTest::addColumn<QByteArray>("properties");
+        // After the first completion, then after a second one.
+        QTest::addColumn<QStringList>("dtstart");
+        QTest::addColumn<QStringList>("due");
+        // Whether the next completion then completes the whole.
+        QTest::addColumn<bool>("runsOut");
+        QTest::addColumn<QString>("refusal");
+        const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+        row("weekly: start and due move a week")
+            << QByteArray("DTSTART:20260302T090000\r\nDUE:20260302T100000\r\n"
+                          "RRULE:FREQ=WEEKLY\r\n")
+            << QStringList{u"20260309T090000"_s, u"20260316T090000"_s}
+            << QStringList{u"20260309T100000"_s, u"20260316T100000"_s} << false << QString();
+        row("daily from the due date alone")
+            << QByteArray("DUE;VALUE=DATE:20260302\r\nRRULE:FREQ=DAILY;INTERVAL=2\r\n")
+            << QStringList{QString(), QString()} << QStringList{u"20260304"_s, u"20260306"_s}
+            << false << QString();
+        row("in a zone, across the spring change")
+            << QByteArray("DTSTART;TZID=Europe/Madrid:20260325T090000\r\n"
+                          "DUE;TZID=Europe/Madrid:20260325T093000\r\nRRULE:FREQ=WEEKLY\r\n")
+            << QStringList{u"20260401T090000"_s, u"20260408T090000"_s}
+            << QStringList{u"20260401T093000"_s, u"20260408T093000"_s} << false << QString();
+        row("an excluded week is passed over")
+            << QByteArray("DTSTART:20260302T090000\r\nRRULE:FREQ=WEEKLY\r\n"
+                          "EXDATE:20260309T090000\r\n")
+            << QStringList{u"20260316T090000"_s, u"20260323T090000"_s}
+            << QStringList{QString(), QString()} << false << QString();
+        row("a count counts the times done")
+            << QByteArray("DTSTART:20260302T090000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\n")
+            << QStringList{u"20260309T090000"_s} << QStringList{QString()} << true << QString();
+        row("until a day already past") << QByteArray("DTSTART:20260302T090000\r\n"
+                                                      "RRULE:FREQ=WEEKLY;UNTIL=20260305T000000\r\n")
+                                        << QStringList{} << QStringList{} << true << QString();
+        row("no date to repeat from")
+            << QByteArray("RRULE:FREQ=WEEKLY\r\n") << QStringList{} << QStringList{} << false
+            << u"it repeats but has no date to repeat from"_s;
+        row("a rule within the day that is never met")
+            << QByteArray("DTSTART:20260302T090000\r\n"
+                          "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")
+            << QStringList{} << QStringList{} << false
+            << u"it repeats by a rule that cannot be followed"_s;
+    }
+    void complete_repeating() {
+        QFETCH(QByteArray, properties);
+        QFETCH(QStringList, dtstart);
+        QFETCH(QStringList, due);
+        QFETCH(bool, runsOut);
+        QFETCH(QString, refusal);
+        write(u"home/r.ics"_s, calendar(todo("rep", "Take out the bins", properties)));
+        const QString path = m_root + u"/home/r.ics"_s;
+        m_store->scan();
+        if (!refusal.isEmpty()) {
+            const QByteArray before = readFileBytes(path);
+            const ReminderChange change = m_store->complete(u"rep"_s);
+            QVERIFY(!change.isSaved());
+            QCOMPARE(change.reason(), std::optional(refusal));
+            QCOMPARE(readFileBytes(path), before);
+            return;
+        }
+        for (qsizetype time = 0; time < dtstart.size(); ++time) {
+            QVERIFY(m_store->complete(u"rep"_s));
+            const ReadBack read = readBack(readFileBytes(path), "rep");
+            QVERIFY2(!read.completed, qPrintable(QString::number(time)));
+            QCOMPARE(read.dtstart, dtstart[time]);
+            QCOMPARE(read.due, due[time]);
+            QCOMPARE(identifiers(m_store->scan()), QStringList{u"rep"_s});
+        }
+        // The last time, or a rule with none left: the whole is done.
+        QVERIFY(m_store->complete(u"rep"_s));
+        QCOMPARE(readBack(readFileBytes(path), "rep").completed, runsOut);
+        QCOMPARE(m_store->scan().isEmpty(), runsOut);
+    }
+
+    // A weekly reminder done today is listed again, due next week.
+    void complete_repeatingListsTheNextTime() {
+        write(u"home/r.ics"_s,
+              calendar(todo("rep", "Water plants",
+                            "DUE:20260302T090000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n"
+                            "STATUS:IN-PROCESS\r\nPERCENT-COMPLETE:50\r\n")));
+        m_store->scan();
+        QVERIFY(m_store->complete(u"rep"_s));
+        const QList<StoreReminder> listed = m_store->scan();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].due, QDateTime(QDate(2026, 3, 9), QTime(9, 0), Qt::UTC));
+        const QByteArray written = readFileBytes(m_root + u"/home/r.ics"_s);
+        QVERIFY(written.contains("STATUS:NEEDS-ACTION"));
+        QVERIFY(!written.contains("PERCENT-COMPLETE"));
+        QVERIFY(written.contains("RRULE:FREQ=WEEKLY;BYDAY=MO"));
+    }
+
     // Removing one of two keeps the other in the file; removing the last one
     // removes the file.
     void remove_onlyItsComponent() {
@@ -216,21 +353,147 @@ private Q_SLOTS:
         QVERIFY(written.contains("CREATED:"));
     }
 
-    // Without a collection that can be written, nothing is written anywhere.
+    // Without a collection that can be written, nothing is written anywhere,
+    // and the refusal says where a list is missing.
     void add_withoutACollection() {
-        QVERIFY(QDir().mkpath(m_root));
+        const QString missing = u"no task list in "_s + m_root;
         LogCapture log;
-        QVERIFY(!m_store->add(u"buy milk"_s, std::nullopt));
-        QCOMPARE(log.lines().size(), 1);
+        QCOMPARE(m_store->addBlocker(), std::optional(missing));
+        QCOMPARE(m_store->add(u"buy milk"_s, std::nullopt).reason(), std::optional(missing));
+        QVERIFY(QDir().mkpath(m_root));
+        const ReminderChange change = m_store->add(u"buy milk"_s, std::nullopt);
+        QVERIFY(!change.isSaved());
+        QCOMPARE(change.reason(), std::optional(missing));
+        QCOMPARE(log.lines().size(), 2);
         // The administrator may write anywhere: only others see a folder locked.
         if (::geteuid() == 0)
             return;
         write(u"locked/displayname"_s, "Locked\n");
         QVERIFY(QFile::setPermissions(m_root + u"/locked"_s, QFile::ReadOwner | QFile::ExeOwner));
-        QVERIFY(!m_store->add(u"buy milk"_s, std::nullopt));
+        QCOMPARE(m_store->add(u"buy milk"_s, std::nullopt).reason(),
+                 std::optional(missing + u" can be written to"_s));
         QFile::setPermissions(m_root + u"/locked"_s,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(tree(m_root).keys(), QStringList{u"locked/displayname"_s});
+    }
+
+    // What the add row shows is what comes back: a typed title cleaned by
+    // the parser, written and read again through libical, is the same text;
+    // a due date the file cannot keep is refused, not lost.
+    void add_keepsWhatWasTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+        row("line breaks") << u"buy\r\nmilk\r"_s << u"buy milk"_s;
+        row("control characters") << u"buy\u0001 mi\u007flk\u009b"_s << u"buy milk"_s;
+        row("spaces around") << u"  \t buy milk \u00a0"_s << u"buy milk"_s;
+        row("what follows a NUL") << QString(u"buy milk"_s + QChar(0) + u" hidden"_s)
+                                  << u"buy milk"_s;
+        row("only controls") << u"\u0001\u0002"_s << QString();
+        row("iCalendar's own characters") << u"a;b,c\\d:e \"f\""_s << u"a;b,c\\d:e \"f"_s;
+        row("beyond the first plane")
+            << u"call 👩‍👧 mañana"_s << u"call 👩‍👧 mañana"_s;
+        row("tabs inside") << u"buy\t\tmilk"_s << u"buy milk"_s;
+    }
+    void add_keepsWhatWasTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        write(u"home/displayname"_s, "Home\n");
+        const QString cleaned = cleanReminderTitle(typed);
+        QCOMPARE(cleaned, title);
+        if (title.isEmpty())
+            return;
+        QVERIFY(m_store->add(cleaned, std::nullopt));
+        const QList<StoreReminder> listed = m_store->scan();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].title, std::optional(title));
+    }
+    void add_refusesDatesTheFileCannotKeep_data() {
+        QTest::addColumn<ReminderDueComponents>("due");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("9999-12-31") << ReminderDueComponents{9999, 12, 31, 9, 0} << false;
+        QTest::newRow("3001-01-01") << ReminderDueComponents{3001, 1, 1, 0, 0} << false;
+        QTest::newRow("3000-12-31") << ReminderDueComponents{3000, 12, 31, 23, 59} << true;
+        QTest::newRow("0001-01-01") << ReminderDueComponents{1, 1, 1, 9, 0} << true;
+    }
+    void add_refusesDatesTheFileCannotKeep() {
+        QFETCH(ReminderDueComponents, due);
+        QFETCH(bool, kept);
+        write(u"home/displayname"_s, "Home\n");
+        const ReminderChange change = m_store->add(u"far off"_s, due);
+        QCOMPARE(change.isSaved(), kept);
+        if (!kept) {
+            QCOMPARE(change.reason(),
+                     std::optional(u"calendar files keep no due date after the year 3000"_s));
+            QVERIFY(m_store->scan().isEmpty());
+            return;
+        }
+        const QList<StoreReminder> listed = m_store->scan();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].due, QDateTime(QDate(due.year, due.month, due.day),
+                                          QTime(due.hour, due.minute), Qt::UTC));
+        // A due date set later is refused the same way.
+        QVERIFY(!m_store->setDue(listed[0].identifier, ReminderDueComponents{9999, 12, 31, 9, 0}));
+        QCOMPARE(m_store->scan()[0].due, listed[0].due);
+    }
+
+    // A floating time the clocks skip reads as the wall clock then shows it:
+    // 02:30 on the night they go forward is 03:30, the hour of the gap
+    // added once.
+    void scan_floatingTimeInAClockGap_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QByteArray>("due");
+        QTest::addColumn<QDateTime>("expected");
+        const QTimeZone madrid("Europe/Madrid");
+        const QTimeZone newYork("America/New_York");
+        QTest::newRow("Madrid, 02:30 in the gap")
+            << QByteArray("Europe/Madrid") << QByteArray("20260329T023000")
+            << QDateTime(QDate(2026, 3, 29), QTime(3, 30), madrid);
+        QTest::newRow("Madrid, 03:00 after it")
+            << QByteArray("Europe/Madrid") << QByteArray("20260329T030000")
+            << QDateTime(QDate(2026, 3, 29), QTime(3, 0), madrid);
+        QTest::newRow("New York, 02:30 in the gap")
+            << QByteArray("America/New_York") << QByteArray("20260308T023000")
+            << QDateTime(QDate(2026, 3, 8), QTime(3, 30), newYork);
+        QTest::newRow("New York, 01:59 before it")
+            << QByteArray("America/New_York") << QByteArray("20260308T015900")
+            << QDateTime(QDate(2026, 3, 8), QTime(1, 59), newYork);
+    }
+    void scan_floatingTimeInAClockGap() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QByteArray, due);
+        QFETCH(QDateTime, expected);
+        const ScopedEnvironmentVariable timeZone("TZ", zone);
+        write(u"home/a.ics"_s, calendar(todo("gap", "Early", "DUE:" + due + "\r\n")));
+        const QList<StoreReminder> listed = m_store->scan();
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(listed[0].due);
+        QCOMPARE(listed[0].due->toUTC(), expected.toUTC());
+    }
+
+    // A scan removes the temporary files an interrupted write left in a
+    // collection ("NAME.ics.tmp-XXXXXX"), and nothing else of the user's.
+    void scan_removesLeftTemporaries() {
+        write(u"home/a.ics"_s, calendar(todo("a", "First")));
+        const QStringList left{u"a.ics.tmp-Ab3xZ9"_s, u"0123.ics.tmp-000000"_s};
+        const QStringList kept{u"a.ics"_s,
+                               u"a.ics.tmp-Ab3xZ"_s,
+                               u"a.ics.tmp-Ab3xZ90"_s,
+                               u"a.ics.tmp-Ab3x_9"_s,
+                               u"a.vcf.tmp-Ab3xZ9"_s,
+                               u"notes.txt.tmp-Ab3xZ9"_s,
+                               u".tmp-Ab3xZ9"_s,
+                               u"x.ics.tmp-Ab3xZ9.ics"_s};
+        for (const QString& name : left + kept.sliced(1))
+            write(u"home/"_s + name, "BEGIN:VCALENDAR\r\n");
+        QVERIFY(QDir().mkpath(m_root + u"/home/folder.ics.tmp-Ab3xZ9"_s));
+        LogCapture log;
+        QCOMPARE(identifiers(m_store->scan()), QStringList{u"a"_s});
+        QStringList expected = kept + QStringList{u"folder.ics.tmp-Ab3xZ9"_s};
+        expected.sort();
+        QCOMPARE(QDir(m_root + u"/home"_s)
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 expected);
     }
 
     // A scan never answers a stale list, whether the folders are watched or

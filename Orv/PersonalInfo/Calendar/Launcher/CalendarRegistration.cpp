@@ -34,7 +34,8 @@ std::shared_ptr<CalendarProvider> registerCalendar(ContributionRegistry& contrib
         "orv.calendar.openApp",
         OpenHandlerApplicationCommand::Texts{u"Open Calendar.app"_s,
                                              u"Jump into Calendar focused on today"_s,
-                                             u"text/calendar"_s, u"calendars"_s},
+                                             {u"text/calendar"_s},
+                                             u"calendars"_s},
         lcCalendarLauncher(), services.defaultApplications, services.launcher, services.eventTime));
     commands.registerCommand(std::make_shared<Copy>("orv.calendar.copyMeetingLink",
                                                     u"Copy Meeting Link"_s, Copy::Argument::Url,

@@ -41,8 +41,8 @@ std::shared_ptr<ContactsProvider> installContacts(ContributionRegistry& contribu
     // know it from elsewhere.
     commands.registerCommand(std::make_shared<OpenHandlerApplicationCommand>(
         "orv.contacts.openApp",
-        OpenHandlerApplicationCommand::Texts{u"Open Contacts.app"_s, std::nullopt, u"text/vcard"_s,
-                                             u"contacts"_s},
+        OpenHandlerApplicationCommand::Texts{
+            u"Open Contacts.app"_s, std::nullopt, {u"text/vcard"_s}, u"contacts"_s},
         lcContactsLauncher(), services.defaultApplications, services.launcher, services.eventTime));
     commands.registerCommand(std::make_shared<RequestAccessCommand>(
         "orv.contacts.requestAccess", u"Grant Contacts Access"_s,

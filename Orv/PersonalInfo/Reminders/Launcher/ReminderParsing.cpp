@@ -66,7 +66,12 @@ QString cleanReminderTitle(const QString& text) {
                                               QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression whiteSpace(u"\\s+"_s,
                                                QRegularExpression::UseUnicodePropertiesOption);
-    QString cleaned = text;
+    // What a calendar file keeps of a title: nothing after a NUL, no
+    // control characters but white space (a line break becomes one space).
+    QString cleaned = text.first(text.contains(QChar(0)) ? text.indexOf(QChar(0)) : text.size());
+    cleaned.removeIf([](QChar character) {
+        return character.category() == QChar::Other_Control && !character.isSpace();
+    });
     cleaned.replace(connector, QString());
     cleaned.replace(whiteSpace, u" "_s);
 

@@ -40,10 +40,12 @@ std::optional<QString> parseReminderPrefix(const QString& text);
 /// left once every phrase is cut out (from the last back) and cleaned.
 ParsedReminder extractDueDate(const QString& text, const DatePhrases& phrases);
 
-/// `text` without one connector word at its end ("on", "at", "by", "para",
-/// "el", "a las", in any case, with the spaces after it), every run of white
-/// space made one space, and white space and punctuation trimmed from both
-/// ends.
+/// `text` as a reminder keeps it: cut at a NUL, without control characters
+/// other than white space, without one connector word at its end ("on",
+/// "at", "by", "para", "el", "a las", in any case, with the spaces after
+/// it), every run of white space (line breaks too) made one space, and white
+/// space and punctuation trimmed from both ends. What the add row shows is
+/// what the calendar file gives back.
 QString cleanReminderTitle(const QString& text);
 
 } // namespace Orv

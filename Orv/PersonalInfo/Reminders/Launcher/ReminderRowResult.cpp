@@ -3,7 +3,9 @@
 
 #include "Core/Async/Clock.h"
 #include "Core/Formatting/DateStyles.h"
+#include "Core/Time/WallClockTime.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
+#include "PersonalInfo/Reminders/TodayDueTime.h"
 
 #include <QStringList>
 
@@ -26,12 +28,10 @@ QDateTime ReminderRowResult::duePreset(int days, const QDateTime& now, const QTi
     const QDateTime local = now.toTimeZone(zone);
     const QDateTime ahead = local.addDays(days);
     const QDate date = local.date().addDays(days);
-    QDateTime preset = QDateTime(date, QTime(9, 0), zone);
-    if (!date.isValid() || !preset.isValid())
+    QDateTime preset = wallClockTime(date, QTime(9, 0), zone);
+    if (!preset.isValid())
         preset = ahead.isValid() ? ahead : local;
-    if (days == 0 && preset < now)
-        return now;
-    return preset;
+    return days == 0 ? todayDueTime(preset, now) : preset;
 }
 
 ReminderRowResult::ReminderRowResult(ReminderSnapshot reminder, const Clock& clock)
@@ -88,7 +88,7 @@ QList<ResultAction> ReminderRowResult::actions() const {
         {u"clearDueDate", u"Clear Due Date", u"calendar.badge.minus", Qt::Key_D,
          Qt::ControlModifier | Qt::ShiftModifier, due(std::nullopt)},
         {u"openApp",
-         u"Open Reminders.app",
+         u"Open Tasks",
          u"checklist",
          Qt::Key_O,
          Qt::ControlModifier,

@@ -36,8 +36,8 @@ public:
     static std::optional<QString> subtitleFor(const ReminderSnapshot& reminder);
 
     /// 09:00 on the date `days` ahead of `now` in `zone` (counted in dates,
-    /// so a change of clocks between keeps 09:00); for today, `now` once
-    /// 09:00 is past.
+    /// so a change of clocks between keeps 09:00); for today, `now` rounded
+    /// up to the next quarter hour once 09:00 is past (`todayDueTime`).
     static QDateTime duePreset(int days, const QDateTime& now, const QTimeZone& zone);
 
     const ReminderSnapshot& reminder() const { return m_reminder; }

@@ -14,13 +14,21 @@ namespace Orv {
 
 namespace {
 
-std::shared_ptr<AccessRequestResult> accessRow() {
+std::shared_ptr<AccessRequestResult>
+accessRow(QString subtitle = u"Grant Orv access to your reminders to surface them here"_s) {
     return std::make_shared<AccessRequestResult>(
         FixedRowTexts{u"RemindersPermissionResult"_s, u"orv.reminders.requestAccess"_s,
-                      u"Reminders"_s, u"Grant Orv access to your reminders to surface them here"_s,
+                      u"Reminders"_s, std::move(subtitle),
                       ResultIcon::tile(u"lock.fill"_s, TileTint::Orange),
                       "orv.reminders.requestAccess"},
         AccessRequestResult::Behaviour::KeepsOpenUnselected);
+}
+
+// The access row under an add row that cannot add: it says where a list is
+// made ("No task list in ~/.calendars — …").
+std::shared_ptr<AccessRequestResult> missingListRow(const QString& blocker) {
+    return accessRow(blocker.left(1).toUpper() + blocker.mid(1) +
+                     u" — create one there to add reminders"_s);
 }
 
 } // namespace
@@ -61,13 +69,18 @@ QCoro::Task<SearchResultList> RemindersProvider::rootResults(QString raw) {
                           u"Browse incomplete reminders"_s, mode().icon, "orv.reminders.noop"},
             mode()));
     }
-    // Offered with or without access: run without it, the add fails and says so.
+    // Offered with or without access: run without it, the add fails and says
+    // so, and the access row under it tells where a list comes from.
+    std::optional<QString> blocker;
     if (const std::optional<QString> remainder = parseReminderPrefix(trimmed)) {
         ParsedReminder parsed = parse(*remainder);
         results.append(std::make_shared<AddReminderResult>(*remainder, std::move(parsed.title),
                                                            std::move(parsed.dueDate), false));
+        blocker = m_service->addBlocker();
     }
-    if (rootWord && !m_service->hasAccess())
+    if (blocker)
+        results.append(missingListRow(*blocker));
+    else if (rootWord && !m_service->hasAccess())
         results.append(accessRow());
     co_return results;
 }

@@ -5,10 +5,10 @@
 #include "Core/Search/ContributionRegistry.h"
 #include "PersonalInfo/Launcher/CopyTextCommand.h"
 #include "PersonalInfo/Launcher/NoopCommand.h"
+#include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
 #include "PersonalInfo/Launcher/RequestAccessCommand.h"
 #include "PersonalInfo/PersonalInfoLogging.h"
 #include "PersonalInfo/Reminders/Launcher/ChangeReminderCommand.h"
-#include "PersonalInfo/Reminders/Launcher/OpenRemindersAppCommand.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
 #include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
 #include "PersonalInfo/Reminders/RemindersService.h"
@@ -20,6 +20,10 @@ namespace Orv {
 namespace {
 
 using Argument = std::optional<AnyCommandArgument>;
+
+ReminderChange savedIf(bool saved) {
+    return saved ? ReminderChange::saved() : ReminderChange::notSaved();
+}
 
 // Asks through the service; the store's request shows the question.
 QCoro::Task<PermissionStatus> requestAccess(std::shared_ptr<RemindersService> service) {
@@ -37,43 +41,47 @@ std::shared_ptr<RemindersProvider> registerReminders(ContributionRegistry& contr
     contributions.registerProvider(provider);
     const QPointer<RemindersProvider> weak(provider.get());
 
-    const auto change = [&](const char* id, QString title, ChangeReminderCommand::Change apply,
-                            std::optional<QString> subtitle = std::nullopt) {
+    const auto change = [&](const char* id, ChangeReminderCommand::Texts texts,
+                            ChangeReminderCommand::Change apply) {
         commands.registerCommand(std::make_shared<ChangeReminderCommand>(
-            CommandID(QString::fromLatin1(id)), std::move(title), std::move(subtitle),
-            std::move(apply), weak));
+            CommandID(QString::fromLatin1(id)), std::move(texts), std::move(apply), weak));
     };
-    change(
-        "orv.reminders.add", u"Add Reminder"_s,
-        [service](const Argument& argument) {
-            const auto* add = commandArgument<AddReminderInvocation>(argument);
-            if (!add)
-                return false;
-            if (service->add(add->title, add->dueDate))
-                return true;
-            // The row hides the panel at the root as if it had worked.
-            qCWarning(lcRemindersLauncher) << "orv: reminder add failed";
-            return false;
-        },
-        u"Create a reminder with optional due date"_s);
-    change("orv.reminders.complete", u"Mark Reminder Complete"_s,
+    change("orv.reminders.add",
+           {u"Add Reminder"_s, u"Create a reminder with optional due date"_s,
+            u"Couldn't add the reminder"_s},
+           [service](const Argument& argument) {
+               const auto* add = commandArgument<AddReminderInvocation>(argument);
+               return add ? service->add(add->title, add->dueDate) : ReminderChange::notSaved();
+           });
+    change("orv.reminders.complete",
+           {u"Mark Reminder Complete"_s, std::nullopt, u"Couldn't complete the reminder"_s},
            [service](const Argument& argument) {
                const auto* identifier = commandArgument<QString>(argument);
-               return identifier && service->complete(*identifier);
+               return identifier ? service->complete(*identifier) : ReminderChange::notSaved();
            });
-    change("orv.reminders.delete", u"Delete Reminder"_s, [service](const Argument& argument) {
-        const auto* identifier = commandArgument<QString>(argument);
-        return identifier && service->remove(*identifier);
-    });
+    change("orv.reminders.delete",
+           {u"Delete Reminder"_s, std::nullopt, u"Couldn't delete the reminder"_s},
+           [service](const Argument& argument) {
+               const auto* identifier = commandArgument<QString>(argument);
+               return savedIf(identifier && service->remove(*identifier));
+           });
     commands.registerCommand(std::make_shared<CopyTextCommand>(
         "orv.reminders.copyTitle", u"Copy Reminder Title"_s, CopyTextCommand::Argument::Text,
         CopyTextCommand::Listing::Unlisted, services.clipboard));
-    change("orv.reminders.setDueDate", u"Set Reminder Due Date"_s,
+    change("orv.reminders.setDueDate",
+           {u"Set Reminder Due Date"_s, std::nullopt, u"Couldn't change the due date"_s},
            [service](const Argument& argument) {
                const auto* due = commandArgument<ReminderDueDateInvocation>(argument);
-               return due && service->setDueDate(due->identifier, due->dueDate);
+               return savedIf(due && service->setDueDate(due->identifier, due->dueDate));
            });
-    commands.registerCommand(std::make_shared<OpenRemindersAppCommand>());
+    // Task applications open calendar files, which hold the reminders: the
+    // desktop's calendar handler first, as the calendar's command opens it.
+    commands.registerCommand(std::make_shared<OpenHandlerApplicationCommand>(
+        "orv.reminders.openApp",
+        OpenHandlerApplicationCommand::Texts{
+            u"Open Tasks"_s, std::nullopt, {u"text/calendar"_s, u"text/x-vtodo"_s}, u"tasks"_s},
+        lcRemindersLauncher(), services.defaultApplications, services.launcher, services.eventTime,
+        OpenHandlerApplicationCommand::Listing::WhileAHandlerIsInstalled));
     commands.registerCommand(std::make_shared<RequestAccessCommand>(
         "orv.reminders.requestAccess", u"Grant Reminders Access"_s,
         [service] { return requestAccess(service); },

@@ -5,12 +5,15 @@
 
 namespace Orv {
 
+class ApplicationLauncher;
 class Clipboard;
 class Clock;
 class CommandRegistry;
 class ContributionRegistry;
+class DefaultApplications;
 class ReminderStore;
 class RemindersProvider;
+class UserEventTime;
 
 /// What the reminders in the launcher work with; every reference must
 /// outlive the provider and commands `registerReminders` makes.
@@ -22,6 +25,13 @@ struct RemindersServices {
     Clock& clock;
     /// Where "Copy Title" writes.
     Clipboard& clipboard;
+    /// Opens the tasks application.
+    ApplicationLauncher& launcher;
+    /// Finds the tasks application (the handler of `text/calendar`, else of
+    /// `text/x-vtodo`).
+    const DefaultApplications& defaultApplications;
+    /// The time of the user's last key press, so what opens may take the focus.
+    const UserEventTime& eventTime;
 };
 
 /// Registers the reminders provider and its eight commands; answers the
