@@ -13,6 +13,7 @@
 #include "Clipboard/History/ClipboardHistoryCodec.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
+#include "ClipboardHistoryFolder.h"
 #include "Core/Async/Clock.h"
 #include "Core/Storage/AtomicFile.h"
 #include "Core/Storage/JsonFileStore.h"
@@ -41,38 +42,15 @@ namespace {
 constexpr int historySize = 1000;
 constexpr qsizetype copySize = qsizetype(64) << 20;
 
-// A store folder of its own, holding 1,000 short texts, newest first.
-class HistoryFolder {
-public:
-    HistoryFolder() {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path()));
-        QDir().mkpath(m_root.path() + u"/orv"_s);
-        const QDateTime newest = QDateTime::currentDateTimeUtc().addDays(-1);
-        ClipboardHistoryCodec::History history;
-        for (int i = 0; i < historySize; ++i)
-            history.append({QUuid::createUuid(), ClipboardEntry::Kind::Text,
-                            u"copied text number %1 with some words in it"_s.arg(i), std::nullopt,
-                            newest.addSecs(-60 * i), false});
-        const auto bytes = ClipboardHistoryCodec::write(history, Orv::Json::Format::Pretty);
-        Orv::AtomicFile::write(m_root.path() + u"/orv/clipboard.json"_s, *bytes);
-    }
-    ~HistoryFolder() { qunsetenv("XDG_DATA_HOME"); }
-
-private:
-    QTemporaryDir m_root;
-};
-
-bool waitForLoad(const ClipboardStore& store) {
-    QDeadlineTimer deadline(30000);
-    while (store.isLoading() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return !store.isLoading();
-}
-
-void settle() {
-    QCoreApplication::processEvents();
-    Orv::StorePersistenceQueue::shared().waitForQueuedWork();
-    QCoreApplication::processEvents();
+// 1,000 short texts, newest first, a minute apart.
+ClipboardHistoryCodec::History shortTexts() {
+    const QDateTime newest = QDateTime::currentDateTimeUtc().addDays(-1);
+    ClipboardHistoryCodec::History history;
+    for (int i = 0; i < historySize; ++i)
+        history.append({QUuid::createUuid(), ClipboardEntry::Kind::Text,
+                        u"copied text number %1 with some words in it"_s.arg(i), std::nullopt,
+                        newest.addSecs(-60 * i), false});
+    return history;
 }
 
 QCoro::Task<> captureInto(ClipboardMonitor& monitor, bool& done) {
@@ -81,9 +59,9 @@ QCoro::Task<> captureInto(ClipboardMonitor& monitor, bool& done) {
 }
 
 void BM_CaptureLargeText(benchmark::State& state) {
-    const HistoryFolder folder;
+    const Orv::Bench::ClipboardHistoryFolder folder(shortTexts());
     ClipboardStore store(Orv::Clock::system());
-    if (!waitForLoad(store) || store.entries().size() != historySize) {
+    if (!Orv::Bench::waitForClipboardLoad(store) || store.entries().size() != historySize) {
         state.SkipWithError("the history did not load");
         return;
     }
@@ -101,7 +79,7 @@ void BM_CaptureLargeText(benchmark::State& state) {
         text[copySize / 2] = '\n';
         clipboard.offer({{u"UTF8_STRING"_s, text}});
         text.clear();
-        settle();
+        Orv::Bench::settleClipboardStore();
 
         const qint64 start = Orv::Bench::monotonicNs();
         bool done = false;
@@ -125,7 +103,7 @@ void BM_CaptureLargeText(benchmark::State& state) {
             return;
         }
         store.deleteEntry(store.entries().constFirst().id);
-        settle();
+        Orv::Bench::settleClipboardStore();
     }
     worst.report(state);
     state.counters["written_ms"] = writtenMs / double(state.iterations());

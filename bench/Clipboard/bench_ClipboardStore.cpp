@@ -12,6 +12,7 @@
 #include "Clipboard/History/ClipboardHistoryCodec.h"
 #include "Clipboard/History/ClipboardImageFiles.h"
 #include "Clipboard/History/ClipboardStore.h"
+#include "ClipboardHistoryFolder.h"
 #include "Core/Async/Clock.h"
 #include "Core/Storage/AtomicFile.h"
 #include "Core/Storage/JsonFileStore.h"
@@ -62,37 +63,19 @@ ClipboardHistoryCodec::History makeHistory() {
 // A store folder of its own, holding the history.
 class HistoryFolder {
 public:
-    HistoryFolder() {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.path()));
-        QDir().mkpath(m_root.path() + u"/orv"_s);
-        const auto bytes = ClipboardHistoryCodec::write(history, Orv::Json::Format::Pretty);
-        Orv::AtomicFile::write(m_root.path() + u"/orv/clipboard.json"_s, *bytes);
-    }
-    ~HistoryFolder() { qunsetenv("XDG_DATA_HOME"); }
-
     const ClipboardHistoryCodec::History history = makeHistory();
 
 private:
-    QTemporaryDir m_root;
+    const Orv::Bench::ClipboardHistoryFolder m_folder{history};
 };
 
-bool waitForLoad(const ClipboardStore& store) {
-    QDeadlineTimer deadline(30000);
-    while (store.isLoading() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return !store.isLoading();
-}
-
-// Lets the store's pending save and queued removals run, untimed.
-void settle() {
-    QCoreApplication::processEvents();
-    Orv::StorePersistenceQueue::shared().waitForQueuedWork();
-}
+using Orv::Bench::settleClipboardStore;
+using Orv::Bench::waitForClipboardLoad;
 
 void BM_AddNewCapture(benchmark::State& state) {
     const HistoryFolder folder;
     ClipboardStore store(Orv::Clock::system());
-    if (!waitForLoad(store) || store.entries().size() != historySize) {
+    if (!waitForClipboardLoad(store) || store.entries().size() != historySize) {
         state.SkipWithError("the history did not load");
         return;
     }
@@ -108,7 +91,7 @@ void BM_AddNewCapture(benchmark::State& state) {
         state.ResumeTiming();
         store.add(std::move(entry));
         state.PauseTiming();
-        settle();
+        settleClipboardStore();
         state.ResumeTiming();
     }
 }
@@ -119,7 +102,7 @@ void BM_AddNewCapture(benchmark::State& state) {
 void BM_AddRepeatedLargeCopy(benchmark::State& state) {
     const HistoryFolder folder;
     ClipboardStore store(Orv::Clock::system());
-    if (!waitForLoad(store)) {
+    if (!waitForClipboardLoad(store)) {
         state.SkipWithError("the history did not load");
         return;
     }
@@ -147,7 +130,7 @@ void BM_AddRepeatedLargeCopy(benchmark::State& state) {
         store.add(std::move(entry));
         store.add(std::move(back));
         state.PauseTiming();
-        settle();
+        settleClipboardStore();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 2);
@@ -183,10 +166,10 @@ void BM_OpenOnTheMainThread(benchmark::State& state) {
     for (auto _ : state) {
         auto store = std::make_unique<ClipboardStore>(Orv::Clock::system());
         state.PauseTiming();
-        if (!waitForLoad(*store))
+        if (!waitForClipboardLoad(*store))
             state.SkipWithError("the history did not load");
         store.reset();
-        settle();
+        settleClipboardStore();
         state.ResumeTiming();
     }
 }
