@@ -177,6 +177,7 @@ private Q_SLOTS:
         fixture.fill({gone, text});
         QVERIFY(QFile::remove(fixture.store.imagesDir() + u'/' + *gone.imageRelativePath));
         fixture.clipboard.setText(u"what the user had"_s);
+        LogCapture log;
         const auto copy = [&](const ClipboardEntry& entry) {
             return QCoro::waitFor(fixture.commands.performReportingFailure(
                 {"orv.clipboard.copy", AnyCommandArgument(entry.id)}));
@@ -185,6 +186,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.clipboard.text(), u"what the user had"_s);
         QCOMPARE(copy(text), std::nullopt);
         QCOMPARE(fixture.clipboard.text(), u"kept"_s);
+        QCOMPARE(log.lines().size(), 1);
     }
 
     void copyWritesWithoutHidingOrPasting() {
