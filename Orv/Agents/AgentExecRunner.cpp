@@ -78,8 +78,7 @@ void AgentExecRunner::stop() {
     if (!isRunning())
         return;
     m_latest->stopped = true;
-    if (m_latest->process->state() != QProcess::NotRunning)
-        m_latest->process->terminate();
+    m_reaper.terminate(*m_latest->process);
 }
 
 bool AgentExecRunner::deliver(const AgentEvent& event) {
@@ -153,8 +152,7 @@ bool AgentExecRunner::decodeLines(Run& run) {
 void AgentExecRunner::endWithLongLine() {
     // The run ends here; its tool, asked to stop, finishes in the reaper.
     const std::shared_ptr<Run> run = m_latest;
-    if (run->process->state() != QProcess::NotRunning)
-        run->process->terminate();
+    m_reaper.terminate(*run->process);
     retireLatest();
     if (deliverLongLineEnd() && m_callbacks.onClose)
         m_callbacks.onClose();

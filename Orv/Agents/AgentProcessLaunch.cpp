@@ -4,6 +4,8 @@
 #include "Agents/AgentChildEnvironment.h"
 #include "Core/Process/BrokenPipe.h"
 
+#include <unistd.h>
+
 namespace Orv {
 
 using namespace Qt::StringLiterals;
@@ -23,6 +25,8 @@ std::optional<QString> launchAgentProcess(QProcess& process, const QString& exec
     process.setArguments(arguments);
     process.setWorkingDirectory(cwd->url.toLocalFile());
     process.setProcessEnvironment(agentProcessEnvironment());
+    // A group of its own: ending the tool ends the helpers it starts too.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     ignoreBrokenPipeSignal();
     process.start();
     if (!process.waitForStarted())

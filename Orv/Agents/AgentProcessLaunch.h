@@ -18,7 +18,8 @@ QString notPrivateFolderFailure(const QString& path);
 /// Starts an agent tool in `process` and waits until it has started: the
 /// `executable` with `arguments` as a list (never through a shell), in the
 /// agents' environment (`agentProcessEnvironment()`), in the folder of
-/// `cwd`. A `cwd` of none stands for the launcher's folder that
+/// `cwd`, as the leader of a process group of its own (`ProcessReaper::terminate`
+/// ends the group). A `cwd` of none stands for the launcher's folder that
 /// `WorkspaceCWD::launcherDefault()` refused: nothing is started then. Makes
 /// a broken pipe fail writes instead of ending Orv. Set up the channels
 /// (and connect) before calling.

@@ -252,8 +252,8 @@ void ClaudeStreamRunner::deliverLines() {
 void ClaudeStreamRunner::endWithLongLine() {
     // The tool's work ends here: it is asked to stop and finishes in the
     // reaper.
-    if (m_process && m_process->state() != QProcess::NotRunning)
-        m_process->terminate();
+    if (m_process)
+        m_reaper.terminate(*m_process);
     handOverToReaper();
     m_running = false;
     m_inputOpen = false;

@@ -38,25 +38,89 @@ void StderrLog::finish() {
     }
     m_lines.takeOverflow();
     m_received = m_logged = 0;
+    m_inPrivateKey = false;
 }
+
+namespace {
+
+// A name that says its value is secret: "apiKey", "x-api-key", "--token",
+// "DB_PASSWORD", "Authorization", "client_credentials".
+constexpr auto secretName =
+    u"[A-Za-z0-9_.-]*(?:key|token|secret|passw(?:or)?d|auth|credential)[A-Za-z0-9_.-]*";
+// A value: quoted (with escapes), or up to the next blank.
+constexpr auto secretValue = uR"((?:"(?:\\.|[^"\\])*"?|'[^']*'?|\S+))";
+
+const QRegularExpression& privateKeyBegin() {
+    static const QRegularExpression begin(u"-----BEGIN [A-Z0-9 ]*PRIVATE KEY-----"_s);
+    return begin;
+}
+
+const QRegularExpression& privateKeyEnd() {
+    static const QRegularExpression end(u"-----END [A-Z0-9 ]*PRIVATE KEY-----"_s);
+    return end;
+}
+
+} // namespace
 
 void StderrLog::log(QByteArrayView line) {
     if (line.isEmpty())
         return;
-    qCInfo(lcAgentRunners).noquote() << m_prefix + redactSecrets(QString::fromUtf8(line));
+    const QString text = QString::fromUtf8(line);
+    QString logged;
+    if (m_inPrivateKey) {
+        // A key's body spans lines; none of them is logged.
+        const QRegularExpressionMatch end = privateKeyEnd().match(text);
+        m_inPrivateKey = !end.hasMatch();
+        if (m_inPrivateKey || end.capturedStart() > 0)
+            logged = u"***"_s;
+        if (!m_inPrivateKey)
+            logged += redactSecrets(text.mid(end.capturedStart()));
+    } else {
+        logged = redactSecrets(text);
+        const QRegularExpressionMatch begin = privateKeyBegin().match(text);
+        m_inPrivateKey =
+            begin.hasMatch() && !privateKeyEnd().match(text, begin.capturedEnd()).hasMatch();
+    }
+    qCInfo(lcAgentRunners).noquote() << m_prefix + logged;
 }
 
 QString StderrLog::redactSecrets(const QString& line) {
-    static const QRegularExpression keys(u"\\bsk-[A-Za-z0-9_-]+"_s);
+    static const QRegularExpression privateKeys(
+        u"(-----BEGIN [A-Z0-9 ]*PRIVATE KEY-----).+?(-----END [A-Z0-9 ]*PRIVATE KEY-----|$)"_s);
+    static const QRegularExpression userInfo(
+        u"\\b([A-Za-z][A-Za-z0-9+.-]*://[^\\s/:@]+:)[^\\s/@]+@"_s);
+    // "apiKey": "…" and 'api_key': '…', as JSON and scripts write them.
+    static const QRegularExpression quotedNames(uR"((["'])()"_s + QString::fromUtf16(secretName) +
+                                                    uR"()\1(\s*[:=]\s*))"_s +
+                                                    QString::fromUtf16(secretValue),
+                                                QRegularExpression::CaseInsensitiveOption);
+    // --api-key VALUE; the next option is not a value.
+    static const QRegularExpression options(uR"((?<![\w-])(--)"_s + QString::fromUtf16(secretName) +
+                                                uR"()(\s+)(?!-))"_s +
+                                                QString::fromUtf16(secretValue),
+                                            QRegularExpression::CaseInsensitiveOption);
+    // NAME=VALUE and NAME: VALUE, keeping an authorisation's scheme.
     static const QRegularExpression assignments(
-        u"\\b([A-Za-z0-9_]*_(?:KEY|TOKEN|SECRET))(\\s*[=:]\\s*)\\S+"_s,
+        uR"(\b()"_s + QString::fromUtf16(secretName) +
+            uR"()(\s*[=:]\s*)((?:Bearer|Basic|Token|Digest)\s+)?)"_s +
+            QString::fromUtf16(secretValue),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression credentials(u"\\b(Bearer|Basic)(\\s+)\\S+"_s,
                                                 QRegularExpression::CaseInsensitiveOption);
+    // Keys that say what they are by their first letters.
+    static const QRegularExpression prefixedKeys(
+        u"\\b(sk-|sk_live_|sk_test_|rk_live_|rk_test_|gh[pousr]_|github_pat_|xox[abeprs]-)"
+        u"[A-Za-z0-9_-]+"_s);
+    static const QRegularExpression awsKeys(u"\\b(AKIA|ASIA)[0-9A-Z]{16}\\b"_s);
     QString masked = line;
-    masked.replace(keys, u"sk-***"_s);
-    masked.replace(assignments, u"\\1\\2***"_s);
+    masked.replace(privateKeys, u"\\1***\\2"_s);
+    masked.replace(userInfo, u"\\1***@"_s);
+    masked.replace(quotedNames, u"\\1\\2\\1\\3\"***\""_s);
+    masked.replace(options, u"\\1\\2***"_s);
+    masked.replace(assignments, u"\\1\\2\\3***"_s);
     masked.replace(credentials, u"\\1\\2***"_s);
+    masked.replace(prefixedKeys, u"\\1***"_s);
+    masked.replace(awsKeys, u"\\1***"_s);
     return masked;
 }
 

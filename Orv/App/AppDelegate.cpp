@@ -214,7 +214,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         *m_settings, m_platform.runningApps, m_platform.appWindows, m_platform.screens,
         m_platform.eventTime, m_platform.clock, *m_focusPanels, m_platform.ownPid});
 
-    m_agentToolReaper = std::make_unique<ProcessReaper>();
+    m_agentToolReaper = std::make_unique<ProcessReaper>(m_platform.clock);
     m_contributions = std::make_unique<ContributionRegistry>();
     m_commands = std::make_unique<CommandRegistry>();
     installFeatures();

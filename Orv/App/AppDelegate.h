@@ -281,7 +281,8 @@ private:
     std::unique_ptr<FocusController> m_focus;
     // Takes the tools of the agent runners dropped while they work; made
     // before the registries that hold the runners' provider, so it outlives
-    // every runner. At quit it abandons the tools still working.
+    // every runner. At quit it abandons the tools still working, and ends
+    // within a few seconds those asked to stop.
     std::unique_ptr<ProcessReaper> m_agentToolReaper;
     // Before the registries too: the agent provider they hold reads the index.
     AgentServices m_agents;

@@ -66,7 +66,7 @@ struct ExecRunnerOwner {
     static inline const QUuid session{QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0")};
 
     FakeClock clock;
-    ProcessReaper reaper;
+    ProcessReaper reaper{clock};
     QTemporaryDir folder;
     QStringList seen;
     int closes = 0;

@@ -134,6 +134,30 @@ private Q_SLOTS:
         QCOMPARE(fake.signalsCaught(), QList<int>{SIGTERM});
     }
 
+    void stopIgnored_data() { addTools(); }
+    // A tool that ignores SIGTERM is killed once the grace has passed on the
+    // clock; the run then ends like any stopped one.
+    void stopIgnored() {
+        QFETCH(ExecTool, tool);
+        FakeAgentTool fake(Orv::Testing::toolVariable(tool));
+        fake.setScript("ignore-signals\n" + scriptOut(Orv::Testing::answerLine(tool, "ready")) +
+                       "sleep 60000\nexit 0\n");
+        ExecRunnerOwner owner(tool);
+        owner.runner->send(u"hi"_s);
+        QVERIFY(waitUntil([&] { return owner.seen.size() == 1; }));
+        owner.runner->stop();
+        QVERIFY(waitUntil([&] { return fake.signalsCaught() == QList<int>{SIGTERM}; }));
+        QVERIFY(FakeAgentTool::processExists(fake.pid()));
+        owner.clock.advance(Orv::ProcessReaper::terminationGrace);
+        QVERIFY(owner.waitForCloses());
+        QCOMPARE(
+            owner.seen,
+            (QStringList{u"assistant(ready)"_s,
+                         u"error("_s + toolName(tool) + u" exited with status 9)"_s, u"close"_s}));
+        QVERIFY(!FakeAgentTool::processExists(fake.pid()));
+        QCOMPARE(fake.exitMark(), std::nullopt);
+    }
+
     void stopThenNewPrompt_data() { addTools(); }
     // The stopped run's end, arriving while the next run is in progress, is
     // dropped whole: the new run keeps its output and the runner stays busy.

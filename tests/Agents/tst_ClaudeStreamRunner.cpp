@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -461,6 +462,8 @@ private Q_SLOTS:
         QVERIFY(!lines.join(u'\n').contains(u"eyJ"_s));
     }
 
+    // Twenty forms a tool may print a secret in, and lines that stay as they
+    // are. A line feed in `line` makes several lines of standard error.
     void redactsSecrets_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("masked");
@@ -472,13 +475,60 @@ private Q_SLOTS:
             << u"github_token: ghp_x1"_s << u"github_token: ***"_s;
         QTest::newRow("a bearer token")
             << u"Authorization: bearer abc.def"_s << u"Authorization: bearer ***"_s;
-        QTest::newRow("plain words")
-            << u"the key is missing; ask-me"_s << u"the key is missing; ask-me"_s;
+        QTest::newRow("basic credentials")
+            << u"Authorization: Basic dXNlcjpwYXNz"_s << u"Authorization: Basic ***"_s;
+        QTest::newRow("a key variable naming a secret")
+            << u"AWS_SECRET_ACCESS_KEY=wJalrXUtnFEMI/K7MDENG"_s << u"AWS_SECRET_ACCESS_KEY=***"_s;
+        QTest::newRow("a secret with a colon")
+            << u"CLIENT_SECRET: s3cr3t"_s << u"CLIENT_SECRET: ***"_s;
+        QTest::newRow("a spaced assignment")
+            << u"ACCESS_TOKEN = abc.def"_s << u"ACCESS_TOKEN = ***"_s;
+        QTest::newRow("a bearer token in prose")
+            << u"retrying with Bearer eyJhbGciOi.e30.x"_s << u"retrying with Bearer ***"_s;
+        QTest::newRow("JSON camel-case key") << u"{\"apiKey\": \"abc123\", \"model\": \"m\"}"_s
+                                             << u"{\"apiKey\": \"***\", \"model\": \"m\"}"_s;
+        QTest::newRow("JSON snake-case key")
+            << u"{\"api_key\":\"abc\\\"123\"}"_s << u"{\"api_key\":\"***\"}"_s;
+        QTest::newRow("a key header") << u"x-api-key: abc123"_s << u"x-api-key: ***"_s;
+        QTest::newRow("a password assignment") << u"connecting with password=hunter2 to db"_s
+                                               << u"connecting with password=*** to db"_s;
+        QTest::newRow("a key option and its argument")
+            << u"exec tool --api-key abc123 --model m"_s << u"exec tool --api-key *** --model m"_s;
+        QTest::newRow("a GitHub token")
+            << u"cloning with ghp_16C7e42F292c6912E7710c838347Ae178B4a"_s
+            << u"cloning with ghp_***"_s;
+        QTest::newRow("an AWS access key id")
+            << u"aws id AKIAIOSFODNN7EXAMPLE in use"_s << u"aws id AKIA*** in use"_s;
+        QTest::newRow("a live payment key")
+            << u"charge with sk_live_4eC39HqLyjWDarjtT1zdp7dc"_s << u"charge with sk_live_***"_s;
+        QTest::newRow("a Slack bot token")
+            << u"slack xoxb-123456-abcdef failed"_s << u"slack xoxb-*** failed"_s;
+        QTest::newRow("a URL's user password")
+            << u"fetching https://deploy:Pa55word@git.example.org/repo.git"_s
+            << u"fetching https://deploy:***@git.example.org/repo.git"_s;
+        QTest::newRow("a private key over lines")
+            << u"-----BEGIN RSA PRIVATE KEY-----\nMIIEpAIBAAKCAQEA\nq83vEj9b\n"
+               u"-----END RSA PRIVATE KEY-----\nnext"_s
+            << u"-----BEGIN RSA PRIVATE KEY-----\n***\n***\n-----END RSA PRIVATE KEY-----\nnext"_s;
+        QTest::newRow("a private key in one line")
+            << u"-----BEGIN OPENSSH PRIVATE KEY-----b3BlbnNz-----END OPENSSH PRIVATE KEY-----"_s
+            << u"-----BEGIN OPENSSH PRIVATE KEY-----***-----END OPENSSH PRIVATE KEY-----"_s;
+        for (const QString& plain :
+             {u"the key is missing; ask-me"_s, u"Auth failed: check your login"_s,
+              u"error at line 3: unexpected token"_s, u"key features: none"_s,
+              u"see https://docs.example.org/setup#tokens or mail me@example.org"_s,
+              u"--verbose --model sonnet"_s})
+            QTest::addRow("plain: %s", qPrintable(plain)) << plain << plain;
     }
     void redactsSecrets() {
         QFETCH(QString, line);
         QFETCH(QString, masked);
-        QCOMPARE(Orv::StderrLog::redactSecrets(line), masked);
+        LogCapture log;
+        Orv::StderrLog errors(u"p: "_s);
+        errors.append(QByteArray(line.toUtf8() + '\n'));
+        errors.finish();
+        QCOMPARE(log.lines(),
+                 masked.split(u'\n').replaceInStrings(QRegularExpression(u"^"_s), u"p: "_s));
     }
 
     // A dropped runner calls nothing back and kills nothing: its tool goes to

@@ -2,12 +2,15 @@
 #include "Core/Process/ProcessReaper.h"
 #include "FakeAgentTool.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeClock.h"
 
 #include <QSignalSpy>
 
+#include <csignal>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using Orv::FakeClock;
 using Orv::ProcessReaper;
 using Orv::Testing::FakeAgentTool;
 using Orv::Testing::waitUntil;
@@ -21,6 +24,9 @@ std::unique_ptr<QProcess> startFake() {
         qFatal("the fake agent tool did not start");
     return process;
 }
+
+// Says it is ready once it only records signals, then waits a minute.
+const QByteArray ignoringScript = "ignore-signals\nout ready\\n\nsleep 60000\nexit 0\n";
 
 } // namespace
 
@@ -63,6 +69,57 @@ private Q_SLOTS:
         reaper.adopt(std::move(process), u"one"_s);
         QVERIFY(!reaper.isAlive(u"one"_s));
         QVERIFY(waitUntil([&] { return watch.isNull(); }));
+    }
+
+    // A process asked to end that ignores it is killed once the grace has
+    // passed on the clock, whoever holds it by then.
+    void terminate_killsWhatIgnoresItAfterTheGrace_data() {
+        QTest::addColumn<bool>("adopted");
+        QTest::newRow("adopted by the reaper") << true;
+        QTest::newRow("held by its owner") << false;
+    }
+
+    void terminate_killsWhatIgnoresItAfterTheGrace() {
+        QFETCH(bool, adopted);
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript(ignoringScript);
+        FakeClock clock;
+        ProcessReaper reaper(clock);
+        std::unique_ptr<QProcess> process = startFake();
+        QVERIFY(process->waitForReadyRead());
+        reaper.terminate(*process);
+        QVERIFY(waitUntil([&] { return tool.signalsCaught() == QList<int>{SIGTERM}; }));
+        QVERIFY(FakeAgentTool::processExists(tool.pid()));
+        if (adopted)
+            reaper.adopt(std::move(process));
+        clock.advance(ProcessReaper::terminationGrace);
+        if (!adopted) {
+            QVERIFY(process->waitForFinished());
+            QCOMPARE(process->exitStatus(), QProcess::CrashExit);
+            QCOMPARE(process->exitCode(), SIGKILL);
+        }
+        QVERIFY(waitUntil([&] { return !FakeAgentTool::processExists(tool.pid()); }));
+        QCOMPARE(tool.exitMark(), std::nullopt);
+        QCOMPARE(reaper.count(), 0);
+    }
+
+    // Quitting after the grace kills a tool asked to end that ignores it,
+    // before the reaper is gone.
+    void quitting_killsWhatWasAskedToEnd() {
+        FakeAgentTool tool("ORV_CLAUDE_PATH");
+        tool.setScript(ignoringScript);
+        FakeClock clock;
+        auto reaper = std::make_unique<ProcessReaper>(clock);
+        std::unique_ptr<QProcess> process = startFake();
+        QVERIFY(process->waitForReadyRead());
+        reaper->terminate(*process);
+        QVERIFY(waitUntil([&] { return tool.signalsCaught() == QList<int>{SIGTERM}; }));
+        reaper->adopt(std::move(process), u"one"_s);
+        // Time passes without the event loop that would fire the kill.
+        clock.setNow(clock.now().addMSecs(ProcessReaper::terminationGrace.count()));
+        reaper.reset();
+        QVERIFY(!FakeAgentTool::processExists(tool.pid()));
+        QCOMPARE(tool.exitMark(), std::nullopt);
     }
 
     // Quitting kills nothing and leaves no leak report: the helper runs with

@@ -3,6 +3,11 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace Orv {
 
 namespace {
@@ -21,18 +26,86 @@ void dropOutput(QProcess* process) {
     process->readAllStandardError();
 }
 
+// Sends `signal` to the group `pid` leads, or to `pid` alone when it leads
+// none, while `pid` is above 1 and still the process `status` describes, of
+// this user. kill() would take 0, -1 and other negative pids for groups.
+void signalOwnChild(qint64 pid, const ProcessStatus& status, int signal) {
+    if (pid <= 1)
+        return;
+    const std::optional<ProcessStatus> now = ProcessStatus::read(pid);
+    if (!now || *now != status || now->uid != ::getuid())
+        return;
+    const auto target = static_cast<pid_t>(pid);
+    ::kill(::getpgid(target) == target ? -target : target, signal);
+}
+
 } // namespace
 
+ProcessReaper::ProcessReaper(Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock) {}
+
 ProcessReaper::ProcessReaper(QObject* parent)
-    : QObject(parent) {}
+    : ProcessReaper(Clock::system(), parent) {}
 
 ProcessReaper::~ProcessReaper() {
+    for (const Ending& ending : m_ending) {
+        m_clock.cancel(ending.timer);
+        QProcess* process = ending.process;
+        if (!process || !m_processes.contains(process))
+            continue;
+        // Quitting waits for the rest of the grace, never longer.
+        process->disconnect(this);
+        const qint64 left =
+            std::clamp<qint64>(m_clock.now().msecsTo(ending.killAt), 0, terminationGrace.count());
+        if (process->state() != QProcess::NotRunning && !process->waitForFinished(int(left))) {
+            signalOwnChild(ending.pid, ending.status, SIGKILL);
+            process->waitForFinished(int(terminationGrace.count()));
+        }
+        if (process->state() == QProcess::NotRunning) {
+            m_processes.remove(process);
+            delete process;
+        }
+    }
     for (auto it = m_processes.cbegin(); it != m_processes.cend(); ++it) {
         QProcess* process = it.key();
         process->disconnect(this);
         process->setParent(nullptr);
         abandonedProcesses().append(process);
     }
+}
+
+void ProcessReaper::terminate(QProcess& process) {
+    const qint64 pid = process.processId();
+    if (process.state() != QProcess::Running || pid <= 1)
+        return;
+    // Running, so not yet collected: the pid is still this child's.
+    const std::optional<ProcessStatus> status = ProcessStatus::read(pid);
+    if (!status)
+        return;
+    signalOwnChild(pid, *status, SIGTERM);
+    const bool counting = std::any_of(m_ending.cbegin(), m_ending.cend(),
+                                      [&](const Ending& e) { return e.process == &process; });
+    if (counting)
+        return;
+    Ending ending{&process, pid, *status, m_clock.now().addMSecs(terminationGrace.count()), 0};
+    const QPointer<ProcessReaper> self(this);
+    ending.timer = m_clock.callAfter(terminationGrace, [self, pid] {
+        if (self)
+            self->killIfStillRunning(pid);
+    });
+    m_ending.push_back(std::move(ending));
+}
+
+void ProcessReaper::killIfStillRunning(qint64 pid) {
+    const auto found = std::find_if(m_ending.begin(), m_ending.end(),
+                                    [pid](const Ending& e) { return e.pid == pid; });
+    if (found == m_ending.end())
+        return;
+    const Ending ending = *found;
+    m_ending.erase(found);
+    if (ending.process && ending.process->state() != QProcess::NotRunning)
+        signalOwnChild(ending.pid, ending.status, SIGKILL);
 }
 
 void ProcessReaper::adopt(std::unique_ptr<QProcess> owned, const QString& key) {

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Async/Clock.h"
+#include "Core/Process/ProcessStatus.h"
+
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace Orv {
 
@@ -20,15 +27,33 @@ namespace Orv {
 /// - deletes it once it has finished, so no zombie is left;
 /// - says whether the tool of a given key (a session id) is still alive.
 ///
-/// Destroying the reaper (as Orv quits) kills nothing: processes still
-/// running are abandoned, never deleted, and kept reachable so that leak
-/// checkers do not count them. Main thread.
+/// A process whose work is to end is asked to with `terminate`, and killed
+/// when it ignores that. Destroying the reaper (as Orv quits) kills nothing
+/// else: processes still running are abandoned, never deleted, and kept
+/// reachable so that leak checkers do not count them. Main thread.
 class ProcessReaper : public QObject {
     Q_OBJECT
 public:
+    /// How long a process asked to end by `terminate` has before it is killed.
+    static constexpr std::chrono::milliseconds terminationGrace{3000};
+
+    /// Waits out `terminationGrace` on `clock`.
+    explicit ProcessReaper(Clock& clock, QObject* parent = nullptr);
+    /// Waits on the system clock.
     explicit ProcessReaper(QObject* parent = nullptr);
-    /// Abandons the processes still running, without a signal.
+    /// Abandons the processes still running, without a signal, except those
+    /// asked to end: an adopted one waits for the rest of its grace (a few
+    /// seconds at most, so quitting stays quick) and is then killed.
     ~ProcessReaper() override;
+
+    /// Asks `process`, a child still running, to end: SIGTERM now to the
+    /// process group it leads (the agent tools get one of their own, so the
+    /// helpers they start go too; else to it alone), and SIGKILL to the same
+    /// when it still runs `terminationGrace` later, whoever holds it by then.
+    /// A pid is signalled only while it is above 1 and still the same
+    /// process of this user: its start time and uid are read again just
+    /// before each signal.
+    void terminate(QProcess& process);
 
     /// Takes `process` over. A process that no longer runs is deleted on a
     /// later turn; one that runs is kept until it finishes. `key` names what
@@ -48,9 +73,21 @@ Q_SIGNALS:
     void reaped(const QString& key);
 
 private:
-    void finish(QProcess* process);
+    // A process asked to end, until it is killed or gone.
+    struct Ending {
+        QPointer<QProcess> process;
+        qint64 pid = 0;
+        ProcessStatus status;
+        QDateTime killAt;
+        Clock::TimerId timer = 0;
+    };
 
+    void finish(QProcess* process);
+    void killIfStillRunning(qint64 pid);
+
+    Clock& m_clock;
     QHash<QProcess*, QString> m_processes;
+    std::vector<Ending> m_ending;
 };
 
 } // namespace Orv

@@ -1,59 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Settings/WindowFrameStore.h"
 
-#include <QJsonObject>
-
-#include <cmath>
+#include "Core/Settings/WindowFrameCodec.h"
 
 namespace Orv {
 
-namespace {
-
-using Frames = QMap<QString, QRectF>;
-
-bool isUsable(const QRectF& frame) {
-    return std::isfinite(frame.x()) && std::isfinite(frame.y()) && std::isfinite(frame.width()) &&
-           std::isfinite(frame.height()) && frame.width() > 0 && frame.height() > 0;
-}
-
-std::optional<Frames> decodeFrames(const QJsonValue& json) {
-    if (!json.isObject())
-        return std::nullopt;
-    Frames frames;
-    const QJsonObject object = json.toObject();
-    for (auto entry = object.begin(); entry != object.end(); ++entry) {
-        const QJsonObject frame = entry.value().toObject();
-        const QJsonValue x = frame.value(u"x");
-        const QJsonValue y = frame.value(u"y");
-        const QJsonValue width = frame.value(u"width");
-        const QJsonValue height = frame.value(u"height");
-        if (!x.isDouble() || !y.isDouble() || !width.isDouble() || !height.isDouble())
-            return std::nullopt;
-        const QRectF rect(x.toDouble(), y.toDouble(), width.toDouble(), height.toDouble());
-        if (!isUsable(rect))
-            return std::nullopt;
-        frames.insert(entry.key(), rect);
-    }
-    return frames;
-}
-
-QJsonValue encodeFrames(const Frames& frames) {
-    QJsonObject object;
-    for (auto entry = frames.begin(); entry != frames.end(); ++entry) {
-        const QRectF& frame = entry.value();
-        object.insert(entry.key(), QJsonObject{{QStringLiteral("x"), frame.x()},
-                                               {QStringLiteral("y"), frame.y()},
-                                               {QStringLiteral("width"), frame.width()},
-                                               {QStringLiteral("height"), frame.height()}});
-    }
-    return object;
-}
-
-} // namespace
-
 WindowFrameStore::WindowFrameStore(const QString& filePath, QObject* parent)
     : JsonValueStore(u"window-frames.json", filePath, Json::Format::Pretty,
-                     {decodeFrames, encodeFrames}, {}, parent) {}
+                     {WindowFrameCodec::decode, WindowFrameCodec::encode}, {}, parent) {}
 
 std::optional<QRectF> WindowFrameStore::frame(const QString& name) const {
     const auto found = value().constFind(name);
@@ -63,9 +17,9 @@ std::optional<QRectF> WindowFrameStore::frame(const QString& name) const {
 }
 
 void WindowFrameStore::setFrame(const QString& name, const QRectF& frame) {
-    if (!isUsable(frame))
+    if (!WindowFrameCodec::isUsable(frame))
         return;
-    Frames frames = value();
+    WindowFrameCodec::Frames frames = value();
     frames.insert(name, frame);
     if (setValue(std::move(frames)))
         save();

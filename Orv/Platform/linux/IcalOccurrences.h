@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <chrono>
 #include <functional>
 
 namespace Orv {
@@ -12,9 +13,20 @@ namespace Orv {
 /// Lays out the events of calendar files in time. Runs on the calendar worker.
 class IcalOccurrences {
 public:
-    /// A rule is followed for at most this many occurrences per query, so a
-    /// rule that repeats every second for years cannot stall the worker.
+    /// A rule is followed for at most this many steps per query, so a rule
+    /// that repeats every second for years, or one that asks for a day no
+    /// month has, cannot stall the worker. A step is an occurrence the rule
+    /// gives, or one of the periods it walks (a second, minute or hour) for
+    /// a rule that repeats more often than daily.
     static constexpr int ruleLimit = 10'000;
+
+    /// And for at most this long per query, read from the time source the
+    /// caller gives.
+    static constexpr std::chrono::milliseconds ruleTimeLimit{5};
+
+    /// A monotonic time; the store reads the steady clock, tests one of
+    /// their own.
+    using SteadyTime = std::function<std::chrono::steady_clock::time_point()>;
 
     /// Receives one occurrence: its event, start and end.
     using Found = std::function<void(const IcalEvent&, const QDateTime&, const QDateTime&)>;
@@ -24,9 +36,9 @@ public:
     /// without its EXDATE values, where an occurrence that another VEVENT of
     /// the same UID replaces (RECURRENCE-ID) gives way to that one, and a
     /// cancelled replacement takes its occurrence away. Returns false when a
-    /// rule was cut at `ruleLimit`.
+    /// rule was cut at `ruleLimit` or `ruleTimeLimit`.
     static bool forEach(const IcalCalendarFile& file, const QDateTime& from, const QDateTime& to,
-                        const Found& found);
+                        const Found& found, const SteadyTime& now);
 };
 
 } // namespace Orv

@@ -16,8 +16,9 @@ namespace Orv {
 /// What the store knows of its folders. Lives on the worker thread.
 class VdirCalendarStore::Index {
 public:
-    explicit Index(QString root)
-        : m_root(std::move(root)) {}
+    Index(QString root, IcalOccurrences::SteadyTime now)
+        : m_root(std::move(root))
+        , m_now(std::move(now)) {}
 
     void list() {
         m_collections = listVdirCollections(m_root, u"ics"_s);
@@ -36,7 +37,7 @@ public:
                 const std::shared_ptr<const IcalCalendarFile> file =
                     m_files.get(item, [&](const VdirItemFile& f) { return read(reader, f); });
                 if (file)
-                    addOccurrences(*file, collection, from, to, events);
+                    addOccurrences(*file, collection, from, to, events, m_now);
             }
         }
         return events;
@@ -66,14 +67,16 @@ private:
 
     static void addOccurrences(const IcalCalendarFile& file, const VdirCollection& collection,
                                const QDateTime& from, const QDateTime& to,
-                               QList<CalendarStoreEvent>& events) {
+                               QList<CalendarStoreEvent>& events,
+                               const IcalOccurrences::SteadyTime& now) {
         const bool whole = IcalOccurrences::forEach(
             file, from, to,
             [&](const IcalEvent& event, const QDateTime& start, const QDateTime& end) {
                 events.append(CalendarStoreEvent{event.uid, event.title, start, end, event.location,
                                                  event.notes, event.url, event.isAllDay,
                                                  collection.displayName, collection.color});
-            });
+            },
+            now);
         if (!whole && file.takeRunawayReport()) {
             qCWarning(lcCalendar).noquote()
                 << u"orv: calendar file %1 repeats an event more than %2 times; "
@@ -83,15 +86,16 @@ private:
     }
 
     const QString m_root;
+    const IcalOccurrences::SteadyTime m_now;
     bool m_listed = false;
     QList<VdirCollection> m_collections;
     IcalTimeZones m_zones;
     VdirFileCache<IcalCalendarFile> m_files;
 };
 
-VdirCalendarStore::VdirCalendarStore(QString root)
+VdirCalendarStore::VdirCalendarStore(QString root, SteadyTime now)
     : m_root(std::move(root))
-    , m_index(std::make_shared<Index>(m_root)) {}
+    , m_index(std::make_shared<Index>(m_root, std::move(now))) {}
 
 VdirCalendarStore::~VdirCalendarStore() = default;
 

@@ -4,6 +4,8 @@
 #include "Core/Async/SerialWorker.h"
 #include "Platform/CalendarStore.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace Orv {
@@ -16,10 +18,14 @@ namespace Orv {
 /// Every file is read on one worker thread of the store's own, in the order
 /// the queries come; a file is parsed again only when its size or time of
 /// change differs. The folders are listed on the first query and again after
-/// `resetStore`. The main thread only waits. Main thread only.
+/// `resetStore`. The main thread only waits. Each rule of an event is
+/// followed for a bounded number of steps and a few milliseconds of `now`, a
+/// monotonic time read on the worker. Main thread only.
 class VdirCalendarStore final : public CalendarStore {
 public:
-    explicit VdirCalendarStore(QString root);
+    using SteadyTime = std::function<std::chrono::steady_clock::time_point()>;
+
+    explicit VdirCalendarStore(QString root, SteadyTime now = std::chrono::steady_clock::now);
     ~VdirCalendarStore() override;
 
     PermissionStatus accessStatus() const override;

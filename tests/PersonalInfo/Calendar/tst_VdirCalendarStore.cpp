@@ -21,8 +21,11 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <libical/ical.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +67,11 @@ QStringList describe(const QList<CalendarEventSnapshot>& events) {
                      (event.isAllDay ? u" all-day"_s : QString());
     }
     return lines;
+}
+
+// A steady time that never moves: only the step limit cuts a rule.
+std::chrono::steady_clock::time_point stoppedTime() {
+    return {};
 }
 
 // A one-event calendar at `start` (UTC) for an hour.
@@ -189,6 +197,11 @@ private Q_SLOTS:
             << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
             << QStringList{u"orv: calendar file ROOT/runaway/ticker.ics repeats an event more "
                            u"than 10000 times; stopped following its rule there"_s};
+        QTest::newRow("rule whose days never come beside a good file")
+            << u"impossible-rule"_s << utc << newYear << 7
+            << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
+            << QStringList{u"orv: calendar file ROOT/impossible-rule/leap.ics repeats an event "
+                           u"more than 10000 times; stopped following its rule there"_s};
         QTest::newRow("not iCalendar beside a good file")
             << u"not-icalendar"_s << utc << newYear << 7
             << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
@@ -210,7 +223,7 @@ private Q_SLOTS:
             const ScopedEnvironmentVariable timeZone("TZ", zone);
             ::tzset();
             FakeClock clock(at);
-            VdirCalendarStore store(root());
+            VdirCalendarStore store(root(), stoppedTime);
             CalendarService service(store, clock);
             listed = describe(QCoro::waitFor(service.eventsForward(days)));
             // Asked again, a bad file or rule is not reported again.
@@ -218,6 +231,113 @@ private Q_SLOTS:
         }
         ::tzset();
         QCOMPARE(listed, expected);
+        QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s), expectedLog);
+    }
+
+    // A rule that repeats more often than daily lists what libical itself
+    // gives inside the window, as long as it is followed whole.
+    void subDailyRulesMatchLibical_data() {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<int>("hours"); // the window's length from newYear
+
+        QTest::newRow("hourly, expanded minutes, a year back")
+            << QByteArray("20250117T101510Z") << QByteArray("FREQ=HOURLY;INTERVAL=5;BYMINUTE=20,40")
+            << 48;
+        QTest::newRow("hourly on Mondays at nine, half a year back")
+            << QByteArray("20250707T090000Z") << QByteArray("FREQ=HOURLY;BYDAY=MO;BYHOUR=9")
+            << 24 * 14;
+        QTest::newRow("every seven minutes, expanded seconds")
+            << QByteArray("20251230T231010Z")
+            << QByteArray("FREQ=MINUTELY;INTERVAL=7;BYSECOND=5,50") << 6;
+        QTest::newRow("every seven seconds in minute three")
+            << QByteArray("20260101T000001Z") << QByteArray("FREQ=SECONDLY;INTERVAL=7;BYMINUTE=3")
+            << 5;
+        QTest::newRow("a count that reaches into the window")
+            << QByteArray("20251231T200000Z") << QByteArray("FREQ=MINUTELY;INTERVAL=13;COUNT=700")
+            << 24 * 7;
+        QTest::newRow("a count of expanded seconds")
+            << QByteArray("20251231T235000Z")
+            << QByteArray("FREQ=MINUTELY;INTERVAL=7;BYSECOND=5,50;COUNT=1500") << 24 * 7;
+        QTest::newRow("an end within the window")
+            << QByteArray("20251201T000000Z")
+            << QByteArray("FREQ=HOURLY;INTERVAL=3;BYMINUTE=0,30;UNTIL=20260101T213000Z") << 24;
+    }
+
+    void subDailyRulesMatchLibical() {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, rule);
+        QFETCH(int, hours);
+        const QDateTime to = newYear.addSecs(hours * 3600);
+        QStringList expected;
+        {
+            icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.constData());
+            icalrecur_iterator* iterator = icalrecur_iterator_new(
+                recurrence, icaltime_from_string(start.chopped(1).constData()));
+            QVERIFY(iterator);
+            for (icaltimetype next = icalrecur_iterator_next(iterator);
+                 !icaltime_is_null_time(next); next = icalrecur_iterator_next(iterator)) {
+                const QDateTime at(QDate(next.year, next.month, next.day),
+                                   QTime(next.hour, next.minute, next.second), Qt::UTC);
+                if (at >= to)
+                    break;
+                if (at >= newYear)
+                    expected << iso(at);
+            }
+            icalrecur_iterator_free(iterator);
+            std::free(recurrence.rscale);
+        }
+        QVERIFY(!expected.isEmpty());
+        QVERIFY(writeFile(root() + u"/work/a.ics"_s,
+                          calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
+                                     "\r\nDURATION:PT1S\r\nRRULE:" + rule + "\r\nEND:VEVENT\r\n")));
+        LogCapture log;
+        VdirCalendarStore store(root(), stoppedTime);
+        QStringList listed;
+        for (const CalendarStoreEvent& event : QCoro::waitFor(store.eventsOverlapping(newYear, to)))
+            listed << iso(event.start);
+        QCOMPARE(listed, expected);
+        QCOMPARE(log.lines(), QStringList());
+    }
+
+    // A rule that takes too long is cut like one that repeats too often,
+    // whatever the steps it took; the time is the store's to read.
+    void slowRuleIsCutByTime_data() {
+        QTest::addColumn<int>("millisecondsPerRead");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("expectedLog");
+
+        const QString workshop = u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s;
+        QTest::newRow("in time")
+            << 0 << QStringList{u"Daily 2026-01-01T12:00:00Z 2026-01-01T13:00:00Z"_s, workshop}
+            << QStringList();
+        QTest::newRow("out of time")
+            << 1 << QStringList{workshop}
+            << QStringList{u"orv: calendar file ROOT/work/daily.ics repeats an event more than "
+                           u"10000 times; stopped following its rule there"_s};
+    }
+
+    void slowRuleIsCutByTime() {
+        QFETCH(int, millisecondsPerRead);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, expectedLog);
+        // Counted rules are followed from their start: some three thousand
+        // steps here, well within the step limit.
+        QVERIFY(writeFile(root() + u"/work/daily.ics"_s,
+                          calendarOf("BEGIN:VEVENT\r\nUID:daily\r\nSUMMARY:Daily\r\n"
+                                     "DTSTART:20180101T120000Z\r\nDURATION:PT1H\r\n"
+                                     "RRULE:FREQ=DAILY;COUNT=2923\r\nEND:VEVENT\r\n")));
+        QVERIFY(writeFile(
+            root() + u"/work/workshop.ics"_s,
+            oneEvent("workshop", "Workshop", "20260105T100000Z").replace("PT1H", "PT1H30M")));
+        std::chrono::steady_clock::time_point now;
+        LogCapture log;
+        FakeClock clock(newYear);
+        VdirCalendarStore store(root(), [&now, millisecondsPerRead] {
+            return now += std::chrono::milliseconds(millisecondsPerRead);
+        });
+        CalendarService service(store, clock);
+        QCOMPARE(describe(QCoro::waitFor(service.eventsForward(7))), expected);
         QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s), expectedLog);
     }
 
