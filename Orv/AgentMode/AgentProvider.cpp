@@ -5,6 +5,7 @@
 #include "AgentMode/AgentTexts.h"
 #include "AgentMode/History/SessionSummaryCache.h"
 #include "AgentMode/Results/ActiveSessionResult.h"
+#include "Agents/JSONLSessionReader.h"
 #include "Agents/SessionIndex.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/Clock.h"
@@ -12,8 +13,10 @@
 #include "Core/Search/SearchModel.h"
 
 #include <QCoro/QCoroFuture>
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <utility>
 
 namespace Orv {
@@ -211,7 +214,20 @@ SearchResultList AgentProvider::rootResults(const SearchQuery& query) const {
 
 SearchResultList AgentProvider::agentListResults(const SearchQuery& query) const {
     return Orv::agentListResults(m_agents, agentFilterText(query.raw()), m_agentsHistoryMode,
-                                 m_sessionIndex.allSessions().size());
+                                 storedConversationCount());
+}
+
+qsizetype AgentProvider::storedConversationCount() const {
+    // An entry is written as a conversation opens, before any prompt: only
+    // one with a transcript is a conversation the History can show.
+    const std::optional<WorkspaceCWD> cwd = WorkspaceCWD::launcherDefault();
+    if (!cwd)
+        return 0;
+    const QList<SessionIndex::Session> sessions = m_sessionIndex.allSessions();
+    return std::count_if(
+        sessions.cbegin(), sessions.cend(), [&](const SessionIndex::Session& session) {
+            return QFileInfo::exists(JSONLSessionReader::transcriptPath(session.id, *cwd));
+        });
 }
 
 QCoro::Task<SearchResultList> AgentProvider::agentHistoryResults(SearchQuery query, Agent agent) {

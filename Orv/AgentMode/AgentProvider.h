@@ -243,10 +243,15 @@ public:
     /// Opens the stored conversation `uuid` in the current mode: in place of
     /// a blank active tab, else in a new tab at the end.
     void openSessionInTab(const QUuid& uuid);
-    /// Deletes the stored conversation `uuid`: closes the first tab holding
-    /// it, deletes its transcript and its index entry; the history view stays
-    /// when it was showing.
-    void deleteSession(const QUuid& uuid);
+    /// Deletes the stored conversation `uuid`: stops its tool here, closes
+    /// the first tab holding it, deletes its index entry and, once no tool of
+    /// it is left alive, its transcript; the history view stays when it was
+    /// showing. While a tool of another owner (the chat viewer) still works
+    /// on it, nothing changes but this runner, and the answer is
+    /// `deleteRefusedText()` for the user; none once deleted.
+    std::optional<QString> deleteSession(const QUuid& uuid);
+    /// Why a conversation open in the chat viewer was not deleted.
+    static QString deleteRefusedText();
     /// Switches between the conversation and its history (a fresh first
     /// page).
     Q_INVOKABLE void toggleHistory();
@@ -271,9 +276,12 @@ public:
 
     /// The root rows for `query` (`rootAgentResults`).
     SearchResultList rootResults(const SearchQuery& query) const;
-    /// The Agents list for `query` (`agentListResults`), counting every
-    /// indexed conversation.
+    /// The Agents list for `query` (`agentListResults`), counting the
+    /// stored conversations.
     SearchResultList agentListResults(const SearchQuery& query) const;
+    /// How many indexed conversations have a transcript in the launcher's
+    /// folder, that is, how many the History of all agents can list.
+    qsizetype storedConversationCount() const;
     /// The history of `agent` (its conversations by the index's agent id),
     /// filtered by `query`.
     QCoro::Task<SearchResultList> agentHistoryResults(SearchQuery query, Agent agent);
@@ -316,6 +324,9 @@ private:
     qsizetype tabIndex(const QUuid& id) const;
     /// Stops and drops the runner; the turn it leaves unanswered fails.
     void stopRunner();
+    /// Deletes the transcript of `uuid` in the launcher's folder now, or
+    /// once the last tool of it that is still alive has ended.
+    void deleteTranscriptOnceToolEnded(const QUuid& uuid);
     /// A started runner for `tab`'s conversation, or the error of its start.
     std::unique_ptr<AgentRunner> launchRunner(ConversationTab& tab,
                                               std::optional<RunnerError>& error);

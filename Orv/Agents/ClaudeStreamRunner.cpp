@@ -94,12 +94,14 @@ std::optional<RunnerError> ClaudeStreamRunner::start() {
     m_bytesQueued = m_bytesWritten = 0;
     m_promptsWritten = m_completions = 0;
 
-    // A dropped tool of this conversation may still be writing its
-    // transcript: a second one on the same session would interleave with it.
-    // The launch waits until the reaper has collected it.
+    // Another tool of this conversation may still be writing its transcript:
+    // one another owner (the chat viewer, a launcher tab) still works with, or
+    // one dropped and finishing in the reaper. A second one on the same
+    // session would interleave with it, so the launch waits until it ended.
     if (m_setup.cwd && m_reaper.isAlive(sessionKey())) {
         m_executable = *executable;
-        m_waitForReaper = connect(&m_reaper, &ProcessReaper::reaped, this,
+        m_toldOfOtherTool = false;
+        m_waitForReaper = connect(&m_reaper, &ProcessReaper::ended, this,
                                   &ClaudeStreamRunner::launchOnceReaped, Qt::QueuedConnection);
         m_running = true;
         m_inputOpen = true;
@@ -115,6 +117,9 @@ std::optional<RunnerError> ClaudeStreamRunner::start() {
 std::optional<QString> ClaudeStreamRunner::launch(const QString& executable) {
     auto process = std::make_unique<QProcess>();
     QProcess* raw = process.get();
+    // Recorded before this runner's own handlers, so the record has let the
+    // tool go by the time its end reaches the owner.
+    m_reaper.hold(*raw, sessionKey());
     connect(raw, &QProcess::readyReadStandardOutput, this, &ClaudeStreamRunner::readOutput);
     connect(raw, &QProcess::readyReadStandardError, this, &ClaudeStreamRunner::readErrors);
     connect(raw, &QProcess::bytesWritten, this, &ClaudeStreamRunner::noteBytesWritten);
@@ -168,6 +173,13 @@ void ClaudeStreamRunner::send(const QString& prompt) {
         return;
     if (isWaitingForReaper()) {
         m_queuedPrompts << prompt;
+        // A tool dropped here ends by itself in a moment; one another window
+        // still works with can keep the prompt waiting for long: say so.
+        if (!m_toldOfOtherTool && m_reaper.isHeld(sessionKey())) {
+            m_toldOfOtherTool = true;
+            QMetaObject::invokeMethod(this, &ClaudeStreamRunner::tellOfOtherTool,
+                                      Qt::QueuedConnection);
+        }
         return;
     }
     const QByteArray line = inputLine(prompt);
@@ -209,6 +221,17 @@ void ClaudeStreamRunner::stop() {
                 m_callbacks.onClose();
         },
         Qt::QueuedConnection);
+}
+
+QString ClaudeStreamRunner::otherToolText() {
+    return u"This conversation is open in another Orv window, where claude still works on it; "
+           u"the prompt is sent once that ends."_s;
+}
+
+void ClaudeStreamRunner::tellOfOtherTool() {
+    if (isWaitingForReaper() && m_callbacks.onEvent)
+        m_callbacks.onEvent(
+            AgentEvent::make(AgentEvent::StreamError{otherToolText(), m_clock.now()}));
 }
 
 void ClaudeStreamRunner::readOutput() {

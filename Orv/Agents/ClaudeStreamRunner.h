@@ -20,8 +20,8 @@ class Clock;
 class ProcessReaper;
 
 /// Drives one long-lived `claude` process for one conversation: starts the
-/// tool in its streaming JSON mode (never while the reaper still holds a
-/// dropped tool of the same conversation, see `start()`), writes each prompt to its input as one
+/// tool in its streaming JSON mode (never while another tool of the same
+/// conversation is alive, see `start()`), writes each prompt to its input as one
 /// JSON line and turns every line it prints into streamed fragments or
 /// agent events. The tool keeps the conversation under `sessionUUID`, so a
 /// later runner can resume it.
@@ -80,12 +80,17 @@ public:
     /// it has started: `alreadyRunning` while a tool runs, `cliNotFound`, or
     /// `launchFailed` when it could not be started.
     ///
-    /// While the reaper still holds a dropped tool of this conversation
-    /// (`ProcessReaper::isAlive(sessionKey())`), that tool is still writing
-    /// the transcript: the launch then waits until the reaper has collected
-    /// it, on a later turn, and `send()` queues the prompts meanwhile. A
-    /// launch that fails then arrives as a `streamError` with the
-    /// `launchFailed` text, followed by `onClose`.
+    /// While another tool of this conversation is alive
+    /// (`ProcessReaper::isAlive(sessionKey())`: one another owner's runner
+    /// still holds, or a dropped one the reaper lets finish), that tool is
+    /// still writing the transcript: the launch then waits until it ended, on
+    /// a later turn, and `send()` queues the prompts meanwhile. The first
+    /// prompt queued while another owner holds the tool brings one
+    /// `streamError` (`otherToolText()`), on a later turn, so the turn does
+    /// not seem to hang. A launch that fails after the wait arrives as a
+    /// `streamError` with the `launchFailed` text, followed by `onClose`.
+    /// A tool this runner launches is held in the reaper's record until it
+    /// ends or is dropped.
     std::optional<RunnerError> start() override;
 
     /// Writes the prompt's input line in one write; does nothing before
@@ -107,6 +112,10 @@ public:
     /// this conversation.
     bool isWaitingForReaper() const;
 
+    /// What a prompt's turn says while it waits for another owner's tool of
+    /// the same conversation.
+    static QString otherToolText();
+
     /// The conversation's key: `sessionUUID` in lower-case canonical text;
     /// the reaper knows a dropped runner's tool by it.
     QString sessionKey() const;
@@ -116,6 +125,7 @@ private:
     std::optional<QString> launch(const QString& executable);
     void launchOnceReaped(const QString& key);
     void dropReaperWait();
+    void tellOfOtherTool();
     void readOutput();
     void readErrors();
     void deliverLines();
@@ -162,6 +172,8 @@ private:
     QString m_executable;
     /// Prompts sent while the launch waits, in order.
     QStringList m_queuedPrompts;
+    /// The wait's turn was told that another owner's tool holds it.
+    bool m_toldOfOtherTool = false;
 };
 
 } // namespace Orv

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/SessionIndex.h"
 
+#include "Agents/ClaudeFolders.h"
 #include "Core/Storage/InternetDateTime.h"
 #include "Core/Storage/Json.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <utility>
 
 namespace Orv {
 
@@ -112,17 +116,34 @@ QString SessionIndex::sessionKey(const QUuid& sessionID) {
 }
 
 void SessionIndex::setEntry(const QString& key, const Entry& entry) {
-    Entries entries = value();
+    Entries entries = entriesToChange();
     entries.insert(key, entry);
     setValue(std::move(entries));
 }
 
 void SessionIndex::removeEntry(const QString& key) {
-    if (!value().contains(key))
-        return;
-    Entries entries = value();
+    Entries entries = entriesToChange();
     entries.remove(key);
     setValue(std::move(entries));
+}
+
+SessionIndex::Entries SessionIndex::entriesToChange() {
+    Entries entries = value();
+    if (!std::exchange(m_earlierRunsUnchecked, false))
+        return entries;
+    const QDir projects(ClaudeFolders::projects());
+    const QStringList folders = projects.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const auto hasTranscript = [&](const QUuid& id) {
+        const QString name = sessionKey(id) + u".jsonl"_s;
+        return std::any_of(folders.cbegin(), folders.cend(), [&](const QString& folder) {
+            return QFileInfo::exists(projects.filePath(folder + u'/' + name));
+        });
+    };
+    entries.removeIf([&](Entries::iterator entry) {
+        const std::optional<QUuid> id = Json::parseUuid(entry.key());
+        return id && !hasTranscript(*id);
+    });
+    return entries;
 }
 
 QList<SessionIndex::Session> SessionIndex::sessions(const QString& agentID) const {

@@ -25,6 +25,13 @@ namespace Orv {
 /// before the first save replaces it, so no earlier conversation is lost for
 /// good. Members of other names are ignored and not written back.
 ///
+/// An entry is written as a conversation opens, before its first prompt, so
+/// conversations that never happened leave entries without a transcript. The
+/// first change of a run drops the entries read from the file (all from
+/// earlier runs, older than every conversation of this one) whose session
+/// has no transcript in any of the tool's project folders; entries of this
+/// run stay, and keys that are no session id are kept as they are.
+///
 /// The "~/.claude" folder belongs to the tool and is never created: without
 /// it, saves write nothing and the index stays right in memory.
 ///
@@ -75,6 +82,14 @@ public:
 
     /// Every entry whose key reads as a session id, in either case.
     QList<Session> allSessions() const;
+
+private:
+    /// The entries after the first change of this run has dropped those of
+    /// earlier runs without a transcript.
+    Entries entriesToChange();
+
+    /// Whether the entries read from the file are still to be checked.
+    bool m_earlierRunsUnchecked = true;
 
 protected:
     /// Only while the tool's folder exists: without it there is nothing to

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/AgentTimelineModel.h"
 
+#include "Agents/AgentModelCatalog.h"
 #include "Agents/AgentRun.h"
 #include "Agents/AgentSession.h"
+#include "Conversation/TimelineLines.h"
 
 namespace Orv {
 
@@ -10,9 +12,13 @@ AgentTimelineModel::AgentTimelineModel(QObject* parent)
     : SessionRowsModel(Order::NewestFirst, parent) {
     connect(this, &SessionRowsModel::sessionChanged, this, [this] {
         disconnect(m_modelWatch);
+        m_eventsBeforeModelChoice = 0;
         if (AgentSession* shown = session())
-            m_modelWatch = connect(shown, &AgentSession::selectedModelIDChanged, this,
-                                   &AgentTimelineModel::sessionStateChanged);
+            m_modelWatch = connect(shown, &AgentSession::selectedModelIDChanged, this, [this] {
+                // What runs reported so far was with the model chosen before.
+                m_eventsBeforeModelChoice = m_eventCount;
+                sessionStateChanged();
+            });
     });
 }
 
@@ -42,9 +48,30 @@ void AgentTimelineModel::sessionStateChanged() {
         for (const AgentRun* run : shown->runs())
             m_eventCount += int(run->events().size());
     }
-    m_modelName = shown ? shown->agent().modelDisplayName(shown->selectedModelID()) : QString();
+    const QString reported = shown ? reportedModel(*shown) : QString();
+    m_modelName =
+        !shown ? QString()
+        : reported.isEmpty()
+            ? shown->agent().modelDisplayName(shown->selectedModelID())
+            : TimelineLines::reportedModelName(reported, agentModelCatalog(shown->agent().runtime));
     m_usage = shown ? usageTotals(*shown) : UsageTotals{};
     Q_EMIT stateChanged();
+}
+
+QString AgentTimelineModel::reportedModel(const AgentSession& shown) const {
+    // From the newest event back to the last choice of a model.
+    qsizetype remaining = m_eventCount - m_eventsBeforeModelChoice;
+    const QList<AgentRun*>& runs = shown.runs();
+    for (auto run = runs.crbegin(); run != runs.crend() && remaining > 0; ++run) {
+        const QList<AgentEvent>& events = (*run)->events();
+        for (auto event = events.crbegin(); event != events.crend() && remaining > 0;
+             ++event, --remaining) {
+            if (const auto* init = event->as<AgentEvent::SessionInit>();
+                init && !init->model.isEmpty())
+                return init->model;
+        }
+    }
+    return {};
 }
 
 bool AgentTimelineModel::isTimelineEmpty() const {

@@ -29,7 +29,9 @@ class AgentTimelineModel : public Orv::SessionRowsModel {
     Q_PROPERTY(int eventCount READ eventCount NOTIFY stateChanged)
     /// No events, not thinking and nothing streamed: the empty state shows.
     Q_PROPERTY(bool isTimelineEmpty READ isTimelineEmpty NOTIFY stateChanged)
-    /// The display name of the session's selected model.
+    /// The model the pill names: the one the newest session start reported
+    /// since the model was last chosen (`TimelineLines::reportedModelName`),
+    /// else the display name of the session's selected model.
     Q_PROPERTY(QString modelName READ modelName NOTIFY stateChanged)
     /// The sums over the completions, as the footer writes them: "1.0k",
     /// "340", "$0.0123".
@@ -65,12 +67,18 @@ protected:
     void sessionStateChanged() override;
 
 private:
+    /// The model the newest session start after the last choice of a model
+    /// reported; "" when none did.
+    QString reportedModel(const AgentSession& shown) const;
+
     bool m_isThinking = false;
     QString m_streamingText;
     int m_eventCount = 0;
     QString m_modelName;
     UsageTotals m_usage;
     QMetaObject::Connection m_modelWatch;
+    /// How many events the runs held when a model was last chosen.
+    int m_eventsBeforeModelChoice = 0;
 };
 
 } // namespace Orv

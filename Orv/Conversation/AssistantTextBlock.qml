@@ -5,9 +5,10 @@
 import QtQuick
 import Orv.Conversation
 
-// An assistant reply in the agent timeline: the markdown as one selectable
-// text, and while the pointer is over it a copy chip at the top-trailing
-// corner that copies the raw markdown. The chip fades in and out over
+// An assistant reply in the agent timeline: the markdown one view per block
+// (paragraphs selectable, tables as grids, code blocks on their background
+// with a Copy button), and while the pointer is over it a copy chip at the
+// top-trailing corner that copies the raw markdown. The chip fades in and out over
 // 0.12 s; a chip shown again is a new one, in the not-copied look.
 Item {
     id: block
@@ -28,12 +29,17 @@ Item {
         NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
     }
 
-    SelectableMarkdownText {
+    // One view per block, as the streaming row drew the reply, with tables
+    // and code in the views the chat transcript draws them with.
+    MarkdownText {
         id: markdown
         objectName: "orv.timeline.assistant.text"
+        namePrefix: "orv.timeline.assistant"
         width: block.width
         raw: block.text
         font: Markdown.font(13)
+        codeWithCopy: true
+        blockInset: 2
     }
 
     HoverHandler {

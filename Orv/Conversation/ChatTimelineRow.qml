@@ -171,24 +171,15 @@ Item {
 
     Component {
         id: toolResult
-        // Clips the output to its first eight laid-out lines.
-        Item {
+        // The output's first eight laid-out lines, cut without a mark.
+        ClippedOutputText {
             objectName: "orv.chat.toolResult.clip"
+            textObjectName: "orv.chat.toolResult"
             width: parent ? parent.width : implicitWidth
-            height: output.lineCount > 8 ? Math.ceil(output.lineHeight * 8) : output.implicitHeight
-            clip: true
-
-            InlineMarkdownText {
-                id: output
-                objectName: "orv.chat.toolResult"
-                // Every line has the height of the one monospaced font.
-                readonly property real lineHeight: lineCount > 0 ? implicitHeight / lineCount : 0
-                width: parent.width
-                markdown: row.firstLines(row.event.output)
-                readsMarkdown: false
-                font: Markdown.font(11, Font.Normal, true)
-                color: row.event.isError ? row.red : LauncherPalette.secondaryText
-            }
+            maximumLines: 8
+            mark: ""
+            text: row.firstLines(row.event.output)
+            color: row.event.isError ? row.red : LauncherPalette.secondaryText
         }
     }
 

@@ -53,5 +53,8 @@ TimelineRowLayout {
         raw: row.text
         font: Markdown.font(13)
         color: LauncherPalette.primaryText
+        // As the finished reply draws them, so nothing jumps when it lands.
+        codeWithCopy: true
+        blockInset: 2
     }
 }

@@ -5,6 +5,8 @@
 
 #include <QQmlEngine>
 
+#include <utility>
+
 namespace Orv {
 
 StreamingDotsTicker::StreamingDotsTicker(QObject* parent)
@@ -41,6 +43,14 @@ void StreamingDotsTicker::setPhaseCount(int count) {
         m_phase = 0;
         Q_EMIT phaseChanged();
     }
+}
+
+void StreamingDotsTicker::restart() {
+    stop();
+    if (std::exchange(m_phase, 0) != 0)
+        Q_EMIT phaseChanged();
+    if (m_running && m_complete)
+        start();
 }
 
 void StreamingDotsTicker::componentComplete() {

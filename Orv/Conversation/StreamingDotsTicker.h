@@ -16,9 +16,10 @@ namespace Orv {
 /// engine's `ConversationServices` (the streaming dots: three phases of
 /// 0.38 s; the thinking row: eight of 1.6 s). Each step schedules the next,
 /// so the next wait starts after the change. Stopping keeps the phase;
-/// running again goes on from it. The views stop it when they leave the
-/// view, so an indicator out of sight schedules nothing, and destroying it
-/// drops what it scheduled. Without the services it stays at 0. Main thread.
+/// running again goes on from it, unless `restart()` put it back to 0. The
+/// views stop it when they leave the view, so an indicator out of sight
+/// schedules nothing, and destroying it drops what it scheduled. Without the
+/// services it stays at 0. Main thread.
 class StreamingDotsTicker : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -50,6 +51,10 @@ public:
     void setInterval(int milliseconds);                      ///< See the property.
     int phaseCount() const { return m_phaseCount; }          ///< See the property.
     void setPhaseCount(int count);                           ///< See the property.
+
+    /// Back to phase 0, with a whole `interval` before the next step when it
+    /// runs: an indicator shown anew starts from its first phase.
+    Q_INVOKABLE void restart();
 
     /// Part of QQmlParserStatus; nothing to do.
     void classBegin() override {}

@@ -8,7 +8,8 @@ import Orv.Conversation
 
 // The row shown while the agent has not begun to answer: a small symbol and
 // a word that change every 1.6 s on the engine's clock, cross-fading over
-// 0.25 s, round the eight phrases and back. A new row starts at
+// 0.25 s, round the eight phrases and back. A new row, and a row shown again
+// after it was hidden (the timeline hides it between prompts), starts at
 // "Thinking…"; the phrases step only while the row is visible, in a window
 // and, as the host says, in view.
 TimelineRowLayout {
@@ -33,6 +34,8 @@ TimelineRowLayout {
     readonly property string phrase: phrases[index].phrase
 
     objectName: "orv.timeline.thinking"
+    // Scrolled out of view it only pauses; hidden, its turn is over.
+    onVisibleChanged: if (!visible) ticker.restart()
 
     StreamingDotsTicker {
         id: ticker

@@ -37,6 +37,19 @@ QString sessionLine(const QString& model, qsizetype toolCount) {
            (toolCount == 1 ? u" tool]"_s : u" tools]"_s);
 }
 
+QString reportedModelName(const QString& model, const QList<AgentModelOption>& catalog) {
+    for (const AgentModelOption& option : catalog) {
+        if (option.modelID == model)
+            return option.displayName;
+    }
+    const QStringList words = model.toLower().split(u'-', Qt::SkipEmptyParts);
+    for (const AgentModelOption& option : catalog) {
+        if (words.contains(option.modelID))
+            return option.displayName;
+    }
+    return capitalizedWords(model);
+}
+
 QString completionLine(std::optional<qint64> durationMs, std::optional<double> costUSD) {
     const QString duration =
         durationMs ? QString::number(double(*durationMs) / 1000.0, 'f', 1) + u's' : absent;

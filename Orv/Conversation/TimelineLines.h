@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Agents/AgentModelOption.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -25,6 +28,13 @@ QString sessionLine(const QString& model, qsizetype toolCount);
 /// the cost as "$" with four decimals ("$0.0123"); "—" for either when
 /// absent.
 QString completionLine(std::optional<qint64> durationMs, std::optional<double> costUSD);
+
+/// The name the model pill gives a model a run reported: the display name of
+/// the catalogue entry with that id; else of the one whose id is a word of
+/// the reported id between dashes (the `claude` tool reports
+/// "claude-sonnet-4-5-20250929" for "sonnet"); else the id capitalised as in
+/// the session line.
+QString reportedModelName(const QString& model, const QList<AgentModelOption>& catalog);
 
 } // namespace TimelineLines
 

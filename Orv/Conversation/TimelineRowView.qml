@@ -138,24 +138,14 @@ TimelineRowLayout {
 
     Component {
         id: toolResult
-        // Clips the output to its first eight laid-out lines.
-        Item {
+        // The output's first eight laid-out lines, a cut marked "…".
+        ClippedOutputText {
             objectName: "orv.timeline.toolResult.clip"
+            textObjectName: "orv.timeline.toolResult"
             width: row.contentWidth
-            height: output.lineCount > 8 ? Math.ceil(output.lineHeight * 8) : output.implicitHeight
-            clip: true
-
-            InlineMarkdownText {
-                id: output
-                objectName: "orv.timeline.toolResult"
-                // Every line has the height of the one monospaced font.
-                readonly property real lineHeight: lineCount > 0 ? implicitHeight / lineCount : 0
-                width: parent.width
-                markdown: TimelineText.cutOutput(row.event.output, 8, "…")
-                readsMarkdown: false
-                font: Markdown.font(11, Font.Normal, true)
-                color: row.event.isError ? row.red : LauncherPalette.secondaryText
-            }
+            maximumLines: 8
+            text: TimelineText.cutOutput(row.event.output, 8, "…")
+            color: row.event.isError ? row.red : LauncherPalette.secondaryText
         }
     }
 

@@ -195,26 +195,15 @@ Rectangle {
                 font: Markdown.font(11, Font.Normal, true)
                 color: LauncherPalette.secondaryText
             }
-            // Clips the output to its first 20 laid-out lines.
-            Item {
+            // The output's first 20 laid-out lines, a cut marked "…".
+            ClippedOutputText {
                 objectName: "orv.chat.toolUse.outputClip"
+                textObjectName: "orv.chat.toolUse.output"
                 width: column.width
                 visible: call.output !== ""
-                height: output.lineCount > 20 ? Math.ceil(output.lineHeight * 20)
-                                              : output.implicitHeight
-                clip: true
-
-                InlineMarkdownText {
-                    id: output
-                    objectName: "orv.chat.toolUse.output"
-                    // Every line has the height of the one monospaced font.
-                    readonly property real lineHeight: lineCount > 0 ? implicitHeight / lineCount : 0
-                    width: parent.width
-                    markdown: call.output
-                    readsMarkdown: false
-                    font: Markdown.font(11, Font.Normal, true)
-                    color: call.isError ? card.red : LauncherPalette.secondaryText
-                }
+                maximumLines: 20
+                text: call.output
+                color: call.isError ? card.red : LauncherPalette.secondaryText
             }
         }
     }

@@ -52,6 +52,12 @@ bool makeClaudeFolder() {
     return QDir().mkpath(QDir::homePath() + u"/.claude"_s);
 }
 
+// Gives session `key` a transcript in the tool's project folder `project`.
+bool writeTranscript(const QString& key, const QString& project = u"-home-project"_s) {
+    const QString folder = QDir::homePath() + u"/.claude/projects/"_s + project;
+    return QDir().mkpath(folder) && writeFileBytes(folder + u'/' + key + u".jsonl"_s, "{}\n");
+}
+
 QStringList keysOf(const QList<SessionIndex::Session>& sessions) {
     QStringList keys;
     for (const SessionIndex::Session& session : sessions)
@@ -148,7 +154,8 @@ private Q_SLOTS:
     }
 
     // What a file gives at creation, and what the next save makes of it:
-    // entries that were read are written back, and a file that did not
+    // entries that were read (of conversations with a transcript) are
+    // written back, and a file that did not
     // decode is moved aside intact, with one line, before it is replaced.
     void load_data() {
         QTest::addColumn<QByteArray>("contents");
@@ -233,6 +240,8 @@ private Q_SLOTS:
         QFETCH(bool, movedAside);
         StoreTestEnvironment environment;
         QVERIFY(makeClaudeFolder());
+        QVERIFY(writeTranscript(keyA));
+        QVERIFY(writeTranscript(keyB, u"-home-other"_s));
         const QString path = SessionIndex::defaultFilePath();
         if (!contents.isNull())
             QVERIFY(writeFileBytes(path, contents));
@@ -260,6 +269,31 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo::exists(aside));
             QCOMPARE(log.lines(), QStringList());
         }
+    }
+
+    // Entries of earlier runs whose conversation never got a transcript (in
+    // any project folder) go with the first change of a run; this run's
+    // entries stay, transcript or not, and so do keys that are no session id.
+    void entriesWithoutTranscriptGo() {
+        StoreTestEnvironment environment;
+        QVERIFY(makeClaudeFolder());
+        QVERIFY(writeTranscript(keyA, u"-home-other"_s));
+        QVERIFY(writeFileBytes(SessionIndex::defaultFilePath(),
+                               file({member(keyA, fields("reviewer", "2026-03-01T10:00:00Z")),
+                                     member(keyB, fields("reviewer", "2026-03-01T10:00:00Z")),
+                                     member(u"notes"_s, fields("w", "2026-03-01T10:00:00Z"))})));
+        SessionIndex index;
+        QCOMPARE(index.entries().keys(), (QStringList{keyB, keyA, u"notes"_s}));
+
+        index.setEntry(keyC, entry(u"planner"_s));
+        index.save();
+        QCOMPARE(index.entries().keys(), (QStringList{keyA, keyC, u"notes"_s}));
+        index.removeEntry(u"other"_s);
+        index.setEntry(keyB, entry(u"writer"_s));
+        index.save();
+        finishTurnAndWrites();
+        const SessionIndex reread;
+        QCOMPARE(reread.entries().keys(), (QStringList{keyB, keyA, keyC, u"notes"_s}));
     }
 
     // Matching is exact, case included; keys that are no UUID are never

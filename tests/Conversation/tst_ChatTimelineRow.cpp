@@ -189,12 +189,14 @@ private Q_SLOTS:
                  qPrintable(view.errors()));
         QQuickItem* text = view.find(u"orv.chat.toolResult"_qs);
         QVERIFY(text);
-        QCOMPARE(shownText(text), laidOut);
-        const qreal lineHeight = text->property("lineHeight").toReal();
-        QVERIFY(lineHeight > 0);
         const QQuickItem* clip = view.find(u"orv.chat.toolResult.clip"_qs);
         QVERIFY(clip && clip->clip());
-        QCOMPARE(qRound(clip->height() / lineHeight), shownLines);
+        // What reaches the layout; what shows is its start, in the lines
+        // shown, with no mark in the chat transcript.
+        QCOMPARE(clip->property("text").toString(), laidOut);
+        QVERIFY(laidOut.startsWith(shownText(text)));
+        QCOMPARE(text->property("lineCount").toInt(), shownLines);
+        QCOMPARE(clip->height(), text->height());
     }
 
     // The tool-use row pulses until its result arrives, then stays at full

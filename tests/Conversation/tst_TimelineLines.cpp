@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Agents/AgentModelCatalog.h"
 #include "Conversation/TimelineLines.h"
 #include "GermanCLocale.h"
 #include "OrvTest.h"
@@ -7,6 +8,8 @@ using namespace Qt::StringLiterals;
 namespace Lines = Orv::TimelineLines;
 
 using Orv::Testing::GermanCLocale;
+
+Q_DECLARE_METATYPE(Orv::Agent::Runtime)
 
 class TimelineLinesTest : public QObject {
     Q_OBJECT
@@ -53,6 +56,32 @@ private Q_SLOTS:
         QVERIFY(german.isActive());
         QCOMPARE(Lines::sessionLine(model, tools).toUtf8(), session.toUtf8());
         QCOMPARE(Lines::completionLine(durationMs, cost).toUtf8(), completion.toUtf8());
+    }
+
+    // The pill's name for a model a run reported: the catalogue's own name
+    // for its id or for the family word of a dated full name; else the id
+    // capitalised as the session line writes it.
+    void reportedModelName_data() {
+        QTest::addColumn<Orv::Agent::Runtime>("runtime");
+        QTest::addColumn<QString>("reported");
+        QTest::addColumn<QString>("shown");
+        using Runtime = Orv::Agent::Runtime;
+        QTest::newRow("catalogue id") << Runtime::Claude << u"sonnet"_s << u"Sonnet"_s;
+        QTest::newRow("dated full name")
+            << Runtime::Claude << u"claude-sonnet-4-5-20250929"_s << u"Sonnet"_s;
+        QTest::newRow("another family")
+            << Runtime::Claude << u"claude-3-5-haiku-20241022"_s << u"Haiku"_s;
+        QTest::newRow("exact id before words")
+            << Runtime::Codex << u"gpt-5.4-mini"_s << u"GPT-5.4 Mini"_s;
+        QTest::newRow("unknown") << Runtime::Codex << u"o3-pro"_s << u"O3-pro"_s;
+        QTest::newRow("a word inside a word is no family")
+            << Runtime::Claude << u"claude-opusx-1"_s << u"Claude-opusx-1"_s;
+    }
+    void reportedModelName() {
+        QFETCH(Orv::Agent::Runtime, runtime);
+        QFETCH(QString, reported);
+        QFETCH(QString, shown);
+        QCOMPARE(Lines::reportedModelName(reported, Orv::agentModelCatalog(runtime)), shown);
     }
 };
 

@@ -196,7 +196,7 @@ private Q_SLOTS:
         QTest::newRow("assistant markdown")
             << eventMap(AgentEvent::AssistantText{u"Done *now*, <img src=x>"_qs, at}) << QVariant()
             << u"dot [accent]"_qs
-            << QStringList{u"assistant.text=Done now, <img src=x> [primary]"_qs};
+            << QStringList{u"assistant.paragraph=Done now, <img src=x> [primary]"_qs};
         QTest::newRow("tool use waiting")
             << eventMap(
                    AgentEvent::ToolUse{u"t1"_qs, u"Read"_qs, uR"({"file_path": "/a/b"})"_qs, at})
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(markers, QStringList{marker});
 
         static const QStringList contentNames{
-            u"session"_qs,    u"user.label"_qs, u"user.text"_qs,  u"assistant.text"_qs,
+            u"session"_qs,    u"user.label"_qs, u"user.text"_qs,  u"assistant.paragraph"_qs,
             u"toolResult"_qs, u"completion"_qs, u"streamError"_qs};
         QStringList shown;
         for (const QString& name : contentNames) {
@@ -269,16 +269,117 @@ private Q_SLOTS:
         QCOMPARE(view.root()->height(), content->height() + 12);
     }
 
-    // A 10 MB one-line result reaches the layout cut to 4,000 characters.
+    // However the output runs past the lines a row shows, by line feeds or
+    // by long lines that wrap, the cut ends in the mark: the timeline row's
+    // result after 8 laid-out lines, the tool-use row's output after 20; the
+    // chat transcript's result is cut at 8 without a mark. What shows is the
+    // start of the output, in at most that many lines.
+    void everyCutIsMarked_data() {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<bool>("cut");
+        const QString wide = QString(u"word "_qs).repeated(40);
+        const auto wrapping = [&](int count) {
+            QStringList lines(count, wide.trimmed());
+            return lines.join(u'\n');
+        };
+        QTest::newRow("timeline result, one long line")
+            << QByteArray("TimelineRowView") << QString(u"x"_qs).repeated(3000) << 8 << u"…"_qs
+            << true;
+        QTest::newRow("timeline result, words wrapping")
+            << QByteArray("TimelineRowView") << wrapping(3) << 8 << u"…"_qs << true;
+        QTest::newRow("timeline result, short")
+            << QByteArray("TimelineRowView") << numberedLines(8) << 8 << u"…"_qs << false;
+        QTest::newRow("tool-use output, words wrapping")
+            << QByteArray("ToolUseRowView") << wrapping(8) << 20 << u"…"_qs << true;
+        QTest::newRow("tool-use output, one long line")
+            << QByteArray("ToolUseRowView") << QString(u"y"_qs).repeated(3900) << 20 << u"…"_qs
+            << true;
+        QTest::newRow("chat result, words wrapping")
+            << QByteArray("ChatTimelineRow") << wrapping(3) << 8 << QString() << true;
+    }
+    void everyCutIsMarked() {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, output);
+        QFETCH(int, lines);
+        QFETCH(QString, mark);
+        QFETCH(bool, cut);
+        QmlViewFixture view;
+        install(view);
+        QString name;
+        QVariantMap properties;
+        if (row == "ToolUseRowView") {
+            properties = {{u"toolName"_qs, u"Foo"_qs},
+                          {u"inputJSON"_qs, u"{}"_qs},
+                          {u"result"_qs, resultMap(output)}};
+            name = u"orv.chat.toolUse.output"_qs;
+        } else {
+            properties = {{u"event"_qs, resultMap(output)}};
+            name = row == "ChatTimelineRow" ? u"orv.chat.toolResult"_qs
+                                            : u"orv.timeline.toolResult"_qs;
+        }
+        QVERIFY2(view.load(source(row.constData()), properties, {460, 0}),
+                 qPrintable(view.errors()));
+        if (row == "ToolUseRowView")
+            QMetaObject::invokeMethod(view.root(), "toggle");
+        QQuickItem* text = view.find(name);
+        QVERIFY(text && text->isVisible());
+        const QString shown = shownText(text);
+        QVERIFY(text->property("lineCount").toInt() <= lines);
+        if (!cut) {
+            QCOMPARE(shown, output);
+            return;
+        }
+        QVERIFY2(mark.isEmpty() || shown.endsWith(mark), qPrintable(shown.right(20)));
+        const QString kept = shown.first(shown.size() - mark.size());
+        QVERIFY(kept.size() > 40);
+        QVERIFY(output.startsWith(kept));
+        // The lines shown are filled: the cut is at the last line's end.
+        QCOMPARE(text->property("lineCount").toInt(), lines);
+        QVERIFY(text->parentItem()->height() >= text->height());
+    }
+
+    // A 10 MB one-line result reaches the layout cut to 4,000 characters,
+    // and shows its first eight lines with the mark.
     void hugeResultIsCutBeforeLayout() {
         QmlViewFixture view;
         install(view);
         const QString huge(10'000'000, u'x');
         QVERIFY2(view.load(source("TimelineRowView"), {{u"event"_qs, resultMap(huge)}}, {460, 0}),
                  qPrintable(view.errors()));
-        const QString shown = shownText(view.find(u"orv.timeline.toolResult"_qs));
-        QCOMPARE(shown.size(), ToolUsePresenter::outputCharacterLimit + 1);
-        QVERIFY(shown.endsWith(u'…'));
+        const QString laidOut =
+            view.find(u"orv.timeline.toolResult.clip"_qs)->property("text").toString();
+        QCOMPARE(laidOut.size(), ToolUsePresenter::outputCharacterLimit + 1);
+        QVERIFY(laidOut.endsWith(u'…'));
+        const QQuickItem* shown = view.find(u"orv.timeline.toolResult"_qs);
+        QVERIFY(shownText(shown).endsWith(u'…'));
+        QCOMPARE(shown->property("lineCount").toInt(), 8);
+    }
+
+    // A reply's table and code block are drawn by the views the chat
+    // transcript draws them with: a grid of cells, and the code on its
+    // background with its language and Copy button.
+    void assistantReplyDrawsTablesAndCode() {
+        QmlViewFixture view;
+        install(view);
+        QVERIFY2(view.load("import QtQuick\nimport Orv.Conversation\nItem {\n"
+                           "property string markdown\n"
+                           "AssistantTextBlock { width: parent.width; text: parent.markdown } }",
+                           {{u"markdown"_qs, u"Two ways:\n\n| col A | col B |\n|---|---|\n"
+                                             u"| 1 | 2 |\n\n```sh\nmake -j3\n```"_qs}},
+                           {460, 300}),
+                 qPrintable(view.errors()));
+        QVERIFY(view.find(u"orv.markdown.table"_qs));
+        QStringList cells;
+        for (QQuickItem* cell : view.findAll(u"orv.markdown.table.cell"_qs))
+            cells << shownText(cell);
+        QCOMPARE(cells, (QStringList{u"1"_qs, u"2"_qs}));
+        QVERIFY(view.find(u"orv.chat.codeBlock"_qs));
+        QCOMPARE(shownText(view.find(u"orv.chat.codeBlock.language"_qs)), u"sh"_qs);
+        QCOMPARE(visibleTexts(view, u"orv.timeline.assistant.paragraph"_qs),
+                 QStringList{u"Two ways:"_qs});
     }
 
     // The chip over an assistant text shows while the pointer is over the
@@ -364,7 +465,8 @@ private Q_SLOTS:
     }
 
     // The phrases go once round, one every 1.6 s on the clock, and back to
-    // "Thinking…"; hidden, the row schedules nothing; a new row starts at 0.
+    // "Thinking…"; hidden, the row schedules nothing, and shown again or made
+    // anew it starts at 0.
     void thinkingRowGoesRound() {
         QmlViewFixture view;
         install(view);
@@ -391,10 +493,21 @@ private Q_SLOTS:
                      QStringList{u"Thinking…"_qs});
         QTRY_COMPARE(view.findAll(u"orv.timeline.thinking.symbol"_qs).size(), 8);
 
-        m_clock->advance(1600ms);
+        // Hidden mid-round (the answer came), it schedules nothing; shown
+        // again (the next prompt), it starts over at "Thinking…" and waits a
+        // whole step before moving on.
+        m_clock->advance(3200ms);
+        QCOMPARE(shown(), entries.at(2));
         view.root()->setVisible(false);
         QCOMPARE(m_clock->pendingCount(), 0);
         m_clock->advance(5000ms);
+        view.root()->setVisible(true);
+        QCOMPARE(shown(), entries.first());
+        QTRY_COMPARE(visibleTexts(view, u"orv.timeline.thinking.phrase"_qs),
+                     QStringList{u"Thinking…"_qs});
+        m_clock->advance(1599ms);
+        QCOMPARE(shown(), entries.first());
+        m_clock->advance(1ms);
         QCOMPARE(shown(), entries.at(1));
 
         QVERIFY2(view.load(source("ThinkingRowView"), {}, {460, 0}), qPrintable(view.errors()));

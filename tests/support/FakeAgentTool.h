@@ -132,6 +132,15 @@ public:
         return runs;
     }
 
+    /// How many runs started while another run of the same conversation
+    /// (the argument after "--resume" or "--session-id") was still running.
+    int overlappingRuns() const {
+        int overlapping = 0;
+        for (int run = 1; hasRun(run); ++run)
+            overlapping += QFile::exists(record(run, "overlapped")) ? 1 : 0;
+        return overlapping;
+    }
+
     /// Its environment, by name.
     QHash<QByteArray, QByteArray> environment(int run = 1) const {
         QHash<QByteArray, QByteArray> variables;

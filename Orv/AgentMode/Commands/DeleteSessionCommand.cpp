@@ -16,4 +16,11 @@ QCoro::Task<> DeleteSessionCommand::perform(std::optional<AnyCommandArgument> ar
     co_return;
 }
 
+QCoro::Task<std::optional<QString>>
+DeleteSessionCommand::performReportingFailure(std::optional<AnyCommandArgument> argument) {
+    if (const QUuid* uuid = commandArgument<QUuid>(argument))
+        co_return provider().deleteSession(*uuid);
+    co_return std::nullopt;
+}
+
 } // namespace Orv

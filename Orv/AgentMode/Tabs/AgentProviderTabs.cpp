@@ -6,10 +6,13 @@
 #include "Agents/SessionIndex.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/Clock.h"
+#include "Core/Process/ProcessReaper.h"
 
 #include <utility>
 
 namespace Orv {
+
+using namespace Qt::StringLiterals;
 
 QCoro::Task<> AgentProvider::didEnterMode(LauncherMode mode) {
     enterAgentMode(mode);
@@ -237,7 +240,18 @@ void AgentProvider::openSessionInTab(const QUuid& uuid) {
     activateTab(tab);
 }
 
-void AgentProvider::deleteSession(const QUuid& uuid) {
+QString AgentProvider::deleteRefusedText() {
+    return u"This conversation is open in the Chat Viewer: close it there to delete it."_s;
+}
+
+std::optional<QString> AgentProvider::deleteSession(const QUuid& uuid) {
+    const QString key = SessionIndex::sessionKey(uuid);
+    // Its tool here goes first; one another window still works with would
+    // write the transcript again after it was deleted.
+    if (m_runnerSession && m_runnerSession->claudeSessionUUID() == uuid)
+        stopRunner();
+    if (m_reaper.isHeld(key))
+        return deleteRefusedText();
     const bool showedHistory = m_viewState == ViewState::History;
     for (ConversationTab* tab : std::as_const(m_tabs)) {
         if (tab->session()->claudeSessionUUID() == uuid) {
@@ -245,13 +259,33 @@ void AgentProvider::deleteSession(const QUuid& uuid) {
             break;
         }
     }
-    if (const std::optional<WorkspaceCWD> cwd = WorkspaceCWD::launcherDefault())
-        JSONLSessionReader::deleteSessionFile(uuid, *cwd);
-    m_sessionIndex.removeEntry(SessionIndex::sessionKey(uuid));
+    deleteTranscriptOnceToolEnded(uuid);
+    m_sessionIndex.removeEntry(key);
     m_sessionIndex.save();
     if (showedHistory)
         setViewState(ViewState::History);
     scheduleSearch();
+    return std::nullopt;
+}
+
+void AgentProvider::deleteTranscriptOnceToolEnded(const QUuid& uuid) {
+    const std::optional<WorkspaceCWD> cwd = WorkspaceCWD::launcherDefault();
+    if (!cwd)
+        return;
+    const QString key = SessionIndex::sessionKey(uuid);
+    if (!m_reaper.isAlive(key)) {
+        JSONLSessionReader::deleteSessionFile(uuid, *cwd);
+        return;
+    }
+    // The tool stopped here finishes its last writes first.
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(&m_reaper, &ProcessReaper::ended, this,
+                       [this, uuid, key, cwd = *cwd, waiting](const QString& ended) {
+                           if (ended != key || m_reaper.isAlive(key))
+                               return;
+                           disconnect(*waiting);
+                           JSONLSessionReader::deleteSessionFile(uuid, cwd);
+                       });
 }
 
 void AgentProvider::toggleHistory() {

@@ -14,7 +14,10 @@ import Orv.AgentMode
 // and streaming rows, the events newest first, and the usage footer once
 // the conversation cost something. Before the first prompt it shows the
 // empty state. It is as tall as its content up to `maximumHeight` and
-// scrolls beyond; nothing scrolls by itself.
+// scrolls beyond; nothing scrolls by itself. A change of the number of events
+// or of the thinking state moves the layout with the timeline's spring: the
+// view's height, the rows pushed down and the thinking row; anything else (a
+// reply streaming in) changes it at once.
 Item {
     id: view
 
@@ -30,12 +33,34 @@ Item {
     readonly property QtObject session: isTimelineResult && result.details
                                         ? (result.details.session ?? null) : null
     readonly property bool scrolls: list.contentHeight > maximumHeight
+    // The height the content asks for; `implicitHeight` follows it.
+    readonly property real contentTargetHeight: isTimelineResult
+                                                ? Math.min(list.contentHeight, maximumHeight) : 0
+    // Whether the height follows with the spring: from a change of the
+    // number of events or of the thinking state until the spring rests.
+    property bool springing: false
+    // What the spring is keyed to.
+    readonly property int eventCount: timeline.eventCount
+    readonly property bool thinking: timeline.isThinking
+    // Set once built, so the first state shows as it is.
+    property bool built: false
 
     objectName: "orv.agent.timeline"
     width: parent ? parent.width : implicitWidth
     implicitWidth: 680
-    implicitHeight: isTimelineResult ? Math.min(list.contentHeight, maximumHeight) : 0
+    implicitHeight: contentTargetHeight
     visible: isTimelineResult
+
+    onEventCountChanged: if (built) springing = true
+    onThinkingChanged: if (built) springing = true
+    Component.onCompleted: built = true
+
+    Behavior on implicitHeight {
+        enabled: view.springing
+        TimelineSpring {
+            onRunningChanged: if (!running) view.springing = false
+        }
+    }
 
     AgentTimelineModel {
         id: timeline
@@ -50,6 +75,14 @@ Item {
         interactive: view.scrolls
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // Rows come in only with new events: the newest fades in and those
+        // below move down with the spring.
+        add: Transition {
+            TimelineSpring { property: "opacity"; from: 0; to: 1; epsilon: 0.01 }
+        }
+        displaced: Transition {
+            TimelineSpring { property: "y" }
+        }
         ScrollBar.vertical: ScrollBar {
             objectName: "orv.agent.timeline.scrollBar"
             policy: view.scrolls ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
@@ -151,10 +184,9 @@ Item {
     Component {
         id: timelineHead
         Column {
-            // A little air under the pill, so the newest row does not touch it.
             Item {
                 width: parent.width
-                height: Math.max(pill.height, chip.height) + 6
+                height: Math.max(pill.height, chip.height)
                 ModelPill {
                     id: pill
                 }
@@ -172,6 +204,10 @@ Item {
                 width: parent.width
                 visible: timeline.isThinking
                 height: visible ? implicitHeight : 0
+                clip: true
+                Behavior on height {
+                    TimelineSpring {}
+                }
             }
             Loader {
                 width: parent.width

@@ -27,6 +27,11 @@ namespace Orv {
 /// - deletes it once it has finished, so no zombie is left;
 /// - says whether the tool of a given key (a session id) is still alive.
 ///
+/// It is also the one record of the tools that still work for their owners:
+/// an owner `hold`s its running tool under the same key, so every owner of a
+/// runner (the launcher's tabs, the chat viewer) sees whether a conversation
+/// has a live tool anywhere, held or dropped, and when it ends.
+///
 /// A process whose work is to end is asked to with `terminate`, and killed
 /// when it ignores that. Destroying the reaper (as Orv quits) kills nothing
 /// else: processes still running are abandoned, never deleted, and kept
@@ -60,9 +65,18 @@ public:
     /// it worked for (the session key of an agent tool), for `isAlive`.
     void adopt(std::unique_ptr<QProcess> process, const QString& key = {});
 
-    /// Whether a process adopted under `key` is still running. An empty key
-    /// is never alive.
+    /// Counts `process`, which its owner keeps, as alive under `key` until it
+    /// finishes, fails, is destroyed or is adopted (then it counts under the
+    /// key it is adopted with). An empty key is not recorded.
+    void hold(QProcess& process, const QString& key);
+
+    /// Whether a process held or adopted under `key` is still running. An
+    /// empty key is never alive.
     bool isAlive(const QString& key) const;
+
+    /// Whether a process its owner still keeps (not one adopted) is held
+    /// under `key`.
+    bool isHeld(const QString& key) const;
 
     /// How many adopted processes are still running.
     int count() const { return static_cast<int>(m_processes.size()); }
@@ -71,6 +85,10 @@ Q_SIGNALS:
     /// An adopted process has finished and is being deleted; `key` is the one
     /// it was adopted under.
     void reaped(const QString& key);
+
+    /// A process held or adopted under `key` stopped counting as alive
+    /// (another of the same key may still be).
+    void ended(const QString& key);
 
 private:
     // A process asked to end, until it is killed or gone.
@@ -83,10 +101,12 @@ private:
     };
 
     void finish(QProcess* process);
+    void release(QProcess* process, bool destroyed);
     void killIfStillRunning(qint64 pid);
 
     Clock& m_clock;
     QHash<QProcess*, QString> m_processes;
+    QHash<QProcess*, QString> m_held;
     std::vector<Ending> m_ending;
 };
 

@@ -382,23 +382,31 @@ private Q_SLOTS:
         QCOMPARE(titlesOf(fixture.search(raw, fixture.provider->agentsListMode())), titles);
     }
 
+    // Only conversations with a transcript count: an entry written as a mode,
+    // a tab or a new chat opened, with no prompt after it, is no
+    // conversation the History could show.
     void recentConversationsCount_data() {
-        QTest::addColumn<int>("sessions");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("neverUsed");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("none") << 0 << u"No conversations yet"_s;
-        QTest::newRow("one") << 1 << u"1 chat across all agents"_s;
-        QTest::newRow("twelve") << 12 << u"12 chats across all agents"_s;
+        QTest::newRow("none") << 0 << 0 << u"No conversations yet"_s;
+        QTest::newRow("one") << 1 << 0 << u"1 chat across all agents"_s;
+        QTest::newRow("twelve") << 12 << 0 << u"12 chats across all agents"_s;
+        QTest::newRow("only unused entries") << 0 << 5 << u"No conversations yet"_s;
+        QTest::newRow("one beside unused entries") << 1 << 4 << u"1 chat across all agents"_s;
     }
     void recentConversationsCount() {
-        QFETCH(int, sessions);
+        QFETCH(int, stored);
+        QFETCH(int, neverUsed);
         QFETCH(QString, subtitle);
         AgentProviderFixture fixture;
-        // Counted from the index alone: no transcript needed.
-        for (int number = 1; number <= sessions; ++number)
-            Orv::Testing::indexSession(fixture.index, sessionID(number), Agent::codex());
+        for (int number = 1; number <= stored; ++number)
+            fixture.store(number, claudeAgent(), u"prompt"_s);
+        for (int number = 100; number < 100 + neverUsed; ++number)
+            Orv::Testing::indexSession(fixture.index, sessionID(number), claudeAgent());
         // A key that is no session id does not count.
-        fixture.index.setEntry(
-            u"notes"_s, fixture.index.entries().value(Orv::SessionIndex::sessionKey(sessionID(1))));
+        fixture.index.setEntry(u"notes"_s,
+                               Orv::SessionIndexEntry{u"a"_s, u"a"_s, u"A"_s, fixture.clock.now()});
         const SearchResultList results =
             fixture.search(u"recent"_s, fixture.provider->agentsListMode());
         QCOMPARE(subtitlesOf(results), QStringList{subtitle});

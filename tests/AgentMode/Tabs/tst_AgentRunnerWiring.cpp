@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentMode/AgentProvider.h"
+#include "AgentMode/Commands/DeleteSessionCommand.h"
 #include "AgentModeFixture.h"
+#include "Agents/ClaudeStreamRunner.h"
 #include "FakeAgentTool.h"
 #include "OrvTest.h"
 #include "ScopedEnvironmentVariable.h"
@@ -9,6 +11,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using Orv::Agent;
 using Orv::AgentEvent;
@@ -16,12 +20,14 @@ using Orv::AgentProvider;
 using Orv::AgentRun;
 using Orv::AgentRunStatus;
 using Orv::AgentSession;
+using Orv::ClaudeStreamRunner;
 using Orv::ConversationTab;
 using Orv::SessionIndex;
 using Orv::Testing::AgentModeHarness;
 using Orv::Testing::argumentAfter;
 using Orv::Testing::claudeAgent;
 using Orv::Testing::FakeAgentTool;
+using Orv::Testing::sessionID;
 using Orv::Testing::waitUntil;
 
 namespace {
@@ -60,6 +66,26 @@ QString keyOf(const AgentSession& session) {
 QDateTime writtenAt(const FakeAgentTool& tool, int run, const QString& name) {
     return QFileInfo(tool.folder() + u"/run-"_s + QString::number(run) + u'/' + name)
         .fileTime(QFileDevice::FileModificationTime);
+}
+
+// The runner another owner (the chat viewer) keeps for stored conversation
+// `number`, over the launcher's reaper; what it reports goes to `events`.
+std::unique_ptr<ClaudeStreamRunner> otherOwnersRunner(AgentModeHarness& harness, int number,
+                                                      QList<AgentEvent>& events) {
+    Orv::AgentRunnerCallbacks callbacks;
+    callbacks.onEvent = [&events](const AgentEvent& event) { events << event; };
+    ClaudeStreamRunner::Setup setup{claudeAgent().claudeAgentName, sessionID(number), true,
+                                    Orv::WorkspaceCWD::launcherDefault(), u"haiku"_s};
+    return std::make_unique<ClaudeStreamRunner>(std::move(setup), std::move(callbacks),
+                                                harness.reaper, harness.clock);
+}
+
+// Whether `events` hold the stream error that tells of another owner's tool.
+bool toldOfOtherTool(const QList<AgentEvent>& events) {
+    return std::any_of(events.cbegin(), events.cend(), [](const AgentEvent& event) {
+        const auto* error = event.as<AgentEvent::StreamError>();
+        return error && error->message == ClaudeStreamRunner::otherToolText();
+    });
 }
 
 } // namespace
@@ -194,6 +220,99 @@ private Q_SLOTS:
         QVERIFY(writtenAt(claude, 1, u"exit"_s) <= writtenAt(claude, 3, u"pid"_s));
         // The first turn was answered: stopping its runner failed nothing.
         QCOMPARE(first.runs().last()->status(), AgentRunStatus::completed());
+    }
+
+    // One live tool per conversation, whichever owner starts second: the
+    // second start waits (its prompt's turn says why) and its tool starts
+    // only once the first owner's tool has ended, with the prompt it kept.
+    void oneToolPerConversation_data() {
+        QTest::addColumn<bool>("otherOwnerFirst");
+        QTest::newRow("the launcher after the chat viewer") << true;
+        QTest::newRow("the chat viewer after the launcher") << false;
+    }
+    void oneToolPerConversation() {
+        QFETCH(bool, otherOwnerFirst);
+        FakeAgentTool claude("ORV_CLAUDE_PATH");
+        claude.setScript("wait-eof\nexit 0\n");
+        AgentModeHarness harness;
+        harness.store(1, claudeAgent(), u"stored"_s);
+        QList<AgentEvent> otherEvents;
+        std::unique_ptr<ClaudeStreamRunner> other;
+        if (otherOwnerFirst) {
+            other = otherOwnersRunner(harness, 1, otherEvents);
+            QVERIFY(!other->start());
+            QVERIFY(waitUntil([&] { return claude.hasRun(1); }));
+        }
+        harness.enter(claudeAgent());
+        AgentSession& session = *harness.active().session();
+        QCOMPARE(session.claudeSessionUUID(), sessionID(1));
+        QVERIFY(harness.provider->runner());
+        if (otherOwnerFirst) {
+            QVERIFY(!claude.hasRun(2));
+            harness.provider->sendPrompt(u"from the launcher"_s);
+            QVERIFY(waitUntil([&] { return toldOfOtherTool(session.runs().last()->events()); }));
+            QVERIFY(!claude.hasRun(2));
+            other->stop();
+        } else {
+            QVERIFY(waitUntil([&] { return claude.hasRun(1); }));
+            other = otherOwnersRunner(harness, 1, otherEvents);
+            QVERIFY(!other->start());
+            QVERIFY(!claude.hasRun(2));
+            other->send(u"from the viewer"_s);
+            QVERIFY(waitUntil([&] { return toldOfOtherTool(otherEvents); }));
+            QVERIFY(!claude.hasRun(2));
+            harness.provider->leaveAgentMode(harness.modeOf(claudeAgent()));
+        }
+        QVERIFY(waitUntil([&] { return claude.inputLines(2).size() == 1; }));
+        QCOMPARE(promptsOf(claude, 2),
+                 QStringList{otherOwnerFirst ? u"from the launcher"_s : u"from the viewer"_s});
+        QCOMPARE(argumentAfter(claude.arguments(2), u"--resume"_s),
+                 SessionIndex::sessionKey(sessionID(1)));
+        QCOMPARE(claude.overlappingRuns(), 0);
+        QCOMPARE(claude.runsStarted(), 2);
+    }
+
+    // Delete Session of a conversation the chat viewer still works on is
+    // refused with a line for the user and changes nothing; one only the
+    // launcher works on loses its tool first, and its transcript goes only
+    // once that tool has ended.
+    void deleteLiveConversation_data() {
+        QTest::addColumn<bool>("openInOtherOwner");
+        QTest::newRow("open in the chat viewer") << true;
+        QTest::newRow("open only in the launcher") << false;
+    }
+    void deleteLiveConversation() {
+        QFETCH(bool, openInOtherOwner);
+        FakeAgentTool claude("ORV_CLAUDE_PATH");
+        // Some last writes after its input ended.
+        claude.setScript("wait-eof\nsleep 300\nexit 0\n");
+        AgentModeHarness harness;
+        harness.store(1, claudeAgent(), u"stored"_s);
+        const QString transcript =
+            Orv::JSONLSessionReader::transcriptPath(sessionID(1), Orv::Testing::launcherFolder());
+        QList<AgentEvent> otherEvents;
+        std::unique_ptr<ClaudeStreamRunner> other;
+        if (openInOtherOwner) {
+            other = otherOwnersRunner(harness, 1, otherEvents);
+            QVERIFY(!other->start());
+        }
+        harness.enter(claudeAgent());
+        QVERIFY(waitUntil([&] { return claude.hasRun(1); }));
+        Orv::DeleteSessionCommand command(harness.provider);
+        const std::optional<QString> failure =
+            QCoro::waitFor(command.performReportingFailure(Orv::AnyCommandArgument(sessionID(1))));
+        if (openInOtherOwner) {
+            QCOMPARE(failure, std::optional(AgentProvider::deleteRefusedText()));
+            QVERIFY(harness.index.entries().contains(keyOf(*harness.active().session())));
+            QVERIFY(QFile::exists(transcript));
+            QVERIFY(!claude.inputEnded(1));
+        } else {
+            QCOMPARE(failure, std::nullopt);
+            QVERIFY(!harness.index.entries().contains(SessionIndex::sessionKey(sessionID(1))));
+            QVERIFY(waitUntil([&] { return !QFile::exists(transcript); }));
+            QVERIFY(claude.exitMark(1).has_value());
+        }
+        QCOMPARE(claude.overlappingRuns(), 0);
     }
 
     // A Codex prompt while one runs gets the runner's busy error.

@@ -410,7 +410,8 @@ private Q_SLOTS:
         QCOMPARE(provider.activeTabID(), right);
         QCOMPARE(provider.viewState(), ViewState::History);
         QVERIFY(!harness.index.entries().contains(key(5)));
-        QVERIFY(!QFile::exists(path));
+        // Once the tool stopped with its tab has ended.
+        QVERIFY(waitUntil([&] { return !QFile::exists(path); }));
     }
 
     // The history view toggles with a fresh first page; more history adds

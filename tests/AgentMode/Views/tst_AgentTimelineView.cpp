@@ -12,6 +12,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_AgentModePlugin)
@@ -92,6 +94,111 @@ private Q_SLOTS:
         QVERIFY(kept && kept->property("expanded").toBool());
     }
 
+    // The thinking row of each prompt starts at "Thinking…", however far
+    // the previous prompt's row had gone round.
+    void thinkingRowStartsOverForEachPrompt() {
+        FakeClock clock;
+        AgentSession session(helperAgent(), clock);
+        session.beginRun(u"One"_s);
+        QmlViewFixture view;
+        install(view, clock);
+        QVERIFY2(load(view, activeResult(&session)), qPrintable(view.errors()));
+        QQuickItem* thinking = view.find(u"orv.timeline.thinking"_s);
+        QVERIFY(thinking && thinking->isVisible());
+        clock.advance(std::chrono::milliseconds(3200));
+        QCOMPARE(thinking->property("phrase").toString(), u"Pondering…"_s);
+        session.appendEvent(AgentEvent::make(AgentEvent::AssistantText{u"Done."_s, clock.now()}));
+        QVERIFY(!thinking->isVisible());
+        session.beginRun(u"Two"_s);
+        thinking = view.find(u"orv.timeline.thinking"_s);
+        QVERIFY(thinking && thinking->isVisible());
+        QCOMPARE(thinking->property("phrase").toString(), u"Thinking…"_s);
+    }
+
+    // A new event moves the layout with the spring: the height starts
+    // towards the new one, passes through heights between, never beyond, and
+    // settles on it. Text streaming in is not keyed: the height follows at
+    // once.
+    void springMovesTheLayout() {
+        FakeClock clock;
+        AgentSession session(helperAgent(), clock);
+        session.beginRun(u"One"_s);
+        session.appendEvent(AgentEvent::make(AgentEvent::AssistantText{u"Hi."_s, clock.now()}));
+        QmlViewFixture view;
+        install(view, clock);
+        QVERIFY2(load(view, activeResult(&session)), qPrintable(view.errors()));
+        QQuickItem* root = view.root();
+        const qreal before = root->implicitHeight();
+        QCOMPARE(before, root->property("contentTargetHeight").toReal());
+        QList<qreal> heights;
+        connect(root, &QQuickItem::implicitHeightChanged, this,
+                [&] { heights << root->implicitHeight(); });
+
+        session.appendEvent(AgentEvent::make(AgentEvent::AssistantText{
+            u"A longer answer.\n\nIn two paragraphs, so the row is tall."_s, clock.now()}));
+        QTRY_VERIFY(root->property("contentTargetHeight").toReal() > before + 20);
+        const qreal target = root->property("contentTargetHeight").toReal();
+        QVERIFY(root->implicitHeight() < target);
+        QTRY_COMPARE(root->implicitHeight(), target);
+        QVERIFY(!root->property("springing").toBool());
+        const auto between = std::count_if(heights.cbegin(), heights.cend(), [&](qreal height) {
+            return height > before + 1 && height < target - 1;
+        });
+        QVERIFY2(between >= 2, qPrintable(QString::number(between)));
+        QVERIFY(std::is_sorted(heights.cbegin(), heights.cend()));
+        QVERIFY(*std::max_element(heights.cbegin(), heights.cend()) <= target);
+
+        heights.clear();
+        session.beginRun(u"Two"_s);
+        session.appendEvent(AgentEvent::make(AgentEvent::AssistantText{u"Ok."_s, clock.now()}));
+        QTRY_VERIFY(!root->property("springing").toBool());
+        const qreal settled = root->implicitHeight();
+        session.applyPartialDelta({1, u"A reply that streams in,\n\nline after line"_s});
+        QTRY_VERIFY(root->property("contentTargetHeight").toReal() > settled);
+        QCOMPARE(root->implicitHeight(), root->property("contentTargetHeight").toReal());
+    }
+
+    // The rows start right under the model pill: no space between them.
+    void rowsStartUnderThePill() {
+        FakeClock clock;
+        AgentSession session(helperAgent(), clock);
+        session.beginRun(u"One"_s);
+        QmlViewFixture view;
+        install(view, clock);
+        QVERIFY2(load(view, activeResult(&session)), qPrintable(view.errors()));
+        const QQuickItem* pill = view.find(u"orv.agent.timeline.modelPill"_s);
+        const QQuickItem* thinking = view.find(u"orv.timeline.thinking"_s);
+        QVERIFY(pill && thinking);
+        QCOMPARE(thinking->mapToItem(view.root(), QPointF()).y(),
+                 pill->mapToItem(view.root(), QPointF(0, pill->height())).y());
+    }
+
+    // The pill names the model the run reported since the model was last
+    // chosen; before any report, and after a new choice until the run
+    // reports again, the chosen model.
+    void pillNamesTheReportedModel() {
+        FakeClock clock;
+        AgentSession session(Agent::codex(), clock);
+        session.setSelectedModelID(u"gpt-5.4-mini"_s);
+        session.beginRun(u"One"_s);
+        QmlViewFixture view;
+        install(view, clock);
+        QVERIFY2(load(view, activeResult(&session)), qPrintable(view.errors()));
+        const auto pillText = [&] {
+            return shownText(view.find(u"orv.agent.timeline.modelName"_s));
+        };
+        QCOMPARE(pillText(), u"GPT-5.4 Mini"_s);
+        session.appendEvent(AgentEvent::make(
+            AgentEvent::SessionInit{session.claudeSessionUUID(), u"gpt-5.5"_s, {}}));
+        QCOMPARE(pillText(), u"GPT-5.5"_s);
+        session.setSelectedModelID(u"gpt-5.4"_s);
+        QCOMPARE(pillText(), u"GPT-5.4"_s);
+        session.beginRun(u"Two"_s);
+        session.appendEvent(AgentEvent::make(
+            AgentEvent::SessionInit{session.claudeSessionUUID(), u"gpt-5.3-codex-spark"_s, {}}));
+        QCOMPARE(pillText(), u"Codex Spark"_s);
+    }
+
     // As tall as its content while that fits; past the cap it scrolls.
     void scrollsOnlyPastTheCap() {
         FakeClock clock;
@@ -110,7 +217,9 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(view.root()->property("scrolls").toBool());
         QVERIFY(list->property("interactive").toBool());
-        QCOMPARE(view.root()->implicitHeight(), view.root()->property("maximumHeight").toReal());
+        // Once the spring has come to rest.
+        QTRY_COMPARE(view.root()->implicitHeight(),
+                     view.root()->property("maximumHeight").toReal());
     }
 
     // The footer shows once the conversation cost something.

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using Orv::Agent;
 using Orv::AgentEvent;
@@ -297,6 +299,42 @@ private Q_SLOTS:
         QCOMPARE(claude->claudePrompts(2), QStringList{u"second"_s});
         QCOMPARE(session.runs().last()->userPrompt(), u"second"_s);
         QVERIFY(session.isThinking());
+    }
+
+    // A conversation the launcher's tool still works on: opening it here
+    // starts no second tool; a prompt waits, its turn says why, and goes to
+    // the tool that starts once the launcher's has ended.
+    void openWhileTheLaunchersToolLives() {
+        FakeAgentTool claude("ORV_CLAUDE_PATH");
+        claude.setScript(idle);
+        ChatServiceFixture fixture;
+        fixture.indexSession(1, fixture.agents.at(0));
+        fixture.repository.transcripts.insert(chatSessionID(1), {userMessage(u"stored"_s)});
+        Orv::ClaudeStreamRunner launchers(
+            {u"orv-claude"_s, chatSessionID(1), true, fixture.workspace.cwd(), u"haiku"_s}, {},
+            fixture.reaper, fixture.clock);
+        QVERIFY(!launchers.start());
+        QVERIFY(waitUntil([&] { return claude.hasRun(1); }));
+
+        fixture.service->openSession(chatSessionID(1));
+        AgentSession& session = *fixture.workspace.activeSession();
+        QVERIFY(fixture.service->hasRunner());
+        QVERIFY(!claude.hasRun(2));
+        fixture.service->send(u"from the viewer"_s);
+        QVERIFY(waitUntil([&] {
+            const QList<AgentEvent>& events = session.runs().last()->events();
+            return std::any_of(events.cbegin(), events.cend(), [](const AgentEvent& event) {
+                const auto* error = event.as<AgentEvent::StreamError>();
+                return error && error->message == Orv::ClaudeStreamRunner::otherToolText();
+            });
+        }));
+        QVERIFY(!claude.hasRun(2));
+
+        launchers.stop();
+        QVERIFY(waitUntil([&] { return claude.inputLines(2).size() == 1; }));
+        QCOMPARE(claude.argumentAfter(2, u"--resume"_s), keyOf(1));
+        QCOMPARE(claude.claudePrompts(2), QStringList{u"from the viewer"_s});
+        QCOMPARE(claude.overlappingRuns(), 0);
     }
 
     // Overlapping opens, released in any order: the last one opened wins,
