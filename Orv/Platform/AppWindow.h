@@ -25,6 +25,10 @@ struct AppWindow {
     /// How high it stacks: 0 for ordinary windows, 3 for windows kept above
     /// the others, 20 for docks and panels.
     int layer = 0;
+    /// The child of the root window that holds it: the frame the window
+    /// manager put around it, or the window itself where none did; what a
+    /// window of Orv's is stacked against. 0 when unknown.
+    quint32 topLevel = 0;
 
     /// Field by field.
     friend bool operator==(const AppWindow&, const AppWindow&) = default;

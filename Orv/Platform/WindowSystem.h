@@ -25,10 +25,18 @@ public:
     virtual void prepareFloatingPanel(quintptr window) = 0;
 
     /// Marks `window`, which is not mapped, as a desktop overlay: on every
-    /// desktop, left out of the task bar and the pager, stacked as an
-    /// ordinary window (an application activated later rises above it).
+    /// desktop, left out of the task bar and the pager, never kept above
+    /// (an unmanaged one is stacked by `stackOverlay`).
     /// Called once per window, before its first show: the marks stay with it.
     virtual void prepareOverlay(quintptr window) = 0;
+    /// Restacks `overlay`, an unmanaged window, directly below `sibling`, a
+    /// child of the root window (the frame holding a window:
+    /// `AppWindow::topLevel`); above all its siblings when `sibling` is 0.
+    /// A window manager stacks only the windows it manages, so a window it
+    /// raises never comes above an unmanaged one by itself. A sibling gone
+    /// meanwhile leaves the overlay where it is. Sends one request and waits
+    /// for no answer.
+    virtual void stackOverlay(quintptr overlay, quint32 sibling) = 0;
     /// Asks a compositing manager to blur what lies behind `window` (all of
     /// it) or to stop; ignored by window managers that cannot.
     virtual void setBlurBehind(quintptr window, bool blur) = 0;

@@ -111,6 +111,14 @@ public:
                                int(extents[3]));
     }
 
+    // The parent of `window` in the window tree; 0 when it is gone.
+    quint32 parent(quint32 window) {
+        const auto reply = xcbReplyOrNone(m_connection, xcb_query_tree(m_connection, window),
+                                          &xcb_query_tree_reply);
+        return reply ? reply->parent : 0;
+    }
+    xcb_window_t rootWindow() const { return root(); }
+
     // Whether `window` and all its ancestors are mapped.
     bool isViewable(quint32 window) {
         const auto reply =

@@ -94,6 +94,15 @@ private Q_SLOTS:
         const QRectF expected(frame.x(), 800 - frame.y() - frame.height(), frame.width(),
                               frame.height());
         QTRY_COMPARE(windowOf(id).value_or(AppWindow{}).frame, expected);
+        // Its top-level window is the frame openbox made: a child of the root
+        // that holds the client.
+        const quint32 topLevel = windowOf(id).value_or(AppWindow{}).topLevel;
+        QVERIFY(topLevel != 0 && topLevel != id);
+        QCOMPARE(m_display.parent(topLevel), m_display.rootWindow());
+        quint32 ancestor = id;
+        while (ancestor != 0 && ancestor != topLevel && ancestor != m_display.rootWindow())
+            ancestor = m_display.parent(ancestor);
+        QCOMPARE(ancestor, topLevel);
     }
 
     void layersFollowTypeAndState_data() {

@@ -11,6 +11,12 @@ namespace Orv {
 /// the test set. Main thread only.
 class FakeWindowSystem final : public WindowSystem {
 public:
+    /// One `stackOverlay` call.
+    struct Stacking {
+        quintptr overlay = 0;
+        quint32 sibling = 0;
+        friend bool operator==(const Stacking&, const Stacking&) = default;
+    };
     /// One `activate` call.
     struct Activation {
         quintptr window = 0;
@@ -20,6 +26,9 @@ public:
 
     void prepareFloatingPanel(quintptr window) override { m_prepared.append(window); }
     void prepareOverlay(quintptr window) override { m_overlays.append(window); }
+    void stackOverlay(quintptr overlay, quint32 sibling) override {
+        m_stackings.append({overlay, sibling});
+    }
     void setBlurBehind(quintptr window, bool blur) override {
         m_blurred.removeAll(window);
         if (blur)
@@ -44,6 +53,8 @@ public:
     const QList<quintptr>& overlays() const { return m_overlays; }
     /// The windows a compositor is asked to blur behind now.
     const QList<quintptr>& blurredBehind() const { return m_blurred; }
+    /// The `stackOverlay` calls, in order.
+    const QList<Stacking>& stackings() const { return m_stackings; }
     /// The `activate` calls, in order.
     const QList<Activation>& activations() const { return m_activations; }
     /// Sets the window that has the keyboard, and names it active.
@@ -63,6 +74,7 @@ private:
     QList<quintptr> m_prepared;
     QList<quintptr> m_overlays;
     QList<quintptr> m_blurred;
+    QList<Stacking> m_stackings;
     QList<Activation> m_activations;
     std::optional<quintptr> m_active;
     std::optional<quintptr> m_keyboard;

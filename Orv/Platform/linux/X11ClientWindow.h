@@ -42,6 +42,8 @@ struct X11ClientWindow {
     QRect client;
     /// Its `_NET_WM_STRUT_PARTIAL`, else its `_NET_WM_STRUT`, as read.
     QList<quint32> strut;
+    /// The child of the root holding it (its frame, or itself); 0 when unknown.
+    quint32 topLevel = 0;
 
     /// The client with its decorations.
     QRect frame() const { return client.marginsAdded(extents); }

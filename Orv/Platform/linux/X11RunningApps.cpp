@@ -43,6 +43,8 @@ constexpr auto frameReadBackWait = 3000ms;
 // _NET_MOVERESIZE_WINDOW's flags: x, y, width and height given.
 constexpr quint32 moveResizeX = 1 << 8, moveResizeY = 1 << 9, moveResizeWidth = 1 << 10,
                   moveResizeHeight = 1 << 11;
+// Deeper than any window tree a toolkit and a window manager build.
+constexpr int maxTreeDepth = 64;
 
 // Root-window pixels and y-up points: the primary screen's bottom-left
 // corner in Qt's logical coordinates, and the pixels in a point.
@@ -243,6 +245,12 @@ private:
                 noteClient(changes,
                            reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get())->window);
                 break;
+            case XCB_REPARENT_NOTIFY:
+                // Framed (or unframed) anew: its top-level window changed.
+                noteClient(
+                    changes,
+                    reinterpret_cast<const xcb_reparent_notify_event_t*>(event.get())->window);
+                break;
             default:
                 break;
             }
@@ -311,6 +319,37 @@ private:
         for (const X11ClientWindowRequests& request : std::as_const(requests))
             m_windows.insert(request.window,
                              readClientWindow(m_connection.ewmh, request, m_hostName));
+        readTopLevels(windows);
+    }
+
+    // Finds the child of the root holding each of `windows` (the frame the
+    // window manager made for it), one level of the tree a round trip for
+    // all of them.
+    void readTopLevels(const QList<xcb_window_t>& windows) {
+        xcb_connection_t* c = m_connection.connection;
+        // Each window still climbing, and the ancestor it has reached.
+        QList<std::pair<xcb_window_t, xcb_window_t>> climbing;
+        for (const xcb_window_t window : windows)
+            climbing.append({window, window});
+        for (int depth = 0; depth < maxTreeDepth && !climbing.isEmpty(); ++depth) {
+            QList<xcb_query_tree_cookie_t> cookies;
+            cookies.reserve(climbing.size());
+            for (const auto& [window, ancestor] : std::as_const(climbing))
+                cookies.append(xcb_query_tree(c, ancestor));
+            QList<std::pair<xcb_window_t, xcb_window_t>> higher;
+            for (qsizetype i = 0; i < climbing.size(); ++i) {
+                const auto [window, ancestor] = climbing.at(i);
+                const auto tree = xcbReplyOrNone(c, cookies.at(i), &xcb_query_tree_reply);
+                const auto known = m_windows.find(window);
+                if (!tree || known == m_windows.end())
+                    continue; // gone meanwhile
+                if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+                    known->topLevel = ancestor;
+                else
+                    higher.append({window, tree->parent});
+            }
+            climbing = std::move(higher);
+        }
     }
 
     // A pid is read once while it owns windows; gone with its last window,
@@ -411,6 +450,7 @@ private:
             listed.title = window->title;
             listed.frame = m_space.toPoints(window->frame());
             listed.layer = *window->layer;
+            listed.topLevel = window->topLevel;
             snapshot.windows.append(listed);
         }
 

@@ -152,6 +152,27 @@ void X11WindowSystem::addStates(quintptr window, std::initializer_list<quint32> 
     xcb_flush(c);
 }
 
+void X11WindowSystem::stackOverlay(quintptr overlay, quint32 sibling) {
+    if (!m_x->x11)
+        return;
+    xcb_connection_t* c = m_x->x11.connection;
+    const auto window = xcb_window_t(overlay);
+    // Checked, and its answer dropped unread: a sibling gone (or framed
+    // anew) since the window list was read is refused with an error that
+    // would otherwise reach Qt's event queue, which reports it.
+    xcb_void_cookie_t cookie;
+    if (sibling == XCB_WINDOW_NONE) {
+        const quint32 values[] = {XCB_STACK_MODE_ABOVE};
+        cookie = xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_STACK_MODE, values);
+    } else {
+        const quint32 values[] = {sibling, XCB_STACK_MODE_BELOW};
+        cookie = xcb_configure_window_checked(
+            c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    }
+    xcb_discard_reply(c, cookie.sequence);
+    xcb_flush(c);
+}
+
 void X11WindowSystem::setBlurBehind(quintptr window, bool blur) {
     if (!m_x->x11)
         return;

@@ -13,8 +13,8 @@ namespace Orv {
 /// floating panels, `_NET_WM_USER_TIME` and `_NET_ACTIVE_WINDOW` for the
 /// keyboard, ICCCM's `WM_STATE` to tell managed windows, the `_NET_WM_CM_Sn`
 /// selection for a compositing manager, `_KDE_NET_WM_BLUR_BEHIND_REGION` for
-/// a blur behind an overlay. Does nothing and answers none without an X11
-/// display. Main thread only.
+/// a blur behind an overlay; an overlay restacked by itself. Does nothing and answers none without
+/// an X11 display. Main thread only.
 class X11WindowSystem final : public WindowSystem {
 public:
     X11WindowSystem();
@@ -24,6 +24,7 @@ public:
 
     void prepareFloatingPanel(quintptr window) override;
     void prepareOverlay(quintptr window) override;
+    void stackOverlay(quintptr overlay, quint32 sibling) override;
     void setBlurBehind(quintptr window, bool blur) override;
     void activate(quintptr window, quint32 eventTime) override;
     std::optional<quintptr> activeWindow() const override;

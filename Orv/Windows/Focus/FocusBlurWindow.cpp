@@ -13,9 +13,9 @@ FocusBlurWindow::FocusBlurWindow(bool translucent, BackgroundPixmaps& pixmaps)
     , m_pixmaps(pixmaps) {
     setSurfaceType(QSurface::RasterSurface);
     // Unmanaged: a window manager's frame around it would take the clicks
-    // its empty input shape lets through (openbox frames every client). It
-    // still stacks as an ordinary window: a window the manager raises later
-    // goes above it.
+    // its empty input shape lets through (openbox frames every client). The
+    // manager then never stacks it: a window it raises stays below it until
+    // the overlay is restacked (`WindowSystem::stackOverlay`).
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
              Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint |
              Qt::BypassWindowManagerHint);

@@ -126,8 +126,16 @@ FocusOverlays::FocusOverlays(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services) {
     connect(&m_services.appWindows, &AppWindows::windowsChanged, this, [this] {
+        if (m_overlays.empty())
+            return;
+        updateHoles();
+        restack();
+    });
+    // The window manager stacks only the windows it manages: each change of
+    // theirs, and each activation, restacks the overlays by hand.
+    connect(&m_services.appWindows, &AppWindows::activeWindowChanged, this, [this] {
         if (!m_overlays.empty())
-            updateHoles();
+            restack();
     });
     connect(&m_services.screens, &Screens::screensChanged, this,
             &FocusOverlays::scheduleReadyWindows);
@@ -320,6 +328,25 @@ void FocusOverlays::show(Overlay& overlay) {
         }
     }
     window.bringIn();
+    m_services.windowSystem.stackOverlay(window.winId(), stackingSibling());
+}
+
+quint32 FocusOverlays::stackingSibling() const {
+    // The application the user works in: the frontmost one, else the target.
+    std::optional<RunningApp> active = m_services.appWindows.frontmostApp();
+    if (!active)
+        active = targetApp();
+    return overlaySibling(m_services.appWindows.windows(), active, m_services.ownPid);
+}
+
+void FocusOverlays::restack() {
+    // Asked again on every change, also of the same sibling: a window the
+    // manager put between the two has come above the overlay.
+    const quint32 sibling = stackingSibling();
+    for (const auto& overlay : m_overlays) {
+        if (overlay->window->isShown())
+            m_services.windowSystem.stackOverlay(overlay->window->winId(), sibling);
+    }
 }
 
 void FocusOverlays::fade(Overlay& overlay, qreal to, std::chrono::milliseconds duration,
@@ -352,18 +379,20 @@ void FocusOverlays::fade(Overlay& overlay, qreal to, std::chrono::milliseconds d
     overlay.fadeTimer = m_services.clock.callAfter(fadeStep, [step] { (*step)(); });
 }
 
-std::optional<quint32> FocusOverlays::targetWindow() const {
+std::optional<RunningApp> FocusOverlays::targetApp() const {
     const QList<RunningApp> apps = m_services.runningApps.runningApps();
-    std::optional<RunningApp> target = runningFocusTarget(m_settings, apps);
-    if (!target) {
-        const QHash<qint32, QString> desktopIDs = desktopIDsByPid(apps);
-        for (const RunningApp& app : apps) {
-            if (isFocusTarget(app.pid, m_settings, desktopIDs)) {
-                target = app;
-                break;
-            }
-        }
+    if (std::optional<RunningApp> target = runningFocusTarget(m_settings, apps))
+        return target;
+    const QHash<qint32, QString> desktopIDs = desktopIDsByPid(apps);
+    for (const RunningApp& app : apps) {
+        if (isFocusTarget(app.pid, m_settings, desktopIDs))
+            return app;
     }
+    return std::nullopt;
+}
+
+std::optional<quint32> FocusOverlays::targetWindow() const {
+    const std::optional<RunningApp> target = targetApp();
     if (!target)
         return std::nullopt;
     const std::optional<AppWindow> window = m_services.appWindows.focusedWindow(target->identity());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Async/Clock.h"
+#include "Platform/RunningApp.h"
 #include "Windows/Focus/FocusLooks.h"
 #include "Windows/Focus/FocusPanels.h"
 
@@ -42,6 +43,15 @@ class WindowSystem;
 /// picture at a time per overlay, so the main thread only makes it the
 /// overlay's background. Either way each overlay leaves the target's focused
 /// window uncovered, following it as it moves.
+///
+/// The overlays are unmanaged (a window manager's frame would take the
+/// clicks they let through), and a window manager restacks only the windows
+/// it manages: they are restacked by hand, directly below the lowest window
+/// that stays above the glass (`overlaySibling`: the active application's
+/// windows, Orv's own, docks and windows kept above), whenever they show,
+/// the active window changes or the window list does (a window mapped,
+/// raised or restacked). A click on the glass reaches the window below it;
+/// the window manager activates that window, and the overlays go below it.
 ///
 /// Entering the mode makes no window: each screen's next overlay is made
 /// ahead (created on the display server and marked as an overlay) in a turn
@@ -106,7 +116,11 @@ private:
     void restyle(Overlay& overlay);
     void fade(Overlay& overlay, qreal to, std::chrono::milliseconds duration, bool fadingIn);
     void retire(std::unique_ptr<Overlay> overlay);
+    std::optional<RunningApp> targetApp() const;
     std::optional<quint32> targetWindow() const;
+    // The top-level window the shown overlays go directly below (0: above all).
+    quint32 stackingSibling() const;
+    void restack();
     std::unique_ptr<FocusBlurWindow> takeReadyWindow(const QString& key, bool compositing);
     void scheduleReadyWindows();
     void makeReadyWindows();

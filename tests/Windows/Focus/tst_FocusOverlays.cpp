@@ -262,6 +262,74 @@ private Q_SLOTS:
         QCOMPARE(desktop.overlays.overlay(keyOf(left))->hole(), QRect());
     }
 
+    // The window manager never stacks the unmanaged overlays: they are put
+    // directly below the lowest window that stays above the glass, as they
+    // show and whenever the active window or the window list changes. Those
+    // are the active application's windows (all of them; the target while
+    // none is known), Orv's own, and windows kept above such as docks; with
+    // none of them the overlays go above everything.
+    void theOverlaysGoBelowWhatStaysAboveTheGlass() {
+        Desktop desktop(true);
+        RunningApp terminal;
+        terminal.pid = 502;
+        terminal.startTime = 5020;
+        terminal.uid = ownUid;
+        terminal.desktopID = QStringLiteral("org.example.Terminal");
+        const auto window = [](quint32 id, qint32 pid, int layer = 0) {
+            AppWindow listed;
+            listed.id = id;
+            listed.pid = pid;
+            listed.frame = QRectF(0, 0, 300, 200);
+            listed.layer = layer;
+            listed.topLevel = id + 1000;
+            return listed;
+        };
+        AppWindow editor = desktop.editorWindow;
+        editor.topLevel = 1041;
+        const AppWindow terminalFront = window(52, 502);
+        const AppWindow terminalBack = window(53, 502);
+        const AppWindow other = window(61, 503);
+        const AppWindow dock = window(71, 504, 20);
+        const AppWindow orvPanel = window(81, 600, 3);
+        desktop.appWindows.setWindows({dock, editor, other});
+        // The sibling each shown overlay was last stacked below.
+        const auto stackedBelow = [&desktop] {
+            QHash<quintptr, quint32> last;
+            for (const FakeWindowSystem::Stacking& stacking : desktop.windowSystem.stackings())
+                last.insert(stacking.overlay, stacking.sibling);
+            QList<quint32> siblings;
+            for (const ScreenDescription& screen : {left, right}) {
+                const FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(screen));
+                siblings.append(overlay ? last.value(overlay->winId(), 999) : 999);
+            }
+            return siblings;
+        };
+        desktop.overlays.apply({left, right}, desktop.settings);
+        // No frontmost application known yet: the target's window.
+        QCOMPARE(stackedBelow(), QList<quint32>({1041, 1041}));
+
+        // Another application activated, its two windows apart: the lower
+        // one too stays above; the target's goes under the glass.
+        desktop.appWindows.setWindows({terminalFront, dock, other, editor, terminalBack});
+        desktop.appWindows.setFrontmostApp(terminal);
+        desktop.appWindows.setActiveWindow(52);
+        QCOMPARE(stackedBelow(), QList<quint32>({1053, 1053}));
+
+        // Orv's panel mapped below them all, as a window manager may.
+        const qsizetype before = desktop.windowSystem.stackings().size();
+        desktop.appWindows.setWindows({terminalFront, other, orvPanel});
+        QCOMPARE(stackedBelow(), QList<quint32>({1081, 1081}));
+        QCOMPARE(desktop.windowSystem.stackings().size(), before + 2);
+
+        // A dock alone stays above when the active application has no window.
+        desktop.appWindows.setWindows({other, dock, editor});
+        QCOMPARE(stackedBelow(), QList<quint32>({1071, 1071}));
+
+        // Nothing that stays above, or no window manager's list: above all.
+        desktop.appWindows.setWindows({other});
+        QCOMPARE(stackedBelow(), QList<quint32>({0, 0}));
+    }
+
     // Each screen's next overlay is made and marked as an overlay ahead, in
     // a turn of its own (not the one that leaves the mode), so entering the
     // mode only shows it; once the mode has been left, without a compositor

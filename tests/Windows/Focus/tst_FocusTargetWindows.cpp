@@ -44,6 +44,9 @@ const ScreenDescription monitor{std::nullopt, QRectF(1440, 0, 1920, 1080),
 using OptionalRect = std::optional<QRectF>;
 Q_DECLARE_METATYPE(OptionalRect)
 Q_DECLARE_METATYPE(FocusSettings)
+Q_DECLARE_METATYPE(AppWindow)
+using OptionalApp = std::optional<RunningApp>;
+Q_DECLARE_METATYPE(OptionalApp)
 
 class FocusTargetWindowsTest : public QObject {
     Q_OBJECT
@@ -156,6 +159,53 @@ private Q_SLOTS:
         QFETCH(QRectF, frame);
         QFETCH(OptionalRect, centred);
         QCOMPARE(centeredFrame(frame, screens), centred);
+    }
+
+    // The overlays go below the lowest window that stays above the glass;
+    // the list runs front to back, each window's top-level is its id + 1000.
+    void overlaySiblingIsTheLowestWindowThatStaysAbove_data() {
+        QTest::addColumn<QList<AppWindow>>("windows");
+        QTest::addColumn<OptionalApp>("active");
+        QTest::addColumn<quint32>("sibling");
+        const auto window = [](quint32 id, qint32 pid, const QString& desktopID = {}, int layer = 0,
+                               bool framed = true) {
+            AppWindow listed;
+            listed.id = id;
+            listed.pid = pid;
+            listed.desktopID = desktopID;
+            listed.layer = layer;
+            listed.topLevel = framed ? id + 1000 : 0;
+            return listed;
+        };
+        const OptionalApp editor = app(501, editorID);
+        QTest::newRow("the active application's lower window")
+            << QList<AppWindow>{window(1, 501), window(2, 502), window(3, 501), window(4, 503)}
+            << editor << quint32(1003);
+        QTest::newRow("another process of the same application")
+            << QList<AppWindow>{window(1, 501), window(2, 502), window(3, 509, editorID)} << editor
+            << quint32(1003);
+        QTest::newRow("a window without a desktop id is no other application's")
+            << QList<AppWindow>{window(1, 503), window(2, 502), window(3, 509)}
+            << OptionalApp(app(503, {})) << quint32(1001);
+        QTest::newRow("Orv's own and a window kept above")
+            << QList<AppWindow>{window(1, 502, {}, 3), window(2, 503), window(3, int(ownPid)),
+                                window(4, 503)}
+            << OptionalApp() << quint32(1003);
+        QTest::newRow("a dock below the active application's windows")
+            << QList<AppWindow>{window(1, 501), window(2, 502), window(3, 504, {}, 20)} << editor
+            << quint32(1003);
+        QTest::newRow("a window not yet framed is passed over")
+            << QList<AppWindow>{window(1, 501), window(2, 502), window(3, 501, {}, 0, false)}
+            << editor << quint32(1001);
+        QTest::newRow("none stays above")
+            << QList<AppWindow>{window(1, 502), window(2, 503)} << editor << quint32(0);
+        QTest::newRow("no window list") << QList<AppWindow>{} << editor << quint32(0);
+    }
+    void overlaySiblingIsTheLowestWindowThatStaysAbove() {
+        QFETCH(QList<AppWindow>, windows);
+        QFETCH(OptionalApp, active);
+        QFETCH(quint32, sibling);
+        QCOMPARE(overlaySibling(windows, active, ownPid), sibling);
     }
 
     void screenForFrameTakesTheScreenHoldingTheCentre() {
