@@ -26,7 +26,7 @@ PACKAGES=(
   # image formats beyond the built-in ones (TIFF, WebP) for clipboard images
   qt6-image-formats-plugins
   # test and benchmark tools (clang builds the libFuzzer targets only)
-  clang-14 libclang-rt-14-dev libbenchmark-dev libsimdjson-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils
+  clang-14 libclang-rt-14-dev libbenchmark-dev libsimdjson-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils xterm
   x11-xserver-utils desktop-file-utils
   dbus-daemon
   # locale sources: tests compile a German locale with localedef to check
