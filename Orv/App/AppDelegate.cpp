@@ -316,10 +316,9 @@ void AppDelegate::installFeatures() {
                                             m_platform.eventTime, m_platform.clock});
     registerSystemCommands(contributions, commands, m_platform.systemControl);
     registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
-    registerWindowCommands(
-        contributions, commands,
-        WindowServices{m_platform.appWindows, m_platform.screens, *m_permissions});
-    m_focusProvider = registerFocusContributions(contributions, commands, *m_focus, *m_permissions);
+    registerWindowCommands(contributions, commands,
+                           WindowServices{m_platform.appWindows, m_platform.screens});
+    m_focusProvider = registerFocusContributions(contributions, commands, *m_focus);
     registerWindowSwitcher(contributions, commands,
                            WindowSwitcherServices{m_platform.appWindows, m_platform.runningApps,
                                                   m_platform.eventTime, m_platform.clock,

@@ -44,8 +44,12 @@ Item {
 
     readonly property int resultCount: root.search.results.count
     readonly property bool inMode: root.search.currentMode !== undefined
-    readonly property bool showsStatusRow: !root.inMode && root.search.query.trim() !== ""
-                                           && root.resultCount === 0
+    // At the root only for a typed query (an empty root is the bare search
+    // bar); in a mode of one-line input whenever its list is empty, so an
+    // empty mode says so. A multi-line mode draws its own.
+    readonly property bool showsStatusRow: root.resultCount === 0
+        && (root.inMode ? !root.search.currentMode.multilineInput
+                        : root.search.query.trim() !== "")
     readonly property bool showsActionsButton: root.search.results.selectedActions.length > 0
                                                && !(root.inMode
                                                     && root.search.currentMode.multilineInput)

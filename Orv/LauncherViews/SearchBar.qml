@@ -27,8 +27,8 @@ import Orv.LauncherViews
 //   was pressed; `action` is the resultAction to perform).
 // The bar runs the current mode's key bindings itself (each in its own task,
 // its toast shown once the command ended). It takes the keyboard when it
-// appears and again one turn after a mode change; `focusInput()` gives it
-// back on request.
+// appears and again one turn after a mode change, each time with the query
+// it finds selected; `focusInput()` gives it back on request.
 FocusScope {
     id: bar
 
@@ -68,6 +68,12 @@ FocusScope {
 
     // The mode id the change handler saw last ("" at the root).
     property string lastModeID: ""
+    // Between a mode change and the turn after it: the query the change
+    // set, which typing does not count as.
+    property bool modeChangePending: false
+    property string queryOfModeChange: ""
+    // The field is writing what the user typed into the query.
+    property bool typing: false
     property bool started: false
 
     function modeID() {
@@ -84,9 +90,25 @@ FocusScope {
         if (bar.shown)
             animator.restartPlaceholderAnimation()
     }
-    function appear() {
+    // Takes the keyboard with `kept`, the query kept from before (a mode's
+    // draft, or what a panel shown again in its mode still holds),
+    // selected, so that typing replaces it rather than adding to it. Keys
+    // typed since (the call can come a turn late) are left as they are.
+    function focusKeptQuery(kept: string) {
         bar.focusInput()
+        if (!bar.multiline && kept !== "" && field.text === kept)
+            field.selectAll()
+    }
+    // A panel shown again keeps a query only in the mode it kept.
+    function appear() {
+        bar.focusKeptQuery(bar.search.currentMode ? bar.search.query : "")
         animator.restartPlaceholderAnimation()
+    }
+    // One turn after a mode change: the query the change set (the mode's
+    // draft) is selected.
+    function focusAfterModeChange() {
+        bar.modeChangePending = false
+        bar.focusKeptQuery(bar.queryOfModeChange)
     }
 
     implicitWidth: 680
@@ -155,6 +177,8 @@ FocusScope {
     Connections {
         target: bar.search
         function onQueryChanged() {
+            if (bar.modeChangePending && !bar.typing)
+                bar.queryOfModeChange = bar.search.query
             bar.restartHints()
         }
         function onCurrentModeChanged() {
@@ -163,7 +187,9 @@ FocusScope {
                 return
             bar.lastModeID = id
             bar.restartHints()
-            Qt.callLater(bar.focusInput) // qmllint disable type
+            bar.modeChangePending = true
+            bar.queryOfModeChange = bar.search.query
+            Qt.callLater(bar.focusAfterModeChange) // qmllint disable type
         }
     }
 
@@ -254,8 +280,11 @@ FocusScope {
                         font.weight: Font.Light
                         selectByMouse: true
                         onTextChanged: {
-                            if (field.text !== bar.search.query)
+                            if (field.text !== bar.search.query) {
+                                bar.typing = true
                                 bar.search.query = field.text
+                                bar.typing = false
+                            }
                         }
                         // Modifiers do not matter: Ctrl+Up is Up.
                         Keys.onPressed: event => {

@@ -23,8 +23,10 @@ class Clock;
 struct FrameOutcome {
     /// The window's origin is where it was asked to be (within a pixel).
     bool positionSet = false;
-    /// The window has the size it was asked for (within a pixel); true when
-    /// no size was asked for.
+    /// The window has the size it was asked for (within a pixel, or within
+    /// one of its own size steps for a window that sizes itself in steps,
+    /// as a terminal does in character cells); true when no size was asked
+    /// for.
     bool sizeSet = false;
 
     /// Both parts were carried out.

@@ -169,29 +169,38 @@ private Q_SLOTS:
         QVERIFY(f.panelOpen());
     }
 
-    void theStatusRowShowsOnlyAtTheRootForATypedQueryWithoutResults_data() {
+    // At the root the status row says a typed query found nothing; in a
+    // mode of one-line input it says the mode's list is empty, typed or
+    // not (a mode that showed nothing looked broken). A multi-line mode
+    // has none.
+    void theStatusRowShowsForAnEmptyList_data() {
         QTest::addColumn<QString>("query");
-        QTest::addColumn<bool>("inMode");
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("results");
         QTest::addColumn<bool>("shows");
-        QTest::newRow("typed, nothing found") << u"zzz"_s << false << 0 << true;
-        QTest::newRow("typed, found") << u"zzz"_s << false << 2 << false;
-        QTest::newRow("empty") << u""_s << false << 0 << false;
-        QTest::newRow("only spaces") << u"   "_s << false << 0 << false;
-        QTest::newRow("only line breaks") << u"\n \r\n"_s << false << 0 << false;
-        QTest::newRow("in a mode, nothing found") << u"zzz"_s << true << 0 << false;
+        QTest::newRow("typed, nothing found") << u"zzz"_s << QString() << 0 << true;
+        QTest::newRow("typed, found") << u"zzz"_s << QString() << 2 << false;
+        QTest::newRow("empty") << u""_s << QString() << 0 << false;
+        QTest::newRow("only spaces") << u"   "_s << QString() << 0 << false;
+        QTest::newRow("only line breaks") << u"\n \r\n"_s << QString() << 0 << false;
+        QTest::newRow("in a mode, nothing found") << u"zzz"_s << u"one line"_s << 0 << true;
+        QTest::newRow("in a mode, nothing typed or found") << u""_s << u"one line"_s << 0 << true;
+        QTest::newRow("in a mode, found") << u"zzz"_s << u"one line"_s << 2 << false;
+        QTest::newRow("in a multi-line mode") << u"zzz"_s << u"multi-line"_s << 0 << false;
     }
-    void theStatusRowShowsOnlyAtTheRootForATypedQueryWithoutResults() {
+    void theStatusRowShowsForAnEmptyList() {
         QFETCH(QString, query);
-        QFETCH(bool, inMode);
+        QFETCH(QString, mode);
         QFETCH(int, results);
         QFETCH(bool, shows);
         Fixture f;
         SearchResultList list;
         for (int index = 0; index < results; ++index)
             list.append(std::make_shared<FixedResult>(u"r"_s + QString::number(index)));
-        if (inMode) {
-            f.enter(modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s), {});
+        if (!mode.isEmpty()) {
+            f.enter(
+                modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s, {}, mode == u"multi-line"_s),
+                {});
             f.model.setQuery(query);
             f.model.scheduleSearch();
             drainEventLoop();

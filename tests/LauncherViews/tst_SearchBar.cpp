@@ -338,6 +338,39 @@ private Q_SLOTS:
                  SearchPlaceholderHint::all().at(2).text.left(2));
     }
 
+    // A query the bar finds when it takes the keyboard (a mode's draft
+    // coming back, a panel shown again in the mode it kept) is selected:
+    // what the user types next replaces it instead of adding to it.
+    void aKeptQueryIsSelectedSoTypingReplacesIt_data() {
+        QTest::addColumn<bool>("shownAgain");
+        QTest::newRow("the mode's draft on entering it again") << false;
+        QTest::newRow("the panel shown again in its mode") << true;
+    }
+    void aKeptQueryIsSelectedSoTypingReplacesIt() {
+        QFETCH(bool, shownAgain);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        const LauncherMode mode = modeOwnedBy(appsID, u"orv.test.mode"_s, u"Test"_s);
+        f.enter(mode);
+        f.view->keyClicks(u"meeting"_s);
+        QCOMPARE(f.model.query(), u"meeting"_s);
+        if (shownAgain) {
+            f.view->window()->hide();
+            drainEventLoop();
+            f.view->window()->show();
+        } else {
+            f.model.exitMode();
+            drainEventLoop();
+            f.enter(mode);
+        }
+        drainEventLoop();
+        QCOMPARE(f.model.query(), u"meeting"_s);
+        QVERIFY(f.field()->hasActiveFocus());
+        QCOMPARE(f.field()->property("selectedText").toString(), u"meeting"_s);
+        f.view->keyClicks(u"caf"_s);
+        QCOMPARE(f.model.query(), u"caf"_s);
+    }
+
     void multilineEditorKeys_data() {
         QTest::addColumn<bool>("listNavigation");
         QTest::addColumn<Keys>("keys");

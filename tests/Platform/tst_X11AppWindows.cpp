@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWindow>
 
@@ -258,6 +259,39 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(
                      m_windows->setFrame(id, identityOf(test.pid()), windowOf(id)->frame, true)),
                  (FrameOutcome{true, true}));
+    }
+
+    // A terminal sizes itself in character cells: the window manager gives
+    // it the whole cells nearest the half, which counts as the size asked.
+    void aTerminalTakesTheLeftHalfInWholeCells() {
+        QProcess xterm;
+        xterm.start(u"xterm"_qs, {u"-T"_qs, u"orv-cells-xterm"_qs, u"-geometry"_qs,
+                                  u"40x10+300+300"_qs, u"-e"_qs, u"cat"_qs});
+        const auto stop = qScopeGuard([&xterm] {
+            xterm.kill();
+            xterm.waitForFinished();
+        });
+        quint32 id = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const AppWindow& window : m_windows->windows()) {
+                    if (window.title == u"orv-cells-xterm"_qs)
+                        id = window.id;
+                }
+                return id != 0;
+            },
+            30000));
+        const QRectF visible = m_screens->screens().constFirst().visibleFrame;
+        const QRectF leftHalf(visible.x(), visible.y(), visible.width() / 2, visible.height());
+
+        const FrameOutcome outcome = QCoro::waitFor(
+            m_windows->setFrame(id, identityOf(qint32(xterm.processId())), leftHalf, true));
+        QCOMPARE(outcome, (FrameOutcome{true, true}));
+        const QRect frame = m_display.frameRect(id);
+        QCOMPARE(frame.topLeft(),
+                 QPoint(int(visible.x()), 800 - int(visible.y() + visible.height())));
+        QVERIFY2(frame.width() <= int(leftHalf.width()) && frame.width() > leftHalf.width() - 12,
+                 qPrintable(QString::number(frame.width())));
     }
 
     void aFixedSizeWindowMovesAndKeepsItsSize() {

@@ -3,6 +3,8 @@
 
 #include "Platform/linux/XcbReply.h"
 
+#include <algorithm>
+
 namespace Orv {
 
 namespace {
@@ -145,10 +147,15 @@ X11ClientWindow readClientWindow(xcb_ewmh_connection_t& ewmh,
             QMargins(clamp(extents[0]), clamp(extents[2]), clamp(extents[1]), clamp(extents[3]));
     }
     // WM_SIZE_HINTS: flags, then x, y, width, height, then the minimum and
-    // the maximum size; PMinSize is 16 and PMaxSize 32.
+    // the maximum size, then the resize increments; PMinSize is 16, PMaxSize
+    // 32 and PResizeInc 64.
     if (const QList<quint32> hints = valuesReply(c, requests.normalHints); hints.size() >= 9) {
         window.fixedSize = (hints[0] & 48) == 48 && hints[5] == hints[7] && hints[6] == hints[8] &&
                            hints[5] > 0 && hints[6] > 0;
+        // An absurd step is kept within a screen's size.
+        const auto step = [](quint32 value) { return int(std::clamp<quint32>(value, 1, 0x7FFF)); };
+        if (hints.size() >= 11 && (hints[0] & 64))
+            window.sizeIncrement = QSize(step(hints[9]), step(hints[10]));
     }
     window.strut = valuesReply(c, requests.strutPartial);
     if (window.strut.size() != 12)

@@ -36,6 +36,9 @@ struct X11ClientWindow {
     bool mapped = false;
     /// Its WM_NORMAL_HINTS minimum size equals its maximum.
     bool fixedSize = false;
+    /// The steps its WM_NORMAL_HINTS let its size change by (a terminal's
+    /// character cell); 1 × 1 when they give none.
+    QSize sizeIncrement{1, 1};
     /// The decorations around the client (`_NET_FRAME_EXTENTS`; none: 0).
     QMargins extents;
     /// The client area on the root window.

@@ -76,6 +76,13 @@ bool samePosition(const QRect& a, const QRect& b) {
 bool sameSize(const QRect& a, const QRect& b) {
     return within(a.width(), b.width(), 1) && within(a.height(), b.height(), 1);
 }
+// Whether a window that sizes itself in steps of `increment` (a terminal's
+// character cells) got as near `target` as its steps allow: the window
+// manager takes the nearest size it accepts, at most a step off.
+bool sizeReached(const QRect& now, const QRect& target, QSize increment) {
+    return within(now.width(), target.width(), std::max(1, increment.width() - 1)) &&
+           within(now.height(), target.height(), std::max(1, increment.height() - 1));
+}
 
 QList<xcb_window_t> windowsReply(xcb_ewmh_connection_t& ewmh, xcb_get_property_cookie_t cookie,
                                  uint8_t (*read)(xcb_ewmh_connection_t*, xcb_get_property_cookie_t,
@@ -112,6 +119,7 @@ struct X11RunningApps::Placement {
     QMargins extents;
     bool maximized = false;
     bool fixedSize = false;
+    QSize sizeIncrement{1, 1};
 };
 
 // What the watcher publishes; never changed once published.
@@ -436,7 +444,8 @@ private:
                 continue;
             if (window->pid > 0)
                 snapshot.placements.insert(*it, {window->pid, window->frame(), window->extents,
-                                                 window->maximized, window->fixedSize});
+                                                 window->maximized, window->fixedSize,
+                                                 window->sizeIncrement});
             if (window->isDock && window->mapped && !window->hidden)
                 snapshot.struts += dockStruts(window->strut, m_connection.rootSize());
             if (window->pid <= 0 || !window->layer || !window->isOnScreen(m_currentDesktop))
@@ -672,7 +681,8 @@ QCoro::Task<FrameOutcome> X11RunningApps::setFrame(quint32 window, ProcessIdenti
     // A window of fixed size keeps it: only its position is asked for.
     const bool askSize = withSize && !(placement->fixedSize && !sameSize(placement->frame, target));
     const auto reached = [target, askSize](const Placement& now) {
-        return samePosition(now.frame, target) && (!askSize || sameSize(now.frame, target));
+        return samePosition(now.frame, target) &&
+               (!askSize || sizeReached(now.frame, target, now.sizeIncrement));
     };
     const QPointer<X11RunningApps> self(this);
     xcb_ewmh_connection_t& ewmh = m_connection->ewmh;
@@ -712,7 +722,8 @@ QCoro::Task<FrameOutcome> X11RunningApps::setFrame(quint32 window, ProcessIdenti
             co_return FrameOutcome{};
     }
     co_return FrameOutcome{samePosition(placement->frame, target),
-                           !withSize || sameSize(placement->frame, target)};
+                           !withSize ||
+                               sizeReached(placement->frame, target, placement->sizeIncrement)};
 }
 
 QCoro::Task<std::optional<X11RunningApps::Placement>>

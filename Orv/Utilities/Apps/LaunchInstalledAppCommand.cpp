@@ -3,7 +3,9 @@
 
 #include "Platform/ApplicationLauncher.h"
 #include "Platform/Freedesktop/DesktopEntryParser.h"
+#include "Platform/Freedesktop/DesktopLaunchCommand.h"
 #include "Platform/Freedesktop/DesktopLocale.h"
+#include "Platform/Freedesktop/ExecutableSearch.h"
 #include "Platform/UserEventTime.h"
 #include "Utilities/UtilitiesLogging.h"
 
@@ -27,6 +29,19 @@ QString couldNotOpen(const QString& path) {
     return u"Couldn't open " + applicationName(path);
 }
 
+// The program the entry at `path` starts, when it is not installed; none
+// when it is, or when the entry does not say.
+std::optional<QString> missingProgram(const QString& path) {
+    const std::optional<DesktopEntry> entry =
+        DesktopEntryParser::readFile(path, DesktopLocale::fromEnvironment());
+    if (!entry)
+        return std::nullopt;
+    const std::optional<DesktopLaunchCommand> command = desktopLaunchCommand(*entry, path);
+    if (!command || ExecutableSearch::fromEnvironment().find(command->program))
+        return std::nullopt;
+    return command->program;
+}
+
 } // namespace
 
 LaunchInstalledAppCommand::LaunchInstalledAppCommand(ApplicationLauncher& launcher,
@@ -47,7 +62,8 @@ LaunchInstalledAppCommand::performReportingFailure(std::optional<AnyCommandArgum
         co_return std::nullopt;
     const QString path = url->toLocalFile();
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        qCWarning(lcApps).noquote() << u"orv: launch failed, app bundle does not exist at " + path;
+        qCWarning(lcApps).noquote()
+            << u"orv: launch failed, desktop entry does not exist at " + path;
         co_return couldNotOpen(path);
     }
     // The launcher is the application's and outlives the command. A start
@@ -58,12 +74,21 @@ LaunchInstalledAppCommand::performReportingFailure(std::optional<AnyCommandArgum
     const std::optional<QString> error = co_await starting;
     if (!error)
         co_return std::nullopt;
-    qCWarning(lcApps).noquote() << u"orv: openApplication failed for " + path + u": " + *error +
-                                       u". Falling back to NSWorkspace.open.";
+    // The desktop's opener would start the same program: asking it only
+    // keeps the user waiting (and an opener that claims success silences
+    // the failure).
+    if (const std::optional<QString> missing = missingProgram(path)) {
+        qCWarning(lcApps).noquote() << u"orv: starting the application failed for " + path + u": " +
+                                           *error + u". Its program " + *missing +
+                                           u" is not installed.";
+        co_return couldNotOpen(path);
+    }
+    qCWarning(lcApps).noquote() << u"orv: starting the application failed for " + path + u": " +
+                                       *error + u". Falling back to the desktop's opener (gio).";
     QCoro::Task<bool> opening = launcher.openFile(path);
     if (co_await opening)
         co_return std::nullopt;
-    qCWarning(lcApps).noquote() << u"orv: NSWorkspace.open fallback failed for " + path;
+    qCWarning(lcApps).noquote() << u"orv: the desktop's opener (gio) failed too for " + path;
     co_return couldNotOpen(path);
 }
 

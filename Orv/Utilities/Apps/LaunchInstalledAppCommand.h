@@ -11,8 +11,10 @@ class UserEventTime;
 /// "orv.apps.launchInstalled": starts the application whose `.desktop`
 /// file's URL (a QUrl) it is handed, with the time of the user's last key
 /// press, and ends once it started. A missing file is logged; a start that
-/// fails is logged and handed to the desktop's opener. When neither starts
-/// it, the run reports "Couldn't open NAME" (the entry's name). Main thread.
+/// fails is logged and handed to the desktop's opener, unless the program
+/// the entry starts is not installed (the opener would start the same one).
+/// When neither starts it, the run reports "Couldn't open NAME" (the
+/// entry's name) at once. Main thread.
 class LaunchInstalledAppCommand final : public Command {
 public:
     /// Starts through `launcher`, timed by `eventTime`; both must outlive it.

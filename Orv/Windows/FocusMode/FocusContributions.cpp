@@ -4,7 +4,6 @@
 #include "Core/Commands/Command.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
-#include "Shell/Permissions/PermissionService.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/FocusMode/FocusGlassControls.h"
 #include "Windows/FocusMode/FocusProvider.h"
@@ -22,24 +21,27 @@ namespace {
 // "orv.focus.currentApp".
 class FocusCurrentAppCommand final : public Command {
 public:
-    FocusCurrentAppCommand(FocusController& controller, PermissionService& permissions)
+    explicit FocusCurrentAppCommand(FocusController& controller)
         : Command(CommandID(u"orv.focus.currentApp"_s))
-        , m_controller(controller)
-        , m_permissions(permissions) {}
+        , m_controller(controller) {}
 
     QString title() const override { return u"Focus Current App"_s; }
     std::optional<QString> subtitle() const override {
         return u"Blur everything except the frontmost app"_s;
     }
-    QCoro::Task<> perform(std::optional<AnyCommandArgument>) override {
-        if (!m_controller.focusFrontmostApp())
-            m_permissions.openSettings(Permission::Accessibility);
-        co_return;
+    QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override {
+        QCoro::Task<std::optional<QString>> running = performReportingFailure(std::move(argument));
+        co_await running;
+    }
+    QCoro::Task<std::optional<QString>>
+    performReportingFailure(std::optional<AnyCommandArgument>) override {
+        if (m_controller.focusFrontmostApp())
+            co_return std::nullopt;
+        co_return noAppToFocus();
     }
 
 private:
     FocusController& m_controller;
-    PermissionService& m_permissions;
 };
 
 // "orv.focus.disable".
@@ -92,17 +94,20 @@ using SwitchCommand = FocusSetterCommand<FocusBoolSettingInvocation>;
 
 } // namespace
 
+QString noAppToFocus() {
+    return u"No app to focus"_s;
+}
+
 std::shared_ptr<FocusProvider> registerFocusContributions(ContributionRegistry& contributions,
                                                           CommandRegistry& commands,
-                                                          FocusController& controller,
-                                                          PermissionService& permissions) {
+                                                          FocusController& controller) {
     auto provider = std::make_shared<FocusProvider>(
         controller, std::make_unique<FocusGlassControls>(controller));
     contributions.registerProvider(provider);
     contributions.registerRenderer(QString(FocusGlassControlsResult::rowRendererKey),
                                    QUrl(QString(FocusGlassControlsResult::rowComponent)));
 
-    commands.registerCommand(std::make_shared<FocusCurrentAppCommand>(controller, permissions));
+    commands.registerCommand(std::make_shared<FocusCurrentAppCommand>(controller));
     commands.registerCommand(std::make_shared<DisableFocusCommand>(controller));
     commands.registerCommand(std::make_shared<NumberCommand>("orv.focus.setDimOpacity",
                                                              u"Set Focus Dim"_s, controller,

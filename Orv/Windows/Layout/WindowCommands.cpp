@@ -6,7 +6,6 @@
 #include "Core/Search/ContributionRegistry.h"
 #include "Platform/AppWindows.h"
 #include "Platform/Screens.h"
-#include "Shell/Permissions/PermissionService.h"
 #include "Windows/Layout/WindowCommandTable.h"
 #include "Windows/Layout/WindowsProvider.h"
 
@@ -15,30 +14,42 @@
 
 namespace Orv {
 
+QString noWindowToMove() {
+    return QStringLiteral("No window to move");
+}
+
+QString couldNotMove(const QString& applicationName) {
+    return QStringLiteral("Couldn't move ") + applicationName;
+}
+
 namespace {
 
 using FrameBuilder = std::function<QRectF(const ScreenDescription&)>;
 
 // Moves and sizes the focused window of the frontmost application to the
-// frame `build` makes for its screen. True only when both were carried out.
-QCoro::Task<bool> applyFrameToFocusedWindow(WindowServices services, FrameBuilder build) {
+// frame `build` makes for its screen. Answers none when both were carried
+// out, else the line that tells the user what was not.
+QCoro::Task<std::optional<QString>> applyFrameToFocusedWindow(WindowServices services,
+                                                              FrameBuilder build) {
     const std::optional<RunningApp> app = services.appWindows.frontmostApp();
     if (!app)
-        co_return false;
+        co_return noWindowToMove();
     const std::optional<AppWindow> window = services.appWindows.focusedWindow(app->identity());
     if (!window)
-        co_return false;
+        co_return noWindowToMove();
     const std::optional<ScreenDescription> screen =
         screenContainingWindow(window->frame, services.screens.screens());
     if (!screen)
-        co_return false;
+        co_return noWindowToMove();
     const FrameOutcome outcome =
         co_await services.appWindows.setFrame(window->id, app->identity(), build(*screen), true);
-    co_return outcome.succeeded();
+    if (outcome.succeeded())
+        co_return std::nullopt;
+    co_return couldNotMove(app->name);
 }
 
 // A command of the table: builds the frame of its layout, or of its display
-// move, and asks for the permission when it cannot act.
+// move, and says so when it cannot act.
 class WindowCommandBase : public Command {
 public:
     WindowCommandBase(const WindowCommandEntry& entry, WindowServices services)
@@ -50,10 +61,16 @@ public:
     QString title() const override { return m_title; }
     std::optional<QString> subtitle() const override { return m_subtitle; }
 
-    QCoro::Task<> perform(std::optional<AnyCommandArgument>) override {
-        const WindowServices services = m_services;
-        if (!co_await applyFrameToFocusedWindow(services, frameBuilder()))
-            services.permissions.openSettings(Permission::Accessibility);
+    QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override {
+        QCoro::Task<std::optional<QString>> running = performReportingFailure(std::move(argument));
+        co_await running;
+    }
+
+    QCoro::Task<std::optional<QString>>
+    performReportingFailure(std::optional<AnyCommandArgument>) override {
+        QCoro::Task<std::optional<QString>> moving =
+            applyFrameToFocusedWindow(m_services, frameBuilder());
+        co_return co_await moving;
     }
 
 protected:

@@ -28,15 +28,25 @@ public:
     bool showsInCommandList() const override { return false; }
 
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override {
+        QCoro::Task<std::optional<QString>> running = performReportingFailure(std::move(argument));
+        co_await running;
+    }
+
+    QCoro::Task<std::optional<QString>>
+    performReportingFailure(std::optional<AnyCommandArgument> argument) override {
         const OpenWindow* window = commandArgument<OpenWindow>(argument);
         if (!window)
-            co_return;
+            co_return std::nullopt;
         const WindowSwitcherServices services = m_services;
-        if (const std::optional<quint32> asked = activateWindow(*window, services))
-            co_await untilActivated(services.appWindows, services.clock,
-                                    [&windows = services.appWindows, window = *asked] {
-                                        return windows.activeWindow() == window;
-                                    });
+        const std::optional<quint32> asked = activateWindow(*window, services);
+        // The owner quit, or neither it nor its window could be asked.
+        if (!asked)
+            co_return couldNotSwitchTo(window->ownerName);
+        co_await untilActivated(services.appWindows, services.clock,
+                                [&windows = services.appWindows, window = *asked] {
+                                    return windows.activeWindow() == window;
+                                });
+        co_return std::nullopt;
     }
 
 private:
@@ -44,6 +54,10 @@ private:
 };
 
 } // namespace
+
+QString couldNotSwitchTo(const QString& ownerName) {
+    return QStringLiteral("Couldn't switch to ") + ownerName;
+}
 
 CommandID activateWindowCommandID() {
     return CommandID("orv.windowSwitcher.activate");

@@ -38,6 +38,10 @@ struct WindowSwitcherServices {
 /// "orv.windowSwitcher.activate": brings an `OpenWindow` to the front.
 CommandID activateWindowCommandID();
 
+/// What the command says, run from the launcher, when the window's owner
+/// has quit or nothing could be asked of it: "Couldn't switch to NAME".
+QString couldNotSwitchTo(const QString& ownerName);
+
 /// Installs the window switcher: registers a `WindowSwitcherProvider` with
 /// `contributions`, then the command that activates a window with
 /// `commands` (not listed among the commands). The command returns once the

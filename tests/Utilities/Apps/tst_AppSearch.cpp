@@ -400,6 +400,8 @@ private Q_SLOTS:
 
     void launchesOrFallsBack_data() {
         QTest::addColumn<bool>("fileExists");
+        // The program the entry's Exec line starts.
+        QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("launchFails");
         QTest::addColumn<bool>("openFails");
         QTest::addColumn<int>("launches");
@@ -408,26 +410,36 @@ private Q_SLOTS:
         // What the run reports to the user; empty for nothing.
         QTest::addColumn<QString>("failure");
         const QString path = QDir::homePath() + u"/tool.desktop"_qs;
-        QTest::newRow("started") << true << false << false << 1 << 0 << QStringList() << QString();
+        QTest::newRow("started") << true << u"sh"_qs << false << false << 1 << 0 << QStringList()
+                                 << QString();
         QTest::newRow("missing file")
-            << false << false << false << 0 << 0
-            << QStringList{u"orv: launch failed, app bundle does not exist at "_qs + path}
+            << false << u"sh"_qs << false << false << 0 << 0
+            << QStringList{u"orv: launch failed, desktop entry does not exist at "_qs + path}
             << u"Couldn't open tool"_qs;
         QTest::newRow("start fails, opener works")
-            << true << true << false << 1 << 1
-            << QStringList{u"orv: openApplication failed for "_qs + path +
-                           u": no such program. Falling back to NSWorkspace.open."_qs}
+            << true << u"sh"_qs << true << false << 1 << 1
+            << QStringList{u"orv: starting the application failed for "_qs + path +
+                           u": no such program. Falling back to the desktop's opener (gio)."_qs}
             << QString();
         QTest::newRow("both fail")
-            << true << true << true << 1 << 1
-            << QStringList{u"orv: openApplication failed for "_qs + path +
-                               u": no such program. Falling back to NSWorkspace.open."_qs,
-                           u"orv: NSWorkspace.open fallback failed for "_qs + path}
+            << true << u"sh"_qs << true << true << 1 << 1
+            << QStringList{u"orv: starting the application failed for "_qs + path +
+                               u": no such program. Falling back to the desktop's opener (gio)."_qs,
+                           u"orv: the desktop's opener (gio) failed too for "_qs + path}
+            << u"Couldn't open Vim"_qs;
+        // The opener would start the same program: it is not asked, and
+        // the user hears at once (an opener that answers late, or claims
+        // success, kept the panel silent).
+        QTest::newRow("the program is not installed")
+            << true << u"/nonexistent/orv-vim"_qs << true << false << 1 << 0
+            << QStringList{u"orv: starting the application failed for "_qs + path +
+                           u": no such program. Its program /nonexistent/orv-vim is not installed."_qs}
             << u"Couldn't open Vim"_qs;
     }
 
     void launchesOrFallsBack() {
         QFETCH(bool, fileExists);
+        QFETCH(QString, program);
         QFETCH(bool, launchFails);
         QFETCH(bool, openFails);
         QFETCH(int, launches);
@@ -439,7 +451,8 @@ private Q_SLOTS:
         if (fileExists) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[Desktop Entry]\nType=Application\nName=Vim\nExec=vim\nTerminal=true\n");
+            file.write("[Desktop Entry]\nType=Application\nName=Vim\nExec=" + program.toUtf8() +
+                       "\n");
         }
         if (launchFails)
             m_launcher->launchError = u"no such program"_qs;

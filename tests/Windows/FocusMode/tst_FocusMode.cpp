@@ -7,10 +7,7 @@
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "FocusDesktop.h"
-#include "LogCapture.h"
 #include "OrvTest.h"
-#include "Platform/fake/FakePermissionProbe.h"
-#include "Shell/Permissions/PermissionService.h"
 #include "Windows/FocusMode/FocusContributions.h"
 #include "Windows/FocusMode/FocusGlassControls.h"
 #include "Windows/FocusMode/FocusPresets.h"
@@ -31,8 +28,7 @@ namespace {
 // The desktop with focus mode installed in a launcher's registries.
 struct Launcher {
     Launcher() {
-        provider =
-            registerFocusContributions(contributions, commands, desktop.controller, permissions);
+        provider = registerFocusContributions(contributions, commands, desktop.controller);
     }
 
     // The rows the provider answers `text` with, at the root or in the mode.
@@ -66,17 +62,16 @@ struct Launcher {
     void setFocus(const std::function<void(FocusSettings&)>& change) {
         desktop.settings.updateRecord([&](SettingsRecord& record) { change(record.focus); });
     }
-    // How often the accessibility settings were asked for.
-    int settingsOpened() const {
-        return int(log.lines().filter(u"accessibility permission"_s).size());
+    // Runs `id` as the launcher does; what it reported to the user.
+    std::optional<QString> report(const char* id) {
+        return QCoro::waitFor(commands.command(CommandID(QString::fromLatin1(id)))
+                                  ->performReportingFailure(std::nullopt));
     }
 
     Desktop desktop;
-    PermissionService permissions{std::make_unique<FakePermissionProbe>(), desktop.clock};
     ContributionRegistry contributions;
     CommandRegistry commands;
     std::shared_ptr<FocusProvider> provider;
-    LogCapture log;
 };
 
 const QString glassRow = u"Glass Controls"_s;
@@ -434,19 +429,17 @@ private Q_SLOTS:
     }
 
     // With no other application in front there is nothing to focus: the
-    // accessibility settings are asked for. With one, focus mode starts for
-    // it, and "Turn Focus Off" ends it.
+    // launcher is told, to say so in its panel. With one, focus mode starts
+    // for it, and "Turn Focus Off" ends it.
     void currentAppCommandFocusesTheFrontmostApp() {
         Launcher launcher;
-        launcher.run("orv.focus.currentApp", std::nullopt);
+        QCOMPARE(launcher.report("orv.focus.currentApp"), std::optional(u"No app to focus"_s));
         QVERIFY(!launcher.desktop.focus().enabled);
-        QCOMPARE(launcher.settingsOpened(), 1);
 
         launcher.desktop.appWindows.setFrontmostApp(launcher.desktop.editor);
-        launcher.run("orv.focus.currentApp", std::nullopt);
+        QCOMPARE(launcher.report("orv.focus.currentApp"), std::nullopt);
         QVERIFY(launcher.desktop.focus().enabled);
         QCOMPARE(launcher.desktop.focus().targetName, std::optional(u"Editor"_s));
-        QCOMPARE(launcher.settingsOpened(), 1);
 
         launcher.run("orv.focus.disable", std::nullopt);
         QVERIFY(!launcher.desktop.focus().enabled);

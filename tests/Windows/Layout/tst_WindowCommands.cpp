@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window layout rows and commands over the fake window layer: which
-// rows a query finds, what a row runs, and what a command asks of the
-// frontmost application's focused window, or the permission when it cannot.
+// rows a query finds, what a row runs, what a command asks of the frontmost
+// application's focused window, and what it tells the user when it cannot.
 
-#include "Core/Async/SystemClock.h"
 #include "Core/Commands/Command.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
-#include "LogCapture.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeAppWindows.h"
-#include "Platform/fake/FakePermissionProbe.h"
 #include "Platform/fake/FakeProcessReader.h"
 #include "Platform/fake/FakeScreens.h"
-#include "Shell/Permissions/PermissionService.h"
+#include "SearchFakes.h"
 #include "Windows/Layout/WindowActionResult.h"
 #include "Windows/Layout/WindowCommandTable.h"
 #include "Windows/Layout/WindowCommands.h"
@@ -46,26 +43,21 @@ struct Desktop {
         appWindows.setWindows({window});
         appWindows.setFrontmostApp(editor);
         appWindows.setActiveWindow(41);
-        registerWindowCommands(contributions, commands,
-                               WindowServices{appWindows, screens, permissions});
+        registerWindowCommands(contributions, commands, WindowServices{appWindows, screens});
     }
-    // Runs the command `id` to its end.
-    void run(const CommandID& id) { QCoro::waitFor(commands.command(id)->perform(std::nullopt)); }
-    // How often a command asked for the accessibility settings.
-    int settingsOpened() const {
-        return int(log.lines().filter(QStringLiteral("accessibility permission")).size());
+    // Runs the command `id` to its end, as the launcher does; what it
+    // reported to the user, none when it worked.
+    std::optional<QString> run(const CommandID& id) {
+        return QCoro::waitFor(commands.command(id)->performReportingFailure(std::nullopt));
     }
 
     RunningApp editor;
     AppWindow window;
-    SystemClock clock;
     FakeScreens screens;
     FakeProcessReader processes;
     FakeAppWindows appWindows{processes, ownUid};
-    PermissionService permissions{std::make_unique<FakePermissionProbe>(), clock};
     ContributionRegistry contributions;
     CommandRegistry commands;
-    Orv::Testing::LogCapture log;
 };
 
 QStringList titlesFound(WindowsProvider& provider, const QString& query) {
@@ -141,25 +133,24 @@ private Q_SLOTS:
 
     void aLayoutMovesAndSizesTheFocusedWindow() {
         Desktop desktop;
-        desktop.run("orv.windows.leftHalf");
+        QCOMPARE(desktop.run("orv.windows.leftHalf"), std::nullopt);
         QCOMPARE(desktop.appWindows.frameRequests(),
                  (QList{FakeAppWindows::FrameRequest{41, QRectF(0, 70, 960, 985), true}}));
-        desktop.run("orv.windows.nextDisplay");
+        QCOMPARE(desktop.run("orv.windows.nextDisplay"), std::nullopt);
         QCOMPARE(desktop.appWindows.frameRequests().constLast().frame,
                  QRectF(2304, 212.25, 1792, 990.5));
-        QCOMPARE(desktop.settingsOpened(), 0);
     }
 
-    // A window of fixed size moves, then the permission is asked for once.
-    void aRefusedSizeLeavesTheWindowMovedAndAsksOnce() {
+    // A window of fixed size moves once, and the user is told it did not
+    // take its new frame (the launcher keeps its panel open to say so).
+    void aRefusedSizeLeavesTheWindowMovedAndSaysSo() {
         Desktop desktop;
         desktop.appWindows.setFrameResponse(FakeAppWindows::FrameResponse::RefusesSize);
-        desktop.run("orv.windows.maximize");
+        QCOMPARE(desktop.run("orv.windows.maximize"), std::optional(u"Couldn't move Editor"_qs));
         QCOMPARE(desktop.appWindows.frameRequests().size(), 1);
-        QCOMPARE(desktop.settingsOpened(), 1);
     }
 
-    // Nothing to act on: nothing moves, the permission is asked for.
+    // Nothing to act on: nothing moves, and the user is told.
     void withoutAWindowNothingMoves_data() {
         QTest::addColumn<bool>("frontmost");
         QTest::addColumn<bool>("window");
@@ -174,9 +165,39 @@ private Q_SLOTS:
             desktop.appWindows.setFrontmostApp(std::nullopt);
         if (!window)
             desktop.appWindows.setWindows({});
-        desktop.run("orv.windows.center");
+        QCOMPARE(desktop.run("orv.windows.center"), std::optional(u"No window to move"_qs));
         QVERIFY(desktop.appWindows.frameRequests().isEmpty());
-        QCOMPARE(desktop.settingsOpened(), 1);
+    }
+
+    // Return on a layout row that finds nothing to move, in the launcher:
+    // the panel stays open (the run does not ask to hide it) and its toast
+    // says why, as for a window that would not move.
+    void aFailedLayoutKeepsThePanelOpenWithItsToast_data() {
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("no window") << false << u"No window to move"_qs;
+        QTest::newRow("a refused frame") << true << u"Couldn't move Editor"_qs;
+    }
+    void aFailedLayoutKeepsThePanelOpenWithItsToast() {
+        QFETCH(bool, window);
+        QFETCH(QString, toast);
+        Desktop desktop;
+        if (!window)
+            desktop.appWindows.setWindows({});
+        desktop.appWindows.setFrameResponse(FakeAppWindows::FrameResponse::RefusesSize);
+        Orv::Testing::AppsSearchHarness launcher;
+        // The commands only: the row is published by hand.
+        ContributionRegistry rowsElsewhere;
+        registerWindowCommands(rowsElsewhere, launcher.commands,
+                               WindowServices{desktop.appWindows, desktop.screens});
+        launcher.show(u"left half"_qs,
+                      {std::make_shared<WindowActionResult>(windowCommandTable().at(2))});
+        QCOMPARE(launcher.model.results().size(), 1);
+
+        QVERIFY(!QCoro::waitFor(launcher.model.submit()));
+        QVERIFY(launcher.model.toast());
+        QCOMPARE(launcher.model.toast()->text, toast);
+        QCOMPARE(launcher.model.toast()->systemImage, u"exclamationmark.triangle.fill"_qs);
     }
 };
 

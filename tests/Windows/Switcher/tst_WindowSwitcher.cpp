@@ -93,11 +93,14 @@ struct Desktop {
     QCoro::Task<> startActivating(const OpenWindow& window) {
         return commands.command(activateWindowCommandID())->perform(AnyCommandArgument(window));
     }
-    // Runs the command to its end; the window manager never reports back.
-    void activate(const OpenWindow& window) {
-        QCoro::Task<> activating = startActivating(window);
+    // Runs the command to its end as the launcher does; the window manager
+    // never reports back. What it reported to the user.
+    std::optional<QString> activate(const OpenWindow& window) {
+        QCoro::Task<std::optional<QString>> activating =
+            commands.command(activateWindowCommandID())
+                ->performReportingFailure(AnyCommandArgument(window));
         clock.advance(activationWait);
-        QCoro::waitFor(std::move(activating));
+        return QCoro::waitFor(std::move(activating));
     }
 
     RunningApp editor;
@@ -306,28 +309,32 @@ private Q_SLOTS:
     // Return activates the owner, then raises its window with the row's
     // title: exactly, else by containment either way (an untitled window
     // in neither), at the user's last key press. The row's own id plays no
-    // part.
+    // part. An application that quit is reported, for the launcher to say.
     void activationRaisesTheWindowWithTheTitle_data() {
         QTest::addColumn<QStringList>("titlesNow");
         QTest::addColumn<bool>("running");
         QTest::addColumn<quint32>("raised");
         QTest::addColumn<int>("activations");
-        QTest::newRow("exact before containing")
-            << QStringList{u"Notes — Draft"_qs, u"Notes"_qs} << true << quint32(12) << 1;
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("exact before containing") << QStringList{u"Notes — Draft"_qs, u"Notes"_qs}
+                                                 << true << quint32(12) << 1 << QString();
         QTest::newRow("renamed since listed")
-            << QStringList{u"Notes — Draft"_qs} << true << quint32(11) << 1;
+            << QStringList{u"Notes — Draft"_qs} << true << quint32(11) << 1 << QString();
         QTest::newRow("shortened since listed")
-            << QStringList{u"Palette"_qs, u"Not"_qs} << true << quint32(12) << 1;
+            << QStringList{u"Palette"_qs, u"Not"_qs} << true << quint32(12) << 1 << QString();
         QTest::newRow("an untitled window skipped")
-            << QStringList{QString(), u"Notes — Draft"_qs} << true << quint32(12) << 1;
-        QTest::newRow("the window gone") << QStringList{u"Palette"_qs} << true << quint32(0) << 1;
-        QTest::newRow("the application quit") << QStringList{} << false << quint32(0) << 0;
+            << QStringList{QString(), u"Notes — Draft"_qs} << true << quint32(12) << 1 << QString();
+        QTest::newRow("the window gone")
+            << QStringList{u"Palette"_qs} << true << quint32(0) << 1 << QString();
+        QTest::newRow("the application quit")
+            << QStringList{} << false << quint32(0) << 0 << u"Couldn't switch to Editor"_qs;
     }
     void activationRaisesTheWindowWithTheTitle() {
         QFETCH(QStringList, titlesNow);
         QFETCH(bool, running);
         QFETCH(quint32, raised);
         QFETCH(int, activations);
+        QFETCH(QString, reported);
         Desktop desktop;
         const OpenWindow listed{11, editorPid, u"Editor"_qs, u"Notes"_qs, u"org.example.Editor"_qs};
         QList<AppWindow> windows;
@@ -338,7 +345,7 @@ private Q_SLOTS:
         if (!running)
             desktop.runningApps.setRunningApps({desktop.terminal});
         desktop.eventTime.time = 4242;
-        desktop.activate(listed);
+        QCOMPARE(desktop.activate(listed).value_or(QString()), reported);
         QCOMPARE(desktop.runningApps.activations().size(), activations);
         const QList<FakeAppWindows::Raise> expected =
             raised ? QList{FakeAppWindows::Raise{raised, 4242}} : QList<FakeAppWindows::Raise>{};
