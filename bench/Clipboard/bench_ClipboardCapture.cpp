@@ -39,10 +39,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int historySize = 1000;
+// With the capture, the history holds the 1,000 entries its count limit keeps.
+constexpr int historySize = 999;
 constexpr qsizetype copySize = qsizetype(64) << 20;
 
-// 1,000 short texts, newest first, a minute apart.
+// Short texts, newest first, a minute apart.
 ClipboardHistoryCodec::History shortTexts() {
     const QDateTime newest = QDateTime::currentDateTimeUtc().addDays(-1);
     ClipboardHistoryCodec::History history;
