@@ -141,9 +141,11 @@ private Q_SLOTS:
         QVERIFY(window.showFocused());
         setWindowClass(window, instance, windowClass);
 
+        // Qt calls a window active before the server's focus is on it.
+        QTRY_VERIFY(keystroke.pasteTarget() &&
+                    keystroke.pasteTarget()->window == quintptr(window.winId()));
         const auto target = keystroke.pasteTarget();
         QVERIFY(target);
-        QCOMPARE(target->window, quintptr(window.winId()));
         QCOMPARE(int(target->keys), keys);
         keystroke.postPasteKeystroke(target->keys);
 
