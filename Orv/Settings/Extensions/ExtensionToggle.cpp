@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 const QList<ExtensionToggle>& extensionToggles() {
     static const QList<ExtensionToggle> toggles{
-        {u"orv.files"_s, u"Files"_s, u"Spotlight file search (mdfind)"_s, u"doc"_s},
+        {u"orv.files"_s, u"Files"_s, u"File search (plocate)"_s, u"doc"_s},
         {u"orv.clipboard"_s, u"Clipboard History"_s, u"Recent copies, pin & paste"_s,
          u"doc.on.clipboard"_s},
         {u"orv.calendar"_s, u"Calendar"_s, u"Agenda and join-meeting"_s, u"calendar"_s},

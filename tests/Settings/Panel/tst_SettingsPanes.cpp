@@ -132,7 +132,7 @@ private Q_SLOTS:
         for (const QString& id : extensionIDs)
             QVERIFY2(f.isOn(id), qPrintable(id));
         QCOMPARE(f.text(u"orv.extension.orv.files.label"_s), u"Files"_s);
-        QCOMPARE(f.text(u"orv.extension.orv.files.detail"_s), u"Spotlight file search (mdfind)"_s);
+        QCOMPARE(f.text(u"orv.extension.orv.files.detail"_s), u"File search (plocate)"_s);
         QCOMPARE(f.text(u"orv.extension.orv.system.detail"_s), u"Sleep, lock, dark mode\u2026"_s);
         QCOMPARE(f.item(u"orv.extension.orv.processes.symbol"_s)->property("name").toString(),
                  u"xmark.octagon"_s);
