@@ -6,10 +6,10 @@
 
 namespace Orv {
 
-/// The search path agent tools run with: the usual package-manager, toolchain
-/// and system folders ("/opt/homebrew/bin" … "/sbin", the user's "~/bin",
-/// "~/.local/bin", "~/.bun/bin" and "~/.cargo/bin" among them), then the
-/// folders of Orv's own `PATH` in their order. Empty pieces are dropped and a
+/// The search path agent tools run with: `agentSearchFolders()` ("/usr/local/bin"
+/// … "/sbin", the user's "~/bin", "~/.local/bin", "~/.bun/bin" and
+/// "~/.cargo/bin" among them), then the folders of Orv's own `PATH` in their
+/// order. Empty pieces are dropped and a
 /// folder listed twice keeps its first place (compared exactly, so "/usr/bin/"
 /// and "/usr/bin" differ). The agents run tools of their own (package
 /// managers, compilers) that a desktop session's `PATH` often lacks. Reads the

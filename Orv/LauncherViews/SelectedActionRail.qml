@@ -23,25 +23,44 @@ Item {
     // How many chips the rail shows at most.
     readonly property int chipLimit: 4
     readonly property int count: rail.actions ? rail.actions.length : 0
-    // What the chips show. Set again only when that changes: every publish
-    // hands over a new list, mostly of the same actions, and a new list
-    // draws every chip again. A chip runs the action now at its place.
+    // What the chips show: a plain copy of each action's drawn values, set
+    // again only when one of them changes: every publish hands over a new
+    // list, mostly of the same actions, and a new list draws every chip
+    // again. A copy, not the action itself: what is compared must be what
+    // was drawn, never a value read again from the list that changed. A
+    // chip runs the action now at its place.
     property var shownActions: []
     // What a chip with no action at its place draws, hidden.
     readonly property var noAction: ({ title: "", systemImage: "", shortcut: 0, modifiers: 0 })
 
+    function chipOf(action) {
+        return {
+            id: action.id,
+            title: action.title,
+            systemImage: action.systemImage,
+            shortcut: action.shortcut,
+            modifiers: action.modifiers,
+            keepsPanelOpen: action.keepsPanelOpen
+        }
+    }
     function sameChips(shown, next) {
         if (shown.length !== next.length)
             return false
         for (let index = 0; index < next.length; ++index) {
-            if (!shown[index].drawsAlike(next[index]))
+            const a = shown[index]
+            const b = next[index]
+            if (a.id !== b.id || a.title !== b.title || a.systemImage !== b.systemImage
+                    || a.shortcut !== b.shortcut || a.modifiers !== b.modifiers
+                    || a.keepsPanelOpen !== b.keepsPanelOpen)
                 return false
         }
         return true
     }
     function showActions() {
         const actions = rail.actions ?? []
-        const next = actions.length > rail.chipLimit ? actions.slice(0, rail.chipLimit) : actions
+        const next = []
+        for (let index = 0; index < actions.length && index < rail.chipLimit; ++index)
+            next.push(rail.chipOf(actions[index]))
         if (!rail.sameChips(rail.shownActions, next))
             rail.shownActions = next
     }

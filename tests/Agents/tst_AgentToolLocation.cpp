@@ -43,15 +43,16 @@ bool makeFile(const QString& path, QFileDevice::Permissions mode) {
            file.setPermissions(mode);
 }
 
-// The product's table with every absolute candidate moved below `root`, so
-// a test never meets the machine's own installs; "~" candidates stay in the
-// test's home folder.
-AgentToolLocation rootedIn(AgentToolLocation location, const QString& root) {
-    for (QString& candidate : location.candidates) {
-        if (candidate.startsWith(u'/'))
-            candidate.prepend(root);
+// The usual folders with every absolute one moved below `root`, so a test
+// never meets the machine's own installs; "~" folders stay in the test's
+// home folder.
+QStringList rootedIn(const QStringList& folders, const QString& root) {
+    QStringList rooted = folders;
+    for (QString& folder : rooted) {
+        if (folder.startsWith(u'/'))
+            folder.prepend(root);
     }
-    return location;
+    return rooted;
 }
 
 const AgentToolLocation& toolNamed(const QString& tool) {
@@ -89,9 +90,8 @@ QHash<QByteArray, QByteArray> ownEnvironment() {
 }
 
 const QString fixedFolders =
-    u"/opt/homebrew/bin:/opt/homebrew/sbin:/usr/local/bin:/usr/local/sbin:/Users/ann/bin:"
-    "/Users/ann/.local/bin:/Users/ann/.bun/bin:/Users/ann/.cargo/bin:/usr/bin:/bin:/usr/sbin:"
-    "/sbin"_s;
+    u"/usr/local/bin:/usr/local/sbin:/home/ann/bin:/home/ann/.local/bin:/home/ann/.bun/bin:"
+    "/home/ann/.cargo/bin:/home/linuxbrew/.linuxbrew/bin:/usr/bin:/bin:/usr/sbin:/sbin"_s;
 
 } // namespace
 
@@ -99,68 +99,94 @@ class AgentToolLocationTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // Each file is "PATH" (executable) or "PATH!" (not executable), or
-    // "PATH->TARGET" for a symbolic link.
+    // "PATH->TARGET" for a symbolic link. "path" is Orv's own PATH.
     void resolve_data() {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<OptionalText>("variable");
+        QTest::addColumn<QString>("path");
         QTest::addColumn<OptionalText>("expected");
 
-        QTest::newRow("variable wins over a fixed location")
-            << u"codex"_s << QStringList{u"$HOME/tools/codex"_s, u"$ROOT/opt/homebrew/bin/codex"_s}
-            << OptionalText(u"$HOME/tools/codex"_s) << OptionalText(u"$HOME/tools/codex"_s);
+        QTest::newRow("variable wins over the search path")
+            << u"codex"_s << QStringList{u"$HOME/tools/codex"_s, u"$ROOT/usr/local/bin/codex"_s}
+            << OptionalText(u"$HOME/tools/codex"_s) << u"$ROOT/usr/local/bin"_s
+            << OptionalText(u"$HOME/tools/codex"_s);
         QTest::newRow("variable naming nothing falls through")
-            << u"claude"_s << QStringList{u"$ROOT/opt/homebrew/bin/claude"_s}
-            << OptionalText(u"$HOME/tools/claude"_s)
-            << OptionalText(u"$ROOT/opt/homebrew/bin/claude"_s);
+            << u"claude"_s << QStringList{u"$ROOT/usr/local/bin/claude"_s}
+            << OptionalText(u"$HOME/tools/claude"_s) << QString()
+            << OptionalText(u"$ROOT/usr/local/bin/claude"_s);
         QTest::newRow("variable naming a file without execute permission falls through")
-            << u"claude"_s
-            << QStringList{u"$HOME/tools/claude!"_s, u"$ROOT/opt/homebrew/bin/claude"_s}
-            << OptionalText(u"$HOME/tools/claude"_s)
-            << OptionalText(u"$ROOT/opt/homebrew/bin/claude"_s);
+            << u"claude"_s << QStringList{u"$HOME/tools/claude!"_s, u"$ROOT/usr/local/bin/claude"_s}
+            << OptionalText(u"$HOME/tools/claude"_s) << QString()
+            << OptionalText(u"$ROOT/usr/local/bin/claude"_s);
         QTest::newRow("variable with ~ is not expanded")
             << u"claude"_s << QStringList{u"$HOME/tools/claude"_s, u"$ROOT/usr/local/bin/claude"_s}
-            << OptionalText(u"~/tools/claude"_s) << OptionalText(u"$ROOT/usr/local/bin/claude"_s);
+            << OptionalText(u"~/tools/claude"_s) << QString()
+            << OptionalText(u"$ROOT/usr/local/bin/claude"_s);
         QTest::newRow("empty variable falls through")
             << u"grok"_s << QStringList{u"$ROOT/usr/local/bin/grok"_s} << OptionalText(u""_s)
-            << OptionalText(u"$ROOT/usr/local/bin/grok"_s);
+            << QString() << OptionalText(u"$ROOT/usr/local/bin/grok"_s);
         QTest::newRow("variable naming a link to an executable")
             << u"codex"_s
             << QStringList{u"$HOME/real/codex"_s, u"$HOME/tools/codex->$HOME/real/codex"_s}
-            << OptionalText(u"$HOME/tools/codex"_s) << OptionalText(u"$HOME/tools/codex"_s);
+            << OptionalText(u"$HOME/tools/codex"_s) << QString()
+            << OptionalText(u"$HOME/tools/codex"_s);
+        QTest::newRow("on Orv's PATH (npm's prefix, nvm …)")
+            << u"claude"_s << QStringList{u"$HOME/.nvm/node/bin/claude"_s} << OptionalText()
+            << u"$HOME/.nvm/node/bin"_s << OptionalText(u"$HOME/.nvm/node/bin/claude"_s);
+        QTest::newRow("Orv's PATH before the usual folders")
+            << u"codex"_s << QStringList{u"$HOME/npm/bin/codex"_s, u"$ROOT/usr/local/bin/codex"_s}
+            << OptionalText() << u"$HOME/npm/bin"_s << OptionalText(u"$HOME/npm/bin/codex"_s);
+        QTest::newRow("PATH's folders in order, empty pieces skipped")
+            << u"grok"_s << QStringList{u"$HOME/b/grok"_s, u"$HOME/c/grok"_s} << OptionalText()
+            << u":$HOME/a::$HOME/b:$HOME/c:"_s << OptionalText(u"$HOME/b/grok"_s);
+        QTest::newRow("a folder of the agents' search path, off Orv's PATH")
+            << u"grok"_s << QStringList{u"$HOME/.cargo/bin/grok"_s} << OptionalText()
+            << u"$HOME/elsewhere"_s << OptionalText(u"$HOME/.cargo/bin/grok"_s);
+        QTest::newRow("Homebrew on Linux")
+            << u"claude"_s << QStringList{u"$ROOT/home/linuxbrew/.linuxbrew/bin/claude"_s}
+            << OptionalText() << QString()
+            << OptionalText(u"$ROOT/home/linuxbrew/.linuxbrew/bin/claude"_s);
+        QTest::newRow("a macOS folder is not looked in")
+            << u"claude"_s << QStringList{u"$ROOT/opt/homebrew/bin/claude"_s} << OptionalText()
+            << QString() << OptionalText();
         QTest::newRow("/usr/local/bin before ~/.local/bin")
             << u"claude"_s
             << QStringList{u"$HOME/.local/bin/claude"_s, u"$ROOT/usr/local/bin/claude"_s}
-            << OptionalText() << OptionalText(u"$ROOT/usr/local/bin/claude"_s);
+            << OptionalText() << QString() << OptionalText(u"$ROOT/usr/local/bin/claude"_s);
         QTest::newRow("the tool's own local install last")
             << u"claude"_s
             << QStringList{u"$HOME/.claude/local/claude"_s, u"$HOME/.local/bin/claude"_s}
-            << OptionalText() << OptionalText(u"$HOME/.local/bin/claude"_s);
+            << OptionalText() << QString() << OptionalText(u"$HOME/.local/bin/claude"_s);
         QTest::newRow("only the tool's own local install")
             << u"claude"_s << QStringList{u"$HOME/.claude/local/claude"_s} << OptionalText()
-            << OptionalText(u"$HOME/.claude/local/claude"_s);
-        QTest::newRow("grok's own folder before the package managers")
-            << u"grok"_s << QStringList{u"$ROOT/opt/homebrew/bin/grok"_s, u"$HOME/.grok/bin/grok"_s}
-            << OptionalText() << OptionalText(u"$HOME/.grok/bin/grok"_s);
-        QTest::newRow("a candidate without execute permission is passed over")
+            << QString() << OptionalText(u"$HOME/.claude/local/claude"_s);
+        QTest::newRow("grok's own folder, on no search path")
+            << u"grok"_s << QStringList{u"$HOME/.grok/bin/grok"_s} << OptionalText() << QString()
+            << OptionalText(u"$HOME/.grok/bin/grok"_s);
+        QTest::newRow("npm's user folder")
+            << u"codex"_s << QStringList{u"$HOME/.npm-global/bin/codex"_s} << OptionalText()
+            << QString() << OptionalText(u"$HOME/.npm-global/bin/codex"_s);
+        QTest::newRow("a file without execute permission is passed over")
             << u"codex"_s
-            << QStringList{u"$ROOT/opt/homebrew/bin/codex!"_s, u"$HOME/.local/bin/codex"_s}
-            << OptionalText() << OptionalText(u"$HOME/.local/bin/codex"_s);
+            << QStringList{u"$ROOT/usr/local/bin/codex!"_s, u"$HOME/.local/bin/codex"_s}
+            << OptionalText() << QString() << OptionalText(u"$HOME/.local/bin/codex"_s);
         QTest::newRow("a link to nothing is passed over")
             << u"codex"_s
             << QStringList{u"$ROOT/usr/local/bin/codex->$ROOT/gone"_s, u"$HOME/.local/bin/codex"_s}
-            << OptionalText() << OptionalText(u"$HOME/.local/bin/codex"_s);
+            << OptionalText() << QString() << OptionalText(u"$HOME/.local/bin/codex"_s);
         QTest::newRow("another tool's executable does not count")
             << u"codex"_s << QStringList{u"$ROOT/usr/local/bin/claude"_s} << OptionalText()
-            << OptionalText();
-        QTest::newRow("found nowhere")
-            << u"grok"_s << QStringList{} << OptionalText(u"$HOME/x"_s) << OptionalText();
+            << u"$ROOT/usr/local/bin"_s << OptionalText();
+        QTest::newRow("found nowhere") << u"grok"_s << QStringList{} << OptionalText(u"$HOME/x"_s)
+                                       << u"$HOME/bin"_s << OptionalText();
     }
 
     void resolve() {
         QFETCH(QString, tool);
         QFETCH(QStringList, files);
         QFETCH(OptionalText, variable);
+        QFETCH(QString, path);
         QFETCH(OptionalText, expected);
         TestEnvironment env;
         for (const QString& file : std::as_const(files)) {
@@ -175,11 +201,13 @@ private Q_SLOTS:
                 QVERIFY(makeFile(place(file, env), executable));
             }
         }
-        const AgentToolLocation location = rootedIn(toolNamed(tool), env.root() + u"/root"_s);
+        const AgentToolLocation& location = toolNamed(tool);
         const ScopedEnvironmentVariable chosen(
             location.environmentVariable.toLatin1().constData(),
             variable ? std::optional(QFile::encodeName(place(*variable, env))) : std::nullopt);
-        const OptionalText result = location.resolve();
+        const ScopedEnvironmentVariable ownPath("PATH", QFile::encodeName(place(path, env)));
+        const OptionalText result =
+            location.resolve(rootedIn(Orv::agentSearchFolders(), env.root() + u"/root"_s));
         QCOMPARE(result, expected ? OptionalText(place(*expected, env)) : std::nullopt);
     }
 
@@ -189,22 +217,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("inherited folders follow, repeats and empty pieces dropped")
-            << "/Users/ann"_ba << std::optional("/usr/bin:/opt/x::/usr/bin"_ba)
+            << "/home/ann"_ba << std::optional("/usr/bin:/opt/x::/usr/bin"_ba)
             << fixedFolders + u":/opt/x"_s;
         QTest::newRow("an inherited PATH of fixed folders adds nothing")
-            << "/Users/ann"_ba << std::optional("/sbin:/Users/ann/.cargo/bin:/opt/homebrew/bin"_ba)
+            << "/home/ann"_ba << std::optional("/sbin:/home/ann/.cargo/bin:/usr/local/bin"_ba)
             << fixedFolders;
-        QTest::newRow("no inherited PATH") << "/Users/ann"_ba << OptionalBytes() << fixedFolders;
+        QTest::newRow("no inherited PATH") << "/home/ann"_ba << OptionalBytes() << fixedFolders;
         QTest::newRow("empty inherited PATH")
-            << "/Users/ann"_ba << std::optional(""_ba) << fixedFolders;
+            << "/home/ann"_ba << std::optional(""_ba) << fixedFolders;
         QTest::newRow("separators at both ends and doubled")
-            << "/Users/ann"_ba << std::optional(":/opt/b::/opt/a:"_ba)
+            << "/home/ann"_ba << std::optional(":/opt/b::/opt/a:"_ba)
             << fixedFolders + u":/opt/b:/opt/a"_s;
         QTest::newRow("a trailing slash makes another folder")
-            << "/Users/ann"_ba << std::optional("/usr/bin/:/usr/bin"_ba)
+            << "/home/ann"_ba << std::optional("/usr/bin/:/usr/bin"_ba)
             << fixedFolders + u":/usr/bin/"_s;
         QTest::newRow("home with a trailing slash")
-            << "/Users/ann/"_ba << OptionalBytes() << fixedFolders;
+            << "/home/ann/"_ba << OptionalBytes() << fixedFolders;
     }
 
     void childProcessPATH() {

@@ -467,6 +467,101 @@ private Q_SLOTS:
         QTRY_VERIFY(rails.first()->mapToItem(body, QPointF(0, 0)).y() >= body->height());
     }
 
+    // The rail shows the selected row's own actions, or none, wherever it
+    // was before: across rows of other kinds, renderers and providers, a new
+    // selection, a list emptied (the panel hidden) and other rows published
+    // later, with as many actions as the row before or fewer or more.
+    void theRailShowsTheSelectedRowsOwnActions() {
+        Fixture f;
+        f.contributions.registerRenderer(
+            u"orvTestRow"_s, QUrl::fromLocalFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                                 u"/tests/LauncherViews/SizedRow.qml"_s));
+        // A second provider asked at once, as the root search asks the
+        // first tiers.
+        const std::shared_ptr<ManualProvider> files = f.addProvider(u"orv.quicklinks"_s, 30);
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        const auto row = [](const QString& id, const QString& kind, const QStringList& titles,
+                            std::optional<QString> renderer = std::nullopt) {
+            auto result = std::make_shared<ShownResult>(id);
+            result->kind = kind;
+            result->renderer = std::move(renderer);
+            result->shownDetails = {{u"height"_s, 40}};
+            for (const QString& title : titles)
+                result->shownActions.append(action(id + u'.' + title, title));
+            return result;
+        };
+        const auto show = [&](const QString& text, SearchResultList apps, SearchResultList found) {
+            f.model.setQuery(text);
+            f.model.scheduleSearch();
+            drainEventLoop();
+            f.apps->answer(std::move(apps));
+            files->answer(std::move(found));
+            drainEventLoop();
+        };
+        // The titles of the chips the rail shows, left to right; "-" when no
+        // rail shows.
+        const auto chips = [&f]() -> QStringList {
+            QList<QQuickItem*> shown = f.view->findAll(u"orv.actionRail.chip"_s);
+            shown.removeIf([](const QQuickItem* chip) { return !chip->isVisible(); });
+            if (shown.isEmpty())
+                return {u"-"_s};
+            std::sort(shown.begin(), shown.end(),
+                      [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
+            QStringList titles;
+            // The chip's title label, looked for among the items it draws.
+            const std::function<QString(QQuickItem*)> title = [&title](QQuickItem* item) {
+                if (item->objectName() == u"orv.actionChip.title")
+                    return item->property("text").toString();
+                for (QQuickItem* child : item->childItems()) {
+                    if (const QString found = title(child); !found.isNull())
+                        return found;
+                }
+                return QString();
+            };
+            for (QQuickItem* chip : shown)
+                titles << title(chip);
+            return titles;
+        };
+        const QStringList folderActions{u"Open"_s, u"Show in Files"_s, u"Copy Path"_s};
+        const QStringList appActions{u"Launch"_s, u"Show in Files"_s, u"Quit"_s};
+        const QStringList textActions{u"Paste"_s, u"Copy"_s, u"Pin"_s, u"Delete"_s};
+        const QStringList pinnedActions{u"Paste"_s, u"Copy"_s, u"Unpin"_s, u"Delete"_s};
+
+        // The second provider's rows come first.
+        show(u"documents"_s, {row(u"app"_s, u"AppSearchResult"_s, appActions)},
+             {row(u"folder"_s, u"FileResult"_s, folderActions)});
+        QCOMPARE(chips(), folderActions);
+        f.search.setSelected(1);
+        QCOMPARE(chips(), appActions);
+        f.search.setSelected(0);
+        QCOMPARE(chips(), folderActions);
+
+        // Nothing found: no rows. Later another query's rows.
+        show(u"zz"_s, {}, {});
+        QCOMPARE(chips(), QStringList{u"-"_s});
+        show(u"clip"_s, {row(u"mode"_s, u"ClipboardModeEntryResult"_s, {})}, {});
+        QCOMPARE(chips(), QStringList{u"-"_s});
+        show(u"clip "_s,
+             {row(u"text1"_s, u"ClipboardEntryResult"_s, textActions, u"orvTestRow"_s),
+              row(u"text2"_s, u"ClipboardEntryResult"_s, pinnedActions, u"orvTestRow"_s)},
+             {row(u"folder"_s, u"FileResult"_s, folderActions)});
+        QCOMPARE(chips(), folderActions);
+        f.search.setSelected(1);
+        QCOMPARE(chips(), textActions);
+        f.search.setSelected(2);
+        QCOMPARE(chips(), pinnedActions);
+        f.search.setSelected(0);
+        QCOMPARE(chips(), folderActions);
+        f.search.setSelected(1);
+        QCOMPARE(chips(), textActions);
+        // Rows of the same kind and as many actions, other titles.
+        show(u"clip a"_s,
+             {row(u"text3"_s, u"ClipboardEntryResult"_s, pinnedActions, u"orvTestRow"_s)}, {});
+        QCOMPARE(chips(), pinnedActions);
+        show(u"documents"_s, {row(u"app"_s, u"AppSearchResult"_s, appActions)}, {});
+        QCOMPARE(chips(), appActions);
+    }
+
     // The list has one rail and moves it to the row that shows it: neither
     // a new selection nor a publish makes another, and it outlives a row
     // that goes while it has it.

@@ -174,7 +174,7 @@ Item {
         TabBarButton {
             objectName: "orv.newTab"
             symbol: "plus"
-            toolTipText: "New conversation (⌘T)"
+            toolTipText: "New conversation (Ctrl+T)"
             onClicked: tabs.newTab()
         }
     }

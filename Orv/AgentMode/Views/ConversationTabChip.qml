@@ -99,7 +99,7 @@ Item {
             hoverEnabled: true
             ToolTip.visible: close.hovered
             ToolTip.delay: 600
-            ToolTip.text: "Close conversation (⌘W)"
+            ToolTip.text: "Close conversation (Ctrl+W)"
             onClicked: chip.closeRequested()
 
             contentItem: Item {

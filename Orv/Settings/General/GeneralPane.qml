@@ -185,7 +185,7 @@ Item {
                     spacing: 8
                     Text {
                         width: parent.width
-                        text: "Pick the launcher's look. System follows your Mac's appearance."
+                        text: "Pick the launcher's look. System follows your desktop's appearance."
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 11

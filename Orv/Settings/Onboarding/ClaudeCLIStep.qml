@@ -200,7 +200,7 @@ Item {
                     title: "Authenticate"
 
                     Text {
-                        text: "From Terminal:"
+                        text: "From a terminal:"
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         color: LauncherPalette.secondaryText

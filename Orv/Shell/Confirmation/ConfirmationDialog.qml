@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The content of ConfirmationWindow: a question and two buttons, "Cancel"
 // first and focused, so neither Return nor Escape goes ahead by accident.
+// Return presses the button that has the keyboard focus, and that button is
+// drawn as the default one, so the user sees what Return will do.
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -22,13 +24,48 @@ Rectangle {
     implicitHeight: column.implicitHeight + 40
     width: implicitWidth
     height: implicitHeight
-    color: palette.window
+    color: colors.window
 
     SystemPalette {
-        id: palette
+        id: colors
     }
 
     Keys.onEscapePressed: dialog.answered(false)
+
+    // A button that Return and Enter press while it has the keyboard focus,
+    // filled with the highlight colour then.
+    component DialogButton: Button {
+        id: button
+
+        // Whether Return presses this button now.
+        readonly property bool isDefault: button.activeFocus
+
+        SystemPalette {
+            id: buttonColors
+        }
+
+        Keys.onReturnPressed: button.clicked()
+        Keys.onEnterPressed: button.clicked()
+
+        contentItem: Text {
+            text: button.text
+            textFormat: Text.PlainText
+            font: button.font
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: button.isDefault ? buttonColors.highlightedText : buttonColors.buttonText
+        }
+        background: Rectangle {
+            implicitWidth: 96
+            implicitHeight: 32
+            radius: 5
+            color: button.isDefault ? (button.down ? Qt.darker(buttonColors.highlight, 1.2)
+                                                   : buttonColors.highlight)
+                                    : (button.down ? buttonColors.mid : buttonColors.button)
+            border.width: 1
+            border.color: button.isDefault ? Qt.darker(buttonColors.highlight, 1.3) : buttonColors.mid
+        }
+    }
 
     ColumnLayout {
         id: column
@@ -45,27 +82,21 @@ Rectangle {
             wrapMode: Text.Wrap
             font.pixelSize: 14
             font.weight: Font.DemiBold
-            color: palette.windowText
+            color: colors.windowText
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: 8
 
-            Button {
-                id: cancel
+            DialogButton {
                 objectName: "orv.confirmation.cancel"
                 text: "Cancel"
                 focus: true
-                Keys.onReturnPressed: cancel.clicked()
-                Keys.onEnterPressed: cancel.clicked()
                 onClicked: dialog.answered(false)
             }
-            Button {
-                id: confirm
+            DialogButton {
                 objectName: "orv.confirmation.confirm"
                 text: dialog.confirmTitle
-                Keys.onReturnPressed: confirm.clicked()
-                Keys.onEnterPressed: confirm.clicked()
                 onClicked: dialog.answered(true)
             }
         }

@@ -98,7 +98,7 @@ Item {
                     InlineCodeText {
                         objectName: "orv.snippets.expansionHelp"
                         width: parent.width
-                        source: "Watches keystrokes and replaces a typed trigger (e.g. `;sig`) with the snippet body. Requires Accessibility + Input Monitoring."
+                        source: "Watches keystrokes and replaces a typed trigger (e.g. `;sig`) with the snippet body. Requires an X11 session whose server offers the RECORD and XTEST extensions."
                     }
                 }
 

@@ -99,7 +99,7 @@ QList<ResultAction> FileResult::actions() const {
          false,
          std::nullopt},
         {u"orv.files.action.reveal"_s,
-         u"Reveal in Finder"_s,
+         u"Show in Files"_s,
          u"folder"_s,
          Qt::Key_R,
          commandShift,

@@ -23,15 +23,15 @@ void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry
         QString subtitle;
         SystemCommand::Operation operation;
     };
-    // The hidden-files and log-out subtitles differ from their rows'.
+    // The log-out subtitle differs from its row's.
     const Entry entries[] = {
-        {"orv.system.sleep", u"Sleep"_s, u"Put the Mac to sleep right now"_s,
+        {"orv.system.sleep", u"Sleep"_s, u"Put the computer to sleep right now"_s,
          &SystemControl::suspend},
-        {"orv.system.restart", u"Restart"_s, u"Restart the Mac (asks each app to quit first)"_s,
-         &SystemControl::restart},
+        {"orv.system.restart", u"Restart"_s,
+         u"Restart the computer (asks each app to quit first)"_s, &SystemControl::restart},
         {"orv.system.shutdown", u"Shut Down"_s,
-         u"Shut the Mac down (asks each app to quit first)"_s, &SystemControl::shutDown},
-        {"orv.system.lockScreen", u"Lock Screen"_s, u"Lock immediately — same as ⌃⌘Q"_s,
+         u"Shut the computer down (asks each app to quit first)"_s, &SystemControl::shutDown},
+        {"orv.system.lockScreen", u"Lock Screen"_s, u"Lock immediately"_s,
          &SystemControl::lockScreen},
         {"orv.system.logOut", u"Log Out"_s, u"End the current session (confirms first)"_s,
          &SystemControl::logOut},
@@ -40,8 +40,7 @@ void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry
         {"orv.system.toggleDarkMode", u"Toggle Dark Mode"_s,
          u"Flip the system appearance between Light and Dark"_s, &SystemControl::toggleDarkMode},
         {"orv.system.toggleHiddenFiles", u"Toggle Hidden Files"_s,
-         u"Show / hide dot-files in Finder (relaunches Finder)"_s,
-         &SystemControl::toggleHiddenFiles},
+         u"Show / hide dot-files in the file choosers"_s, &SystemControl::toggleHiddenFiles},
         {"orv.system.ejectAll", u"Eject All Disks"_s,
          u"Unmount every removable / external volume"_s, &SystemControl::ejectAllDisks},
         {"orv.system.quitAllApps", u"Quit All Apps"_s,

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
@@ -36,6 +38,13 @@ QQuickItem* item(ConfirmationWindow* window, const QString& name) {
     return window->rootObject()->objectName() == name
                ? window->rootObject()
                : window->rootObject()->findChild<QQuickItem*>(name);
+}
+
+// Empties the trash through `control`, setting `ended` once it has.
+QCoro::Task<> emptyTrash(LinuxSystemControl& control, bool& ended) {
+    QCoro::Task<> running = control.emptyTrash();
+    co_await running;
+    ended = true;
 }
 
 } // namespace
@@ -81,11 +90,7 @@ private Q_SLOTS:
         QFETCH(Qt::Key, key);
         QFETCH(int, left);
         bool done = false;
-        auto emptying = [](LinuxSystemControl& control, bool& ended) -> QCoro::Task<> {
-            QCoro::Task<> running = control.emptyTrash();
-            co_await running;
-            ended = true;
-        }(*m_control, done);
+        const QCoro::Task<> emptying = emptyTrash(*m_control, done);
 
         QTRY_VERIFY(shownConfirmation());
         ConfirmationWindow* window = shownConfirmation();
@@ -112,6 +117,64 @@ private Q_SLOTS:
         QVERIFY(!shownConfirmation());
         QCOMPARE(QDir(m_trash + u"/files"_s).entryList(QDir::Files).size(), left);
         QCOMPARE(QDir(m_trash + u"/info"_s).entryList(QDir::Files).size(), left);
+    }
+
+    // Return presses the button with the keyboard focus, and that one is
+    // drawn filled with the highlight colour, the other not: Cancel at
+    // first, "Empty Trash" once Tab moved there. In light and in dark.
+    void theButtonReturnPressesLooksLikeTheDefault_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("left");
+        QTest::newRow("light, Cancel") << false << 0 << 2;
+        QTest::newRow("light, Tab to Empty Trash") << false << 1 << 0;
+        QTest::newRow("dark, Cancel") << true << 0 << 2;
+        QTest::newRow("dark, Tab to Empty Trash") << true << 1 << 0;
+    }
+    void theButtonReturnPressesLooksLikeTheDefault() {
+        QFETCH(bool, dark);
+        QFETCH(int, tabs);
+        QFETCH(int, left);
+        const QPalette before = QGuiApplication::palette();
+        const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(before); });
+        if (dark) {
+            QPalette night(QColor(0x3a, 0x3a, 0x3c), QColor(0x1e, 0x1e, 0x1e));
+            night.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+            night.setColor(QPalette::HighlightedText, Qt::white);
+            QGuiApplication::setPalette(night);
+        }
+        bool done = false;
+        const QCoro::Task<> emptying = emptyTrash(*m_control, done);
+        QTRY_VERIFY(shownConfirmation());
+        ConfirmationWindow* window = shownConfirmation();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (int tab = 0; tab < tabs; ++tab)
+            QTest::keyClick(window, Qt::Key_Tab);
+
+        QQuickItem* cancel = item(window, u"orv.confirmation.cancel"_s);
+        QQuickItem* confirm = item(window, u"orv.confirmation.confirm"_s);
+        QQuickItem* chosen = tabs == 0 ? cancel : confirm;
+        QQuickItem* other = tabs == 0 ? confirm : cancel;
+        QVERIFY(chosen->hasActiveFocus());
+        const QImage picture = window->grabWindow();
+        QVERIFY(!picture.isNull());
+        // A point of each button's face, left of its title.
+        const auto face = [&picture, window](QQuickItem* button) {
+            const QPointF point = button->mapToScene(QPointF(6, button->height() / 2));
+            const qreal ratio = window->effectiveDevicePixelRatio();
+            return picture.pixelColor((point * ratio).toPoint());
+        };
+        const QColor highlight =
+            QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        if (const QString folder = qEnvironmentVariable("ORV_SAVE_SCREENSHOTS"); !folder.isEmpty())
+            picture.save(folder + u"/confirmation-"_s + (dark ? u"dark"_s : u"light"_s) + u"-"_s +
+                         QString::number(tabs) + u".png"_s);
+        QCOMPARE(face(chosen).rgb(), highlight.rgb());
+        QVERIFY(face(other).rgb() != highlight.rgb());
+
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(done);
+        QCOMPARE(QDir(m_trash + u"/files"_s).entryList(QDir::Files).size(), left);
     }
 
 private:

@@ -415,7 +415,7 @@ private Q_SLOTS:
         QCOMPARE(rows, (QStringList{
                            u"orv.files.action.open|Open|arrow.up.right.square|1000004|0|"
                            u"orv.files.open"_s,
-                           u"orv.files.action.reveal|Reveal in Finder|folder|52|6000000|"
+                           u"orv.files.action.reveal|Show in Files|folder|52|6000000|"
                            u"orv.files.reveal"_s,
                            u"orv.files.action.copyPath|Copy Path|doc.on.doc|43|6000000|"
                            u"orv.files.copyPath"_s,

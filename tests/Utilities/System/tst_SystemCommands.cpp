@@ -42,14 +42,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("sleep") << u"orv.system.sleep"_s << u"suspend"_s << u"Sleep"_s
-                               << u"Put the Mac to sleep right now"_s;
+                               << u"Put the computer to sleep right now"_s;
         QTest::newRow("restart") << u"orv.system.restart"_s << u"restart"_s << u"Restart"_s
-                                 << u"Restart the Mac (asks each app to quit first)"_s;
+                                 << u"Restart the computer (asks each app to quit first)"_s;
         QTest::newRow("shutdown") << u"orv.system.shutdown"_s << u"shutDown"_s << u"Shut Down"_s
-                                  << u"Shut the Mac down (asks each app to quit first)"_s;
+                                  << u"Shut the computer down (asks each app to quit first)"_s;
         QTest::newRow("lockScreen") << u"orv.system.lockScreen"_s << u"lockScreen"_s
-                                    << u"Lock Screen"_s << u"Lock immediately — same as ⌃⌘Q"_s;
-        // The command list's subtitle differs from the row's here and for hidden files.
+                                    << u"Lock Screen"_s << u"Lock immediately"_s;
+        // The command list's subtitle differs from the row's here.
         QTest::newRow("logOut") << u"orv.system.logOut"_s << u"logOut"_s << u"Log Out"_s
                                 << u"End the current session (confirms first)"_s;
         QTest::newRow("emptyTrash")
@@ -60,7 +60,7 @@ private Q_SLOTS:
             << u"Flip the system appearance between Light and Dark"_s;
         QTest::newRow("toggleHiddenFiles")
             << u"orv.system.toggleHiddenFiles"_s << u"toggleHiddenFiles"_s
-            << u"Toggle Hidden Files"_s << u"Show / hide dot-files in Finder (relaunches Finder)"_s;
+            << u"Toggle Hidden Files"_s << u"Show / hide dot-files in the file choosers"_s;
         QTest::newRow("ejectAll") << u"orv.system.ejectAll"_s << u"ejectAllDisks"_s
                                   << u"Eject All Disks"_s
                                   << u"Unmount every removable / external volume"_s;
