@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${ORV_TEST_BUILD_DIR:-build/test}
 # Paths relative to the checkout, so a fresh clone elsewhere reuses ccache's work.
 export CCACHE_BASEDIR="$PWD"
+# A debug build would otherwise hash its build folder, so two checkouts never share.
+export CCACHE_NOHASHDIR=1
 JOBS=$(nproc)
 
 echo "== configure and build ($BUILD_DIR)"
