@@ -144,7 +144,7 @@ QVariant PromptPaste::readSelection() {
 }
 
 void PromptPaste::noteKeyEquivalent() {
-    logPaste(u"orv paste: performKeyEquivalent Cmd+V"_s);
+    logPaste(u"orv paste: shortcut Ctrl+V"_s);
 }
 
 QString PromptPaste::formatList(const QStringList& formats) {

@@ -68,10 +68,12 @@
 #include "TextExpansion/Snippets/SnippetStore.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "ViewKit/LauncherPalette.h"
+#include "ViewKit/ShortcutText.h"
 #include "Windows/Focus/FocusController.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -81,6 +83,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -95,6 +98,7 @@ Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_WindowsPlugin)
 
 using namespace Orv;
+using namespace Qt::StringLiterals;
 using Orv::Testing::FakePanelSurface;
 using Orv::Testing::LogCapture;
 using Orv::Testing::runPostedEvents;
@@ -515,6 +519,86 @@ private Q_SLOTS:
         QVERIFY(!app.delegate->chatViewer()->window()->isVisible());
         // The mode's entry ends on a later turn, before the launch is torn down.
         runPostedEvents();
+    }
+
+    // What Orv shows names the keys and programs of a Linux desktop: no Mac
+    // key glyph and no macOS program or facility in a command's title or
+    // subtitle, in a row a search finds or its actions, or in a text of a
+    // view.
+    void theTextsShownNameLinuxKeysAndPrograms() {
+        Launched app;
+        static const QRegularExpression foreign(
+            u"[\u2318\u2325\u21E7\u2303]|[A-Z]\\w*\\.app\\b|\\bFinder\\b|\\bmacOS\\b|"
+            u"\\bthe Mac\\b|\\bMac's\\b|event tap|Spotlight|mdfind|NSWorkspace"_s);
+        QStringList found;
+        const auto check = [&found](const QString& where, const QString& text) {
+            if (text.contains(foreign))
+                found << where + u": "_s + text;
+        };
+        for (const std::shared_ptr<Command>& command : app.delegate->commands()->listedCommands()) {
+            check(command->id().value, command->title());
+            check(command->id().value, command->subtitle().value_or(QString()));
+        }
+        for (const std::shared_ptr<SearchProvider>& provider :
+             app.delegate->contributions()->providers()) {
+            for (const QString& typed :
+                 {u"lock"_s, u"trash"_s, u"hidden"_s, u"sleep"_s, u"restart"_s, u"documents"_s,
+                  u"calendar"_s, u"contacts"_s, u"settings"_s, u"clip"_s}) {
+                QCoro::Task<SearchResultList> searching = provider->search(SearchQuery(typed));
+                for (const std::shared_ptr<const SearchResult>& row :
+                     QCoro::waitFor(std::move(searching))) {
+                    check(row->id(), row->title());
+                    check(row->id(), row->subtitle().value_or(QString()));
+                    check(row->id(), row->primaryActionTitle());
+                    for (const ResultAction& action : row->actions()) {
+                        check(action.id, action.title);
+                        if (action.shortcut)
+                            check(action.id,
+                                  ShortcutText::label(action.modifiers.toInt(), *action.shortcut));
+                    }
+                }
+            }
+        }
+        // The views' own texts: every string of every QML file Orv is made of.
+        static const QRegularExpression quoted(u"\"([^\"\\n]*)\""_s);
+        int views = 0;
+        for (QDirIterator it(u":/qt/qml/Orv"_s, {u"*.qml"_s}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            QFile view(it.next());
+            QVERIFY(view.open(QIODevice::ReadOnly));
+            ++views;
+            const QString source = QString::fromUtf8(view.readAll());
+            for (const QRegularExpressionMatch& match : quoted.globalMatch(source))
+                check(view.fileName(), match.captured(1));
+        }
+        QVERIFY(views > 0);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // No Mac key glyph anywhere in Orv's sources, written out or escaped
+    // ("\u2318"): a tooltip or log text put together in C++ is caught too.
+    void noSourceNamesAMacKeyGlyph() {
+        static const QRegularExpression glyph(
+            u"[\u2318\u2325\u21E7\u2303]|\\\\u(2318|2325|21[eE]7|2303)"_s);
+        QStringList found;
+        int files = 0;
+        for (QDirIterator it(QStringLiteral(ORV_SOURCE_DIR), {u"*.cpp"_s, u"*.h"_s, u"*.qml"_s},
+                             QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            QFile source(it.next());
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            ++files;
+            int lineNumber = 0;
+            for (const QString& line : QString::fromUtf8(source.readAll()).split(u'\n')) {
+                ++lineNumber;
+                if (line.contains(glyph))
+                    found << source.fileName() + u':' + QString::number(lineNumber) + u": "_s +
+                                 line.trimmed();
+            }
+        }
+        QVERIFY(files > 100);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
     void hotkeysFallBackToTheirDefaults_data() {

@@ -255,7 +255,7 @@ private Q_SLOTS:
                 [&] { return session.errors.read().count("orv paste types: ") >= pastes; }, 30000);
         };
         QVERIFY(pastesLogged(1));
-        QVERIFY(session.errors.read().contains("orv paste: performKeyEquivalent Cmd+V\n"));
+        QVERIFY(session.errors.read().contains("orv paste: shortcut Ctrl+V\n"));
 
         const QString selected = u"selected "_s + QString(291, u's');
         Orv::Testing::SelectionOwner primary(u"primary"_s, selected);
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(claude.claudePrompts(4), (QStringList{copied, selected}), 30000);
         QVERIFY(pastesLogged(2));
         QCOMPARE(session.errors.read().count("orv paste types: "), 2);
-        QCOMPARE(session.errors.read().count("orv paste: performKeyEquivalent Cmd+V"), 1);
+        QCOMPARE(session.errors.read().count("orv paste: shortcut Ctrl+V"), 1);
         QCOMPARE(claude.runsStarted(), 4);
         QVERIFY(session.quit());
     }

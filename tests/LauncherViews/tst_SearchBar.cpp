@@ -494,7 +494,7 @@ private Q_SLOTS:
         pasteLines.removeIf([](const QString& line) { return !line.startsWith(u"orv paste"_s); });
         QStringList expected{u"orv paste types: [\"text/plain\"]"_s};
         if (keyEquivalent)
-            expected.prepend(u"orv paste: performKeyEquivalent Cmd+V"_s);
+            expected.prepend(u"orv paste: shortcut Ctrl+V"_s);
         QCOMPARE(pasteLines, expected);
         // A token goes in as typing does: undo takes it out.
         if (chips > 0) {

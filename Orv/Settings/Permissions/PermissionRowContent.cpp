@@ -67,7 +67,7 @@ PermissionRowContent PermissionRowContent::of(Permission permission, PermissionS
     case PermissionStatus::Denied:
         row.badge = u"Denied"_s;
         row.button = PermissionButton::OpenSettings;
-        row.hint = u"Denied by macOS. Open Settings, allow Orv, then re-check."_s;
+        row.hint = u"Denied by the desktop. Open Settings, allow Orv, then re-check."_s;
         break;
     case PermissionStatus::NotDetermined:
         row.badge = u"Not set"_s;
@@ -76,7 +76,7 @@ PermissionRowContent PermissionRowContent::of(Permission permission, PermissionS
             row.hint = u"Open Settings, allow Orv, then re-check."_s;
         } else {
             row.button = PermissionButton::Request;
-            row.hint = u"Retry shows the macOS prompt; re-check after responding."_s;
+            row.hint = u"Retry asks the desktop again; re-check after responding."_s;
         }
         break;
     }

@@ -120,7 +120,7 @@ Item {
                 objectName: "orv.permissionsPane.note"
                 width: content.width
                 topPadding: 6
-                text: "Permissions are stored by macOS and persist across launches. Re-check from this pane if you change them in System Settings."
+                text: "Permissions are the desktop's and persist across launches. Re-check from this pane if you change them in the desktop's settings."
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 11

@@ -48,8 +48,8 @@ struct SnippetExpander::PendingRestore {
     quint64 expansion = 0;
 };
 
-QString SnippetExpander::startFailureMessage() {
-    return u"Couldn't create event tap \u2014 grant Accessibility + Input Monitoring."_s;
+QString SnippetExpander::failureMessage(const QString& cause) {
+    return u"Couldn't watch the keyboard: "_s + cause + u'.';
 }
 
 SnippetExpander::SnippetExpander(Services services, QObject* parent)
@@ -85,7 +85,7 @@ void SnippetExpander::start() {
                          }});
     if (failure) {
         qCWarning(lcExpander).noquote() << u"orv: snippet expansion could not start: "_s + *failure;
-        setLastError(startFailureMessage());
+        setLastError(failureMessage(*failure));
         return;
     }
     qCInfo(lcExpander).noquote() << "orv: snippet expansion is on";
@@ -102,7 +102,7 @@ void SnippetExpander::stop() {
 void SnippetExpander::tapEnded(const QString& cause) {
     qCWarning(lcExpander).noquote() << u"orv: snippet expansion stopped: "_s + cause;
     m_buffer.clear();
-    setLastError(startFailureMessage());
+    setLastError(failureMessage(cause));
     setRunning(false);
 }
 

@@ -71,8 +71,9 @@ public:
     static constexpr quint32 escapeKeyCode = 53;
     static constexpr quint32 deleteKeyCode = 51;
 
-    /// The message of a failed start, shown by the snippets' settings.
-    static QString startFailureMessage();
+    /// What the snippets' settings show when the keyboard cannot be
+    /// watched: "Couldn't watch the keyboard: " and the tap's `cause`.
+    static QString failureMessage(const QString& cause);
 
     explicit SnippetExpander(Services services, QObject* parent = nullptr);
     ~SnippetExpander() override;

@@ -88,7 +88,7 @@ CommandInvocation FileResult::primaryInvocation() const {
 
 QList<ResultAction> FileResult::actions() const {
     const AnyCommandArgument argument(url());
-    const Qt::KeyboardModifiers commandShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Qt::KeyboardModifiers controlShift = Qt::ControlModifier | Qt::ShiftModifier;
     return {
         {u"orv.files.action.open"_s,
          u"Open"_s,
@@ -102,7 +102,7 @@ QList<ResultAction> FileResult::actions() const {
          u"Show in Files"_s,
          u"folder"_s,
          Qt::Key_R,
-         commandShift,
+         controlShift,
          {"orv.files.reveal", argument},
          false,
          std::nullopt},
@@ -110,7 +110,7 @@ QList<ResultAction> FileResult::actions() const {
          u"Copy Path"_s,
          u"doc.on.doc"_s,
          Qt::Key_C,
-         commandShift,
+         controlShift,
          {"orv.files.copyPath", argument},
          false,
          std::nullopt},

@@ -41,8 +41,8 @@ public:
     ResultIcon icon() const override;
     /// "orv.files.open" with the URL.
     CommandInvocation primaryInvocation() const override;
-    /// "Open", "Reveal in Finder" (Shift-Command-R) and "Copy Path"
-    /// (Shift-Command-C).
+    /// "Open" (Return), "Show in Files" (Ctrl+Shift+R) and "Copy Path"
+    /// (Ctrl+Shift+C).
     QList<ResultAction> actions() const override;
     /// The fuzzy matcher's score of the query against the name, with the
     /// path as the only keyword; a match of a standard folder gains 90, and

@@ -168,7 +168,7 @@ private Q_SLOTS:
             << u"No matching events in the loaded 7-day agenda"_s;
         QTest::newRow("no events")
             << QString() << 0 << QStringList{u"orv.calendar.emptyAgenda"_s}
-            << u"No events in the next 7 days"_s << u"Open Calendar.app or load another 7 days"_s;
+            << u"No events in the next 7 days"_s << u"Open Calendar or load another 7 days"_s;
     }
     void agenda() {
         QFETCH(QString, query);

@@ -209,17 +209,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::newRow("full card")
             << fullCard() << u"Email"_s << u"orv.contacts.email"_s
-            << QStringList{u"Email"_s,     u"Call"_s,       u"Message"_s,    u"Open Contacts.app"_s,
+            << QStringList{u"Email"_s,     u"Call"_s,       u"Message"_s,    u"Open Contacts"_s,
                            u"Copy Name"_s, u"Copy Email"_s, u"Copy Number"_s};
         QTest::newRow("phone only")
             << ContactMatch{u"z"_s, u"Zoe"_s, std::nullopt, std::nullopt, u"555"_s} << u"Call"_s
             << u"orv.contacts.call"_s
-            << QStringList{u"Call"_s, u"Message"_s, u"Open Contacts.app"_s, u"Copy Name"_s,
+            << QStringList{u"Call"_s, u"Message"_s, u"Open Contacts"_s, u"Copy Name"_s,
                            u"Copy Number"_s};
         QTest::newRow("name only")
             << ContactMatch{u"n"_s, u"Ned"_s, std::nullopt, std::nullopt, std::nullopt}
-            << u"Open Contacts.app"_s << u"orv.contacts.openApp"_s
-            << QStringList{u"Open Contacts.app"_s, u"Copy Name"_s};
+            << u"Open Contacts"_s << u"orv.contacts.openApp"_s
+            << QStringList{u"Open Contacts"_s, u"Copy Name"_s};
     }
     void actions() {
         QFETCH(ContactMatch, contact);
@@ -402,7 +402,7 @@ private Q_SLOTS:
             {"orv.contacts.copyName", u"Copy Contact Name"_s},
             {"orv.contacts.copyEmail", u"Copy Contact Email"_s},
             {"orv.contacts.copyPhone", u"Copy Contact Number"_s},
-            {"orv.contacts.openApp", u"Open Contacts.app"_s},
+            {"orv.contacts.openApp", u"Open Contacts"_s},
         };
         for (const auto& [id, title] : listed) {
             const auto command = registry.command(CommandID(QString::fromLatin1(id)));

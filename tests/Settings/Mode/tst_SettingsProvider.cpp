@@ -209,8 +209,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("hint");
         const QString openHint = u"Open Settings, allow Orv, then re-check."_s;
-        const QString deniedHint = u"Denied by macOS. Open Settings, allow Orv, then re-check."_s;
-        const QString retryHint = u"Retry shows the macOS prompt; re-check after responding."_s;
+        const QString deniedHint =
+            u"Denied by the desktop. Open Settings, allow Orv, then re-check."_s;
+        const QString retryHint = u"Retry asks the desktop again; re-check after responding."_s;
         for (const Permission permission : allPermissions) {
             const bool settingsOnly =
                 permission == Permission::Accessibility || permission == Permission::FullDiskAccess;

@@ -272,8 +272,8 @@ private Q_SLOTS:
             previousY = y;
         }
         QCOMPARE(f.text(u"orv.permissionsPane.note"_s),
-                 u"Permissions are stored by macOS and persist across launches. Re-check from "
-                 u"this pane if you change them in System Settings."_s);
+                 u"Permissions are the desktop's and persist across launches. Re-check from "
+                 u"this pane if you change them in the desktop's settings."_s);
     }
 
     // Coming on screen probes all seven once; the header's Refresh and any

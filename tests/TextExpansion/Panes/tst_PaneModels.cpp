@@ -291,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.toggles, QList<bool>{true});
         QVERIFY(!fixture.expander.isRunning());
         QCOMPARE(fixture.pane.expansionError(),
-                 u"Couldn't create event tap \u2014 grant Accessibility + Input Monitoring."_s);
+                 u"Couldn't watch the keyboard: the X server offers no RECORD extension."_s);
         QVERIFY(!changed.isEmpty());
 
         // Set again to the value it has: nothing written, the hook still runs.

@@ -390,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(f.settings.record().snippetExpansionEnabled);
         QVERIFY(f.shown(u".expansionError"_s));
         QCOMPARE(f.piece(u".expansionError"_s)->property("text").toString(),
-                 u"Couldn't create event tap \u2014 grant Accessibility + Input Monitoring."_s);
+                 u"Couldn't watch the keyboard: no RECORD extension."_s);
 
         f.click(toggle);
         QVERIFY(!toggle->property("checked").toBool());

@@ -467,7 +467,7 @@ private Q_SLOTS:
         fixture.expander.start();
         QVERIFY(!fixture.expander.isRunning());
         QCOMPARE(fixture.expander.lastError(),
-                 u"Couldn't create event tap \u2014 grant Accessibility + Input Monitoring."_s);
+                 u"Couldn't watch the keyboard: the X server has no RECORD extension."_s);
         QCOMPARE(log.lines(),
                  QStringList{u"orv: snippet expansion could not start: the X server has no RECORD "
                              u"extension"_s});
@@ -488,7 +488,8 @@ private Q_SLOTS:
         Testing::LogCapture log;
         fixture.tap.end(u"the X connection broke"_s);
         QVERIFY(!fixture.expander.isRunning());
-        QCOMPARE(fixture.expander.lastError(), SnippetExpander::startFailureMessage());
+        QCOMPARE(fixture.expander.lastError(),
+                 u"Couldn't watch the keyboard: the X connection broke."_s);
         QCOMPARE(error.size(), 1);
         QCOMPARE(fixture.expander.buffer(), QString());
         QCOMPARE(log.lines(),

@@ -220,8 +220,15 @@ private Q_SLOTS:
         QCOMPARE(::shutdown(fixture.tap.recordingSocket(), SHUT_RDWR), 0);
         QTRY_COMPARE(running.size(), 1);
         QVERIFY(!fixture.expander.isRunning());
-        QCOMPARE(fixture.expander.lastError(), SnippetExpander::startFailureMessage());
         QCOMPARE(log.lines().size(), 1);
+        // The user reads the same cause the log gives.
+        const QString logged = log.lines().constFirst();
+        const QString stopped = u"orv: snippet expansion stopped: "_s;
+        QVERIFY2(logged.startsWith(stopped), qPrintable(logged));
+        const QString cause = logged.sliced(stopped.size());
+        QCOMPARE(fixture.expander.lastError(), SnippetExpander::failureMessage(cause));
+        QVERIFY2(fixture.expander.lastError()->startsWith(u"Couldn't watch the keyboard: "_s),
+                 qPrintable(*fixture.expander.lastError()));
         QVERIFY2(log.lines().constFirst().contains("recording connection broke"_L1),
                  qPrintable(log.lines().constFirst()));
         // Switching it on again works and clears the message.

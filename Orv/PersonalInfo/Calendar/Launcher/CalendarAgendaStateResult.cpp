@@ -15,7 +15,7 @@ CalendarAgendaStateResult::CalendarAgendaStateResult(QString id, QString title, 
 CalendarAgendaStateResult CalendarAgendaStateResult::noEvents(int days, int nextWindowDays) {
     return {u"orv.calendar.emptyAgenda"_s,
             u"No events in the next "_s + QString::number(days) + u" days"_s,
-            u"Open Calendar.app or load another 7 days"_s, u"orv.calendar.emptyAgenda"_s,
+            u"Open Calendar or load another 7 days"_s, u"orv.calendar.emptyAgenda"_s,
             nextWindowDays};
 }
 
@@ -35,7 +35,7 @@ CommandInvocation CalendarAgendaStateResult::primaryInvocation() const {
 }
 
 QString CalendarAgendaStateResult::primaryActionTitle() const {
-    return u"Open Calendar.app"_s;
+    return u"Open Calendar"_s;
 }
 
 QList<ResultAction> CalendarAgendaStateResult::actions() const {
@@ -45,8 +45,8 @@ QList<ResultAction> CalendarAgendaStateResult::actions() const {
                    {"orv.calendar.loadMore", AnyCommandArgument(m_nextWindowDays)});
     // The panel stays in the mode while the longer agenda loads.
     loadMore.keepsPanelOpen = true;
-    return {makeAction(u"orv.calendar.action.open"_s, u"Open Calendar.app"_s, u"calendar"_s,
-                       Qt::Key_O, Qt::ControlModifier, {"orv.calendar.openApp", std::nullopt}),
+    return {makeAction(u"orv.calendar.action.open"_s, u"Open Calendar"_s, u"calendar"_s, Qt::Key_O,
+                       Qt::ControlModifier, {"orv.calendar.openApp", std::nullopt}),
             loadMore};
 }
 

@@ -18,7 +18,7 @@ public:
     QString typeName() const override;
     CommandInvocation primaryInvocation() const override;
     QString primaryActionTitle() const override;
-    /// "Open Calendar.app" (Ctrl+O), then "Load More Events" (Ctrl+M).
+    /// "Open Calendar" (Ctrl+O), then "Load More Events" (Ctrl+M).
     QList<ResultAction> actions() const override;
     bool keepsPanelOpen() const override { return true; }
     QString usageKey() const override { return m_usageKey; }

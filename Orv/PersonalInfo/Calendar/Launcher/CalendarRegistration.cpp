@@ -32,7 +32,7 @@ std::shared_ptr<CalendarProvider> registerCalendar(ContributionRegistry& contrib
         std::make_shared<OpenMeetingURLCommand>(services.launcher, services.eventTime));
     commands.registerCommand(std::make_shared<OpenHandlerApplicationCommand>(
         "orv.calendar.openApp",
-        OpenHandlerApplicationCommand::Texts{u"Open Calendar.app"_s,
+        OpenHandlerApplicationCommand::Texts{u"Open Calendar"_s,
                                              u"Jump into Calendar focused on today"_s,
                                              {u"text/calendar"_s},
                                              u"calendars"_s},

@@ -40,7 +40,7 @@ CommandInvocation EventResult::primaryInvocation() const {
 }
 
 QString EventResult::primaryActionTitle() const {
-    return m_event.meetingURL ? u"Join Meeting"_s : u"Open Calendar.app"_s;
+    return m_event.meetingURL ? u"Join Meeting"_s : u"Open Calendar"_s;
 }
 
 QList<ResultAction> EventResult::actions() const {
@@ -54,8 +54,8 @@ QList<ResultAction> EventResult::actions() const {
                                   {"orv.calendar.copyMeetingLink", AnyCommandArgument(*url)},
                                   u"Link copied"_s));
     }
-    actions.append(makeAction(u"orv.calendar.action.open"_s, u"Open in Calendar.app"_s,
-                              u"calendar"_s, Qt::Key_O, Qt::ControlModifier,
+    actions.append(makeAction(u"orv.calendar.action.open"_s, u"Open in Calendar"_s, u"calendar"_s,
+                              Qt::Key_O, Qt::ControlModifier,
                               {"orv.calendar.openApp", std::nullopt}));
     actions.append(makeAction(u"orv.calendar.action.copyTitle"_s, u"Copy Event Title"_s,
                               u"doc.on.doc"_s, Qt::Key_C, Qt::ControlModifier,

@@ -26,7 +26,7 @@ public:
     CommandInvocation primaryInvocation() const override;
     QString primaryActionTitle() const override;
     /// With a link: "Join Meeting" (Return) and "Copy Meeting Link" (Ctrl+L);
-    /// then "Open in Calendar.app" (Ctrl+O), "Copy Event Title" (Ctrl+C) and
+    /// then "Open in Calendar" (Ctrl+O), "Copy Event Title" (Ctrl+C) and
     /// "Copy Event Details" (Ctrl+Shift+C).
     QList<ResultAction> actions() const override;
     std::optional<QString> rendererKey() const override;

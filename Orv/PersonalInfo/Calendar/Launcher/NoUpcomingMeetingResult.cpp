@@ -19,7 +19,7 @@ CommandInvocation NoUpcomingMeetingResult::primaryInvocation() const {
 }
 
 QString NoUpcomingMeetingResult::primaryActionTitle() const {
-    return u"Open Calendar.app"_s;
+    return u"Open Calendar"_s;
 }
 
 } // namespace Orv

@@ -42,7 +42,7 @@ QString ContactResult::primaryActionTitle() const {
         return u"Email"_s;
     if (m_contact.phoneNumber)
         return u"Call"_s;
-    return u"Open Contacts.app"_s;
+    return u"Open Contacts"_s;
 }
 
 QList<ResultAction> ContactResult::actions() const {
@@ -65,7 +65,7 @@ QList<ResultAction> ContactResult::actions() const {
                                   Qt::Key_M, Qt::ControlModifier,
                                   {"orv.contacts.message", with(phone)}));
     }
-    actions.append(makeAction(u"orv.contacts.action.openApp"_s, u"Open Contacts.app"_s,
+    actions.append(makeAction(u"orv.contacts.action.openApp"_s, u"Open Contacts"_s,
                               u"person.crop.circle"_s, Qt::Key_O, Qt::ControlModifier,
                               {"orv.contacts.openApp", std::nullopt}));
     actions.append(makeAction(

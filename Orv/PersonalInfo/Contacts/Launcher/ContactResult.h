@@ -17,10 +17,10 @@ public:
     /// "orv.contacts.email" with the address, else "orv.contacts.call" with
     /// the number, else "orv.contacts.openApp".
     CommandInvocation primaryInvocation() const override;
-    /// "Email", "Call" or "Open Contacts.app", as `primaryInvocation`.
+    /// "Email", "Call" or "Open Contacts", as `primaryInvocation`.
     QString primaryActionTitle() const override;
     /// Those of Email (Return), Call (Ctrl+Return), Message (Ctrl+M), Open
-    /// Contacts.app (Ctrl+O), Copy Name (Alt+C), Copy Email (Ctrl+C) and
+    /// Contacts (Ctrl+O), Copy Name (Alt+C), Copy Email (Ctrl+C) and
     /// Copy Number (Ctrl+Shift+C) whose field the contact has.
     QList<ResultAction> actions() const override;
 

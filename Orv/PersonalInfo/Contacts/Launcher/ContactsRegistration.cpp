@@ -42,7 +42,7 @@ std::shared_ptr<ContactsProvider> installContacts(ContributionRegistry& contribu
     commands.registerCommand(std::make_shared<OpenHandlerApplicationCommand>(
         "orv.contacts.openApp",
         OpenHandlerApplicationCommand::Texts{
-            u"Open Contacts.app"_s, std::nullopt, {u"text/vcard"_s}, u"contacts"_s},
+            u"Open Contacts"_s, std::nullopt, {u"text/vcard"_s}, u"contacts"_s},
         lcContactsLauncher(), services.defaultApplications, services.launcher, services.eventTime));
     commands.registerCommand(std::make_shared<RequestAccessCommand>(
         "orv.contacts.requestAccess", u"Grant Contacts Access"_s,
