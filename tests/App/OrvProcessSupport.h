@@ -394,7 +394,7 @@ inline QPoint settingsPanelPoint(const QRect& panelWindow, const SettingsPanelSp
 /// card, centred, with the 32-wide switch at its trailing edge inside 14 of
 /// padding, centred on the 32-high label 12 below the card's top.
 inline QPoint onboardingLoginSwitchPoint(const QRect& window) {
-    const qreal cardTop = 56 + 48 + 22 + 36 + 22 + 34 + 22 + (4 + 56 + 1 + 56 + 4) + 22;
+    const qreal cardTop = 56 + 48 + 22 + 36 + 22 + 34 + 22 + (4 + 56 + 1 + 56 + 1 + 56 + 4) + 22;
     const qreal cardLeft = 44 + (720 - 2 * 44 - 480) / 2.0;
     return window.topLeft() + QPointF(cardLeft + 480 - 14 - 16, cardTop + 12 + 16).toPoint();
 }

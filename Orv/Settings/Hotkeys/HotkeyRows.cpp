@@ -43,6 +43,11 @@ HotkeyRows* HotkeyRows::onboarding(SettingsStore& store, const SettingsCallbacks
           u"Opens that search in Claude mode"_s,
           HotkeyChangeFlow(store, &SettingsRecord::claudeHotkey, callbacks.onClaudeComboChange,
                            HotkeyChangeFlow::couldNotBindNote),
+          {}},
+         {u"Toggle Focus"_s,
+          u"Focuses the current app; again turns it off"_s,
+          HotkeyChangeFlow(store, &SettingsRecord::focusHotkey, callbacks.onFocusComboChange,
+                           HotkeyChangeFlow::couldNotBindNote),
           {}}},
         parent);
 }

@@ -20,8 +20,9 @@ class SettingsStore;
 /// of the record, wherever it was made; the notes are the pane's and start
 /// empty each time a pane is made (`clearNotes`).
 ///
-/// `onboarding` makes the onboarding done step's two rows instead: "Open
-/// Launcher" and "Open Claude", with the note "Couldn't bind".
+/// `onboarding` makes the onboarding done step's rows instead: "Open
+/// Launcher", "Open Claude" and "Toggle Focus" (every global hot key Orv
+/// binds at its first start), with the note "Couldn't bind".
 ///
 /// Roles: `title`, `subtitle` and `note` (strings), `combo` (a `KeyCombo`)
 /// and `isDefault` (bool). Main thread only.
@@ -35,8 +36,8 @@ public:
 
     /// Rows over `store` binding through `callbacks`; `store` must outlive them.
     HotkeyRows(SettingsStore& store, const SettingsCallbacks& callbacks, QObject* parent = nullptr);
-    /// The onboarding's two rows over `store`, binding through the launcher
-    /// and `claude` hooks of `callbacks`.
+    /// The onboarding's three rows over `store`, binding through the
+    /// launcher, `claude` and focus hooks of `callbacks`.
     static HotkeyRows* onboarding(SettingsStore& store, const SettingsCallbacks& callbacks,
                                   QObject* parent = nullptr);
 

@@ -6,7 +6,7 @@ import Orv.Settings
 import Orv.Shell
 import Orv.ViewKit
 
-// The last onboarding step: the launcher and `claude` hot keys, recorded or
+// The last onboarding step: the launcher, `claude` and focus hot keys, recorded or
 // reset in place, and whether Orv opens at login. Each change applies as it
 // is made. The texts have fixed line heights, so the switch has a fixed
 // place in the window (the end-to-end tests click it there).

@@ -87,7 +87,7 @@ Item {
         Text {
             objectName: "orv.onboarding.welcome.steps"
             Layout.alignment: Qt.AlignHCenter
-            text: "Two short steps to set it up."
+            text: "Three short steps to set it up."
             textFormat: Text.PlainText
             font.pixelSize: 13
             color: LauncherPalette.tertiaryText

@@ -89,6 +89,7 @@ struct Services {
     std::optional<HotkeyManager::HotkeyManagerError> claudeAnswer;
     QList<KeyCombo> launcherChanges;
     QList<KeyCombo> claudeChanges;
+    QList<KeyCombo> focusChanges;
 
     Services() {
         screens.setScreens(
@@ -105,6 +106,10 @@ struct Services {
         callbacks.onClaudeComboChange = [this](const KeyCombo& combo) {
             claudeChanges.append(combo);
             return claudeAnswer;
+        };
+        callbacks.onFocusComboChange = [this](const KeyCombo& combo) {
+            focusChanges.append(combo);
+            return std::optional<HotkeyManager::HotkeyManagerError>();
         };
         return callbacks;
     }
@@ -382,7 +387,10 @@ private Q_SLOTS:
             return shown;
         };
         QCOMPARE(v.text(u"orv.onboarding.welcome.title"_s), u"Welcome to Orv"_s);
-        QCOMPARE(v.text(u"orv.onboarding.welcome.steps"_s), u"Two short steps to set it up."_s);
+        // Three steps follow the welcome: as many as the dots after its own.
+        QCOMPARE(v.text(u"orv.onboarding.welcome.steps"_s), u"Three short steps to set it up."_s);
+        QVERIFY(v.find(u"orv.onboarding.dot.3"_s));
+        QVERIFY(!v.find(u"orv.onboarding.dot.4"_s));
         QCOMPARE(opacity(u"orv.onboarding.welcome.symbol"_s), 1.0);
         for (const QString& name :
              {u"orv.onboarding.welcome.title"_s, u"orv.onboarding.welcome.tagline"_s,
@@ -613,9 +621,15 @@ private Q_SLOTS:
         v.walkTo(Step::Done);
         QCOMPARE(v.text(u"orv.onboarding.done.title"_s), u"You're all set"_s);
         HotkeyRows& rows = *v.doneStep.hotkeyRows();
-        QCOMPARE(rows.rowCount(), 2);
+        // Every global hot key a first start binds, the focus one too.
+        QCOMPARE(rows.rowCount(), 3);
         QCOMPARE(rows.data(rows.index(0), HotkeyRows::TitleRole).toString(), u"Open Launcher"_s);
         QCOMPARE(rows.data(rows.index(1), HotkeyRows::TitleRole).toString(), u"Open Claude"_s);
+        QCOMPARE(rows.data(rows.index(2), HotkeyRows::TitleRole).toString(), u"Toggle Focus"_s);
+        QVERIFY(v.find(u"orv.onboarding.hotkey.2"_s));
+        rows.record(2, KeyCombo{3, 0x180000});
+        QCOMPARE(v.focusChanges, QList<KeyCombo>{(KeyCombo{3, 0x180000})});
+        QCOMPARE(v.settings.record().focusHotkey, (KeyCombo{3, 0x180000}));
 
         const KeyCombo claudeCombo = v.settings.record().claudeHotkey;
         v.launcherAnswer = HotkeyManager::AlreadyBound{claudeCombo, u"orv.claude.open"_s};
