@@ -14,7 +14,21 @@ namespace Orv {
 /// threads at once.
 class FileIndex {
 public:
+    /// Whether the index can be asked at all.
+    enum class Availability {
+        /// It answers (possibly with nothing).
+        ready,
+        /// The program that keeps it is not installed.
+        notInstalled,
+        /// It has not been built yet.
+        noDatabase,
+    };
+
     virtual ~FileIndex() = default;
+
+    /// Whether the index can be asked now. Quick: runs no search (it may
+    /// look at the file system). Any thread.
+    virtual Availability availability() const { return Availability::ready; }
 
     /// At most `count` absolute paths of files and folders below `folder`
     /// whose own name contains `name`, ignoring case, in the index's order.

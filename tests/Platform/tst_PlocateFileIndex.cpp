@@ -295,9 +295,17 @@ private Q_SLOTS:
                  QStringList{u"orv: file search needs plocate, which is not installed"_s});
     }
 
+    // A missing database gives nothing, and the index says why, so file
+    // search can tell the user; so does a missing plocate.
     void aMissingDatabaseGivesNothing() {
         const PlocateFileIndex index(QDir::tempPath() + u"/no-such.db"_s);
         QVERIFY(index.findByName(u"report"_s, m_home, 10).isEmpty());
+        QCOMPARE(index.availability(), FileIndex::Availability::noDatabase);
+        QCOMPARE(PlocateFileIndex(m_database).availability(), FileIndex::Availability::ready);
+        const QTemporaryDir empty;
+        const ScopedEnvironmentVariable path("PATH", QFile::encodeName(empty.path()));
+        QCOMPARE(PlocateFileIndex(m_database).availability(),
+                 FileIndex::Availability::notInstalled);
     }
 
 private:

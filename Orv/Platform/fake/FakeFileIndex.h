@@ -36,6 +36,10 @@ public:
     /// Replaces the indexed paths. Not while a request runs.
     void setPaths(QStringList paths) { m_paths = std::move(paths); }
 
+    /// What `availability` answers; `ready` at first. Not while a request runs.
+    void setAvailability(Availability availability) { m_availability = availability; }
+    Availability availability() const override { return m_availability; }
+
     QStringList findByName(const QString& name, const QString& folder, int count) const override {
         {
             QMutexLocker locker(&m_mutex);
@@ -60,6 +64,7 @@ public:
     }
 
 private:
+    Availability m_availability = Availability::ready;
     QStringList m_paths;
     mutable QMutex m_mutex;
     mutable QList<Request> m_requests;

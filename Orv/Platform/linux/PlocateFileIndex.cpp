@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
 
@@ -76,6 +77,16 @@ std::optional<QString> PlocateFileIndex::program() const {
     if (!m_program)
         m_program = ExecutableSearch::fromEnvironment().find(u"plocate"_s);
     return m_program;
+}
+
+FileIndex::Availability PlocateFileIndex::availability() const {
+    if (!program())
+        return Availability::notInstalled;
+    const QString database =
+        m_databasePath.isEmpty() ? u"/var/lib/plocate/plocate.db"_s : m_databasePath;
+    // The database is readable by plocate's group only; that it exists is
+    // all Orv needs to know.
+    return QFileInfo::exists(database) ? Availability::ready : Availability::noDatabase;
 }
 
 QStringList PlocateFileIndex::findByName(const QString& name, const QString& folder,

@@ -35,6 +35,10 @@ public:
                               std::chrono::milliseconds timeout = defaultTimeout);
 
     QStringList findByName(const QString& name, const QString& folder, int count) const override;
+    /// `notInstalled` without `plocate` on `PATH`; `noDatabase` while the
+    /// database asked (plocate's own, "/var/lib/plocate/plocate.db", when
+    /// none was given) does not exist, as before the first `updatedb`.
+    Availability availability() const override;
 
     /// The arguments of a request for `name` in `databasePath` (none for the
     /// default databases). Pure; any thread.

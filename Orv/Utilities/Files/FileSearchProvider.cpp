@@ -2,6 +2,7 @@
 #include "Utilities/Files/FileSearchProvider.h"
 
 #include "Core/Matching/FuzzyMatcher.h"
+#include "Utilities/Files/FileIndexNoticeResult.h"
 #include "Utilities/Files/FileResult.h"
 #include "Utilities/Files/FileSearchCollection.h"
 #include "Utilities/Files/FolderAliases.h"
@@ -45,6 +46,11 @@ QCoro::Task<SearchResultList> FileSearchProvider::search(SearchQuery query) {
     // Code points count, not UTF-16 units: one emoji is one character.
     if (trimmed.toUcs4().size() < 2)
         co_return {};
+    // An index that cannot be asked says so, and what to run, in place of
+    // the files it would have found.
+    if (const FileIndex::Availability availability = m_index.availability();
+        availability != FileIndex::Availability::ready)
+        co_return {std::make_shared<FileIndexNoticeResult>(availability)};
     QStringList variants = expandQuery(trimmed);
     const std::optional<QString> folderHit = folderNamedBy(variants);
     // The services outlive the search; only values cross to the worker.

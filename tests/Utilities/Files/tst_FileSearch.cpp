@@ -35,6 +35,7 @@ using namespace std::chrono_literals;
 
 // Declared before any test uses it, as data of a column.
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(Orv::FileIndex::Availability)
 
 namespace {
 
@@ -422,12 +423,55 @@ private Q_SLOTS:
                        }));
     }
 
+    // Without plocate, or before its first database, a query finds one row
+    // that says so and what to run; Return copies that line and keeps the
+    // panel for the toast. The index is not asked.
+    void anIndexThatCannotBeAskedSaysWhatToRun_data() {
+        QTest::addColumn<FileIndex::Availability>("availability");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("commandLine");
+        QTest::newRow("no database")
+            << FileIndex::Availability::noDatabase << u"File search needs a plocate database"_s
+            << u"Run \u201csudo updatedb\u201d once; your system keeps it up to date after that"_s
+            << u"sudo updatedb"_s;
+        QTest::newRow("no plocate")
+            << FileIndex::Availability::notInstalled << u"File search needs plocate"_s
+            << u"Install plocate with your package manager, then run \u201csudo updatedb\u201d"_s
+            << u"sudo updatedb"_s;
+    }
+    void anIndexThatCannotBeAskedSaysWhatToRun() {
+        QFETCH(FileIndex::Availability, availability);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, commandLine);
+        FileSearchFixture f;
+        f.index.setPaths({home() + u"/Documents"_s});
+        f.index.setAvailability(availability);
+        const SearchResultList rows = f.search(u"documents"_s);
+        QCOMPARE(rows.size(), 1);
+        const SearchResult& row = *rows.first();
+        QCOMPARE(row.title(), title);
+        QCOMPARE(row.subtitle(), std::optional(subtitle));
+        QCOMPARE(row.primaryActionTitle(), u"Copy Command"_s);
+        QVERIFY(row.keepsPanelOpen());
+        QCOMPARE(row.confirmationToast(), std::optional(u"Copied"_s));
+        QVERIFY(f.index.requests().isEmpty());
+        QCoro::waitFor(f.commands.perform(row.primaryInvocation()));
+        QCOMPARE(f.clipboard.calls(),
+                 (QList<FakeClipboard::Call>{{FakeClipboard::Call::Kind::Clear, {}},
+                                             {FakeClipboard::Call::Kind::SetText, commandLine}}));
+        // Short queries still ask for nothing.
+        QVERIFY(f.search(u"d"_s).isEmpty());
+    }
+
     void installsTheProviderAndFourCommands() {
         FileSearchFixture f;
         QCOMPARE(f.contributions.providers().size(), 1);
         QCOMPARE(f.contributions.providers().first()->id(), u"orv.files"_s);
         QCOMPARE(f.contributions.providers().first()->priority(), 30);
         QVERIFY(f.contributions.renderers().isEmpty());
+        QVERIFY(!f.commands.command("orv.files.copyCommandLine")->showsInCommandList());
         const QList<std::pair<const char*, QString>> commands{
             {"orv.files.open", u"Open"_s},
             {"orv.files.reveal", u"Reveal"_s},
