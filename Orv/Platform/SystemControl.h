@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
 
 namespace Orv {
 
@@ -23,6 +26,11 @@ public:
 
     /// Locks the screen of the current session.
     virtual QCoro::Task<> lockScreen() = 0;
+
+    /// The keys the desktop itself locks the screen with, named as the user
+    /// presses them ("Super+L"); none when the desktop does not say. Reads
+    /// the desktop's setting, within a bounded time.
+    virtual QCoro::Task<std::optional<QString>> lockScreenShortcut() = 0;
 
     /// Asks the session to end, letting applications save first; the desktop
     /// may ask the user to confirm.

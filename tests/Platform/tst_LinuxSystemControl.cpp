@@ -30,11 +30,13 @@ using Orv::ColorScheme;
 using Orv::LinuxSystemControl;
 using Orv::QuittableApplications;
 using OptionalScheme = std::optional<ColorScheme>;
+using OptionalText = std::optional<QString>;
 using Operation = QCoro::Task<> (LinuxSystemControl::*)();
 using Properties = QMap<QString, QVariantMap>;
 using ManagedObjects = QMap<QDBusObjectPath, Properties>;
 
 Q_DECLARE_METATYPE(OptionalScheme)
+Q_DECLARE_METATYPE(OptionalText)
 Q_DECLARE_METATYPE(Operation)
 
 namespace {
@@ -425,6 +427,41 @@ private Q_SLOTS:
         QCOMPARE(gsettings.calls().last(),
                  u"set "_s + key + u' ' +
                      (written == u"'default'"_s ? u"'prefer-dark'"_s : u"'default'"_s));
+    }
+
+    // GNOME's lock binding as gsettings prints it, named as the keys the
+    // user presses; none where the desktop has no such setting.
+    void lockScreenShortcut_namesTheDesktopsOwnKeys_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<OptionalText>("keys");
+        QTest::newRow("a list (GNOME 42 on)") << u"['<Super>l']"_s << OptionalText(u"Super+L"_s);
+        QTest::newRow("the first of two")
+            << u"['<Control><Alt>l', '<Super>Escape']"_s << OptionalText(u"Ctrl+Alt+L"_s);
+        QTest::newRow("a string (older GNOME)")
+            << u"'<Primary><Alt>l'"_s << OptionalText(u"Ctrl+Alt+L"_s);
+        QTest::newRow("modifiers in the desktop's order")
+            << u"['<Super><Shift><Alt><Control>Delete']"_s
+            << OptionalText(u"Ctrl+Alt+Shift+Super+Delete"_s);
+        QTest::newRow("no binding") << u"@as []"_s << OptionalText();
+        QTest::newRow("an empty string") << u"''"_s << OptionalText();
+        QTest::newRow("an unknown modifier") << u"['<Hyper>l']"_s << OptionalText();
+        QTest::newRow("no such setting") << QString() << OptionalText();
+    }
+    void lockScreenShortcut_namesTheDesktopsOwnKeys() {
+        QFETCH(QString, setting);
+        QFETCH(OptionalText, keys);
+        FakeGSettings gsettings;
+        const QString key = u"org.gnome.settings-daemon.plugins.media-keys screensaver"_s;
+        if (!setting.isNull())
+            gsettings.setValue(key, setting);
+        QCOMPARE(QCoro::waitFor(m_control->lockScreenShortcut()), keys);
+        QCOMPARE(gsettings.calls(), QStringList{u"get "_s + key});
+    }
+
+    void lockScreenShortcut_withoutGSettingsIsNone() {
+        QTemporaryDir emptyFolder;
+        ScopedEnvironment path("PATH", QFile::encodeName(emptyFolder.path()));
+        QCOMPARE(QCoro::waitFor(m_control->lockScreenShortcut()), OptionalText());
     }
 
     void toggleHiddenFiles_flipsBothFileChoosers_data() {

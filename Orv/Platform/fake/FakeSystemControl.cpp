@@ -47,6 +47,10 @@ QCoro::Task<> FakeSystemControl::logOut() {
     return record(u"logOut"_s);
 }
 
+QCoro::Task<std::optional<QString>> FakeSystemControl::lockScreenShortcut() {
+    co_return m_lockScreenShortcut;
+}
+
 QCoro::Task<> FakeSystemControl::restart() {
     return record(u"restart"_s);
 }

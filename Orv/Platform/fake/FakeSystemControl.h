@@ -25,6 +25,8 @@ public:
 
     QCoro::Task<> suspend() override;
     QCoro::Task<> lockScreen() override;
+    /// What `setLockScreenShortcut` gave; none at first.
+    QCoro::Task<std::optional<QString>> lockScreenShortcut() override;
     QCoro::Task<> logOut() override;
     QCoro::Task<> restart() override;
     QCoro::Task<> shutDown() override;
@@ -33,6 +35,11 @@ public:
     QCoro::Task<> toggleHiddenFiles() override;
     QCoro::Task<> ejectAllDisks() override;
     QCoro::Task<> quitAllApplications() override;
+
+    /// The keys `lockScreenShortcut` answers with.
+    void setLockScreenShortcut(std::optional<QString> keys) {
+        m_lockScreenShortcut = std::move(keys);
+    }
 
     /// The operations started so far, oldest first.
     const QStringList& calls() const { return m_calls; }
@@ -51,6 +58,7 @@ private:
 
     QStringList m_calls;
     bool m_holding = false;
+    std::optional<QString> m_lockScreenShortcut;
     std::vector<std::coroutine_handle<>> m_held;
 };
 

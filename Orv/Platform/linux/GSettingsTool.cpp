@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroProcess>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -27,6 +28,46 @@ std::optional<ColorScheme> colorSchemeFromGSettings(const QString& value) {
     if (trimmed == u"'prefer-light'")
         return ColorScheme::Light;
     return std::nullopt;
+}
+
+std::optional<QString> keysFromGSettings(const QString& value) {
+    // "@as []" (no binding), "['<Super>l', ...]" or "'<Super>l'".
+    static const QRegularExpression firstAccelerator(u"^(?:@as\\s*)?\\[?\\s*'([^']*)'"_s);
+    const QRegularExpressionMatch match = firstAccelerator.match(value.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    QString rest = match.captured(1);
+    static const QRegularExpression modifier(u"^<([A-Za-z0-9]+)>"_s);
+    bool ctrl = false, alt = false, shift = false, super = false;
+    for (QRegularExpressionMatch found = modifier.match(rest); found.hasMatch();
+         found = modifier.match(rest)) {
+        const QString name = found.captured(1).toLower();
+        if (name == u"control" || name == u"ctrl" || name == u"primary" || name == u"ctl")
+            ctrl = true;
+        else if (name == u"alt" || name == u"mod1")
+            alt = true;
+        else if (name == u"shift")
+            shift = true;
+        else if (name == u"super" || name == u"mod4" || name == u"meta")
+            super = true;
+        else
+            return std::nullopt;
+        rest = rest.sliced(found.capturedLength());
+    }
+    if (rest.isEmpty() || rest.contains(u'<') || rest.contains(u'>'))
+        return std::nullopt;
+    QStringList keys;
+    if (ctrl)
+        keys << u"Ctrl"_s;
+    if (alt)
+        keys << u"Alt"_s;
+    if (shift)
+        keys << u"Shift"_s;
+    if (super)
+        keys << u"Super"_s;
+    // A letter is named as its key cap; a named key ("Delete") as written.
+    keys << (rest.size() == 1 ? rest.toUpper() : rest.at(0).toUpper() + rest.sliced(1));
+    return keys.join(u'+');
 }
 
 QCoro::Task<std::optional<QString>> GSettingsTool::get(QString schema, QString key) const {

@@ -16,6 +16,12 @@ namespace Orv {
 /// no preference, as the portal reports it.
 std::optional<ColorScheme> colorSchemeFromGSettings(const QString& value);
 
+/// The first key combination of a GNOME key-binding value (GVariant text of
+/// a string or a list of them, in GTK's accelerator form: "['<Super>l']"),
+/// named as the user presses it: "Super+L", modifiers in the order Ctrl, Alt,
+/// Shift, Super. None for an empty list or a value that is not one.
+std::optional<QString> keysFromGSettings(const QString& value);
+
 /// Reads and writes GSettings keys through the `gsettings` program found on
 /// `PATH`, started with an argument list (never through a shell). Values are
 /// in GVariant text form, as `gsettings` prints and parses them: `true`,

@@ -82,6 +82,14 @@ QCoro::Task<> LinuxSystemControl::lockScreen() {
     logIfFailed(u"Lock Screen", reply);
 }
 
+QCoro::Task<std::optional<QString>> LinuxSystemControl::lockScreenShortcut() {
+    const GSettingsTool gsettings = m_gsettings;
+    QCoro::Task<std::optional<QString>> reading =
+        gsettings.get(u"org.gnome.settings-daemon.plugins.media-keys"_s, u"screensaver"_s);
+    const std::optional<QString> value = co_await reading;
+    co_return value ? keysFromGSettings(*value) : std::nullopt;
+}
+
 QCoro::Task<> LinuxSystemControl::logOut() {
     return m_sessionManager.request(SessionManagerClient::Request::LogOut);
 }

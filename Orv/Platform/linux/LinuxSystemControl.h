@@ -49,6 +49,9 @@ public:
 
     QCoro::Task<> suspend() override;
     QCoro::Task<> lockScreen() override;
+    /// GNOME's media-keys `screensaver` setting, through `gsettings`; none
+    /// on a desktop without it.
+    QCoro::Task<std::optional<QString>> lockScreenShortcut() override;
     QCoro::Task<> logOut() override;
     QCoro::Task<> restart() override;
     QCoro::Task<> shutDown() override;

@@ -24,8 +24,10 @@ public:
 
     /// The title given.
     QString title() const override;
-    /// The subtitle given.
+    /// The subtitle given, or set later.
     std::optional<QString> subtitle() const override;
+    /// Shows `subtitle` from now on.
+    void setSubtitle(QString subtitle) { m_subtitle = std::move(subtitle); }
     /// Starts the operation and returns before it finishes.
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
 

@@ -13,9 +13,32 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const CommandID lockScreenID{"orv.system.lockScreen"};
+
+// The desktop's lock keys are read in the background (a settings tool
+// runs); the lock row and command say "Lock immediately" until then, and
+// for good where the desktop has none.
+QCoro::Task<> nameTheLockKeys(SystemControl& control, std::weak_ptr<SystemProvider> provider,
+                              std::weak_ptr<Command> command) {
+    QCoro::Task<std::optional<QString>> reading = control.lockScreenShortcut();
+    const std::optional<QString> keys = co_await reading;
+    if (!keys)
+        co_return;
+    const QString subtitle = SystemProvider::lockScreenSubtitle(keys);
+    if (const std::shared_ptr<SystemProvider> rows = provider.lock())
+        rows->setSubtitle(lockScreenID, subtitle);
+    if (const auto lock = std::dynamic_pointer_cast<SystemCommand>(command.lock()))
+        lock->setSubtitle(subtitle);
+}
+
+} // namespace
+
 void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
                             SystemControl& control) {
-    contributions.registerProvider(std::make_shared<SystemProvider>());
+    const auto provider = std::make_shared<SystemProvider>();
+    contributions.registerProvider(provider);
 
     struct Entry {
         CommandID id;
@@ -31,8 +54,8 @@ void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry
          u"Restart the computer (asks each app to quit first)"_s, &SystemControl::restart},
         {"orv.system.shutdown", u"Shut Down"_s,
          u"Shut the computer down (asks each app to quit first)"_s, &SystemControl::shutDown},
-        {"orv.system.lockScreen", u"Lock Screen"_s, u"Lock immediately"_s,
-         &SystemControl::lockScreen},
+        {"orv.system.lockScreen", u"Lock Screen"_s,
+         SystemProvider::lockScreenSubtitle(std::nullopt), &SystemControl::lockScreen},
         {"orv.system.logOut", u"Log Out"_s, u"End the current session (confirms first)"_s,
          &SystemControl::logOut},
         {"orv.system.emptyTrash", u"Empty Trash"_s, u"Permanently delete every item in the Trash"_s,
@@ -50,6 +73,8 @@ void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry
         commands.registerCommand(std::make_shared<SystemCommand>(
             entry.id, entry.title, entry.subtitle, control, entry.operation));
     }
+    [[maybe_unused]] const QCoro::Task<> naming =
+        nameTheLockKeys(control, provider, commands.command(lockScreenID));
 }
 
 } // namespace Orv

@@ -12,7 +12,9 @@ class SystemControl;
 /// order: sleep, restart, shutdown, lockScreen, logOut, emptyTrash,
 /// toggleDarkMode, toggleHiddenFiles, ejectAll, quitAllApps (ids
 /// "orv.system.<name>"). The commands act through `control`, which must live
-/// as long as the registries. Main thread, while the application starts.
+/// as long as the registries; the lock row and command name the desktop's
+/// own lock keys once `control` has read them. Main thread, while the
+/// application starts.
 void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
                             SystemControl& control);
 

@@ -20,7 +20,7 @@ QList<SystemActionResult> SystemProvider::standardActions() {
          {u"sleep"_s, u"pmset"_s, u"rest"_s}},
         {"orv.system.lockScreen",
          u"Lock Screen"_s,
-         u"Lock immediately"_s,
+         lockScreenSubtitle(std::nullopt),
          u"lock.fill"_s,
          TileTint::Red,
          {u"lock"_s, u"screen"_s, u"secure"_s}},
@@ -73,6 +73,19 @@ QList<SystemActionResult> SystemProvider::standardActions() {
          TileTint::Yellow,
          {u"logout"_s, u"log"_s, u"out"_s, u"signout"_s}},
     };
+}
+
+void SystemProvider::setSubtitle(const CommandID& commandID, const QString& subtitle) {
+    for (SystemActionResult& action : m_actions) {
+        if (action.commandID() == commandID)
+            action = SystemActionResult(commandID, action.displayTitle(), subtitle,
+                                        action.systemImage(), action.tint(), action.keywords());
+    }
+}
+
+QString SystemProvider::lockScreenSubtitle(const std::optional<QString>& desktopKeys) {
+    const QString subtitle = u"Lock immediately"_s;
+    return desktopKeys ? QString(subtitle + u" — same as "_s + *desktopKeys) : subtitle;
 }
 
 QString SystemProvider::id() const {

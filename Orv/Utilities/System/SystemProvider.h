@@ -10,7 +10,8 @@ namespace Orv {
 
 /// Finds the desktop's system commands (sleep, lock, restart, empty the
 /// trash …) by a few letters of their title or keywords. Holds a fixed
-/// table of rows and nothing else. Main thread only.
+/// table of rows, whose lock row learns the desktop's lock keys once they
+/// are read. Main thread only.
 class SystemProvider final : public SearchProvider {
 public:
     /// The provider with the standard table (`standardActions`).
@@ -31,6 +32,13 @@ public:
 
     /// The table the provider searches.
     const QList<SystemActionResult>& actions() const { return m_actions; }
+
+    /// Shows the row of `commandID` over `subtitle` from the next search on.
+    void setSubtitle(const CommandID& commandID, const QString& subtitle);
+
+    /// The lock row's subtitle: "Lock immediately", naming the keys the
+    /// desktop itself locks with when it has them ("… — same as Super+L").
+    static QString lockScreenSubtitle(const std::optional<QString>& desktopKeys);
 
 private:
     QList<SystemActionResult> m_actions;

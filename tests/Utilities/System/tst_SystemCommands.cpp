@@ -24,7 +24,10 @@ struct Fixture {
     Orv::CommandRegistry commands;
     FakeSystemControl control;
 
-    Fixture() { Orv::registerSystemCommands(contributions, commands, control); }
+    explicit Fixture(std::optional<QString> desktopLockKeys = std::nullopt) {
+        control.setLockScreenShortcut(std::move(desktopLockKeys));
+        Orv::registerSystemCommands(contributions, commands, control);
+    }
 
     void perform(const QString& id, std::optional<AnyCommandArgument> argument = std::nullopt) {
         QCoro::waitFor(commands.perform({CommandID(id), std::move(argument)}));
@@ -68,6 +71,27 @@ private Q_SLOTS:
             << u"orv.system.quitAllApps"_s << u"quitAllApplications"_s << u"Quit All Apps"_s
             << u"Politely terminate every other running app"_s;
     }
+    // The lock row and command name the keys the desktop locks with, once
+    // read, and no key at all where it has none.
+    void lockScreen_namesTheDesktopsOwnKeys_data() {
+        QTest::addColumn<std::optional<QString>>("desktopKeys");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("GNOME's Super+L")
+            << std::optional(u"Super+L"_s) << u"Lock immediately — same as Super+L"_s;
+        QTest::newRow("no lock keys") << std::optional<QString>() << u"Lock immediately"_s;
+    }
+    void lockScreen_namesTheDesktopsOwnKeys() {
+        QFETCH(std::optional<QString>, desktopKeys);
+        QFETCH(QString, subtitle);
+        Fixture f(desktopKeys);
+        QTRY_COMPARE(f.commands.command(CommandID(u"orv.system.lockScreen"_s))->subtitle(),
+                     std::optional(subtitle));
+        const Orv::SearchResultList rows = QCoro::waitFor(
+            f.contributions.providers().constFirst()->search(Orv::SearchQuery(u"lock"_s)));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.constFirst()->subtitle(), std::optional(subtitle));
+    }
+
     void command_startsItsOperation() {
         QFETCH(QString, id);
         QFETCH(QString, operation);
