@@ -46,7 +46,8 @@ QString ClaudeStreamRunner::sessionKey() const {
 }
 
 RunnerError::Texts ClaudeStreamRunner::errorTexts() {
-    return {u"claude"_s, u"runner already started"_s};
+    return {u"claude"_s, u"runner already started"_s,
+            AgentToolLocation::claude().environmentVariable};
 }
 
 QStringList ClaudeStreamRunner::arguments(const Setup& setup) {

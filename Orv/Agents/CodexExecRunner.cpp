@@ -28,7 +28,8 @@ CodexExecRunner::CodexExecRunner(Setup setup, AgentRunnerCallbacks callbacks, Pr
                       std::move(callbacks), reaper, clock, parent) {}
 
 RunnerError::Texts CodexExecRunner::errorTexts() {
-    return {u"codex"_s, u"Codex is still running"_s};
+    return {u"codex"_s, u"Codex is still running"_s,
+            AgentToolLocation::codex().environmentVariable};
 }
 
 std::unique_ptr<AgentExecRunner::Run> CodexExecRunner::newRun(const QString& prompt,

@@ -22,7 +22,7 @@ GrokExecRunner::GrokExecRunner(Setup setup, AgentRunnerCallbacks callbacks, Proc
                       reaper, clock, parent) {}
 
 RunnerError::Texts GrokExecRunner::errorTexts() {
-    return {u"grok"_s, u"Grok is still running"_s};
+    return {u"grok"_s, u"Grok is still running"_s, AgentToolLocation::grok().environmentVariable};
 }
 
 std::unique_ptr<AgentExecRunner::Run> GrokExecRunner::newRun(const QString& prompt, QString&) {

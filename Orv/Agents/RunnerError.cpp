@@ -24,7 +24,11 @@ QString RunnerError::localizedDescription() const {
     case Kind::launchFailed:
         return u"failed to launch "_s + texts.toolName + u": "_s + underlying;
     case Kind::cliNotFound:
-        return texts.toolName + u" CLI not found"_s;
+        // Where Orv looked, and how to point it at a tool installed elsewhere.
+        if (texts.pathVariable.isEmpty())
+            return texts.toolName + u" CLI not found"_s;
+        return texts.toolName + u" CLI not found on PATH or in the usual install folders; set "_s +
+               texts.pathVariable + u" to its full path"_s;
     case Kind::alreadyRunning:
         return texts.alreadyRunning;
     }

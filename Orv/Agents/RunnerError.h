@@ -25,6 +25,9 @@ struct RunnerError {
         QString toolName;
         /// The whole text of `alreadyRunning`.
         QString alreadyRunning;
+        /// The environment variable the user points at the tool
+        /// ("ORV_CLAUDE_PATH"), named by `cliNotFound`'s text.
+        QString pathVariable = {};
 
         friend bool operator==(const Texts&, const Texts&) = default;
     };
@@ -45,7 +48,9 @@ struct RunnerError {
     static RunnerError alreadyRunning(Texts texts);
 
     /// The only text a user sees of the failure: "failed to launch NAME: "
-    /// and the cause, "NAME CLI not found", or the runner's busy text.
+    /// and the cause; "NAME CLI not found on PATH or in the usual install
+    /// folders; set VARIABLE to its full path" (only "NAME CLI not found"
+    /// without a variable); or the runner's busy text.
     QString localizedDescription() const;
 
     friend bool operator==(const RunnerError&, const RunnerError&) = default;

@@ -54,13 +54,17 @@ private Q_SLOTS:
         ExecRunnerOwner owner(tool);
         const auto error = owner.runner->start();
         QVERIFY(error.has_value());
-        QCOMPARE(error->localizedDescription(), toolName(tool) + u" CLI not found"_s);
+        // Where Orv looked, and the variable that points it at the tool.
+        const QString notFound =
+            toolName(tool) + u" CLI not found on PATH or in the usual install folders; set "_s +
+            QLatin1String(Orv::Testing::toolVariable(tool)) + u" to its full path"_s;
+        QCOMPARE(error->localizedDescription(), notFound);
 
         owner.runner->send(u"hi"_s);
         QVERIFY(owner.seen.isEmpty());
         QVERIFY(!owner.runner->isRunning());
         QVERIFY(waitUntil([&] { return !owner.seen.isEmpty(); }));
-        QCOMPARE(owner.seen, QStringList{u"error("_s + toolName(tool) + u" CLI not found)"_s});
+        QCOMPARE(owner.seen, QStringList{u"error("_s + notFound + u')'});
         QTest::qWait(20);
         QCOMPARE(owner.closes, 0);
     }

@@ -238,7 +238,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("toolPath");
         QTest::addColumn<bool>("launcherFolderRefused");
         QTest::addColumn<QString>("description");
-        QTest::newRow("no tool anywhere") << QByteArray() << false << u"claude CLI not found"_s;
+        QTest::newRow("no tool anywhere")
+            << QByteArray() << false
+            << u"claude CLI not found on PATH or in the usual install folders; set "
+               u"ORV_CLAUDE_PATH to its full path"_s;
         QTest::newRow("launcher folder refused")
             << QByteArray(ORV_FAKE_AGENT) << true
             << u"failed to launch claude: the folder "_s + WorkspaceCWD::launcherDefaultPath() +

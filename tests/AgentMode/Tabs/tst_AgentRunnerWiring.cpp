@@ -32,6 +32,12 @@ using Orv::Testing::waitUntil;
 
 namespace {
 
+// What a conversation says when `claude` is found nowhere: where Orv
+// looked, and how to point it at the tool.
+const QString claudeNotFound =
+    u"claude CLI not found on PATH or in the usual install folders; set ORV_CLAUDE_PATH to "
+    u"its full path"_s;
+
 // The fake `claude` reads one prompt, answers it and exits.
 const QByteArray answerOnceAndExit =
     "wait-lines 1\n"
@@ -110,15 +116,15 @@ private Q_SLOTS:
             QCOMPARE(session.runs().size(), 1);
             const AgentRun& failed = *session.runs().first();
             QCOMPARE(failed.userPrompt(), QString());
-            QCOMPARE(failed.status(), AgentRunStatus::failed(u"claude CLI not found"_s));
+            QCOMPARE(failed.status(), AgentRunStatus::failed(claudeNotFound));
             QCOMPARE(failed.events().size(), 1);
-            QCOMPARE(errorsOf(failed), QStringList{u"claude CLI not found"_s});
+            QCOMPARE(errorsOf(failed), QStringList{claudeNotFound});
 
             provider.sendPrompt(u"anyone there?"_s);
             QCOMPARE(session.runs().size(), 2);
             const AgentRun& unanswered = *session.runs().last();
             QCOMPARE(unanswered.userPrompt(), u"anyone there?"_s);
-            QCOMPARE(unanswered.status(), AgentRunStatus::failed(u"claude CLI not found"_s));
+            QCOMPARE(unanswered.status(), AgentRunStatus::failed(claudeNotFound));
             QVERIFY(!session.isThinking());
             QVERIFY(!provider.runner());
         }

@@ -30,6 +30,12 @@ using Orv::Testing::waitUntil;
 
 namespace {
 
+// What a conversation says when `claude` is found nowhere: where Orv
+// looked, and how to point it at the tool.
+const QString claudeNotFound =
+    u"claude CLI not found on PATH or in the usual install folders; set ORV_CLAUDE_PATH to "
+    u"its full path"_s;
+
 // The tool stays until its input ends.
 const QByteArray idle = "wait-eof\nexit 0\n";
 
@@ -104,10 +110,9 @@ private Q_SLOTS:
         QCOMPARE(session->runs().size(), 1);
         const AgentRun& failed = *session->runs().first();
         QCOMPARE(failed.userPrompt(), QString());
-        QCOMPARE(failed.status(), AgentRunStatus::failed(u"claude CLI not found"_s));
+        QCOMPARE(failed.status(), AgentRunStatus::failed(claudeNotFound));
         QCOMPARE(failed.events().size(), 1);
-        QCOMPARE(failed.events().first().as<AgentEvent::StreamError>()->message,
-                 u"claude CLI not found"_s);
+        QCOMPARE(failed.events().first().as<AgentEvent::StreamError>()->message, claudeNotFound);
         QVERIFY(!failed.endedAt());
 
         const SessionIndex::Entry expected{helper.id, helper.claudeAgentName, helper.displayName,
@@ -274,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(session.runs().size(), 2);
         const AgentRun& unanswered = *session.runs().last();
         QCOMPARE(unanswered.userPrompt(), u"anyone there?"_s);
-        QCOMPARE(unanswered.status(), AgentRunStatus::failed(u"claude CLI not found"_s));
+        QCOMPARE(unanswered.status(), AgentRunStatus::failed(claudeNotFound));
         QVERIFY(!session.isThinking());
         QVERIFY(!fixture.service->hasRunner());
 
