@@ -28,18 +28,23 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <limits>
 
 using namespace Orv;
@@ -389,6 +394,101 @@ bool isAbove(quint32 upper, quint32 lower) {
     return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
 }
 
+// The window the window manager names active, 0 for none.
+quint32 activeWindow() {
+    const QByteArray line = run(QStringLiteral("xprop"),
+                                {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    return line.mid(line.indexOf('#') + 1).trimmed().toUInt(nullptr, 0);
+}
+
+// The steps `window` sizes itself by (a terminal's character cell), from
+// its WM_NORMAL_HINTS; 1 × 1 when it gives none.
+QSize sizeIncrement(quint32 window) {
+    static const QRegularExpression increment(QStringLiteral("resize increment: (\\d+) by (\\d+)"));
+    const QRegularExpressionMatch match = increment.match(QString::fromUtf8(
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_NORMAL_HINTS")})));
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt())
+                            : QSize(1, 1);
+}
+
+// Whether `frame` is `asked` as nearly as a window sizing itself in steps
+// of `increment` can be: its corner where asked, each side less than a
+// step off.
+bool nearlyFrame(const QRect& frame, const QRect& asked, QSize increment) {
+    return std::abs(frame.x() - asked.x()) <= 1 && std::abs(frame.y() - asked.y()) <= 1 &&
+           std::abs(frame.width() - asked.width()) < std::max(2, increment.width()) &&
+           std::abs(frame.height() - asked.height()) < std::max(2, increment.height());
+}
+
+// Whether every pixel of `area` of the screen is `colour`.
+bool screenShows(const QRect& area, const QColor& colour) {
+    if (area.isEmpty())
+        return false;
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != area.size())
+        return false;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != colour.rgb())
+                return false;
+        }
+    }
+    return true;
+}
+
+// The toast's capsule as the screen shows it within `area`: the bounding
+// box of its fill, the launcher's accent blue, drawn only by the toast;
+// empty when none shows.
+QRect toastCapsule(const QRect& area) {
+    const QColor accent(0, 122, 255);
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QRect capsule;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == accent.rgb())
+                capsule |= QRect(area.x() + x, area.y() + y, 1, 1);
+        }
+    }
+    return capsule;
+}
+
+// How wide the toast's capsule is for `text`: its 13-point symbol, 7 apart
+// from the text at 12 pixels, medium weight, and 14 of padding each side.
+int toastWidth(const QString& text) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    return 13 + 7 + int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 28;
+}
+
+// Waits until the panel of `orv`, shown at `panel` (root pixels), draws a
+// toast as wide as `text` makes it, centred under its rows; says what it
+// saw when none comes. The toast stays 1.1 s.
+bool waitForToast(qint64 orv, const QRect& panel, const QString& text) {
+    const int expected = toastWidth(text);
+    QRect seen;
+    const auto shown = [&] {
+        if (!Orv::Testing::hasVisibleWindow(orv))
+            return false;
+        seen = toastCapsule(panel);
+        // The fill's own edge is blended with the border: a pixel or two in.
+        return std::abs(seen.width() - expected) <= 4 && seen.height() >= 16 &&
+               std::abs(seen.center().x() - panel.center().x()) <= 2;
+    };
+    if (QTest::qWaitFor(shown, 30000))
+        return true;
+    qWarning("no toast %d wide on the panel; the accent blue covers (%d, %d, %d × %d)", expected,
+             seen.x(), seen.y(), seen.width(), seen.height());
+    return false;
+}
+
 // `orv` in a fresh home without applications, beside a test window the
 // user works in, made with `windowArguments` and active: how the window
 // cases start.
@@ -403,6 +503,47 @@ struct WorkedInSession {
     int searchBarHeight = 0;
 
     bool start(const QStringList& windowArguments) {
+        if (!startOrv())
+            return false;
+        worked.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
+                     QStringList{QStringLiteral("worked-in"), QStringLiteral("WorkedIn")} +
+                         windowArguments);
+        if (!QTest::qWaitFor([&] { return worked.canReadLine(); }, 30000))
+            return false;
+        window = worked.readLine().trimmed().split(' ').first().toUInt();
+        return activateWorkedIn();
+    }
+    // The window worked in is an xterm at `geometry` (in character cells),
+    // its text area `background`, running `cat` (no prompt, only a caret).
+    // An xterm takes only sizes of whole cells, so no frame asked of it is
+    // met exactly.
+    bool startXterm(const QString& geometry, const QColor& background) {
+        if (!startOrv())
+            return false;
+        const QString title = QStringLiteral("orv-worked-in-xterm");
+        worked.start(QStringLiteral("xterm"),
+                     {QStringLiteral("-T"), title, QStringLiteral("-bg"),
+                      background.name(QColor::HexRgb), QStringLiteral("-fg"),
+                      QStringLiteral("white"), QStringLiteral("-geometry"), geometry,
+                      QStringLiteral("-e"), QStringLiteral("cat")});
+        if (!worked.waitForStarted())
+            return false;
+        if (!QTest::qWaitFor(
+                [&] {
+                    const QList<QByteArray> found =
+                        run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), u'^' + title + u'$'})
+                            .trimmed()
+                            .split('\n');
+                    window = found.constFirst().toUInt();
+                    return window != 0;
+                },
+                30000))
+            return false;
+        return activateWorkedIn();
+    }
+    bool startOrv() {
         const QString home = root.filePath(QStringLiteral("home"));
         if (!root.isValid() ||
             Orv::Testing::writeTextFile(home, QStringLiteral(".local/share/orv/settings.json"),
@@ -411,18 +552,12 @@ struct WorkedInSession {
             return false;
         QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
-        if (!running.start(environment))
-            return false;
-        worked.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
-                     QStringList{QStringLiteral("worked-in"), QStringLiteral("WorkedIn")} +
-                         windowArguments);
-        if (!QTest::qWaitFor([&] { return worked.canReadLine(); }, 30000))
-            return false;
-        window = worked.readLine().trimmed().split(' ').first().toUInt();
-        if (window == 0)
-            return false;
-        return Orv::Testing::xdotool(
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+        return running.start(environment);
+    }
+    bool activateWorkedIn() {
+        return window != 0 &&
+               Orv::Testing::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                      QString::number(window)});
     }
     qint64 pid() const { return running.process.processId(); }
     // Runs `query`'s first row from the launcher and waits for the panel to
@@ -450,11 +585,17 @@ struct WorkedInSession {
         return true;
     }
     // Runs `query`'s first row, which gives the keyboard back to the window
-    // worked in.
+    // worked in: it has the keyboard and the window manager names it active
+    // (the next hot key is judged against that), and no window of orv's is
+    // mapped.
     bool runOnWorkedIn(const QString& query) {
         return runFromLauncher(query) &&
-               QTest::qWaitFor([&] { return Orv::Testing::hasKeyboard(worked.processId()); },
-                               30000);
+               QTest::qWaitFor(
+                   [&] {
+                       return Orv::Testing::hasKeyboard(worked.processId()) &&
+                              activeWindow() == window && !Orv::Testing::hasVisibleWindow(pid());
+                   },
+                   30000);
     }
     // SIGTERM, and whether `orv` then ended well.
     bool quit() {
@@ -1569,6 +1710,106 @@ private Q_SLOTS:
         QVERIFY(session.runOnWorkedIn(QStringLiteral("left half")));
         QTRY_COMPARE_WITH_TIMEOUT(decoratedFrame(session.window),
                                   QRect(0, 0, screen.width() / 2, screen.height()), 30000);
+        QVERIFY(session.quit());
+    }
+
+    // A layout command of each family run over an xterm (which sizes
+    // itself in character cells, so it never takes a frame exactly): the
+    // xterm goes where the layout puts it as nearly as its cells allow, the
+    // panel is unmapped, as the server reports, the xterm is the active
+    // window with the keyboard, and the screen shows the xterm where the
+    // panel was.
+    void layoutCommandsGiveTheKeyboardBackToAnXterm_data() {
+        QTest::addColumn<QString>("query");
+        // The frame with its decorations on the 1280 × 800 screen.
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("halves") << QStringLiteral("left half") << QRect(0, 0, 640, 800);
+        QTest::newRow("thirds") << QStringLiteral("center third") << QRect(427, 0, 427, 800);
+        QTest::newRow("quarters") << QStringLiteral("top right quarter") << QRect(640, 0, 640, 400);
+        QTest::newRow("centre") << QStringLiteral("center") << QRect(192, 120, 896, 560);
+    }
+    void layoutCommandsGiveTheKeyboardBackToAnXterm() {
+        QFETCH(QString, query);
+        QFETCH(QRect, frame);
+        const QColor background(0x20, 0x60, 0x40);
+        WorkedInSession session;
+        QVERIFY(session.startXterm(QStringLiteral("60x20+40+40"), background));
+        const QSize cell = sizeIncrement(session.window);
+        QVERIFY2(cell.width() > 1, "the xterm gives its character cell");
+
+        QVERIFY(showPanel(session.user, session.running));
+        const QRect panel = Orv::Testing::windowFrame(Orv::Testing::launcherWindow(session.pid()));
+        QVERIFY(!panel.isEmpty());
+        const int searchBarHeight = panelHeight(session.pid());
+        Orv::Testing::typeText(query);
+        QVERIFY(waitForRows(session.pid(), searchBarHeight));
+        pressKey(QStringLiteral("Return"));
+
+        // Where the panel was, the xterm's empty text area shows now (its
+        // caret and borders left out).
+        const auto textArea = [&] {
+            return Orv::Testing::windowFrame(session.window).adjusted(16, 32, -16, -16);
+        };
+        const auto done = [&] {
+            return !Orv::Testing::hasVisibleWindow(session.pid()) &&
+                   activeWindow() == session.window &&
+                   Orv::Testing::hasKeyboard(session.worked.processId()) &&
+                   nearlyFrame(decoratedFrame(session.window), frame, cell) &&
+                   screenShows(textArea().intersected(panel), background);
+        };
+        QVERIFY2(QTest::qWaitFor(done, 30000),
+                 qPrintable(QStringLiteral("orv shows %1 window(s); active 0x%2, the xterm 0x%3; "
+                                           "the xterm's frame (%4, %5, %6 × %7); %8")
+                                .arg(Orv::Testing::windowsOf(session.pid(), true).size())
+                                .arg(activeWindow(), 0, 16)
+                                .arg(session.window, 0, 16)
+                                .arg(decoratedFrame(session.window).x())
+                                .arg(decoratedFrame(session.window).y())
+                                .arg(decoratedFrame(session.window).width())
+                                .arg(decoratedFrame(session.window).height())
+                                .arg(QString::fromUtf8(Orv::Testing::keyboardOwner()))));
+        // The next hot key shows the panel again, with the keyboard.
+        QVERIFY(showPanel(session.user, session.running));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        QVERIFY(session.quit());
+    }
+
+    // Return on an application whose program is not there: the panel stays
+    // with the toast "Couldn't open NAME" on the screen until it goes by
+    // itself, and the desktop's opener (a stand-in that claims success) is
+    // not asked to start the same missing program. Return on a layout with
+    // no window to move (no window but orv's own): the panel stays with "No
+    // window to move".
+    void failuresAreToldOnThePanel_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("a launch") << QStringLiteral("nowhere tool")
+                                  << QStringLiteral("Couldn't open Nowhere Tool");
+        QTest::newRow("a layout") << QStringLiteral("left half")
+                                  << QStringLiteral("No window to move");
+    }
+    void failuresAreToldOnThePanel() {
+        QFETCH(QString, query);
+        QFETCH(QString, toast);
+        OpenerSession session;
+        QVERIFY(
+            !Orv::Testing::writeTextFile(
+                 session.home, QStringLiteral(".local/share/applications/nowhere-tool.desktop"),
+                 Orv::Testing::applicationEntry("Nowhere Tool", "/nonexistent/orv-nowhere-tool"))
+                 .isEmpty());
+        QVERIFY(session.start());
+        Orv::Testing::typeText(query);
+        QVERIFY(waitForRows(session.pid(), session.searchBarHeight));
+        const QRect panel = Orv::Testing::windowFrame(Orv::Testing::launcherWindow(session.pid()));
+        pressKey(QStringLiteral("Return"));
+        QVERIFY(waitForToast(session.pid(), panel, toast));
+        QVERIFY(Orv::Testing::hasKeyboard(session.pid()));
+        QCOMPARE(session.opened(), QByteArray());
+        // The toast goes by itself, and the panel stays.
+        QVERIFY(QTest::qWaitFor([&] { return toastCapsule(panel).isEmpty(); }, 30000));
+        QVERIFY(Orv::Testing::hasVisibleWindow(session.pid()));
         QVERIFY(session.quit());
     }
 
