@@ -4,7 +4,7 @@
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "Utilities/Calculator/CalculatorProvider.h"
-#include "Utilities/Calculator/CopyCalculatorResultCommand.h"
+#include "Utilities/CopyPlainTextCommand.h"
 
 namespace Orv {
 
@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 void registerCalculator(ContributionRegistry& contributions, CommandRegistry& commands,
                         Clipboard& clipboard) {
     contributions.registerProvider(std::make_shared<CalculatorProvider>());
-    commands.registerCommand(std::make_shared<CopyCalculatorResultCommand>(clipboard));
+    commands.registerCommand(std::make_shared<CopyPlainTextCommand>(
+        "orv.calculator.copyResult", CopyPlainTextCommand::Listing::Listed, clipboard));
     contributions.registerRenderer(u"calculator"_s,
                                    QUrl(u"qrc:/qt/qml/Orv/Utilities/CalculatorRow.qml"_s));
 }

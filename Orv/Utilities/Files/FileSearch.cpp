@@ -3,7 +3,7 @@
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
-#include "Utilities/Files/CopyCommandLineCommand.h"
+#include "Utilities/CopyPlainTextCommand.h"
 #include "Utilities/Files/CopyFilePathCommand.h"
 #include "Utilities/Files/FileSearchProvider.h"
 #include "Utilities/Files/OpenFileCommand.h"
@@ -20,7 +20,9 @@ void registerFileCommands(ContributionRegistry& contributions, CommandRegistry& 
     commands.registerCommand(std::make_shared<RevealFileCommand>(
         services.fileManager, services.launcher, services.eventTime));
     commands.registerCommand(std::make_shared<CopyFilePathCommand>(services.clipboard));
-    commands.registerCommand(std::make_shared<CopyCommandLineCommand>(services.clipboard));
+    // The index notice row's Return: the command line it names.
+    commands.registerCommand(std::make_shared<CopyPlainTextCommand>(
+        "orv.files.copyCommandLine", CopyPlainTextCommand::Listing::Unlisted, services.clipboard));
     commands.registerCommand(std::make_shared<TrashFileCommand>());
 }
 

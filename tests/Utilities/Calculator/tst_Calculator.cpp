@@ -7,7 +7,7 @@
 #include "Utilities/Calculator/Calculator.h"
 #include "Utilities/Calculator/CalculatorProvider.h"
 #include "Utilities/Calculator/CalculatorResult.h"
-#include "Utilities/Calculator/CopyCalculatorResultCommand.h"
+#include "Utilities/CopyPlainTextCommand.h"
 
 #include <QCoro/QCoroTask>
 #include <QLocale>
@@ -146,7 +146,8 @@ private Q_SLOTS:
         QFETCH(QList<ClipboardCall>, calls);
         FakeClipboard clipboard;
         clipboard.setText(u"before"_s);
-        CopyCalculatorResultCommand command(clipboard);
+        CopyPlainTextCommand command("orv.calculator.copyResult",
+                                     CopyPlainTextCommand::Listing::Listed, clipboard);
         QCOMPARE(command.title(), u"Copy Result"_s);
         QVERIFY(command.showsInCommandList());
         QCoro::waitFor(command.perform(argument));
