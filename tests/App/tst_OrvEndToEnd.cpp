@@ -1646,6 +1646,138 @@ private Q_SLOTS:
         QVERIFY(orv.waitForFinished(90000));
         QCOMPARE(orv.exitCode(), 0);
     }
+    // Focus mode shows over a white desktop with a dark window of the user's
+    // under the glass and the target beside it. The launcher hot key: the
+    // panel shows over the glass, drawn on the screen as the typing goes
+    // ("2+3", whose row Return copies: "5"). Then "focus" and Tab: the
+    // glass controls are on the screen, and a press on the Blur slider's
+    // track changes what the glass shows.
+    void orvsPanelShowsAboveFocusModesGlass() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString settingsFile = home + QStringLiteral("/.local/share/orv/settings.json");
+        const auto startWindow = [](QProcess& process, const QStringList& arguments) {
+            process.start(QStringLiteral(ORV_TEST_WINDOW_PATH), arguments);
+            return QTest::qWaitFor([&] { return process.canReadLine(); }, 30000) &&
+                   process.readLine().trimmed().split(' ').first().toUInt() != 0;
+        };
+        QProcess backdrop;
+        const Orv::Testing::ProcessReaper backdropReaper{backdrop};
+        QVERIFY(
+            startWindow(backdrop, {QStringLiteral("backdrop"), QStringLiteral("Backdrop"),
+                                   QStringLiteral("--color"), QStringLiteral("#FFFFFF"),
+                                   QStringLiteral("--geometry"), QStringLiteral("1280x800+0+0")}));
+        QProcess covered;
+        const Orv::Testing::ProcessReaper coveredReaper{covered};
+        const QRect coveredArea(100, 620, 360, 140);
+        QVERIFY(startWindow(covered,
+                            {QStringLiteral("covered"), QStringLiteral("Covered"),
+                             QStringLiteral("--color"), QStringLiteral("#202020"),
+                             QStringLiteral("--geometry"), QStringLiteral("360x140+100+620")}));
+        QProcess target;
+        const Orv::Testing::ProcessReaper targetReaper{target};
+        QVERIFY(
+            startWindow(target, {QStringLiteral("focus-target"), QStringLiteral("FocusTarget"),
+                                 QStringLiteral("--color"), QStringLiteral("#3080FF"),
+                                 QStringLiteral("--geometry"), QStringLiteral("300x140+900+620")}));
+        // Focus mode stored as on, on the target: it shows as orv starts.
+        QVERIFY(!Orv::Testing::writeTextFile(
+                     home, QStringLiteral(".local/share/orv/settings.json"),
+                     QStringLiteral(R"({"onboardingCompleted": true, "focus": {"enabled": true,
+                                     "targetProcessIdentifier": %1}})")
+                         .arg(target.processId())
+                         .toUtf8())
+                     .isEmpty());
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        const auto shown = [&user](QPoint point) {
+            const QByteArray bgrx = user.pixels(QRect(point, QSize(1, 1)));
+            return bgrx.size() < 3 ? QColor()
+                                   : QColor(quint8(bgrx[2]), quint8(bgrx[1]), quint8(bgrx[0]));
+        };
+        // Around the covered window's edges, where the blur shows most.
+        const QRect glassArea = coveredArea.adjusted(-40, -40, 40, 30);
+        const QPoint aside(640, 770);
+        QVERIFY(QTest::qWaitFor([&] { return shown(aside) == QColor(Qt::white); }, 30000));
+
+        QProcessEnvironment environment = Orv::Testing::orvProcessEnvironment(home);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
+        RunningOrv running;
+        QVERIFY(running.start(environment));
+        const qint64 pid = running.process.processId();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QColor dimmed = shown(aside);
+                return dimmed.isValid() && dimmed.red() < 240 && dimmed.red() > 120;
+            },
+            60000));
+
+        // The panel is drawn on the screen, and what is typed with it.
+        QVERIFY(showPanel(user, running));
+        const quint32 window = Orv::Testing::launcherWindow(pid);
+        QVERIFY(window != 0);
+        const QRect frame = Orv::Testing::windowFrame(window);
+        const QRect searchBar(frame.topLeft(), QSize(frame.width(), 50));
+        QVERIFY(QTest::qWaitFor([&] { return !user.pixels(searchBar).isEmpty(); }, 30000));
+        const QByteArray emptyBar = user.pixels(searchBar);
+        const int searchBarHeight = panelHeight(pid);
+        typeText(QStringLiteral("2+3"));
+        QVERIFY(waitForRows(pid, searchBarHeight));
+        QVERIFY(QTest::qWaitFor([&] { return user.pixels(searchBar) != emptyBar; }, 30000));
+        pressKey(QStringLiteral("Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QByteArray("5"), 30000);
+
+        // The glass controls show on the screen: their green tracks, the
+        // Blur slider's first.
+        pressKey(QStringLiteral("ctrl+a"));
+        pressKey(QStringLiteral("BackSpace"));
+        QVERIFY(waitForHeight(pid, searchBarHeight));
+        typeText(QStringLiteral("focus"));
+        bool entered = false;
+        for (int attempt = 0; attempt < 10 && !entered; ++attempt) {
+            pressKey(QStringLiteral("Tab"));
+            entered =
+                QTest::qWaitFor([&] { return panelHeight(pid) > searchBarHeight + 200; }, 5000);
+        }
+        QVERIFY(entered);
+        const QRect panel(frame.topLeft(), QSize(frame.width(), panelHeight(pid)));
+        // The left end of the first run of the track's green, read from the screen.
+        const auto blurTrackStart = [&] {
+            const QImage image(reinterpret_cast<const uchar*>(user.pixels(panel).constData()),
+                               panel.width(), panel.height(), QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor color = image.pixelColor(x, y);
+                    if (color.green() > 150 && color.red() < 110 && color.blue() < 140)
+                        return panel.topLeft() + QPoint(x, y);
+                }
+            }
+            return QPoint(-1, -1);
+        };
+        QPoint track;
+        QVERIFY(QTest::qWaitFor([&] { return (track = blurTrackStart()).x() >= 0; }, 30000));
+        const QByteArray glassBefore = user.pixels(glassArea);
+        // At the track's left end: the least blur.
+        user.click(track + QPoint(3, 1));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return storedFocus(settingsFile).value(QStringLiteral("blurOpacity")).toDouble(1) <
+                       0.2;
+            },
+            30000));
+        QVERIFY(QTest::qWaitFor([&] { return user.pixels(glassArea) != glassBefore; }, 30000));
+
+        // The panel goes; the glass stays, focus mode being on.
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return Orv::Testing::launcherWindow(pid) == 0; }, 30000));
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(running.process.waitForFinished(90000));
+        QCOMPARE(running.process.exitCode(), 0);
+    }
+
     // Focus mode's rows as a person reaches them: the launcher hot key,
     // "focus" and Tab show the glass controls, dim and centring rows; Down
     // and Return on the dim row store its next preset, 0.3 after the default

@@ -6,9 +6,9 @@ import Orv.Settings
 import Orv.ViewKit
 
 // The second onboarding step: four permissions, each with its status and,
-// while not granted, the one button that asks for it ("Grant") or sends the
-// user to change it by hand ("Open Settings"). It keeps nothing itself and
-// holds nobody back; it probes every permission once as it comes on screen.
+// while not granted, the one button that asks for it ("Grant"), or, when
+// refused, what the user changes by hand. It keeps nothing itself and holds
+// nobody back; it probes every permission once as it comes on screen.
 Item {
     id: step
 
@@ -58,8 +58,10 @@ Item {
                     required property string detail
                     // "granted", "denied" or "notDetermined".
                     required property string status
-                    // "Grant", "Open Settings", or empty when granted.
+                    // "Grant", or empty for no button.
                     required property string buttonTitle
+                    // What to change by hand; empty for none.
+                    required property string hint
 
                     objectName: "orv.onboarding.permission." + entry.permissionID
                     width: step.width
@@ -117,6 +119,18 @@ Item {
                                 maximumLineCount: 1
                                 font.pixelSize: 11
                                 color: LauncherPalette.secondaryText
+                            }
+
+                            Text {
+                                objectName: entry.objectName + ".hint"
+                                visible: entry.hint !== ""
+                                width: parent.width
+                                text: entry.hint
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                font.pixelSize: 10
+                                color: LauncherPalette.tintColor("red")
                             }
                         }
 

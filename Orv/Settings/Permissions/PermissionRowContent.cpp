@@ -39,9 +39,34 @@ Description describe(Permission permission) {
     return {};
 }
 
-// Granted only through the desktop's settings, never by a prompt.
+// Granted only by a change the user makes outside Orv, never by a prompt.
 bool isSettingsOnly(Permission permission) {
     return permission == Permission::Accessibility || permission == Permission::FullDiskAccess;
+}
+
+// What the user changes, by hand, for a permission the probes found
+// refused. No desktop settings page changes what they read (the X server's
+// extensions, the vdir folders' modes), so no row offers to open one.
+QString deniedHint(Permission permission) {
+    switch (permission) {
+    case Permission::InputMonitoring:
+        return u"The X server refuses key recording (RECORD). Allow it, then re-check."_s;
+    case Permission::Calendars:
+    case Permission::Reminders:
+        return u"Orv can't read ~/.calendars. Make it readable, then re-check."_s;
+    case Permission::Contacts:
+        return u"Orv can't read ~/.contacts. Make it readable, then re-check."_s;
+    default:
+        // The probes never deny the others.
+        return u"Denied by the system. Allow Orv there, then re-check."_s;
+    }
+}
+
+// What a settings-only permission not found needs.
+QString missingHint(Permission permission) {
+    if (permission == Permission::Accessibility)
+        return u"Needs an X11 session with the XTEST extension; re-check after changing it."_s;
+    return u"Follows your files' own permissions; re-check after changing them."_s;
 }
 
 // The row's title, symbol and detail line; nothing that depends on a status.
@@ -66,23 +91,19 @@ PermissionRowContent PermissionRowContent::of(Permission permission, PermissionS
         break;
     case PermissionStatus::Denied:
         row.badge = u"Denied"_s;
-        row.button = PermissionButton::OpenSettings;
-        row.hint = u"Denied by the desktop. Open Settings, allow Orv, then re-check."_s;
+        row.hint = deniedHint(permission);
         break;
     case PermissionStatus::NotDetermined:
         row.badge = u"Not set"_s;
         if (isSettingsOnly(permission)) {
-            row.button = PermissionButton::OpenSettings;
-            row.hint = u"Open Settings, allow Orv, then re-check."_s;
+            row.hint = missingHint(permission);
         } else {
             row.button = PermissionButton::Request;
             row.hint = u"Retry asks the desktop again; re-check after responding."_s;
         }
         break;
     }
-    if (row.button == PermissionButton::OpenSettings)
-        row.buttonTitle = u"Open Settings"_s;
-    else if (row.button == PermissionButton::Request)
+    if (row.button == PermissionButton::Request)
         row.buttonTitle = u"Retry"_s;
     return row;
 }
@@ -94,8 +115,8 @@ PermissionRowContent PermissionRowContent::forOnboarding(Permission permission,
     case PermissionStatus::Granted:
         break;
     case PermissionStatus::Denied:
-        row.button = PermissionButton::OpenSettings;
-        row.buttonTitle = u"Open Settings"_s;
+        // Asking again changes nothing: the row says what to do instead.
+        row.hint = deniedHint(permission);
         break;
     case PermissionStatus::NotDetermined:
         row.button = PermissionButton::Request;

@@ -10,10 +10,9 @@ namespace Orv {
 
 /// What the status button of a permission row does.
 enum class PermissionButton {
-    /// No button (granted).
+    /// No button: granted, or changed only by hand outside Orv (the hint
+    /// says how; no desktop settings page changes what Orv probes).
     None,
-    /// "Open Settings": sends the user to change the permission by hand.
-    OpenSettings,
     /// "Retry" in the Permissions pane, "Grant" in onboarding: asks for the
     /// permission.
     Request,
@@ -29,18 +28,21 @@ struct PermissionRowContent {
     /// "Granted", "Denied" or "Not set".
     QString badge;
     PermissionButton button = PermissionButton::None;
-    /// "Open Settings", "Retry", "Grant", or empty without a button.
+    /// "Retry", "Grant", or empty without a button.
     QString buttonTitle;
     QString hint;
 
     /// The row of `permission` at `status`. Accessibility and full disk
     /// access can only be changed by hand, so they never offer "Retry"; the
-    /// others ask again while not determined.
+    /// others ask again while not determined. A denied row, and a
+    /// settings-only one not determined, offer no button: the hint says
+    /// what the user changes (the X server, a folder's mode) and to
+    /// re-check.
     static PermissionRowContent of(Permission permission, PermissionStatus status);
     /// The row of `permission` at `status` in the onboarding's permissions
-    /// step: the same title, symbol and detail line, no badge and no hint;
-    /// no button when granted, "Open Settings" when denied, else "Grant",
-    /// which asks for it.
+    /// step: the same title, symbol and detail line, no badge; no button
+    /// and no hint when granted, "Grant" (which asks for it) when not
+    /// determined, and when denied no button but the pane's hint.
     static PermissionRowContent forOnboarding(Permission permission, PermissionStatus status);
 };
 

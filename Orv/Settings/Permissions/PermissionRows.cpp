@@ -98,9 +98,6 @@ void PermissionRows::pressButton(int row) {
     switch (rowContent(row).button) {
     case PermissionButton::None:
         return;
-    case PermissionButton::OpenSettings:
-        m_service.openSettings(permission);
-        return;
     case PermissionButton::Request: {
         // Nobody waits for the answer: the row follows the service.
         const QPointer<PermissionService> service(&m_service);

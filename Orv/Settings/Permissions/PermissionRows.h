@@ -53,10 +53,10 @@ public:
 
     /// Probes all seven permissions again.
     Q_INVOKABLE void refreshAll();
-    /// The status button of row `row`: "Open Settings" sends the user to the
-    /// settings; "Retry" (or "Grant") starts a request on a later turn and
-    /// leaves it to run, its outcome reaching the row through the service. A
-    /// row without a button, or out of range, does nothing.
+    /// The status button of row `row`: "Retry" (or "Grant") starts a request
+    /// on a later turn and leaves it to run, its outcome reaching the row
+    /// through the service. A row without a button, or out of range, does
+    /// nothing.
     Q_INVOKABLE void pressButton(int row);
 
 private:

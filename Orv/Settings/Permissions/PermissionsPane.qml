@@ -120,7 +120,7 @@ Item {
                 objectName: "orv.permissionsPane.note"
                 width: content.width
                 topPadding: 6
-                text: "Permissions are the desktop's and persist across launches. Re-check from this pane if you change them in the desktop's settings."
+                text: "Permissions are what your X session and folders allow Orv. Re-check from this pane after you change them."
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 11

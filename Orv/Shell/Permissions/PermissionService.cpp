@@ -122,8 +122,9 @@ void PermissionService::openSettings(Permission permission) {
     if (!settingsURL(permission))
         return;
     refreshAll();
-    // The link names a macOS settings page; no desktop opener on Linux knows it,
-    // so it is never handed over. Orv's own settings panel is where this will lead.
+    // The link names a macOS settings page; no desktop opener on Linux knows
+    // it, so it is never handed over: the permission rows tell the user what
+    // to change.
     qCInfo(lcPermissions).noquote()
         << (QStringLiteral("orv: no settings page to open for the ") + permissionId(permission) +
             QStringLiteral(" permission; probing it again"));

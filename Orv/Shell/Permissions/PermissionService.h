@@ -63,9 +63,11 @@ public:
     /// The system-settings link of `permission`'s privacy page.
     static std::optional<QUrl> settingsURL(Permission permission);
 
-    /// Sends the user to change `permission` by hand, then probes again 1 s
-    /// and 3 s later; opening again restarts that from zero. Orv has no page
-    /// to open on Linux yet, so this probes, logs one line and re-probes.
+    /// Where access is still missing after a request: the user changes it
+    /// by hand, so this probes again now, 1 s and 3 s later; calling again
+    /// restarts that from zero. No desktop settings page changes what the
+    /// Linux probes read, so nothing is opened (the permission rows say what
+    /// to change instead); it logs one line.
     void openSettings(Permission permission);
 
     /// The latest re-probe task started by `openSettings` (kept when finished).

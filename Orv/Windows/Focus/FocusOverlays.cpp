@@ -142,7 +142,9 @@ FocusOverlays::FocusOverlays(Services services, QObject* parent)
     scheduleReadyWindows();
 }
 
-FocusOverlays::~FocusOverlays() = default;
+FocusOverlays::~FocusOverlays() {
+    m_picturesDone->acquire(m_picturesStarted);
+}
 
 FocusOverlays::Overlay* FocusOverlays::find(const QString& key) const {
     for (const auto& overlay : m_overlays) {
@@ -465,26 +467,29 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         const QColor fill = Qt::black;
         const ScreenGrab* grabber = &self->m_services.screenGrab;
         BackgroundPixmaps* pixmaps = &self->m_services.backgroundPixmaps;
+        ++self->m_picturesStarted;
         // Not awaited as a QFuture: its watcher would take the future's
         // lock on this thread while the worker may hold it.
-        auto taking = onPool(*QThreadPool::globalInstance(), [grabber, pixmaps, pixels, covered,
-                                                              fill, radius, looks] {
-            Snapshot taken;
-            taken.grabbed = grabber->grab(pixels);
-            if (taken.grabbed.isNull())
+        auto taking =
+            onPool(*QThreadPool::globalInstance(), [grabber, pixmaps, pixels, covered, fill, radius,
+                                                    looks, done = self->m_picturesDone] {
+                const auto sayDone = qScopeGuard([&done] { done->release(); });
+                Snapshot taken;
+                taken.grabbed = grabber->grab(pixels);
+                if (taken.grabbed.isNull())
+                    return taken;
+                {
+                    QPainter painter(&taken.grabbed);
+                    for (const QRect& rect : covered)
+                        painter.fillRect(rect, fill);
+                }
+                SnapshotPictures made = snapshotPictures(taken.grabbed, radius, looks);
+                taken.halvedGrab = std::move(made.halvedGrab);
+                taken.blurred = std::move(made.blurred);
+                taken.picture = std::move(made.picture);
+                taken.pixmap = pixmaps->upload(taken.picture);
                 return taken;
-            {
-                QPainter painter(&taken.grabbed);
-                for (const QRect& rect : covered)
-                    painter.fillRect(rect, fill);
-            }
-            SnapshotPictures made = snapshotPictures(taken.grabbed, radius, looks);
-            taken.halvedGrab = std::move(made.halvedGrab);
-            taken.blurred = std::move(made.blurred);
-            taken.picture = std::move(made.picture);
-            taken.pixmap = pixmaps->upload(taken.picture);
-            return taken;
-        });
+            });
         Snapshot pictures = co_await taking;
         if (!self)
             co_return;
@@ -542,11 +547,14 @@ void FocusOverlays::restyle(Overlay& overlay) {
     // New looks alone keep the blur.
     const SmallBlur blurred = radius == overlay.blurredRadius ? overlay.blurred : SmallBlur();
     const QPointer<FocusOverlays> self(this);
+    ++m_picturesStarted;
     startTask([self, key = overlay.key, grab = overlay.halvedGrab, blurred, radius, looks = m_looks,
                stop = overlay.blurStop.get_token(), spare = overlay.spare,
-               pixmaps = &m_services.backgroundPixmaps](CancellationToken) -> QCoro::Task<> {
+               pixmaps = &m_services.backgroundPixmaps,
+               done = m_picturesDone](CancellationToken) -> QCoro::Task<> {
         auto composing = onPool(*QThreadPool::globalInstance(), [grab, blurred, radius, looks, stop,
-                                                                 spare, pixmaps] {
+                                                                 spare, pixmaps, done] {
+            const auto sayDone = qScopeGuard([&done] { done->release(); });
             // A newer strength stops each step early: the picture for
             // the drag's last strength waits for none of the older ones.
             Snapshot made;

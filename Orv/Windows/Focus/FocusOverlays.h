@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
 
 #include <chrono>
@@ -139,6 +140,11 @@ private:
     bool m_captureFailureLogged = false;
     // The number of the latest snapshot asked for, of any overlay.
     quint64 m_lastSnapshot = 0;
+    // The snapshots and pictures made on the thread pool use the screen grab
+    // and the background pixmaps, which go after the overlays: the overlays
+    // wait, as they go, until each one started has said it is done.
+    int m_picturesStarted = 0;
+    std::shared_ptr<QSemaphore> m_picturesDone = std::make_shared<QSemaphore>();
 };
 
 } // namespace Orv

@@ -21,6 +21,8 @@
 
 #include <QSignalSpy>
 
+#include <map>
+
 Q_DECLARE_METATYPE(Orv::Permission)
 Q_DECLARE_METATYPE(Orv::PermissionStatus)
 
@@ -201,30 +203,48 @@ private Q_SLOTS:
                  QSet<QString>{u"orv.network"_s});
     }
 
-    // What a row says and offers, by permission group and status.
+    // What a row says and offers, by permission group and status. Nothing
+    // on a Linux desktop's settings changes what the probes read, so no row
+    // offers to open them: a refused row, or one only changed by hand, says
+    // what the user changes instead.
     void permissionRowContent_data() {
         QTest::addColumn<Permission>("permission");
         QTest::addColumn<PermissionStatus>("status");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("hint");
-        const QString openHint = u"Open Settings, allow Orv, then re-check."_s;
-        const QString deniedHint =
-            u"Denied by the desktop. Open Settings, allow Orv, then re-check."_s;
         const QString retryHint = u"Retry asks the desktop again; re-check after responding."_s;
+        const QString calendarsDenied =
+            u"Orv can't read ~/.calendars. Make it readable, then re-check."_s;
+        const std::map<Permission, QString> deniedHints{
+            {Permission::Accessibility, u"Denied by the system. Allow Orv there, then re-check."_s},
+            {Permission::FullDiskAccess,
+             u"Denied by the system. Allow Orv there, then re-check."_s},
+            {Permission::InputMonitoring,
+             u"The X server refuses key recording (RECORD). Allow it, then re-check."_s},
+            {Permission::ScreenRecording,
+             u"Denied by the system. Allow Orv there, then re-check."_s},
+            {Permission::Calendars, calendarsDenied},
+            {Permission::Reminders, calendarsDenied},
+            {Permission::Contacts,
+             u"Orv can't read ~/.contacts. Make it readable, then re-check."_s}};
+        const std::map<Permission, QString> byHandHints{
+            {Permission::Accessibility,
+             u"Needs an X11 session with the XTEST extension; re-check after changing it."_s},
+            {Permission::FullDiskAccess,
+             u"Follows your files' own permissions; re-check after changing them."_s}};
         for (const Permission permission : allPermissions) {
-            const bool settingsOnly =
-                permission == Permission::Accessibility || permission == Permission::FullDiskAccess;
+            const auto byHand = byHandHints.find(permission);
             const QByteArray name = permissionId(permission).toUtf8();
             QTest::addRow("%s granted", name.constData()) << permission << PermissionStatus::Granted
                                                           << u"Granted"_s << QString() << QString();
             QTest::addRow("%s denied", name.constData())
-                << permission << PermissionStatus::Denied << u"Denied"_s << u"Open Settings"_s
-                << deniedHint;
+                << permission << PermissionStatus::Denied << u"Denied"_s << QString()
+                << deniedHints.at(permission);
             QTest::addRow("%s not determined", name.constData())
                 << permission << PermissionStatus::NotDetermined << u"Not set"_s
-                << (settingsOnly ? u"Open Settings"_s : u"Retry"_s)
-                << (settingsOnly ? openHint : retryHint);
+                << (byHand != byHandHints.end() ? QString() : u"Retry"_s)
+                << (byHand != byHandHints.end() ? byHand->second : retryHint);
         }
     }
     void permissionRowContent() {

@@ -407,7 +407,8 @@ private Q_SLOTS:
 
     // The four rows in their order with three dividers between them, each
     // as its status says: "Grant" without a status, the green check alone
-    // when granted, "Open Settings" when denied. Appearing probes once.
+    // when granted, no button when denied (nothing Orv could open changes
+    // it). Appearing probes once.
     void thePermissionRowsFollowTheStatuses_data() {
         QTest::addColumn<QList<PermissionStatus>>("statuses");
         QTest::addColumn<QStringList>("buttons");
@@ -416,7 +417,7 @@ private Q_SLOTS:
         QTest::newRow("no statuses") << QList<S>{} << QStringList{grant, grant, grant, grant};
         QTest::newRow("granted and denied")
             << QList<S>{S::Granted, S::NotDetermined, S::Denied, S::Granted}
-            << QStringList{QString(), grant, u"Open Settings"_s, QString()};
+            << QStringList{QString(), grant, QString(), QString()};
     }
     void thePermissionRowsFollowTheStatuses() {
         QFETCH(QList<PermissionStatus>, statuses);
@@ -447,7 +448,8 @@ private Q_SLOTS:
             QCOMPARE(v.shown(name + u".button"_s), !button.isEmpty());
             if (!button.isEmpty())
                 QCOMPARE(v.find(name + u".button"_s)->property("text").toString(), button);
-            QCOMPARE(v.shown(name + u".granted"_s), button.isEmpty());
+            QCOMPARE(v.shown(name + u".granted"_s),
+                     row < statuses.size() && statuses.at(row) == PermissionStatus::Granted);
         }
         QCOMPARE(titles, (QStringList{u"Accessibility"_s, u"Full Disk Access"_s, u"Calendars"_s,
                                       u"Screen Recording"_s}));
@@ -459,8 +461,8 @@ private Q_SLOTS:
         QCOMPARE(dividers, 3);
     }
 
-    // "Grant" asks for the permission and the row follows the answer;
-    // "Open Settings" sends the user to change it by hand (a probe now).
+    // "Grant" asks for the permission and the row follows the answer; a
+    // refused row offers nothing to press but says what to change by hand.
     void theRowButtonsActThroughTheService() {
         View v;
         v.probe->setStatus(Permission::Calendars, PermissionStatus::Denied);
@@ -473,9 +475,11 @@ private Q_SLOTS:
         QTRY_VERIFY(v.shown(u"orv.onboarding.permission.screenRecording.granted"_s));
         QVERIFY(!v.shown(u"orv.onboarding.permission.screenRecording.button"_s));
 
-        const int before = v.probe->totalProbeCount();
-        v.click(u"orv.onboarding.permission.calendars.button"_s);
-        QCOMPARE(v.probe->totalProbeCount(), before + 7);
+        QVERIFY(!v.shown(u"orv.onboarding.permission.calendars.button"_s));
+        QVERIFY(!v.shown(u"orv.onboarding.permission.calendars.granted"_s));
+        QCOMPARE(v.text(u"orv.onboarding.permission.calendars.hint"_s),
+                 u"Orv can't read ~/.calendars. Make it readable, then re-check."_s);
+        QVERIFY(!v.shown(u"orv.onboarding.permission.screenRecording.hint"_s));
         QCOMPARE(v.probe->requests().size(), 1);
     }
 

@@ -272,8 +272,8 @@ private Q_SLOTS:
             previousY = y;
         }
         QCOMPARE(f.text(u"orv.permissionsPane.note"_s),
-                 u"Permissions are the desktop's and persist across launches. Re-check from "
-                 u"this pane if you change them in the desktop's settings."_s);
+                 u"Permissions are what your X session and folders allow Orv. Re-check from "
+                 u"this pane after you change them."_s);
     }
 
     // Coming on screen probes all seven once; the header's Refresh and any
@@ -307,27 +307,32 @@ private Q_SLOTS:
         QVERIFY(!f.shown(u"orv.permission.contacts.hint"_s));
     }
 
-    // "Retry" asks for the permission and leaves the answer to the service;
-    // "Open Settings" probes again at once and later.
+    // "Retry" asks for the permission and leaves the answer to the service.
+    // A row only the user can change by hand (refused, or settings-only and
+    // missing) offers no button that would only probe again: it says what
+    // to change, and its re-check icon probes.
     void theStatusButtonsActThroughTheService() {
         Fixture f;
         f.probe->setStatusAfterRequest(Permission::InputMonitoring, PermissionStatus::Granted);
+        f.probe->setStatus(Permission::Contacts, PermissionStatus::Denied);
         QVERIFY2(f.loadPermissions(), qPrintable(f.view->errors()));
         f.click(u"orv.permission.inputMonitoring.button"_s);
         QTRY_COMPARE(f.probe->requests(), QList<Permission>{Permission::InputMonitoring});
         QTRY_COMPARE(f.text(u"orv.permission.inputMonitoring.badge.label"_s), u"Granted"_s);
 
-        const int before = f.probe->totalProbeCount();
-        const LogCapture log;
-        f.click(u"orv.permission.accessibility.button"_s);
-        QCOMPARE(f.probe->totalProbeCount(), before + 7);
+        QCOMPARE(f.text(u"orv.permission.contacts.badge.label"_s), u"Denied"_s);
+        QVERIFY(!f.shown(u"orv.permission.contacts.button"_s));
+        QCOMPARE(f.text(u"orv.permission.contacts.hint"_s),
+                 u"Orv can't read ~/.contacts. Make it readable, then re-check."_s);
+        QVERIFY(!f.shown(u"orv.permission.accessibility.button"_s));
+        QCOMPARE(f.text(u"orv.permission.accessibility.hint"_s),
+                 u"Needs an X11 session with the XTEST extension; re-check after changing it."_s);
+
+        f.probe->setStatus(Permission::Contacts, PermissionStatus::Granted);
+        f.click(u"orv.permission.contacts.recheck"_s);
+        QCOMPARE(f.text(u"orv.permission.contacts.badge.label"_s), u"Granted"_s);
+        QVERIFY(!f.shown(u"orv.permission.contacts.hint"_s));
         QCOMPARE(f.probe->requests().size(), 1);
-        QCOMPARE(log.lines(), QStringList{u"orv: no settings page to open for the accessibility "
-                                          u"permission; probing it again"_s});
-        f.clock.advance(std::chrono::seconds(1));
-        QTRY_COMPARE(f.probe->totalProbeCount(), before + 14);
-        f.clock.advance(std::chrono::seconds(2));
-        QTRY_COMPARE(f.probe->totalProbeCount(), before + 21);
     }
 
     // The section, its three rows in order with the stored combinations, and

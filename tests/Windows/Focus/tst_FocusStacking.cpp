@@ -219,11 +219,6 @@ private Q_SLOTS:
     // it; a new blur strength, as its Blur slider sets, changes what the
     // glass shows around a dark window under it.
     void orvsOwnWindowShowsOverTheGlass() {
-        // About one start in four on an idle server, the panel mapped after
-        // entry is never restacked above the glass: a window-list change is
-        // missed between the watcher's reads. Skipped until that race is
-        // mended, so the suite stays a trustworthy signal meanwhile.
-        QSKIP("a panel mapped during focus mode is sometimes left under the glass");
         StackingDesktop desktop;
         QVERIFY(desktop.backdrop.waitUntilMapped());
         TestWindows covered({u"covered"_qs, u"Covered"_qs, u"--color"_qs, u"#202020"_qs,
