@@ -449,6 +449,43 @@ private Q_SLOTS:
         QCOMPARE(titles(), QStringList{u"Beta"_s});
     }
 
+    // The folders are watched: the revision stays while nothing changes, and
+    // moves when a file is added, removed or written (even to the same size
+    // and time), after which the store answers with the change.
+    void revisionMovesWhenACalendarChanges() {
+        const QString path = root() + u"/work/a.ics"_s;
+        QVERIFY(writeFile(path, oneEvent("a", "Alpha", "20260102T100000Z")));
+        VdirCalendarStore store(root());
+        const auto titles = [&store] {
+            QStringList found;
+            for (const CalendarStoreEvent& event :
+                 QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))))
+                found << event.title.value_or(QString());
+            return found;
+        };
+        const quint64 first = QCoro::waitFor(store.revision());
+        QCOMPARE(titles(), QStringList{u"Alpha"_s});
+        QCOMPARE(QCoro::waitFor(store.revision()), first);
+
+        QVERIFY(writeFile(root() + u"/work/b.ics"_s, oneEvent("b", "Beta", "20260103T100000Z")));
+        const quint64 added = QCoro::waitFor(store.revision());
+        QVERIFY(added != first);
+        QCOMPARE(titles(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QVERIFY(writeFile(path, oneEvent("a", "Omega", "20260102T100000Z")));
+        const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        const quint64 written = QCoro::waitFor(store.revision());
+        QVERIFY(written != added);
+        QCOMPARE(titles(), (QStringList{u"Omega"_s, u"Beta"_s}));
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QCoro::waitFor(store.revision()) != written);
+        QCOMPARE(titles(), QStringList{u"Beta"_s});
+    }
+
     // Files synced from one server repeat their VTIMEZONE blocks; a block
     // seen before is not read again but its zone still places the file's
     // times, in the file's order among its other definitions. A zone that
