@@ -2,14 +2,19 @@
 // Saving and loading the usage store, the store that grows with every result
 // the user runs: 10,000 and 100,000 keys, fitted to n log n.
 //
-// Save is what the writer thread does for one save: encode the records, write
-// the bytes to a temporary file, flush it to the disk and rename it over the
-// file. Encode is the same without the disk, DiskWrite the disk without the
-// encoding. Load is what the store does at start: read the file and its
-// records straight from the bytes; LoadParsed reads them through the JSON
-// parser, as any file not in the writer's compact form is read.
+// Save is what the writer thread did for one save before saves kept their
+// encoded records: encode every record, write the bytes to a temporary file,
+// flush it to the disk and rename it over the file. Encode is the same
+// without the disk, DiskWrite the disk without the encoding. SaveAfterUse is
+// a save as the store makes it now, after one use (every other one a new
+// key): the changed record encoded into the members the saves before kept,
+// the file joined in a reused buffer and written as Save writes it;
+// EncodeAfterUse the same without the disk. Load is what the store does at start: read the file and
+// its records straight from the bytes; LoadParsed reads them through the JSON parser, as any file
+// not in the writer's compact form is read.
 
 #include "Core/Search/UsageCodec.h"
+#include "Core/Search/UsageFileEncoder.h"
 #include "Core/Storage/AtomicFile.h"
 #include "Core/Storage/Json.h"
 
@@ -63,6 +68,47 @@ void BM_UsageSave(benchmark::State& state) {
     }
     state.counters["bytes"] = double(QFile(path).size());
     state.SetComplexityN(state.range(0));
+}
+
+// One use of a result after another, each saved as the store saves it.
+void saveAfterUse(benchmark::State& state, bool toDisk) {
+    Orv::UsageCodec::Stats stats = makeStats(state.range(0));
+    const QStringList keys = stats.keys();
+    const QTemporaryDir folder;
+    const QString path = folder.path() + u"/usage.json"_s;
+    Orv::UsageFileEncoder encoder;
+    quint64 generation = 0;
+    if (!encoder.write(stats, generation, Orv::Json::Format::Compact)) {
+        state.SkipWithError("the first encoding failed");
+        return;
+    }
+    qint64 use = 0;
+    for (auto _ : state) {
+        ++use;
+        const QString key =
+            use % 2 == 0 ? keys.at(use % keys.size()) : u"orv.apps.new-"_s + QString::number(use);
+        Orv::UsageRecord& record = stats[key];
+        record.count += 1;
+        record.lastUsed = Orv::Json::fromReferenceSeconds(788950800.0 + double(use));
+        encoder.markChanged(key, ++generation);
+        const std::optional<QByteArray> bytes =
+            encoder.write(stats, generation, Orv::Json::Format::Compact);
+        if (!bytes || (toDisk && Orv::AtomicFile::write(path, *bytes))) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    if (toDisk)
+        state.counters["bytes"] = double(QFile(path).size());
+}
+
+void BM_UsageSaveAfterUse(benchmark::State& state) {
+    saveAfterUse(state, true);
+}
+
+void BM_UsageEncodeAfterUse(benchmark::State& state) {
+    saveAfterUse(state, false);
 }
 
 // The store's read: the bytes read straight when they are in the compact form
@@ -131,6 +177,8 @@ BENCHMARK(BM_UsageSave)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_UsageSaveAfterUse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsageEncodeAfterUse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsageDiskWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsageLoad)
     ->Arg(10000)

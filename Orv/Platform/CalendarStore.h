@@ -23,6 +23,13 @@ public:
     virtual QCoro::Task<QList<CalendarStoreEvent>> eventsOverlapping(QDateTime from,
                                                                      QDateTime to) = 0;
 
+    /// A number that moves whenever a query may answer differently than
+    /// before for the same window: the calendars changed, or the store was
+    /// reset. While it stays, an answer already given still holds, so a
+    /// reader may keep it. Cheap: it looks for changes without reading a
+    /// calendar.
+    virtual QCoro::Task<quint64> revision() = 0;
+
     /// Forgets what the store knows about its calendars, so the next query
     /// sees access granted and changes made meanwhile. Returns at once; a
     /// query asked afterwards runs against the fresh state.

@@ -1,23 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The agenda of the next seven days over a generated vdir of 2,000 events in
-// four collections, one .ics file each with its VTIMEZONE: 200 weekly
+// The agenda of the next seven days over a generated vdir of 10,000 events in
+// four collections, one .ics file each with its VTIMEZONE: 1,000 weekly
 // meetings that began years ago, each with two EXDATE exceptions and a moved
-// occurrence, and 1,800 single events spread over two years around now.
+// occurrence, and 9,000 single events spread over two years around now.
 //
 // - LibicalParse: libical's own parse of every file (icalparser_parse_string
 //   on bytes already in memory), the floor for a cold query;
 // - ReadFiles: reading every file's bytes, which a cold query adds to it;
 // - Cold: a fresh store lists, reads, parses and lays out every file;
-// - Warm: the same store asked again, as each keystroke does;
+// - Warm: the same service asked again, answering from the occurrences it
+//   keeps;
 // - AfterReset: warm, after the reset the launcher makes when it comes back
-//   (the folders are listed and every file's size and time checked again).
+//   (the folders are listed and every file's size and time checked again,
+//   and every rule followed again);
+// - Keystroke (Mode, Root): the provider's search for each text a user types
+//   into the Calendar mode ("E", "Ev" … "Event 12") and at the root ("n" …
+//   "next meeting", which asks for the next meeting), one keystroke an
+//   iteration, the store warm; "p50_ms", "p95_ms" and "max_ms" over them;
+// - KeystrokeUncached (Mode, Root): the same with a provider made afresh for
+//   each keystroke, so nothing it kept helps: every keystroke follows every
+//   rule again, as each one did before the provider kept them.
 // Cold's CPU time is the whole process's, the worker's included. Cold also
 // reports `main_gap_ms`, the longest the main thread's event loop went
 // without turning while the query ran: the main thread only waits.
 
 #include "../FixedSeedRandom.h"
 #include "../MainLoopGap.h"
+#include "../PublishFigures.h"
+#include "Core/Search/SearchQuery.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/VdirCalendarStore.h"
 #include "ReadVdirFiles.h"
@@ -25,12 +37,15 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -65,13 +80,15 @@ QByteArray calendar(const QByteArray& events) {
            "END:VCALENDAR\r\n";
 }
 
+constexpr int eventCount = 10'000;
+
 struct Vdir {
     QTemporaryDir root;
     QList<QByteArray> files;
 
     Vdir() {
         Orv::Bench::FixedSeedRandom random;
-        for (int n = 0; n < 2000; ++n) {
+        for (int n = 0; n < eventCount; ++n) {
             const QByteArray uid = "event-" + QByteArray::number(n) + "@example.org";
             QByteArray text;
             if (n % 10 == 0) {
@@ -159,6 +176,57 @@ void BM_EventsForwardAfterReset(benchmark::State& state) {
     }
 }
 
+// The texts typed, one keystroke each, over and over.
+const QStringList modeKeystrokes{u"E"_s,       u"Ev"_s,     u"Eve"_s,     u"Even"_s,
+                                 u"Event"_s,   u"Event "_s, u"Event 1"_s, u"Event 12"_s,
+                                 u"Event 1"_s, u"Event "_s, u"Event"_s,   u""_s};
+const QStringList rootKeystrokes{u"n"_s,     u"ne"_s,     u"nex"_s,      u"next"_s,
+                                 u"next "_s, u"next m"_s, u"next mee"_s, u"next meeting"_s};
+
+// Times each keystroke's search; `fresh` makes a provider for each one.
+void keystrokes(benchmark::State& state, const QStringList& typed, bool inMode, bool fresh) {
+    Orv::FakeClock clock(now);
+    Orv::VdirCalendarStore store(vdir->root.path());
+    auto provider = std::make_unique<Orv::CalendarProvider>(store, clock);
+    agenda(provider->service());
+    std::vector<double> samples;
+    qsizetype rows = 0;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        if (fresh)
+            provider = std::make_unique<Orv::CalendarProvider>(store, clock);
+        const QString text = typed.at(next++ % typed.size());
+        QElapsedTimer timer;
+        timer.start();
+        const Orv::SearchResultList results = QCoro::waitFor(provider->search(
+            inMode ? Orv::SearchQuery(text, provider->mode()) : Orv::SearchQuery(text)));
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e3);
+        rows = std::max(rows, results.size());
+    }
+    state.counters["p50_ms"] = Orv::Bench::percentile(samples, 0.5);
+    state.counters["p95_ms"] = Orv::Bench::percentile(samples, 0.95);
+    state.counters["max_ms"] = Orv::Bench::percentile(samples, 1.0);
+    state.counters["rows"] = double(rows);
+}
+
+void BM_KeystrokeMode(benchmark::State& state) {
+    keystrokes(state, modeKeystrokes, true, false);
+}
+
+void BM_KeystrokeRoot(benchmark::State& state) {
+    keystrokes(state, rootKeystrokes, false, false);
+}
+
+void BM_KeystrokeUncachedMode(benchmark::State& state) {
+    keystrokes(state, modeKeystrokes, true, true);
+}
+
+void BM_KeystrokeUncachedRoot(benchmark::State& state) {
+    keystrokes(state, rootKeystrokes, false, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_LibicalParse)->Unit(benchmark::kMillisecond);
@@ -171,6 +239,10 @@ BENCHMARK(BM_EventsForwardCold)
     ->UseRealTime();
 BENCHMARK(BM_EventsForwardWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventsForwardAfterReset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(240);
+BENCHMARK(BM_KeystrokeRoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(240);
+BENCHMARK(BM_KeystrokeUncachedMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+BENCHMARK(BM_KeystrokeUncachedRoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Search/UsageCodec.h"
+#include "Core/Search/UsageFileEncoder.h"
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Storage/Json.h"
 #include "Core/Storage/StoreFolder.h"
+#include "Core/Storage/StorePersistenceQueue.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
@@ -12,9 +14,11 @@
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 using Orv::Testing::finishTurnAndWrites;
 using Orv::Testing::readFileBytes;
+using Orv::Testing::runPostedEvents;
 using Orv::Testing::writeFileBytes;
 
 namespace {
@@ -75,6 +79,75 @@ private Q_SLOTS:
         }
         Orv::UsageRecorder reread(clock);
         QCOMPARE(reread.stats().value(key), (Orv::UsageRecord{2, clock.now()}));
+    }
+
+    // A save encodes only the records that changed, into the members kept
+    // from the saves before: the file holds exactly what the whole value
+    // written afresh gives, after each turn and after writes that waited
+    // and were merged.
+    void saves_writeWhatTheWholeValueGives() {
+        Orv::FakeClock clock;
+        QVERIFY(writeFileBytes(
+            usagePath(), *Orv::UsageCodec::write({{u"orv.m"_s, {3, clock.now().addDays(-2)}},
+                                                  {u"orv.apps.b"_s, {1, clock.now().addDays(-1)}}},
+                                                 Orv::Json::Format::Compact)));
+        Orv::UsageRecorder recorder(clock);
+        QCOMPARE(recorder.stats().size(), 2);
+        const auto fileHoldsTheValue = [&recorder] {
+            return readFileBytes(usagePath()) ==
+                   *Orv::UsageCodec::write(recorder.stats(), Orv::Json::Format::Compact);
+        };
+        const QList<QStringList> turns{
+            {u"orv.m"_s},
+            {u"orv.a"_s, u"orv.z"_s, u"orv.m"_s},
+            {u"orv.apps.b"_s, u"orv.apps.b2"_s, u"orv.apps."_s},
+            {u"orv.\\\"quoted\u0001\\u0001"_s + QChar(0x7), u"orv.caf\u00e9"_s},
+            {u"orv.\U0001F600"_s, u"orv.\uFFFD"_s, QStringView(u"orv.\xD800").toString(),
+             u"orv.m"_s}};
+        for (const QStringList& keys : turns) {
+            clock.advance(1500ms);
+            for (const QString& key : keys)
+                recorder.recordUsage(key);
+            finishTurnAndWrites();
+            QVERIFY2(fileHoldsTheValue(), qPrintable(keys.join(u' ')));
+        }
+        // Writes held back: each turn's replaces the one still waiting.
+        Orv::StorePersistenceQueue::shared().setHeldForTesting(true);
+        for (const QString& key : {u"orv.0"_s, u"orv.m"_s, u"orv.zz"_s, u"orv.a"_s}) {
+            clock.advance(1s);
+            recorder.recordUsage(key);
+            runPostedEvents();
+        }
+        Orv::StorePersistenceQueue::shared().setHeldForTesting(false);
+        finishTurnAndWrites();
+        QVERIFY(fileHoldsTheValue());
+        QCOMPARE(Orv::UsageRecorder(clock).stats(), recorder.stats());
+    }
+
+    // A write takes the changes of its own value and those before it; a
+    // change made after its value was taken waits for the next write.
+    void encoder_writesEachValueAsItWas() {
+        const QDateTime at(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+        const Orv::UsageCodec::Stats first{{u"a"_s, {1, at}}, {u"c"_s, {1, at}}};
+        Orv::UsageCodec::Stats second = first;
+        second[u"b"_s] = {1, at.addSecs(1)};
+        Orv::UsageCodec::Stats third = second;
+        third[u"a"_s] = {2, at.addSecs(2)};
+        third[u"d"_s] = {1, at.addSecs(2)};
+        const auto compact = [](const Orv::UsageCodec::Stats& stats) {
+            return Orv::UsageCodec::write(stats, Orv::Json::Format::Compact);
+        };
+
+        Orv::UsageFileEncoder encoder;
+        QCOMPARE(encoder.write(first, 0, Orv::Json::Format::Compact), compact(first));
+        encoder.markChanged(u"b"_s, 1);
+        encoder.markChanged(u"a"_s, 2);
+        encoder.markChanged(u"d"_s, 2);
+        QCOMPARE(encoder.write(second, 1, Orv::Json::Format::Compact), compact(second));
+        QCOMPARE(encoder.write(third, 2, Orv::Json::Format::Compact), compact(third));
+        QCOMPARE(encoder.write(third, 2, Orv::Json::Format::Pretty),
+                 Orv::UsageCodec::write(third, Orv::Json::Format::Pretty));
+        QCOMPARE(encoder.write(third, 2, Orv::Json::Format::Compact), compact(third));
     }
 
     // The file is written record by record without building JSON objects;

@@ -36,15 +36,19 @@ bool isMarked(const QStringList& targets) {
 }
 
 /// The image targets other than PNG that Qt can decode, in the owner's order.
-QStringList decodableImageTargets(const QStringList& targets) {
-    const QList<QByteArray> supported = QImageReader::supportedMimeTypes();
-    QStringList decodable;
-    for (const QString& target : targets) {
-        if (target.startsWith("image/"_L1) && target != pngTarget &&
-            supported.contains(target.toLatin1()))
-            decodable.append(target);
-    }
-    return decodable;
+/// Qt's list of them loads every image plugin the first time it is asked,
+/// which takes tens of milliseconds: it is asked off the main thread, and
+/// only for a copy that offers such a target (a text copy never does).
+QCoro::Task<QStringList> decodableImageTargets(QStringList targets) {
+    targets.removeIf([](const QString& target) {
+        return !target.startsWith("image/"_L1) || target == pngTarget;
+    });
+    if (targets.isEmpty())
+        co_return targets;
+    const QList<QByteArray> supported =
+        co_await QtConcurrent::run(&QImageReader::supportedMimeTypes);
+    targets.removeIf([&](const QString& target) { return !supported.contains(target.toLatin1()); });
+    co_return targets;
 }
 
 ClipboardEntry newEntry(ClipboardEntry::Kind kind, Clock& clock) {
@@ -75,7 +79,8 @@ QCoro::Task<ImageRead> readImagePng(Clipboard& clipboard, QStringList targets) {
         if (ClipboardImageFiles::isPng(*png))
             co_return ImageRead{Step::Done, std::move(png)};
     }
-    for (const QString& target : decodableImageTargets(targets)) {
+    const QStringList decodable = co_await decodableImageTargets(targets);
+    for (const QString& target : decodable) {
         const std::optional<QByteArray> data =
             co_await clipboard.data(Selection::Clipboard, target);
         if (!data)

@@ -21,9 +21,16 @@ void UsageRecorder::recordUsage(const QString& key) {
     if (record.count < std::numeric_limits<qint64>::max())
         record.count += 1;
     record.lastUsed = m_clock.now();
+    m_encoder->markChanged(key, ++m_generation);
     setValue(std::move(stats));
     Q_EMIT statsChanged();
     save();
+}
+
+JsonFileStore::Snapshot UsageRecorder::snapshot() const {
+    return [stats = stats(), generation = m_generation, encoder = m_encoder](Json::Format format) {
+        return encoder->write(stats, generation, format);
+    };
 }
 
 } // namespace Orv

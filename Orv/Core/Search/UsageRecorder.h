@@ -2,10 +2,13 @@
 #pragma once
 
 #include "Core/Search/UsageCodec.h"
+#include "Core/Search/UsageFileEncoder.h"
 #include "Core/Search/UsageRecord.h"
 #include "Core/Storage/JsonValueStore.h"
 
 #include <QHash>
+
+#include <memory>
 
 namespace Orv {
 
@@ -16,7 +19,10 @@ class Clock;
 ///
 /// Kept in "usage.json" in the store folder: one line, sorted keys, no
 /// whitespace, each key mapping to a `UsageRecord`. A file with any record it
-/// cannot read counts as empty. Records only grow. Main thread only.
+/// cannot read counts as empty. Records only grow. A save encodes only the
+/// records changed since the last one (`UsageFileEncoder`): a file of a
+/// hundred thousand keys is not sorted and written from scratch for each use.
+/// Main thread only.
 class UsageRecorder final : public JsonValueStore<QHash<QString, UsageRecord>> {
     Q_OBJECT
 
@@ -40,7 +46,13 @@ Q_SIGNALS:
     void statsChanged();
 
 private:
+    Snapshot snapshot() const override;
+
     Clock& m_clock;
+    /// Moves with every change, numbering the values the encoder is given.
+    quint64 m_generation = 0;
+    // Shared with the writes on the writer thread.
+    std::shared_ptr<UsageFileEncoder> m_encoder = std::make_shared<UsageFileEncoder>();
 };
 
 } // namespace Orv

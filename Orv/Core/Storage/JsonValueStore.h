@@ -77,7 +77,9 @@ protected:
         return true;
     }
 
-    Snapshot snapshot() const final {
+    /// The value and the codec's `write` or `encode`; a store that can
+    /// write its file faster than from the whole value gives its own.
+    Snapshot snapshot() const override {
         return [value = m_value, codec = m_codec](Json::Format format) {
             return codec.write ? codec.write(value, format)
                                : Json::encode(codec.encode(value), format);

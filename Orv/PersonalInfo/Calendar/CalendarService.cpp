@@ -43,7 +43,7 @@ QCoro::Task<std::optional<NextMeetingSnapshot>> CalendarService::nextMeeting() {
         co_return std::nullopt;
     const QDateTime now = m_clock.now();
     QCoro::Task<QList<CalendarStoreEvent>> fetching =
-        m_store.eventsOverlapping(now, now.addSecs(nextMeetingWindowSeconds));
+        eventsOverlapping(now, now.addSecs(nextMeetingWindowSeconds));
     QList<CalendarStoreEvent> events = co_await std::move(fetching);
     events.removeIf([](const CalendarStoreEvent& event) { return event.isAllDay; });
     sortByStart(events);
@@ -61,7 +61,7 @@ QCoro::Task<QList<CalendarEventSnapshot>> CalendarService::eventsForward(int day
     // The same time of day on the local date `days` ahead, across a change
     // of daylight-saving time too; handed on as an instant.
     const QDateTime end = now.toLocalTime().addDays(days).toUTC();
-    QCoro::Task<QList<CalendarStoreEvent>> fetching = m_store.eventsOverlapping(now, end);
+    QCoro::Task<QList<CalendarStoreEvent>> fetching = eventsOverlapping(now, end);
     QList<CalendarStoreEvent> events = co_await std::move(fetching);
     events.removeIf([&now](const CalendarStoreEvent& event) { return event.end <= now; });
     sortByStart(events);
@@ -78,7 +78,43 @@ QCoro::Task<QList<CalendarEventSnapshot>> CalendarService::eventsForward(int day
     co_return snapshots;
 }
 
+QCoro::Task<QList<CalendarStoreEvent>> CalendarService::eventsOverlapping(QDateTime from,
+                                                                          QDateTime to) {
+    // Nothing of `this` is touched after a wait: the service may be gone by then.
+    const std::shared_ptr<std::optional<KeptOccurrences>> kept = m_kept;
+    CalendarStore& store = m_store;
+    const QDate today = m_clock.now().toLocalTime().date();
+    QCoro::Task<quint64> checking = store.revision();
+    const quint64 revision = co_await std::move(checking);
+    const bool current = *kept && (*kept)->day == today && (*kept)->revision == revision;
+    QList<CalendarStoreEvent> occurrences;
+    if (current && from >= (*kept)->from && to <= (*kept)->to) {
+        occurrences = (*kept)->events;
+    } else {
+        // Whole local days, so that the windows asked later today fall inside.
+        KeptOccurrences fetched{today,
+                                std::min(from, today.startOfDay().toUTC()),
+                                to.toLocalTime().date().addDays(1).startOfDay().toUTC(),
+                                revision,
+                                {}};
+        if (current)
+            fetched.to = std::max(fetched.to, (*kept)->to);
+        QCoro::Task<QList<CalendarStoreEvent>> fetching =
+            store.eventsOverlapping(fetched.from, fetched.to);
+        fetched.events = co_await std::move(fetching);
+        occurrences = fetched.events;
+        *kept = std::move(fetched);
+    }
+    QList<CalendarStoreEvent> events;
+    for (const CalendarStoreEvent& event : std::as_const(occurrences)) {
+        if (event.overlaps(from, to))
+            events.append(event);
+    }
+    co_return events;
+}
+
 void CalendarService::resetStore() {
+    m_kept->reset();
     m_store.resetStore();
 }
 

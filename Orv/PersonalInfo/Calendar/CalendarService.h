@@ -3,23 +3,31 @@
 
 #include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
 #include "PersonalInfo/Calendar/NextMeetingSnapshot.h"
+#include "Platform/CalendarStoreEvent.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace Orv {
 
 class CalendarStore;
 class Clock;
-struct CalendarStoreEvent;
 
 /// The launcher's reader of the user's calendars: the next meeting to join
 /// and the agenda of the coming days, as plain snapshots. Without granted
 /// access both answer nothing at once and the store is not asked. The store
 /// reads off the main thread; this class only waits for it. Every "now" comes
 /// from the clock. Main thread only.
+///
+/// Following every repeat rule of every calendar takes long, so the service
+/// keeps the occurrences of whole local days from today's start to past the
+/// last window asked, and answers each query from them while the day and the
+/// store's revision stay (a keystroke filters them); it asks the store again
+/// after midnight, when the calendars changed or the store was reset, and
+/// for a window reaching further.
 class CalendarService {
 public:
     /// `store` and `clock` outlive the service.
@@ -50,8 +58,25 @@ public:
     static CalendarEventSnapshot eventSnapshot(const CalendarStoreEvent& event);
 
 private:
+    /// The occurrences the store gave for [from, to), in its order, while
+    /// it was at `revision` and the local date was `day`.
+    struct KeptOccurrences {
+        QDate day;
+        QDateTime from;
+        QDateTime to;
+        quint64 revision = 0;
+        QList<CalendarStoreEvent> events;
+    };
+
+    /// Every occurrence that overlaps [from, to), in the store's order, as
+    /// the store would answer it; from the kept ones where they hold.
+    QCoro::Task<QList<CalendarStoreEvent>> eventsOverlapping(QDateTime from, QDateTime to);
+
     CalendarStore& m_store;
     Clock& m_clock;
+    // Shared with the queries under way, which may outlive the service.
+    std::shared_ptr<std::optional<KeptOccurrences>> m_kept =
+        std::make_shared<std::optional<KeptOccurrences>>();
 };
 
 } // namespace Orv

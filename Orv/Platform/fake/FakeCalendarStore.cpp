@@ -23,6 +23,10 @@ QCoro::Task<QList<CalendarStoreEvent>> FakeCalendarStore::eventsOverlapping(QDat
     co_return found;
 }
 
+QCoro::Task<quint64> FakeCalendarStore::revision() {
+    co_return m_revision;
+}
+
 void FakeCalendarStore::release() {
     m_held = false;
     Q_EMIT released();

@@ -10,9 +10,9 @@
 namespace Orv {
 
 /// An in-memory calendar store for tests: it answers from a list of events,
-/// keeping those that overlap the window asked for, in the list's order. It
-/// starts granted. While held, queries wait until `release`, like a slow
-/// store would. Main thread only.
+/// keeping those that overlap the window asked for, in the list's order; its
+/// revision moves with every `setEvents` and reset. It starts granted. While held, queries wait
+/// until `release`, like a slow store would. Main thread only.
 class FakeCalendarStore final : public QObject, public CalendarStore {
     Q_OBJECT
 
@@ -26,10 +26,21 @@ public:
 
     PermissionStatus accessStatus() const override { return m_status; }
     QCoro::Task<QList<CalendarStoreEvent>> eventsOverlapping(QDateTime from, QDateTime to) override;
-    void resetStore() override { ++m_resetCount; }
+    QCoro::Task<quint64> revision() override;
+    void resetStore() override {
+        ++m_resetCount;
+        ++m_revision;
+    }
 
     void setAccessStatus(PermissionStatus status) { m_status = status; }
-    void setEvents(QList<CalendarStoreEvent> events) { m_events = std::move(events); }
+    /// The calendars' events from now on: a change, as the revision tells.
+    void setEvents(QList<CalendarStoreEvent> events) {
+        m_events = std::move(events);
+        ++m_revision;
+    }
+    /// Replaces the events without moving the revision: what a store that
+    /// has not yet seen a change gives a query.
+    void setEventsUnannounced(QList<CalendarStoreEvent> events) { m_events = std::move(events); }
 
     /// Holds every query from now on until `release`.
     void hold() { m_held = true; }
@@ -48,6 +59,7 @@ private:
     QList<CalendarStoreEvent> m_events;
     QList<Window> m_queries;
     int m_resetCount = 0;
+    quint64 m_revision = 0;
     bool m_held = false;
 };
 

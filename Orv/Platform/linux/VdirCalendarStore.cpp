@@ -2,6 +2,7 @@
 #include "Platform/linux/VdirCalendarStore.h"
 
 #include "Platform/linux/CalendarLogging.h"
+#include "Platform/linux/FolderChangeWatch.h"
 #include "Platform/linux/IcalCalendarFile.h"
 #include "Platform/linux/IcalOccurrences.h"
 #include "Platform/linux/IcalTimeZones.h"
@@ -22,9 +23,35 @@ public:
 
     void list() {
         m_collections = listVdirCollections(m_root, u"ics"_s);
+        m_watched = watchVdirCollections(m_watch, m_root, m_collections);
+        if (!m_watched) {
+            // The folders were not all watched while they were listed: the
+            // listing made now that they are holds any change made meanwhile.
+            m_collections = listVdirCollections(m_root, u"ics"_s);
+            m_watched = watchVdirCollections(m_watch, m_root, m_collections);
+        }
         m_files.keepOnly(m_collections);
         m_zones.dropUnused();
         m_listed = true;
+        ++m_revision;
+    }
+
+    quint64 revision() {
+        // Without a watch that vouches for the folders, changes are seen
+        // when the store is reset, as a listing of every file each time
+        // would cost as much as the query it spares.
+        if (!m_listed) {
+            list();
+            return m_revision;
+        }
+        QSet<QString> touched;
+        if (m_watched && m_watch.takeChanges(&touched)) {
+            // A file written in place may keep its size and time: read it again.
+            for (const QString& path : std::as_const(touched))
+                m_files.forget(path);
+            list();
+        }
+        return m_revision;
     }
 
     QList<CalendarStoreEvent> eventsOverlapping(const QDateTime& from, const QDateTime& to) {
@@ -88,6 +115,10 @@ private:
     const QString m_root;
     const IcalOccurrences::SteadyTime m_now;
     bool m_listed = false;
+    quint64 m_revision = 0;
+    FolderChangeWatch m_watch;
+    /// Whether `m_watch` vouches for the last listing.
+    bool m_watched = false;
     QList<VdirCollection> m_collections;
     IcalTimeZones m_zones;
     VdirFileCache<IcalCalendarFile> m_files;
@@ -109,6 +140,11 @@ QCoro::Task<QList<CalendarStoreEvent>> VdirCalendarStore::eventsOverlapping(QDat
     QCoro::Task<QList<CalendarStoreEvent>> reading =
         m_worker.run([index = m_index, from, to] { return index->eventsOverlapping(from, to); });
     co_return co_await std::move(reading);
+}
+
+QCoro::Task<quint64> VdirCalendarStore::revision() {
+    QCoro::Task<quint64> checking = m_worker.run([index = m_index] { return index->revision(); });
+    co_return co_await std::move(checking);
 }
 
 void VdirCalendarStore::resetStore() {

@@ -18,7 +18,9 @@ namespace Orv {
 /// Every file is read on one worker thread of the store's own, in the order
 /// the queries come; a file is parsed again only when its size or time of
 /// change differs. The folders are listed on the first query and again after
-/// `resetStore`. The main thread only waits. Each rule of an event is
+/// `resetStore`, and watched: `revision` lists them again when they changed.
+/// Where the watch cannot vouch for them (links, a network mount) changes are
+/// seen after `resetStore` only. The main thread only waits. Each rule of an event is
 /// followed for a bounded number of steps and a few milliseconds of `now`, a
 /// monotonic time read on the worker. Main thread only.
 class VdirCalendarStore final : public CalendarStore {
@@ -30,6 +32,7 @@ public:
 
     PermissionStatus accessStatus() const override;
     QCoro::Task<QList<CalendarStoreEvent>> eventsOverlapping(QDateTime from, QDateTime to) override;
+    QCoro::Task<quint64> revision() override;
     void resetStore() override;
 
 private:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/VdirCollections.h"
 
+#include "Platform/linux/FolderChangeWatch.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -94,6 +96,18 @@ QList<VdirCollection> listVdirCollections(const QString& root, const QString& ex
         collections.append(std::move(collection));
     }
     return collections;
+}
+
+bool watchVdirCollections(FolderChangeWatch& watch, const QString& root,
+                          const QList<VdirCollection>& collections) {
+    QStringList folders{root};
+    bool hasLinks = false;
+    for (const VdirCollection& collection : collections) {
+        // Spelled as the listing spells its items' paths, which the watch names.
+        folders << root + u'/' + collection.name;
+        hasLinks = hasLinks || collection.hasLinks;
+    }
+    return watch.watch(folders) && !hasLinks;
 }
 
 qint64 vdirModifiedTime(const QString& path) {

@@ -10,6 +10,8 @@
 
 namespace Orv {
 
+class FolderChangeWatch;
+
 /// The largest item file a reader takes: anything bigger is not a calendar
 /// entry or a contact card but a mistake, or an attack.
 inline constexpr qint64 vdirItemSizeLimit = 16 * 1024 * 1024;
@@ -42,6 +44,14 @@ struct VdirCollection {
 /// and folders are left out; a missing or unreadable root lists nothing.
 /// Any thread; touches only the file system.
 QList<VdirCollection> listVdirCollections(const QString& root, const QString& extension);
+
+/// Makes `watch` watch `root` and the folder of each of `collections`, as
+/// listed from it. True when the watch vouches for that listing from now on:
+/// it watched every one of those folders before the listing was made (so it
+/// saw every change since), and no item is a link whose target could change
+/// unseen. Any thread that owns `watch`.
+bool watchVdirCollections(FolderChangeWatch& watch, const QString& root,
+                          const QList<VdirCollection>& collections);
 
 /// The modification time of `path` in nanoseconds since the epoch; -1 when
 /// it cannot be read. A folder's changes when an entry is added, removed or

@@ -303,14 +303,7 @@ QList<StoreReminder> VtodoReminderStore::scan() {
     if (m_index->watch) {
         // This list stands until the watch reports a change, provided it
         // watched every folder before the list was made.
-        QStringList folders{m_root};
-        bool hasLinks = false;
-        for (const VdirCollection& collection : collections) {
-            // Spelled as the listing spells its items' paths, which the watch names.
-            folders << m_root + u'/' + collection.name;
-            hasLinks = hasLinks || collection.hasLinks;
-        }
-        if (m_index->watch->watch(folders) && !hasLinks)
+        if (watchVdirCollections(*m_index->watch, m_root, collections))
             m_index->lastFound = found;
     }
     const QMutexLocker lock(&m_index->mutex);

@@ -205,6 +205,11 @@ private Q_SLOTS:
     // Load more widens the window and never narrows it; leaving the mode
     // goes back to seven days.
     void loadMore_widensUntilTheModeIsLeft() {
+        QList<CalendarStoreEvent> daily;
+        for (int day = 0; day < 30; ++day)
+            daily.append(
+                storeEvent(u"d"_s + QString::number(day), u"Daily"_s, soon().addDays(day), 15));
+        m_store->setEvents(daily);
         const quint64 generation = m_harness->model.searchGeneration();
         for (const int days : {14, 14, 7})
             QCoro::waitFor(
@@ -213,10 +218,8 @@ private Q_SLOTS:
         QVERIFY(m_harness->model.searchGeneration() > generation);
         QCoro::waitFor(
             m_harness->commands.perform({"orv.calendar.loadMore", AnyCommandArgument(21)}));
-        agendaFor(QString());
         QCOMPARE(windowDays(), 21);
         QCoro::waitFor(m_provider->didExitMode(m_provider->mode()));
-        agendaFor(QString());
         QCOMPARE(windowDays(), 7);
         // Another type of argument does nothing.
         QCoro::waitFor(
@@ -467,10 +470,12 @@ private:
         return QCoro::waitFor(m_provider->search(SearchQuery(query, m_provider->mode())));
     }
 
-    /// The days the last agenda query reached.
-    qint64 windowDays() const {
-        const FakeCalendarStore::Window& window = m_store->queries().constLast();
-        return window.from.daysTo(window.to);
+    /// The days the agenda reaches, read from the daily events it lists
+    /// (each a little after now's time of day).
+    qint64 windowDays() {
+        const QStringList listed = ids(agendaFor(QString()));
+        return std::ranges::count_if(
+            listed, [](const QString& id) { return id.startsWith(u"orv.calendar.event.d"_s); });
     }
 
     /// Lets a root search past the delay of its tier and waits for its end.

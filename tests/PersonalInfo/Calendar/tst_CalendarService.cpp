@@ -101,8 +101,10 @@ private Q_SLOTS:
             QCOMPARE(next->eventTitle, expectedTitle);
             QCOMPARE(next->url, QUrl(expectedUrl));
         }
-        QCOMPARE(m_store->queries(),
-                 (QList<FakeCalendarStore::Window>{{now, now.addSecs(86'400)}}));
+        // One query, covering the next 24 hours.
+        QCOMPARE(m_store->queries().size(), 1);
+        QVERIFY(m_store->queries().first().from <= now);
+        QVERIFY(m_store->queries().first().to >= now.addSecs(86'400));
     }
 
     void nextMeeting_carriesTitleLinkAndStart() {
@@ -185,19 +187,114 @@ private Q_SLOTS:
         QFETCH(QDateTime, at);
         QFETCH(int, days);
         QFETCH(QDateTime, expectedEnd);
+        const auto startingAt = [](const QString& id, const QDateTime& start) {
+            CalendarStoreEvent made = timed(id, 0, 10);
+            made.start = start;
+            made.end = start.addSecs(600);
+            return made;
+        };
+        m_store->setEvents({startingAt(u"inside"_s, expectedEnd.addSecs(-1)),
+                            startingAt(u"outside"_s, expectedEnd)});
+        QStringList listed;
         {
             const ScopedEnvironmentVariable timeZone("TZ", zone);
             ::tzset();
             FakeClock clock(at);
             CalendarService service(*m_store, clock);
-            QCoro::waitFor(service.eventsForward(days));
+            listed = idsOf(QCoro::waitFor(service.eventsForward(days)));
         }
         ::tzset();
+        QCOMPARE(listed, QStringList{u"inside@"_s + expectedEnd.addSecs(-1).toString(Qt::ISODate)});
+        // Instants, whatever the time zone is later.
         QCOMPARE(m_store->queries().size(), 1);
-        QCOMPARE(m_store->queries().first().from, at);
-        // An instant, whatever the time zone is later.
+        QCOMPARE(m_store->queries().first().from.timeSpec(), Qt::UTC);
         QCOMPARE(m_store->queries().first().to.timeSpec(), Qt::UTC);
-        QCOMPARE(m_store->queries().first().to, expectedEnd);
+    }
+
+    // Each keystroke asks again; while the day and the calendars stay, the
+    // occurrences the store gave the first query answer the later ones, as
+    // the store itself would answer them.
+    void laterQueriesOfTheDayReadTheKeptOccurrences_data() {
+        QTest::addColumn<int>("minutesLater");
+        QTest::addColumn<int>("days");
+        QTest::newRow("at once, a week") << 0 << 7;
+        QTest::newRow("an hour later, a week") << 60 << 7;
+        QTest::newRow("just before midnight, a week") << 14 * 60 + 59 << 7;
+        QTest::newRow("later, one day") << 300 << 1;
+    }
+
+    void laterQueriesOfTheDayReadTheKeptOccurrences() {
+        QFETCH(int, minutesLater);
+        QFETCH(int, days);
+        // Around now and the window's edges: ended, running, without a
+        // length, all-day, starting at the window's end and just before.
+        QList<CalendarStoreEvent> events;
+        for (int minutes : {-120, -61, -60, -1, 0, 1, 59, 60, 61, 180, 900, 14 * 60 + 59})
+            events << timed(u"t"_s + QString::number(minutes), minutes + minutesLater,
+                            minutes + minutesLater + 30, zoom)
+                   << timed(u"z"_s + QString::number(minutes), minutes + minutesLater,
+                            minutes + minutesLater);
+        for (int day : {0, 1, 6, 7, 8})
+            events << allDay(u"a"_s + QString::number(day), now.date().addDays(day), meet);
+        const qint64 windowMinutes = qint64(days) * 24 * 60;
+        for (qint64 minutes : {windowMinutes - 1, windowMinutes, windowMinutes + 1})
+            events << timed(u"e"_s + QString::number(minutes), minutes + minutesLater,
+                            minutes + minutesLater + 15, meet);
+        m_store->setEvents(events);
+        QCoro::waitFor(m_service->eventsForward(7));
+        QCoro::waitFor(m_service->nextMeeting());
+
+        m_clock->setNow(now.addSecs(minutesLater * 60));
+        const QList<CalendarEventSnapshot> kept = QCoro::waitFor(m_service->eventsForward(days));
+        const std::optional<NextMeetingSnapshot> keptNext =
+            QCoro::waitFor(m_service->nextMeeting());
+        QCOMPARE(m_store->queries().size(), 1);
+
+        CalendarService uncached(*m_store, *m_clock);
+        const QList<CalendarEventSnapshot> asked = QCoro::waitFor(uncached.eventsForward(days));
+        QCOMPARE(idsOf(kept), idsOf(asked));
+        QVERIFY(!kept.isEmpty());
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            QCOMPARE(kept[i].endDate, asked[i].endDate);
+            QCOMPARE(kept[i].meetingURL, asked[i].meetingURL);
+        }
+        QCOMPARE(keptNext, QCoro::waitFor(uncached.nextMeeting()));
+    }
+
+    // The kept occurrences go at local midnight, when the calendars change
+    // and when the store is reset; a window reaching further is asked for.
+    void theKeptOccurrencesAreRenewed_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("midnight") << u"midnight"_s;
+        QTest::newRow("a calendar changed") << u"changed"_s;
+        QTest::newRow("reset") << u"reset"_s;
+        QTest::newRow("a longer agenda") << u"longer"_s;
+    }
+
+    void theKeptOccurrencesAreRenewed() {
+        QFETCH(QString, change);
+        // 23:00, so that the next 24 hours lie inside the days first kept.
+        m_clock->setNow(QDateTime(now.date(), QTime(23, 0), Qt::UTC));
+        m_store->setEvents({timed(u"call"_s, 14 * 60 + 30, 16 * 60)});
+        QCOMPARE(idsOf(QCoro::waitFor(m_service->eventsForward(7))),
+                 QStringList{u"call@2026-01-01T23:30:00Z"_s});
+        int days = 1;
+        if (change == u"midnight")
+            m_clock->setNow(QDateTime(now.date().addDays(1), QTime(0, 1), Qt::UTC));
+        else if (change == u"reset")
+            m_service->resetStore();
+        else if (change == u"longer")
+            days = 14;
+        // What a query made now finds; the kept occurrences still hold "call".
+        const QList<CalendarStoreEvent> moved{timed(u"moved"_s, 14 * 60 + 30, 16 * 60)};
+        if (change == u"changed")
+            m_store->setEvents(moved);
+        else
+            m_store->setEventsUnannounced(moved);
+        QCOMPARE(idsOf(QCoro::waitFor(m_service->eventsForward(days))),
+                 QStringList{u"moved@2026-01-01T23:30:00Z"_s});
+        QCOMPARE(m_store->queries().size(), 2);
+        QCOMPARE(m_store->queries().last().from.time(), QTime(0, 0));
     }
 
     void snapshotCarriesTheEvent() {

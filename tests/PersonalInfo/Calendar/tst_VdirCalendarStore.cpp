@@ -74,6 +74,15 @@ std::chrono::steady_clock::time_point stoppedTime() {
     return {};
 }
 
+// The titles of the events `store` has in the week from new year's day.
+QStringList titlesOfTheWeek(VdirCalendarStore& store) {
+    QStringList found;
+    for (const CalendarStoreEvent& event :
+         QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))))
+        found << event.title.value_or(QString());
+    return found;
+}
+
 // A one-event calendar at `start` (UTC) for an hour.
 QByteArray oneEvent(const QByteArray& uid, const QByteArray& title, const QByteArray& start) {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\nBEGIN:VEVENT\r\nUID:" +
@@ -388,11 +397,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(root() + u"/a/.hidden.ics"_s, oneEvent("h", "H", "20260102T100000Z")));
         QVERIFY(writeFile(root() + u"/a/notes.txt"_s, oneEvent("t", "T", "20260102T100000Z")));
         VdirCalendarStore store(root());
-        QStringList titles;
-        for (const CalendarStoreEvent& event :
-             QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))))
-            titles << event.title.value_or(QString());
-        QCOMPARE(titles, (QStringList{u"A1"_s, u"A2"_s, u"B1"_s}));
+        QCOMPARE(titlesOfTheWeek(store), (QStringList{u"A1"_s, u"A2"_s, u"B1"_s}));
     }
 
     void oversizedFileIsSkipped() {
@@ -416,13 +421,7 @@ private Q_SLOTS:
         const QString path = root() + u"/work/a.ics"_s;
         QVERIFY(writeFile(path, oneEvent("a", "Alpha", "20260102T100000Z")));
         VdirCalendarStore store(root());
-        const auto titles = [&store] {
-            QStringList found;
-            for (const CalendarStoreEvent& event :
-                 QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))))
-                found << event.title.value_or(QString());
-            return found;
-        };
+        const auto titles = [&store] { return titlesOfTheWeek(store); };
         QCOMPARE(titles(), QStringList{u"Alpha"_s});
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
@@ -446,6 +445,37 @@ private Q_SLOTS:
 
         QVERIFY(QFile::remove(path));
         store.resetStore();
+        QCOMPARE(titles(), QStringList{u"Beta"_s});
+    }
+
+    // The folders are watched: the revision stays while nothing changes, and
+    // moves when a file is added, removed or written (even to the same size
+    // and time), after which the store answers with the change.
+    void revisionMovesWhenACalendarChanges() {
+        const QString path = root() + u"/work/a.ics"_s;
+        QVERIFY(writeFile(path, oneEvent("a", "Alpha", "20260102T100000Z")));
+        VdirCalendarStore store(root());
+        const auto titles = [&store] { return titlesOfTheWeek(store); };
+        const quint64 first = QCoro::waitFor(store.revision());
+        QCOMPARE(titles(), QStringList{u"Alpha"_s});
+        QCOMPARE(QCoro::waitFor(store.revision()), first);
+
+        QVERIFY(writeFile(root() + u"/work/b.ics"_s, oneEvent("b", "Beta", "20260103T100000Z")));
+        const quint64 added = QCoro::waitFor(store.revision());
+        QVERIFY(added != first);
+        QCOMPARE(titles(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QVERIFY(writeFile(path, oneEvent("a", "Omega", "20260102T100000Z")));
+        const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        const quint64 written = QCoro::waitFor(store.revision());
+        QVERIFY(written != added);
+        QCOMPARE(titles(), (QStringList{u"Omega"_s, u"Beta"_s}));
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QCoro::waitFor(store.revision()) != written);
         QCOMPARE(titles(), QStringList{u"Beta"_s});
     }
 

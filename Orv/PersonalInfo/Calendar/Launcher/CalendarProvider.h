@@ -15,8 +15,8 @@ namespace Orv {
 /// empty. Without calendar access a row asks for it instead.
 ///
 /// Main thread only. Searches wait only on the service; the provider is
-/// checked after each wait. Nothing is cached: each search asks the service
-/// again.
+/// checked after each wait. Each search asks the service again, which answers
+/// a keystroke from the occurrences it keeps for the day.
 class CalendarProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
