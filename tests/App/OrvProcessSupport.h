@@ -54,7 +54,8 @@ inline bool markOnboardingDone(const QProcessEnvironment& environment) {
 }
 
 /// The environment `orv` runs in: neither of the machine's buses (it looks
-/// into the secret store and NetworkManager at start), drawn in software as
+/// into the secret store and NetworkManager at start), file search as on a
+/// machine whose plocate database finds nothing, drawn in software as
 /// every view test is (the GL drivers' own leaks at exit would fail the
 /// sanitizer's check of Orv), and, when `home` is given, that home with the
 /// XDG folders at their defaults below it. Unless `onboarding` says
@@ -66,6 +67,9 @@ inline QProcessEnvironment orvProcessEnvironment(const QString& home = {},
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
     environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    // A machine without plocate's database would add its notice row to every
+    // search; this one names a database that finds nothing, as before.
+    environment.insert(QStringLiteral("LOCATE_PATH"), QStringLiteral("/dev/null"));
     if (!home.isEmpty()) {
         environment.insert(QStringLiteral("HOME"), home);
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})

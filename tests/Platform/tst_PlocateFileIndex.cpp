@@ -302,6 +302,12 @@ private Q_SLOTS:
         QVERIFY(index.findByName(u"report"_s, m_home, 10).isEmpty());
         QCOMPARE(index.availability(), FileIndex::Availability::noDatabase);
         QCOMPARE(PlocateFileIndex(m_database).availability(), FileIndex::Availability::ready);
+        {
+            // The default database may be missing; one LOCATE_PATH names will do.
+            const ScopedEnvironmentVariable extra(
+                "LOCATE_PATH", QFile::encodeName(u"/no/such.db:"_s + m_database));
+            QCOMPARE(PlocateFileIndex().availability(), FileIndex::Availability::ready);
+        }
         const QTemporaryDir empty;
         const ScopedEnvironmentVariable path("PATH", QFile::encodeName(empty.path()));
         QCOMPARE(PlocateFileIndex(m_database).availability(),

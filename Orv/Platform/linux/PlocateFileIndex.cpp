@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <climits>
 
 namespace Orv {
@@ -82,11 +83,16 @@ std::optional<QString> PlocateFileIndex::program() const {
 FileIndex::Availability PlocateFileIndex::availability() const {
     if (!program())
         return Availability::notInstalled;
-    const QString database =
-        m_databasePath.isEmpty() ? u"/var/lib/plocate/plocate.db"_s : m_databasePath;
-    // The database is readable by plocate's group only; that it exists is
+    // The databases are readable by plocate's group only; that one exists is
     // all Orv needs to know.
-    return QFileInfo::exists(database) ? Availability::ready : Availability::noDatabase;
+    if (!m_databasePath.isEmpty())
+        return QFileInfo::exists(m_databasePath) ? Availability::ready : Availability::noDatabase;
+    // plocate also reads the databases LOCATE_PATH lists after its own.
+    QStringList databases = qEnvironmentVariable("LOCATE_PATH").split(u':', Qt::SkipEmptyParts);
+    databases.prepend(u"/var/lib/plocate/plocate.db"_s);
+    const bool anyExists = std::any_of(databases.cbegin(), databases.cend(),
+                                       [](const QString& path) { return QFileInfo::exists(path); });
+    return anyExists ? Availability::ready : Availability::noDatabase;
 }
 
 QStringList PlocateFileIndex::findByName(const QString& name, const QString& folder,
