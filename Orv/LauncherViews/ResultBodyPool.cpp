@@ -113,7 +113,7 @@ void ResultBodyPool::makeOneAhead() {
     }
     // What a body made ahead draws until a row takes it: a result with
     // every value empty.
-    m_makingAhead = make(m_waitingRoom, ResultListModel::blankResult(), false, m_ahead.first());
+    m_makingAhead = make(m_waitingRoom, ResultListModel::emptyResultMap(), false, m_ahead.first());
     if (m_makingAhead)
         start(m_makingAhead, true);
 }

@@ -105,7 +105,7 @@ public:
 
 } // namespace
 
-QVariantMap ResultListModel::blankResult() {
+QVariantMap ResultListModel::emptyResultMap() {
     static const QVariantMap blank = resultMap(BlankResult());
     return blank;
 }

@@ -104,7 +104,7 @@ public:
     static QVariantMap resultMap(const SearchResult& result);
     /// A `ResultRole` map with every value empty: what a row body made
     /// before any row takes it draws.
-    static QVariantMap blankResult();
+    static QVariantMap emptyResultMap();
 
 Q_SIGNALS:
     /// See the property.
