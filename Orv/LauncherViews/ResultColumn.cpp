@@ -3,14 +3,22 @@
 
 #include "Core/Observable/AssignIfChanged.h"
 
+#include <QElapsedTimer>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace Orv {
 
 ResultColumn::ResultColumn(QQuickItem* parent)
-    : QQuickItem(parent) {}
+    : QQuickItem(parent) {
+    connect(&m_bodies, &ResultBodyPool::bodyMade, this, [this](const QUrl& renderer, qreal height) {
+        m_rendererHeights.insert(renderer, height);
+    });
+    connect(&m_bodies, &ResultBodyPool::madeAhead, this, &ResultColumn::bodiesMadeAheadChanged);
+}
 
 ResultColumn::~ResultColumn() {
     if (m_rows)
@@ -26,6 +34,9 @@ void ResultColumn::setRows(ResultListModel* rows) {
     if (rows) {
         connect(rows, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex&, int first, int last) { makeEntries(first, last); });
+        // The bodies of rows that go are kept before the rows go.
+        connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex&, int first, int last) { keepBodies(first, last); });
         connect(rows, &QAbstractItemModel::rowsRemoved, this,
                 [this](const QModelIndex&, int first, int last) { removeEntries(first, last); });
         connect(rows, &QAbstractItemModel::rowsMoved, this,
@@ -34,6 +45,13 @@ void ResultColumn::setRows(ResultListModel* rows) {
         connect(rows, &QAbstractItemModel::modelReset, this, &ResultColumn::remakeEntries);
         connect(rows, &QAbstractItemModel::layoutChanged, this, &ResultColumn::followRows);
         connect(rows, &QObject::destroyed, this, &ResultColumn::clearEntries);
+        // Sent at the end of every publish, after the new rows were made.
+        // Rows that were out of view and still wait may have come into it
+        // as rows above them went.
+        connect(rows, &ResultListModel::selectedResultChanged, this, [this] {
+            startRows();
+            finishRowsInView();
+        });
     }
     remakeEntries();
     Q_EMIT rowsChanged();
@@ -56,8 +74,7 @@ void ResultColumn::makeEntries(int first, int last) {
         entry->setWidth(entryWidth());
         entry->attach(m_rows, row);
         entry->setWaitingHeight(expectedHeight(entry->rendererUrl()));
-        connect(entry, &ResultEntry::showsRailChanged, this,
-                [this, entry] { Q_EMIT entryShowsRailChanged(entry); });
+        connect(entry, &ResultEntry::showsRailChanged, this, [this, entry] { showRail(entry); });
         connect(entry, &ResultEntry::rendererUrlChanged, this,
                 [this, entry] { entry->setWaitingHeight(expectedHeight(entry->rendererUrl())); });
         connect(entry, &QQuickItem::heightChanged, this, &ResultColumn::relayout);
@@ -116,18 +133,8 @@ void ResultColumn::remakeEntries() {
         makeEntries(0, m_rows->rowCount() - 1);
 }
 
-bool ResultColumn::takeEntriesMade() {
-    const bool made = m_entriesMade;
-    m_entriesMade = false;
-    return made;
-}
-
 qreal ResultColumn::expectedHeight(const QUrl& renderer) const {
     return m_rendererHeights.value(renderer, m_usualRowHeight);
-}
-
-void ResultColumn::noteHeight(const QUrl& renderer, qreal height) {
-    m_rendererHeights.insert(renderer, height);
 }
 
 void ResultColumn::forceLayout() {
@@ -176,6 +183,12 @@ void ResultColumn::componentComplete() {
     // the column's height before any frame.
     m_layoutDirty = true;
     updatePolish();
+    // The rows it was loaded with start once it knows what shows, which
+    // it may have been told already.
+    if (m_viewHeight >= 0)
+        startRows();
+    // The rail and the bodies made ahead wait for the turn after loading.
+    QTimer::singleShot(0, this, &ResultColumn::makeAhead);
 }
 
 void ResultColumn::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
@@ -208,6 +221,211 @@ void ResultColumn::setSpacing(qreal spacing) {
 
 void ResultColumn::setUsualRowHeight(qreal height) {
     assignIfChanged(this, m_usualRowHeight, height, &ResultColumn::usualRowHeightChanged);
+}
+
+void ResultColumn::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        followWindow(value.window);
+}
+
+void ResultColumn::followWindow(QQuickWindow* window) {
+    disconnect(m_frames);
+    // On the next turn, not within the frame's signal: whoever waits for
+    // that frame hears of it first (and a threaded render loop sends it
+    // from its own thread).
+    if (window) {
+        m_frames = connect(
+            window, &QQuickWindow::frameSwapped, this,
+            [this] {
+                if (m_rowsWaitForFrame)
+                    startRowsLeft();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void ResultColumn::setBodyComponent(QQmlComponent* component) {
+    if (component == m_bodies.component())
+        return;
+    m_bodies.setComponent(component);
+    Q_EMIT bodyComponentChanged();
+}
+
+void ResultColumn::setRailComponent(QQmlComponent* component) {
+    if (component == m_railComponent)
+        return;
+    m_railComponent = component;
+    Q_EMIT railComponentChanged();
+}
+
+void ResultColumn::setViewTop(qreal top) {
+    if (assignIfChanged(this, m_viewTop, top, &ResultColumn::viewChanged))
+        finishRowsInView();
+}
+
+void ResultColumn::setViewHeight(qreal height) {
+    // More room shows more rows; the first height told starts the rows the
+    // list was loaded with.
+    if (assignIfChanged(this, m_viewHeight, height, &ResultColumn::viewChanged)) {
+        startRows();
+        finishRowsInView();
+    }
+}
+
+void ResultColumn::keepBodies(int first, int last) {
+    for (int index = first; index <= last; ++index) {
+        ResultEntry* entry = itemAt(index);
+        if (!entry)
+            continue;
+        if (entry->rail())
+            takeBackRail();
+        if (entry->body() && m_bodies.keep(entry->body()))
+            entry->setBody(nullptr);
+    }
+}
+
+void ResultColumn::startEntry(ResultEntry* entry, bool deferred) {
+    if (entry->isStarted())
+        return;
+    QQuickItem* kept = m_bodies.take(entry, entry->rendererUrl());
+    QQuickItem* body =
+        kept ? kept
+             : m_bodies.make(entry, entry->result(), entry->isSelected(), entry->rendererUrl());
+    if (!body)
+        return;
+    // The entry gives its body what it draws from here on.
+    entry->setBody(body);
+    if (kept)
+        ResultBodyPool::rebound(body);
+    else
+        ResultBodyPool::start(body, deferred);
+}
+
+void ResultColumn::finishEntry(ResultEntry* entry) {
+    if (!entry || !entry->isPending())
+        return;
+    if (!entry->isStarted())
+        startEntry(entry, false);
+    else
+        ResultBodyPool::finish(entry->body());
+}
+
+void ResultColumn::startRows() {
+    if (!m_entriesMade || !isComponentComplete() || m_viewHeight < 0)
+        return;
+    m_entriesMade = false;
+    // Positions add up the rows' heights, as the layout will.
+    const qreal top = m_viewTop;
+    const qreal bottom = m_viewTop + m_viewHeight;
+    qreal y = m_topPadding;
+    // A copy: a body made may change the rows.
+    const std::vector<ResultEntry*> entries = m_entries;
+    for (ResultEntry* entry : entries) {
+        if (!entry->isStarted()) {
+            if (y > bottom || y + entry->rowHeight() < top)
+                m_rowsWaitForFrame = true;
+            else
+                startEntry(entry, false);
+        }
+        showRail(entry);
+        y += entry->rowHeight() + m_spacing;
+    }
+}
+
+void ResultColumn::startRowsLeft() {
+    // A batch after each frame (a body made changes the scene, which
+    // brings the next one); the renderers come in the engine's idle time.
+    QElapsedTimer batch;
+    batch.start();
+    bool started = false;
+    for (int index = 0; index < count(); ++index) {
+        ResultEntry* entry = m_entries[size_t(index)];
+        if (entry->isStarted())
+            continue;
+        if (started && batch.elapsed() >= rowsLeftBudgetMs)
+            return;
+        startEntry(entry, true);
+        started = true;
+    }
+    m_rowsWaitForFrame = false;
+}
+
+void ResultColumn::finishRows(int last) {
+    for (int index = 0; index <= last && index < count(); ++index)
+        finishEntry(m_entries[size_t(index)]);
+}
+
+void ResultColumn::finishRowsInView() {
+    // The rows above the view are made too: their heights would otherwise
+    // change later and move the rows in view. A row made with another
+    // height than it waited with moves the rows below it, so the column is
+    // laid out and looked at again until no row in view is left to make.
+    if (m_finishingRowsInView || !isComponentComplete())
+        return;
+    m_finishingRowsInView = true;
+    for (bool made = true; made;) {
+        made = false;
+        forceLayout();
+        const qreal bottom = m_viewTop + m_viewHeight;
+        for (int index = 0; index < count(); ++index) {
+            ResultEntry* entry = m_entries[size_t(index)];
+            if (entry->y() > bottom)
+                break;
+            if (entry->isPending()) {
+                finishEntry(entry);
+                made = made || !entry->isPending();
+            }
+        }
+    }
+    m_finishingRowsInView = false;
+}
+
+void ResultColumn::makeRail() {
+    if (m_rail)
+        return;
+    m_rail = ResultBodyPool::create(m_railComponent, m_bodies.waitingRoom());
+    if (m_rail)
+        Q_EMIT railChanged();
+}
+
+void ResultColumn::showRail(ResultEntry* entry) {
+    if (entry->showsRail() == (entry->rail() != nullptr))
+        return;
+    if (entry->rail()) {
+        takeBackRail();
+        return;
+    }
+    makeRail();
+    if (!m_rail)
+        return;
+    if (auto* holder = qobject_cast<ResultEntry*>(m_rail->parentItem()))
+        holder->setRail(nullptr);
+    m_rail->setParent(entry);
+    m_rail->setParentItem(entry);
+    entry->setRail(m_rail);
+}
+
+void ResultColumn::takeBackRail() {
+    if (!m_rail)
+        return;
+    auto* holder = qobject_cast<ResultEntry*>(m_rail->parentItem());
+    if (!holder)
+        return;
+    holder->setRail(nullptr);
+    // It waits with the kept bodies for the next row that shows it.
+    m_rail->setY(0);
+    m_rail->setParent(m_bodies.waitingRoom());
+    m_rail->setParentItem(m_bodies.waitingRoom());
+}
+
+void ResultColumn::makeAhead() {
+    makeRail();
+    // The default row's, then those of the renderers registered so.
+    QList<QUrl> renderers{QUrl()};
+    if (m_rows)
+        renderers.append(m_rows->renderersMadeAhead());
+    m_bodies.makeAhead(renderers);
 }
 
 } // namespace Orv

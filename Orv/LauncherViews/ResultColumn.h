@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "LauncherViews/ResultBodyPool.h"
 #include "LauncherViews/ResultEntry.h"
 #include "LauncherViews/ResultListModel.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -19,13 +21,26 @@ namespace Orv {
 /// the other (rows of no height take no room, as in a `Column`). A publish
 /// makes a place for every result, most never drawn, so the places are
 /// made here rather than by a delegate: a page of them then costs a fraction
-/// of a frame. It also keeps the height each renderer's row took when last
-/// made, the height a row takes while it waits for its body. Main thread.
+/// of a frame.
+///
+/// It also starts the entries, giving each its body (a `bodyComponent`,
+/// kept and made ahead by a `ResultBodyPool`): a publish starts the rows in
+/// view (`viewTop`, `viewHeight`) at once, for its frame; the others are
+/// only a place in the column until after that frame, when they get their
+/// bodies a batch per frame and their renderers in the engine's idle time,
+/// each row taking the height last seen for its renderer until then. Any
+/// of them comes at once when the view moves over it or it is selected
+/// (`finishRows`). The selected row with actions holds the one rail (a
+/// `railComponent`), made in idle time after the list loads and moved from
+/// row to row. Main thread.
 ///
 ///     ResultColumn {
+///         id: column
 ///         rows: search.results
-///         onEntryShowsRailChanged: entry => list.showRail(entry)
+///         bodyComponent: Component { ResultRow { waitsForStart: true } }
+///         railComponent: Component { SelectedActionRail {} }
 ///     }
+///     onRowsHeightLimitChanged: column.viewHeight = rowsHeightLimit
 class ResultColumn : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -46,50 +61,81 @@ class ResultColumn : public QQuickItem {
     /// renderer's height is not known yet.
     Q_PROPERTY(qreal usualRowHeight READ usualRowHeight WRITE setUsualRowHeight NOTIFY
                    usualRowHeightChanged)
+    /// What a row's body is made from: a `ResultRow` that waits for its
+    /// start.
+    Q_PROPERTY(QQmlComponent* bodyComponent READ bodyComponent WRITE setBodyComponent NOTIFY
+                   bodyComponentChanged)
+    /// What the selected row's rail is made from.
+    Q_PROPERTY(QQmlComponent* railComponent READ railComponent WRITE setRailComponent NOTIFY
+                   railComponentChanged)
+    /// The top of what shows of the column, and its height: the rows there
+    /// are made at once. Told on every change (a row made may move the
+    /// view), not bound; the rows the column was loaded with start with the
+    /// first height told.
+    Q_PROPERTY(qreal viewTop READ viewTop WRITE setViewTop NOTIFY viewChanged)
+    Q_PROPERTY(qreal viewHeight READ viewHeight WRITE setViewHeight NOTIFY viewChanged)
+    /// Whether the bodies made ahead in idle time after the list loads are
+    /// made.
+    Q_PROPERTY(bool bodiesMadeAhead READ bodiesMadeAhead NOTIFY bodiesMadeAheadChanged)
+    /// The rail, once made.
+    Q_PROPERTY(QQuickItem* rail READ rail NOTIFY railChanged)
 
 public:
     explicit ResultColumn(QQuickItem* parent = nullptr);
     ~ResultColumn() override;
 
-    ResultListModel* rows() const { return m_rows; }          ///< See the property.
-    void setRows(ResultListModel* rows);                      ///< See the property.
-    int count() const { return int(m_entries.size()); }       ///< See the property.
-    qreal topPadding() const { return m_topPadding; }         ///< See the property.
-    void setTopPadding(qreal padding);                        ///< See the property.
-    qreal bottomPadding() const { return m_bottomPadding; }   ///< See the property.
-    void setBottomPadding(qreal padding);                     ///< See the property.
-    qreal horizontalPadding() const { return m_sidePadding; } ///< See the property.
-    void setHorizontalPadding(qreal padding);                 ///< See the property.
-    qreal spacing() const { return m_spacing; }               ///< See the property.
-    void setSpacing(qreal spacing);                           ///< See the property.
-    qreal usualRowHeight() const { return m_usualRowHeight; } ///< See the property.
-    void setUsualRowHeight(qreal height);                     ///< See the property.
+    ResultListModel* rows() const { return m_rows; }                      ///< See the property.
+    void setRows(ResultListModel* rows);                                  ///< See the property.
+    int count() const { return int(m_entries.size()); }                   ///< See the property.
+    qreal topPadding() const { return m_topPadding; }                     ///< See the property.
+    void setTopPadding(qreal padding);                                    ///< See the property.
+    qreal bottomPadding() const { return m_bottomPadding; }               ///< See the property.
+    void setBottomPadding(qreal padding);                                 ///< See the property.
+    qreal horizontalPadding() const { return m_sidePadding; }             ///< See the property.
+    void setHorizontalPadding(qreal padding);                             ///< See the property.
+    qreal spacing() const { return m_spacing; }                           ///< See the property.
+    void setSpacing(qreal spacing);                                       ///< See the property.
+    qreal usualRowHeight() const { return m_usualRowHeight; }             ///< See the property.
+    void setUsualRowHeight(qreal height);                                 ///< See the property.
+    QQmlComponent* bodyComponent() const { return m_bodies.component(); } ///< See the property.
+    void setBodyComponent(QQmlComponent* component);                      ///< See the property.
+    QQmlComponent* railComponent() const { return m_railComponent; }      ///< See the property.
+    void setRailComponent(QQmlComponent* component);                      ///< See the property.
+    qreal viewTop() const { return m_viewTop; }                           ///< See the property.
+    void setViewTop(qreal top);                                           ///< See the property.
+    qreal viewHeight() const { return m_viewHeight; }                     ///< See the property.
+    void setViewHeight(qreal height);                                     ///< See the property.
+    bool bodiesMadeAhead() const { return m_bodies.isMadeAhead(); }       ///< See the property.
+    QQuickItem* rail() const { return m_rail; }                           ///< See the property.
 
     /// The entry of row `index`; null out of range.
     Q_INVOKABLE Orv::ResultEntry* itemAt(int index) const;
     /// Lays the entries out now rather than before the next frame.
     Q_INVOKABLE void forceLayout();
-    /// Whether entries were made since the last call.
-    Q_INVOKABLE bool takeEntriesMade();
+    /// Makes now the rows still waiting from the first to `last`, so the
+    /// row `last` can be placed where it will stay.
+    Q_INVOKABLE void finishRows(int last);
     /// The height a row of `renderer` ("" for the default row) took when
     /// last made; `usualRowHeight` before any was.
-    Q_INVOKABLE qreal expectedHeight(const QUrl& renderer) const;
-    /// A row of `renderer` was made and took `height`.
-    Q_INVOKABLE void noteHeight(const QUrl& renderer, qreal height);
+    qreal expectedHeight(const QUrl& renderer) const;
 
 Q_SIGNALS:
-    void rowsChanged();           ///< See the property.
-    void countChanged();          ///< See the property.
-    void paddingChanged();        ///< See the properties.
-    void spacingChanged();        ///< See the property.
-    void usualRowHeightChanged(); ///< See the property.
-    /// `entry` began or stopped showing the rail of its actions.
-    void entryShowsRailChanged(Orv::ResultEntry* entry);
+    void rowsChanged();            ///< See the property.
+    void countChanged();           ///< See the property.
+    void paddingChanged();         ///< See the properties.
+    void spacingChanged();         ///< See the property.
+    void usualRowHeightChanged();  ///< See the property.
+    void bodyComponentChanged();   ///< See the property.
+    void railComponentChanged();   ///< See the property.
+    void viewChanged();            ///< See the properties.
+    void bodiesMadeAheadChanged(); ///< See the property.
+    void railChanged();            ///< See the property.
 
 protected:
     void componentComplete() override;
     void updatePolish() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void makeEntries(int first, int last);
@@ -108,9 +154,46 @@ private:
     // Sets a length the layout uses and tells `changed`.
     void setLength(qreal& length, qreal to, void (ResultColumn::*changed)());
 
+    // Starting the rows.
+    // The bodies of the rows about to go are kept, and the rail taken back.
+    void keepBodies(int first, int last);
+    // Starts the entries made since last time that are in view at once;
+    // the others start after the frame that shows those.
+    void startRows();
+    // After a frame: the entries left get their bodies a batch at a time,
+    // and their renderers in the engine's idle time.
+    void startRowsLeft();
+    // Makes every waiting row from the first down to the bottom of the view
+    // now, so no frame draws a row in view without its renderer.
+    void finishRowsInView();
+    // Gives `entry` its body: a kept one, or one made now whose renderer is
+    // made now or, when `deferred`, in the engine's idle time.
+    void startEntry(ResultEntry* entry, bool deferred);
+    // Makes `entry`'s body and renderer now, if it still waits for them.
+    void finishEntry(ResultEntry* entry);
+    // Makes the rail, if not yet.
+    void makeRail();
+    // Gives `entry` the rail while it shows one, takes it back when not.
+    void showRail(ResultEntry* entry);
+    void takeBackRail();
+    // Makes the rail and bodies ahead, in idle time after loading.
+    void makeAhead();
+    void followWindow(QQuickWindow* window);
+
     QPointer<ResultListModel> m_rows;
     std::vector<ResultEntry*> m_entries;
     QHash<QUrl, qreal> m_rendererHeights;
+    ResultBodyPool m_bodies{this};
+    QPointer<QQmlComponent> m_railComponent;
+    QPointer<QQuickItem> m_rail;
+    QMetaObject::Connection m_frames;
+    qreal m_viewTop = 0;
+    // None told yet: any first height is a change.
+    qreal m_viewHeight = -1;
+    // How long the rows left may take after a frame, in milliseconds.
+    static constexpr int rowsLeftBudgetMs = 4;
+    bool m_rowsWaitForFrame = false;
+    bool m_finishingRowsInView = false;
     qreal m_topPadding = 0;
     qreal m_bottomPadding = 0;
     qreal m_sidePadding = 0;

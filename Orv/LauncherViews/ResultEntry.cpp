@@ -18,7 +18,11 @@ ResultEntry::ResultEntry(QQuickItem* parent)
     connect(this, &ResultEntry::resultChanged, this, [this] { giveBody(BodyResult); });
     connect(this, &ResultEntry::selectedChanged, this, [this] { giveBody(BodySelected); });
     connect(this, &ResultEntry::rendererUrlChanged, this, [this] { giveBody(BodyRendererUrl); });
-    connect(this, &QQuickItem::widthChanged, this, [this] { giveBody(BodyWidth); });
+    connect(this, &QQuickItem::widthChanged, this, [this] {
+        giveBody(BodyWidth);
+        if (m_rail)
+            m_rail->setWidth(width());
+    });
     connect(this, &ResultEntry::waitingHeightChanged, this,
             [this] { giveBody(BodyPendingHeight); });
 }
@@ -184,6 +188,8 @@ void ResultEntry::giveBody(quint8 values) {
 void ResultEntry::setRail(QQuickItem* rail) {
     if (!takePart(m_rail, rail))
         return;
+    if (rail)
+        rail->setWidth(width());
     Q_EMIT railChanged();
     layOut();
 }
@@ -215,6 +221,9 @@ void ResultEntry::bodyPendingChanged() {
 void ResultEntry::layOut() {
     const qreal bodyHeight = this->bodyHeight();
     const qreal rowHeight = this->rowHeight();
+    // The rail sits under the body.
+    if (m_rail)
+        m_rail->setY(bodyHeight);
     if (bodyHeight != m_toldBodyHeight || rowHeight != m_toldRowHeight) {
         m_toldBodyHeight = bodyHeight;
         m_toldRowHeight = rowHeight;

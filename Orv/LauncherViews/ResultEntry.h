@@ -51,7 +51,8 @@ class ResultEntry : public QQuickItem {
     /// The row's body, made by the list when the row starts; null until then.
     /// A body is a `ResultRow`, or an item with its properties.
     Q_PROPERTY(QQuickItem* body READ body WRITE setBody NOTIFY bodyChanged)
-    /// The selected row's rail, made by the list while it is shown.
+    /// The selected row's rail, lent by the list while it is shown, and
+    /// placed under the body at the row's width.
     Q_PROPERTY(QQuickItem* rail READ rail WRITE setRail NOTIFY railChanged)
     /// The height the row takes while it has no body.
     Q_PROPERTY(

@@ -88,6 +88,28 @@ QVariantMap ResultListModel::resultMap(const SearchResult& result) {
     };
 }
 
+namespace {
+
+// A result of nothing, for the map of a row body that draws none yet.
+class BlankResult final : public SearchResult {
+public:
+    QString typeName() const override { return {}; }
+    QString id() const override { return {}; }
+    QString title() const override { return {}; }
+    std::optional<QString> subtitle() const override { return std::nullopt; }
+    ResultIcon icon() const override { return {}; }
+    CommandInvocation primaryInvocation() const override { return {}; }
+    QString primaryActionTitle() const override { return {}; }
+    double score(const SearchQuery&) const override { return 0; }
+};
+
+} // namespace
+
+QVariantMap ResultListModel::emptyResultMap() {
+    static const QVariantMap blank = resultMap(BlankResult());
+    return blank;
+}
+
 QHash<int, QByteArray> ResultListModel::roleNames() const {
     return {
         {IdRole, "resultId"},

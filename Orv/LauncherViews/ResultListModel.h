@@ -102,6 +102,9 @@ public:
 
     /// What `ResultRole` holds for `result`.
     static QVariantMap resultMap(const SearchResult& result);
+    /// A `ResultRole` map with every value empty: what a row body made
+    /// before any row takes it draws.
+    static QVariantMap emptyResultMap();
 
 Q_SIGNALS:
     /// See the property.

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LauncherViews/ResultBodyPool.h"
+
+#include "LauncherViews/ResultListModel.h"
+
+#include <QQmlEngine>
+#include <QTimer>
+
+namespace Orv {
+
+using namespace Qt::StringLiterals;
+
+ResultBodyPool::ResultBodyPool(QQuickItem* list)
+    : m_waitingRoom(new QQuickItem(list)) {
+    m_waitingRoom->setParentItem(list);
+    m_waitingRoom->setVisible(false);
+}
+
+void ResultBodyPool::setComponent(QQmlComponent* component) {
+    m_component = component;
+}
+
+void ResultBodyPool::setPooled(QQuickItem* body, bool pooled) {
+    body->setProperty("pooled", pooled);
+}
+
+QQuickItem* ResultBodyPool::create(QQmlComponent* component, QQuickItem* owner,
+                                   const QVariantMap& properties) {
+    if (!component || !owner)
+        return nullptr;
+    QObject* made = component->beginCreate(component->creationContext());
+    auto* item = qobject_cast<QQuickItem*>(made);
+    if (!item) {
+        delete made;
+        return nullptr;
+    }
+    // Owned, as drawn, by `owner` from the start: its bindings see their
+    // parent as they complete.
+    item->setParent(owner);
+    item->setParentItem(owner);
+    if (!properties.isEmpty())
+        component->setInitialProperties(item, properties);
+    component->completeCreate();
+    return item;
+}
+
+QQuickItem* ResultBodyPool::make(QQuickItem* owner, const QVariant& result, bool selected,
+                                 const QUrl& renderer) {
+    QQuickItem* body = create(m_component, owner,
+                              {
+                                  {u"result"_s, result},
+                                  {u"selected"_s, selected},
+                                  {u"rendererUrl"_s, renderer},
+                                  {u"pooled"_s, owner == m_waitingRoom},
+                              });
+    if (body)
+        connect(body, SIGNAL(made(double)), this, SLOT(onBodyMade(qreal)));
+    return body;
+}
+
+bool ResultBodyPool::keep(QQuickItem* body) {
+    if (!body || !body->property("reusable").toBool() || m_keptCount >= keptLimit)
+        return false;
+    if (body->parentItem() != m_waitingRoom) {
+        body->setProperty("selected", false);
+        body->setParent(m_waitingRoom);
+        body->setParentItem(m_waitingRoom);
+        setPooled(body, true);
+    }
+    m_kept[body->property("rendererUrl").toUrl()].emplace_back(body);
+    ++m_keptCount;
+    return true;
+}
+
+QQuickItem* ResultBodyPool::take(QQuickItem* owner, const QUrl& renderer) {
+    const auto found = m_kept.find(renderer);
+    if (found == m_kept.end())
+        return nullptr;
+    std::vector<QPointer<QQuickItem>>& kept = found.value();
+    while (!kept.empty()) {
+        QPointer<QQuickItem> body = kept.back();
+        kept.pop_back();
+        --m_keptCount;
+        if (!body)
+            continue;
+        body->setParent(owner);
+        body->setParentItem(owner);
+        setPooled(body, false);
+        return body;
+    }
+    return nullptr;
+}
+
+void ResultBodyPool::makeAhead(const QList<QUrl>& renderers) {
+    m_ahead = renderers;
+    makeOneAhead();
+}
+
+void ResultBodyPool::makeOneAhead() {
+    while (!m_ahead.isEmpty()) {
+        const auto found = m_kept.constFind(m_ahead.first());
+        const size_t kept = found == m_kept.cend() ? 0 : found->size();
+        if (kept < size_t(madeAheadPerRenderer) && m_keptCount < keptLimit)
+            break;
+        m_ahead.removeFirst();
+    }
+    if (m_ahead.isEmpty()) {
+        if (!m_madeAhead) {
+            m_madeAhead = true;
+            Q_EMIT madeAhead();
+        }
+        return;
+    }
+    // What a body made ahead draws until a row takes it: a result with
+    // every value empty.
+    m_makingAhead = make(m_waitingRoom, ResultListModel::emptyResultMap(), false, m_ahead.first());
+    if (m_makingAhead)
+        start(m_makingAhead, true);
+}
+
+void ResultBodyPool::onBodyMade(qreal height) {
+    auto* body = qobject_cast<QQuickItem*>(sender());
+    if (!body)
+        return;
+    if (body == m_makingAhead) {
+        m_makingAhead = nullptr;
+        // A renderer that cannot be rebound is made ahead no more.
+        if (body->parentItem() == m_waitingRoom && !keep(body)) {
+            m_ahead.removeFirst();
+            body->deleteLater();
+        }
+        // One body a turn, never a page.
+        QTimer::singleShot(0, this, &ResultBodyPool::makeOneAhead);
+        return;
+    }
+    if (body->parentItem() != m_waitingRoom)
+        Q_EMIT bodyMade(body->property("rendererUrl").toUrl(), height);
+}
+
+void ResultBodyPool::start(QQuickItem* body, bool deferred) {
+    QMetaObject::invokeMethod(body, "start", Q_ARG(bool, deferred));
+}
+
+void ResultBodyPool::finish(QQuickItem* body) {
+    QMetaObject::invokeMethod(body, "finish");
+}
+
+void ResultBodyPool::rebound(QQuickItem* body) {
+    QMetaObject::invokeMethod(body, "rebound");
+}
+
+bool ResultBodyPool::isPending(const QQuickItem* body) {
+    return body->property("pending").toBool();
+}
+
+} // namespace Orv
