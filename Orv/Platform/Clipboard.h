@@ -97,6 +97,12 @@ public:
     /// Orv's own writes included. Cheap: no round trip to the server.
     virtual qint64 changeCount() const = 0;
 
+    /// Calls `changed` on the main thread soon after each move of
+    /// `changeCount`, so a watcher sleeps until a copy comes instead of
+    /// polling; replaces the earlier handler, and an empty one stops the
+    /// calls. Several moves may come to one call.
+    virtual void setChangeHandler(std::function<void()> changed) = 0;
+
     /// The targets (formats) the owner of `selection` offers, in its order;
     /// an empty list when nothing owns it, none when the owner does not
     /// answer in time.

@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole `orv` program on the X display in DISPLAY (Xvfb with openbox),
-// started again and again with an empty home:
+// started again and again with an empty home whose settings say the
+// onboarding is done (a day's start, not the first):
 //   start_to_hotkey_bound: from the start of the process to its line
-//     "orv: listening for hot keys" (written once the keys are grabbed); the
+//     "orv: listening for hot keys" (written once the keys are grabbed), and
+//     the processor time it took to get there (cpu_ms, every thread); the
 //     floor_ counters: the same for a program that only makes a
 //     QGuiApplication and says "ready", started in turn with `orv`;
+//   idle/after_start, idle/after_use: `orv` and the floor side by side, left
+//     alone for 10 s once `orv`'s launch has settled (and, after_use, once
+//     its panel was shown, typed into and hidden): how often each GUI thread woke
+//     (gui_wakeups: its voluntary and involuntary context switches, a count
+//     the machine's load does not change), the wake-ups of every thread, and
+//     the processor ticks and time each used;
 //   first_press_to_focused_panel/at_ready: the hot key pressed the moment
 //     `orv` says it holds it, to the panel holding the keyboard;
 //   first_press_to_focused_panel/settled: the same, pressed once `orv` has
@@ -17,6 +25,8 @@
 #include "Platform/linux/XcbReply.h"
 #include "X11TestClient.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,11 +64,78 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// What a process used so far, read from /proc: its processor time (every
+// thread's, and in clock ticks as `top` counts it) and how often its threads
+// went to sleep and woke again.
+struct ProcessUse {
+    double cpuMs = 0;
+    qint64 cpuTicks = 0;
+    qint64 guiWakeups = 0;
+    qint64 allWakeups = 0;
+
+    static ProcessUse of(qint64 pid) {
+        ProcessUse use;
+        const QString process = QStringLiteral("/proc/%1").arg(pid);
+        // utime and stime, the 14th and 15th fields, after the parenthesised name.
+        const QByteArray stat = readProcFile(process + QStringLiteral("/stat"));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            use.cpuTicks = fields[11].toLongLong() + fields[12].toLongLong();
+        const QString tasks = process + QStringLiteral("/task");
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString folder = tasks + u'/' + task;
+            use.cpuMs += double(readProcFile(folder + QStringLiteral("/schedstat"))
+                                    .split(' ')
+                                    .value(0)
+                                    .toLongLong()) /
+                         1e6;
+            const qint64 wakeups = contextSwitches(folder);
+            use.allWakeups += wakeups;
+            if (task.toLongLong() == pid)
+                use.guiWakeups = wakeups;
+        }
+        return use;
+    }
+
+    friend ProcessUse operator-(const ProcessUse& later, const ProcessUse& earlier) {
+        return {later.cpuMs - earlier.cpuMs, later.cpuTicks - earlier.cpuTicks,
+                later.guiWakeups - earlier.guiWakeups, later.allWakeups - earlier.allWakeups};
+    }
+    friend ProcessUse operator+(const ProcessUse& a, const ProcessUse& b) {
+        return {a.cpuMs + b.cpuMs, a.cpuTicks + b.cpuTicks, a.guiWakeups + b.guiWakeups,
+                a.allWakeups + b.allWakeups};
+    }
+
+private:
+    static QByteArray readProcFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Each sleep of a thread ends in a wake-up: the voluntary switches count
+    // its waits, the involuntary ones the times it was put aside running.
+    static qint64 contextSwitches(const QString& taskFolder) {
+        qint64 switches = 0;
+        for (const QByteArray& line :
+             readProcFile(taskFolder + QStringLiteral("/status")).split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") ||
+                line.startsWith("nonvoluntary_ctxt_switches:"))
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        return switches;
+    }
+};
+
 // The process of `program`, started in an empty home that keeps its files out
-// of the user's folders, off the machine's buses (as the x11 tests run it).
+// of the user's folders, off the machine's buses (as the x11 tests run it),
+// with settings that say the onboarding is done.
 class StartedProgram {
 public:
-    explicit StartedProgram(const QString& program) {
+    explicit StartedProgram(const QString& program, const QStringList& arguments = {}) {
+        QDir().mkpath(m_home.filePath(QStringLiteral(".local/share/orv")));
+        QFile settings(m_home.filePath(QStringLiteral(".local/share/orv/settings.json")));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(R"({"onboardingCompleted": true})");
+        settings.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), m_home.path());
         for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
@@ -68,7 +145,7 @@ public:
         m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_started = Clock::now();
-        m_process.start(program, {});
+        m_process.start(program, arguments);
     }
     ~StartedProgram() {
         if (m_process.state() == QProcess::NotRunning)
@@ -95,6 +172,7 @@ public:
     }
 
     qint64 pid() const { return m_process.processId(); }
+    ProcessUse use() const { return ProcessUse::of(pid()); }
 
 private:
     QTemporaryDir m_home;
@@ -141,28 +219,103 @@ void reportPercentiles(benchmark::State& state, const std::vector<double>& sampl
 void BM_StartToHotkeyBound(benchmark::State& state) {
     std::vector<double> orvSamples;
     std::vector<double> floorSamples;
-    const auto timeToLine = [](const QString& program, QByteArrayView line) {
+    std::vector<double> orvCpu;
+    std::vector<double> floorCpu;
+    // The wall time to the line and the processor time used by then; the
+    // floor stays in its loop until read, as `orv` does.
+    const auto timeToLine = [](const QString& program, const QStringList& arguments,
+                               QByteArrayView line) -> std::optional<std::pair<double, double>> {
         // Ended before the next starts: neither runs beside the other.
-        StartedProgram started{program};
-        return started.waitForLine(line);
+        StartedProgram started{program, arguments};
+        const std::optional<double> elapsed = started.waitForLine(line);
+        if (!elapsed)
+            return std::nullopt;
+        return std::pair{*elapsed, started.use().cpuMs};
     };
     for (auto _ : state) {
-        const std::optional<double> orvElapsed = timeToLine(orvProgram(), orvReadyLine);
-        const std::optional<double> floorElapsed =
-            timeToLine(QStringLiteral(ORV_BARE_QT_HOST), "ready\n");
+        const auto orvElapsed = timeToLine(orvProgram(), {}, orvReadyLine);
+        const auto floorElapsed =
+            timeToLine(QStringLiteral(ORV_BARE_QT_HOST), {QStringLiteral("--stay")}, "ready\n");
         if (!orvElapsed || !floorElapsed) {
             state.SkipWithError("no ready line within 30 s");
             return;
         }
-        state.SetIterationTime(*orvElapsed / 1000);
-        orvSamples.push_back(*orvElapsed);
-        floorSamples.push_back(*floorElapsed);
+        state.SetIterationTime(orvElapsed->first / 1000);
+        orvSamples.push_back(orvElapsed->first);
+        floorSamples.push_back(floorElapsed->first);
+        orvCpu.push_back(orvElapsed->second);
+        floorCpu.push_back(floorElapsed->second);
     }
     state.counters["median_ms"] = percentile(orvSamples, 0.5);
     state.counters["p95_ms"] = percentile(orvSamples, 0.95);
     state.counters["floor_median_ms"] = percentile(floorSamples, 0.5);
     state.counters["floor_p95_ms"] = percentile(floorSamples, 0.95);
     state.counters["median_ratio"] = percentile(orvSamples, 0.5) / percentile(floorSamples, 0.5);
+    state.counters["cpu_ms"] = percentile(orvCpu, 0.5);
+    state.counters["floor_cpu_ms"] = percentile(floorCpu, 0.5);
+    state.counters["cpu_ratio"] = percentile(orvCpu, 0.5) / percentile(floorCpu, 0.5);
+}
+
+// Whether the window with the keyboard is `pid`'s within 30 s.
+bool waitForFocusOn(xcb_connection_t* connection, qint64 pid) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (focusedWindowPid(connection) != quint32(pid)) {
+        if (Clock::now() > deadline)
+            return false;
+    }
+    return true;
+}
+
+// Both programs run side by side; `orv` first has time to finish its launch
+// (the features' loaders, the panel made ahead), then both are left alone.
+// `afterUse`: before that, the panel is shown with the hot key, a letter
+// typed into it and the panel hidden with Escape, so the figure says
+// whether what the use started stops with it.
+void BM_Idle(benchmark::State& state, bool afterUse) {
+    constexpr auto settle = std::chrono::seconds(5);
+    constexpr auto window = std::chrono::seconds(10);
+    X11KeyboardLayout layout;
+    Testing::X11TestClient user(layout);
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ProcessUse orvTotal;
+    ProcessUse floorTotal;
+    for (auto _ : state) {
+        StartedProgram orv{orvProgram()};
+        StartedProgram floor{QStringLiteral(ORV_BARE_QT_HOST), {QStringLiteral("--stay")}};
+        if (!orv.waitForLine(orvReadyLine) || !floor.waitForLine("ready\n")) {
+            state.SkipWithError("no ready line within 30 s");
+            break;
+        }
+        QThread::sleep(settle.count());
+        if (afterUse) {
+            user.press(launcherCombo);
+            if (!waitForFocusOn(connection, orv.pid())) {
+                state.SkipWithError("the panel never held the keyboard");
+                break;
+            }
+            user.type("AC01");
+            QThread::sleep(1);
+            user.type("ESC");
+            QThread::sleep(settle.count());
+        }
+        const ProcessUse orvBefore = orv.use();
+        const ProcessUse floorBefore = floor.use();
+        QThread::sleep(window.count());
+        orvTotal = orvTotal + (orv.use() - orvBefore);
+        floorTotal = floorTotal + (floor.use() - floorBefore);
+        state.SetIterationTime(double(window.count()));
+    }
+    xcb_disconnect(connection);
+    // Per 10 s window, averaged over the iterations.
+    const auto perWindow = [&](double total) { return total / double(state.iterations()); };
+    state.counters["gui_wakeups"] = perWindow(double(orvTotal.guiWakeups));
+    state.counters["all_wakeups"] = perWindow(double(orvTotal.allWakeups));
+    state.counters["cpu_ticks"] = perWindow(double(orvTotal.cpuTicks));
+    state.counters["cpu_ms"] = perWindow(orvTotal.cpuMs);
+    state.counters["floor_gui_wakeups"] = perWindow(double(floorTotal.guiWakeups));
+    state.counters["floor_all_wakeups"] = perWindow(double(floorTotal.allWakeups));
+    state.counters["floor_cpu_ticks"] = perWindow(double(floorTotal.cpuTicks));
+    state.counters["floor_cpu_ms"] = perWindow(floorTotal.cpuMs);
 }
 
 void BM_FirstPressToFocusedPanel(benchmark::State& state, bool settle) {
@@ -182,12 +335,7 @@ void BM_FirstPressToFocusedPanel(benchmark::State& state, bool settle) {
             QThread::msleep(2000);
         const auto pressed = Clock::now();
         user.press(launcherCombo);
-        const auto deadline = pressed + std::chrono::seconds(30);
-        while (focusedWindowPid(connection) != quint32(orv.pid())) {
-            if (Clock::now() > deadline)
-                break;
-        }
-        if (Clock::now() > deadline) {
+        if (!waitForFocusOn(connection, orv.pid())) {
             state.SkipWithError("the panel never held the keyboard");
             break;
         }
@@ -206,6 +354,14 @@ BENCHMARK(BM_StartToHotkeyBound)
     ->UseManualTime()
     ->Iterations(starts)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Idle, after_start, false)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Idle, after_use, true)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_FirstPressToFocusedPanel, at_ready, false)
     ->UseManualTime()
     ->Iterations(starts)

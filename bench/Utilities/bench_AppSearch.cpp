@@ -3,7 +3,8 @@
 // providers that exist (applications with 1,000, 5,000 or 10,000 installed
 // and 20 running, processes, Wi-Fi), 200 queries typed one character at a
 // time, each timed from the query change to the model's first publish.
-// Reports the 50th and 95th percentiles in milliseconds.
+// Reports the 50th and 95th percentiles in milliseconds, and the main
+// thread's CPU time per query.
 
 #include "Core/Async/SystemClock.h"
 #include "Core/Commands/CommandAliasStore.h"
@@ -12,6 +13,7 @@
 #include "Core/Search/SearchModel.h"
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
+#include "GuiLoopTurns.h"
 #include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeApplicationLauncher.h"
 #include "Platform/fake/FakeProcessReader.h"
@@ -24,12 +26,14 @@
 #include "Utilities/Processes/Processes.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +62,21 @@ QList<Orv::AppEntry> installedApps(int count) {
     return apps;
 }
 
+// Runs the event loop, asleep between events, until `done` holds; `model`'s
+// publishes and the ends of its searches are when to look again.
+void waitOnLoop(const Orv::SearchModel& model, const std::function<bool()>& done) {
+    if (done())
+        return;
+    QEventLoop loop;
+    const auto look = [&] {
+        if (done())
+            loop.quit();
+    };
+    QObject::connect(&model, &Orv::SearchModel::resultsChanged, &loop, look);
+    QObject::connect(&model, &Orv::SearchModel::isSearchingChanged, &loop, look);
+    loop.exec();
+}
+
 // 200 queries, each a prefix of a typed phrase, one character longer than
 // the one before; a new phrase starts over from its first character.
 QStringList typedQueries() {
@@ -80,8 +99,10 @@ void BM_KeystrokeToFirstResults(benchmark::State& state) {
     sources.scanExports = [](const QSet<QString>&, Orv::AppScanCollector&) {};
     Orv::AppCacheService cache(clock, sources);
     cache.refreshInstalledApps(true);
-    while (cache.refreshTask().isValid())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // Asleep in the event loop until the index is in, as every wait here:
+    // a thread spinning on the loop would take the CPU the search's workers
+    // are measured on.
+    QCoro::waitFor(cache.refreshTask().result());
 
     Orv::FakeProcessReader reader;
     Orv::FakeRunningApps apps(reader, 1000);
@@ -113,6 +134,7 @@ void BM_KeystrokeToFirstResults(benchmark::State& state) {
 
     const QStringList queries = typedQueries();
     std::vector<double> milliseconds;
+    const qint64 mainCpuAtStart = Orv::Bench::threadCpuNs();
     for (auto _ : state) {
         milliseconds.clear();
         for (const QString& query : queries) {
@@ -124,13 +146,11 @@ void BM_KeystrokeToFirstResults(benchmark::State& state) {
             model.setQuery(query);
             model.scheduleSearch();
             // A search whose list did not change publishes nothing new: its end counts.
-            while (!published && model.isSearching())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            waitOnLoop(model, [&] { return published || !model.isSearching(); });
             milliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
             QObject::disconnect(connection);
             // Let the search finish, as the next keystroke would find it.
-            while (model.isSearching())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            waitOnLoop(model, [&] { return !model.isSearching(); });
         }
     }
     std::sort(milliseconds.begin(), milliseconds.end());
@@ -141,6 +161,10 @@ void BM_KeystrokeToFirstResults(benchmark::State& state) {
     state.counters["p50_ms"] = at(0.50);
     state.counters["p95_ms"] = at(0.95);
     state.counters["max_ms"] = milliseconds.back();
+    // The main thread's own share: it waits asleep, so this is the search's
+    // work there (the queries, the merge, the publish), not a spin.
+    state.counters["main_cpu_ms_per_query"] = double(Orv::Bench::threadCpuNs() - mainCpuAtStart) /
+                                              1e6 / double(state.iterations() * queries.size());
 }
 
 } // namespace

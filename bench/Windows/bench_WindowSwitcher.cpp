@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One keystroke of the window switcher: the search over 100 windows of 20
-// applications, each result scored as the ranking scores it. Once with the
+// One keystroke of the window switcher: the search over 100 and 200 windows
+// of 20 applications, each result scored as the ranking scores it. Once with the
 // window list read anew (on the thread pool, as a request 0.2 s after the
 // last one does), once with the kept list (quick typing); beside them the
 // read alone.
@@ -26,11 +26,10 @@ using namespace Orv;
 namespace {
 
 constexpr int applicationCount = 20;
-constexpr int windowCount = 100;
 constexpr uint ownUid = 1000;
 
 struct Desktop {
-    Desktop() {
+    explicit Desktop(int windowCount) {
         const QStringList words = {QStringLiteral("Report"), QStringLiteral("Notes"),
                                    QStringLiteral("Inbox"), QStringLiteral("Terminal"),
                                    QStringLiteral("Draft")};
@@ -83,7 +82,7 @@ struct Desktop {
 };
 
 void BM_SearchReadingTheList(benchmark::State& state) {
-    Desktop desktop;
+    Desktop desktop(int(state.range(0)));
     for (auto _ : state) {
         desktop.clock.advance(WindowSnapshotCache::ttl);
         benchmark::DoNotOptimize(desktop.search(QStringLiteral("notes")));
@@ -93,14 +92,14 @@ void BM_SearchReadingTheList(benchmark::State& state) {
 // The read alone, as it runs on the thread pool: the two lists copied and
 // the windows picked.
 void BM_EnumerateWindows(benchmark::State& state) {
-    Desktop desktop;
+    Desktop desktop(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(
             enumerateWindows(desktop.appWindows.windows(), desktop.runningApps.runningApps(), 1));
 }
 
 void BM_SearchReusingTheList(benchmark::State& state) {
-    Desktop desktop;
+    Desktop desktop(int(state.range(0)));
     desktop.search(QStringLiteral("notes"));
     for (auto _ : state)
         benchmark::DoNotOptimize(desktop.search(QStringLiteral("notes")));
@@ -108,9 +107,9 @@ void BM_SearchReusingTheList(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SearchReadingTheList)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EnumerateWindows)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchReusingTheList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchReadingTheList)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnumerateWindows)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchReusingTheList)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

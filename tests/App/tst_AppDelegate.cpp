@@ -709,7 +709,7 @@ private Q_SLOTS:
         ClipboardStore& store = delegate.clipboardStore();
         QTRY_VERIFY(!store.isLoading());
         desktop.clipboard.setText(u"copied early"_qs);
-        desktop.clock.advance(ClipboardMonitor::pollingInterval);
+        desktop.clock.advance(ClipboardMonitor::changeCheckDelay);
         QTRY_COMPARE(store.entries().size(), 1);
         QCOMPARE(store.entries().first().text, std::optional(u"copied early"_qs));
 

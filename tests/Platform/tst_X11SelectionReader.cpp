@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -115,6 +116,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         LinuxClipboard clipboard(std::make_unique<X11SelectionReader>());
         QVERIFY(clipboard.watchesChanges());
+        // The change is told on the main thread, so a watcher can sleep until it.
+        int told = 0;
+        bool toldOffTheMainThread = false;
+        clipboard.setChangeHandler([&] {
+            toldOffTheMainThread |= QThread::currentThread() != qApp->thread();
+            ++told;
+        });
         const qint64 before = clipboard.changeCount();
         if (kind == 0)
             clipboard.setText(QString::fromUtf8(expected));
@@ -123,6 +131,8 @@ private Q_SLOTS:
         else
             clipboard.setImagePng(expected);
         QTRY_VERIFY(clipboard.changeCount() > before);
+        QTRY_VERIFY(told > 0);
+        QVERIFY(!toldOffTheMainThread);
 
         QCOMPARE(xclipRead(target), expected);
         QCOMPARE(answerOf(m_reader->read(Selection::Clipboard, target)), expected);

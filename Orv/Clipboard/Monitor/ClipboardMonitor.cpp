@@ -155,6 +155,7 @@ ClipboardMonitor::ClipboardMonitor(ClipboardStore& store, Clipboard& clipboard, 
     , m_lastChangeCount(clipboard.changeCount()) {}
 
 ClipboardMonitor::~ClipboardMonitor() {
+    m_clipboard.setChangeHandler(nullptr);
     m_clock.cancel(m_timer);
 }
 
@@ -167,20 +168,25 @@ void ClipboardMonitor::start() {
         qCWarning(lcClipboard) << "the clipboard cannot be watched (no X display): copies are not"
                                   " recorded in the history";
     }
-    scheduleTick();
-}
-
-void ClipboardMonitor::scheduleTick() {
-    m_timer = m_clock.callAfter(pollingInterval, [self = QPointer(this)] {
+    // Orv sleeps until a copy: only a change schedules the check.
+    m_clipboard.setChangeHandler([self = QPointer(this)] {
         if (self)
-            self->tick();
+            self->scheduleCheck();
     });
 }
 
-void ClipboardMonitor::tick() {
-    scheduleTick();
-    // One capture at a time: a change made meanwhile moves the count, which
-    // the first tick after the capture sees.
+void ClipboardMonitor::scheduleCheck() {
+    // A capture running sees to the changes made meanwhile when it ends.
+    if (m_timer != 0 || m_capturing)
+        return;
+    m_timer = m_clock.callAfter(changeCheckDelay, [self = QPointer(this)] {
+        if (self)
+            self->check();
+    });
+}
+
+void ClipboardMonitor::check() {
+    m_timer = 0;
     if (m_capturing || m_clipboard.changeCount() == m_lastChangeCount)
         return;
     m_lastChangeCount = m_clipboard.changeCount();
@@ -192,6 +198,9 @@ void ClipboardMonitor::tick() {
         if (!self)
             co_return;
         self->m_capturing = false;
+        // A change made during the capture is read after a check of its own.
+        if (self->m_clipboard.changeCount() != self->m_lastChangeCount)
+            self->scheduleCheck();
         Q_EMIT self->captureFinished();
     });
 }

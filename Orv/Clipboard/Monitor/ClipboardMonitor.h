@@ -19,14 +19,16 @@ class ClipboardStore;
 /// Records every new copy of the desktop's CLIPBOARD selection in the
 /// clipboard history: an image, the files of a file copy, or a text.
 ///
-/// Twice a second it compares the clipboard's change count with the one it
-/// saw last, and only when that moved reads the clipboard, once, into the
-/// store. An image copy equal to a stored image moves that entry to the
+/// A change of the clipboard's owner, which the clipboard tells as it
+/// happens, schedules a check 0.5 s later; the check compares the change
+/// count with the one it saw last and, only when that moved, reads the
+/// clipboard, once, into the store. With nothing copied the monitor wakes
+/// no one. An image copy equal to a stored image moves that entry to the
 /// front. Copies that other programs mark as transient, concealed or
 /// generated, or as a password manager's secret, are left out. Orv's own
 /// writes count as copies: an entry put back is recorded again. What the
 /// clipboard holds before `start` is never recorded. There is no stop: the
-/// monitor polls for as long as it exists.
+/// monitor watches for as long as it exists.
 ///
 /// Main thread only; reads run on the clipboard's own reader, image
 /// conversion and the decoding of a long text on the thread pool, so a copy
@@ -35,7 +37,8 @@ class ClipboardMonitor final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds pollingInterval{500};
+    /// From a change of the clipboard to the check that reads it.
+    static constexpr std::chrono::milliseconds changeCheckDelay{500};
     /// Targets that keep a copy out of the history.
     static constexpr std::array<QLatin1StringView, 3> markerTargets{
         QLatin1StringView("org.nspasteboard.TransientType"),
@@ -44,30 +47,31 @@ public:
     /// The password managers' hint; its data "secret" keeps a copy out.
     static constexpr QLatin1StringView passwordManagerHint{"x-kde-passwordManagerHint"};
 
-    /// Takes the clipboard's change count as the baseline; does not poll yet.
+    /// Takes the clipboard's change count as the baseline; does not watch yet.
     /// `store` is held weakly (nothing is recorded once it is gone);
     /// `clipboard` and `clock` must outlive the monitor.
     ClipboardMonitor(ClipboardStore& store, Clipboard& clipboard, Clock& clock,
                      QObject* parent = nullptr);
     ~ClipboardMonitor() override;
 
-    /// (Re)starts polling from the clipboard's current state: a change made
-    /// before is not recorded.
+    /// (Re)starts watching from the clipboard's current state: a change made
+    /// before is not recorded. The monitor is then the clipboard's one
+    /// change handler.
     void start();
 
     /// Reads the clipboard once into the store.
     QCoro::Task<> capture();
 
-    /// Whether a capture is running; ticks meanwhile leave the count alone.
+    /// Whether a capture is running; changes meanwhile are checked after it.
     bool isCapturing() const { return m_capturing; }
 
 Q_SIGNALS:
-    /// A capture started by a tick ended, whatever it recorded.
+    /// A capture started by a check ended, whatever it recorded.
     void captureFinished();
 
 private:
-    void scheduleTick();
-    void tick();
+    void scheduleCheck();
+    void check();
 
     QPointer<ClipboardStore> m_store;
     Clipboard& m_clipboard;

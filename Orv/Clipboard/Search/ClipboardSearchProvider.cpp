@@ -10,6 +10,7 @@
 #include "Core/Search/SearchModel.h"
 
 #include <QCoroFuture>
+#include <QCoroSignal>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -125,6 +126,7 @@ int ClipboardSearchProvider::priority() const {
 QCoro::Task<SearchResultList> ClipboardSearchProvider::search(SearchQuery query) {
     const QString typed = query.raw().trimmed();
     if (query.mode() && query.mode()->id == providerID) {
+        co_await historyRead();
         // Copies: the worker never sees the store, and the frame never
         // touches the provider after the wait.
         const qsizetype total = m_store.entries().size();
@@ -147,8 +149,16 @@ QCoro::Task<SearchResultList> ClipboardSearchProvider::search(SearchQuery query)
     const QString word = typed.toLower();
     if (word.isEmpty() || !u"clipboard"_s.startsWith(word))
         co_return SearchResultList{};
+    co_await historyRead();
     co_return SearchResultList{
         std::make_shared<ClipboardModeEntryResult>(m_mode, m_store.entries().size())};
+}
+
+QCoro::Task<> ClipboardSearchProvider::historyRead() const {
+    // Opened while the start-up read of the history runs, the list waits for
+    // it: an empty list then would say no copy was ever kept.
+    if (m_store.isLoading())
+        co_await qCoro(&m_store, &ClipboardStore::loadingChanged);
 }
 
 QCoro::Task<> ClipboardSearchProvider::didEnterMode(LauncherMode) {

@@ -95,6 +95,7 @@ public:
     /// a `ClipboardLoadMoreResult` when older entries are left out). At the
     /// root: one `ClipboardModeEntryResult` when the text, trimmed and
     /// lower-cased, is not empty and "clipboard" begins with it; else nothing.
+    /// Both wait for the history read at start.
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
     /// Starts folding the history's texts on a worker, ahead of the first
     /// typed letter.
@@ -103,6 +104,9 @@ public:
     QCoro::Task<> didExitMode(LauncherMode mode) override;
 
 private:
+    /// Ends once the store's start-up read of the history is merged in.
+    QCoro::Task<> historyRead() const;
+
     ClipboardStore& m_store;
     LauncherMode m_mode;
     QPointer<SearchModel> m_searchModel;

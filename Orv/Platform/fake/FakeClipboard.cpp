@@ -105,6 +105,8 @@ void FakeClipboard::replaceOffers(QList<Offer> offers) {
     m_offers = std::move(offers);
     m_text.reset();
     ++m_changeCount;
+    if (m_changed)
+        m_changed();
     if (auto ended = std::exchange(m_pasteEnded, nullptr))
         ended(PasteOfferEnd::Replaced);
 }

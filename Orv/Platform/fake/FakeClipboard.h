@@ -79,6 +79,10 @@ public:
 
     bool watchesChanges() const override { return m_watches; }
     qint64 changeCount() const override { return m_changeCount; }
+    /// Called at once, on each change.
+    void setChangeHandler(std::function<void()> changed) override {
+        m_changed = std::move(changed);
+    }
     QCoro::Task<std::optional<QStringList>> targets(Selection selection) override;
     QCoro::Task<std::optional<QByteArray>> data(Selection selection, QString target) override;
 
@@ -118,6 +122,7 @@ private:
     QList<Offer> m_offers;
     QList<Offer> m_primaryOffers;
     qint64 m_changeCount = 0;
+    std::function<void()> m_changed;
     int m_readCount = 0;
     QStringList m_dataReads;
     bool m_failTargets = false;

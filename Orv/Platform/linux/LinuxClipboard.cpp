@@ -106,6 +106,25 @@ qint64 LinuxClipboard::changeCount() const {
     return m_reader ? m_reader->changeCount() : 0;
 }
 
+void LinuxClipboard::setChangeHandler(std::function<void()> changed) {
+    m_changed = std::move(changed);
+    if (!m_reader)
+        return;
+    if (!m_changed) {
+        m_reader->setChangeHandler(nullptr);
+        return;
+    }
+    m_reader->setChangeHandler([this] {
+        QMetaObject::invokeMethod(
+            &m_changeContext,
+            [this] {
+                if (m_changed)
+                    m_changed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 QCoro::Task<std::optional<QStringList>> LinuxClipboard::targets(Selection selection) {
     if (!m_reader)
         co_return std::nullopt;

@@ -3,6 +3,9 @@
 
 #include "Platform/Clipboard.h"
 
+#include <QObject>
+
+#include <functional>
 #include <memory>
 
 namespace Orv {
@@ -39,10 +42,17 @@ public:
 
     bool watchesChanges() const override;
     qint64 changeCount() const override;
+    /// Told by the reader's thread, called on the main thread.
+    void setChangeHandler(std::function<void()> changed) override;
     QCoro::Task<std::optional<QStringList>> targets(Selection selection) override;
     QCoro::Task<std::optional<QByteArray>> data(Selection selection, QString target) override;
 
 private:
+    // Declared before the reader, so it goes after the reader's thread: a
+    // change told meanwhile is dropped with it, never called on a gone
+    // clipboard.
+    QObject m_changeContext;
+    std::function<void()> m_changed;
     std::unique_ptr<X11SelectionReader> m_reader;
 };
 

@@ -62,6 +62,10 @@ struct X11SelectionReader::Worker {
     xcb_atom_t propertyAtom = XCB_ATOM_NONE;
     int wakeFd = -1;
     std::atomic<qint64> changeCount{0};
+    // Whom to tell of a move of the count; called with `changeMutex` held,
+    // so a replaced handler is never called after `setChangeHandler`.
+    std::mutex changeMutex;
+    std::function<void()> changeHandler;
     std::atomic<bool> connected{false};
 
     /// A text to take the CLIPBOARD (and maybe PRIMARY) for.
@@ -161,6 +165,11 @@ bool X11SelectionReader::isConnected() const {
 
 qint64 X11SelectionReader::changeCount() const {
     return m_worker->changeCount.load(std::memory_order_relaxed);
+}
+
+void X11SelectionReader::setChangeHandler(std::function<void()> changed) {
+    std::lock_guard lock(m_worker->changeMutex);
+    m_worker->changeHandler = std::move(changed);
 }
 
 QFuture<std::optional<QStringList>>
@@ -289,6 +298,9 @@ void X11SelectionReader::Worker::handleEvent(const xcb_generic_event_t* event) {
     const quint8 type = event->response_type & 0x7f;
     if (type == xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
         changeCount.fetch_add(1, std::memory_order_relaxed);
+        std::lock_guard lock(changeMutex);
+        if (changeHandler)
+            changeHandler();
     } else if (type == XCB_SELECTION_REQUEST) {
         serveSelectionRequest(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
     } else if (type == XCB_SELECTION_CLEAR) {

@@ -59,6 +59,10 @@ public:
     /// Moves each time the CLIPBOARD selection changes owner; an atomic read.
     qint64 changeCount() const;
 
+    /// Calls `changed` on the reader's thread after each move of the count;
+    /// replaces the earlier handler, which is not called once this returns.
+    void setChangeHandler(std::function<void()> changed);
+
     /// The targets `selection`'s owner offers, by name and in its order.
     QFuture<std::optional<QStringList>> readTargets(Clipboard::Selection selection);
 

@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
+#include <utility>
 
 namespace Orv {
 
@@ -107,6 +108,8 @@ QCoro::Task<> AppCacheService::refresh(QPointer<AppCacheService> self, AppIndexS
     if (token.isCancelled() || !self)
         co_return;
     self->setInstalledApps(folders.index);
+    if (!std::exchange(self->m_indexRead, true))
+        Q_EMIT self->indexRead();
 
     // The second scan gets the watchdog's time; a scan stuck on a slow file
     // system keeps its thread, but the refresh goes on with what it had read.

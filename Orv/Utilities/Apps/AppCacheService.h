@@ -60,12 +60,18 @@ public:
     /// The refresh that runs now; an empty handle when none runs.
     const TaskHandle<>& refreshTask() const { return m_refreshTask; }
 
+    /// Whether a refresh has published its scan of the application folders:
+    /// until then an empty index means "not read yet", not "none installed".
+    bool isIndexRead() const { return m_indexRead; }
+
     /// When the last complete refresh ended; none before the first one ends.
     const std::optional<QDateTime>& lastRefreshAt() const { return m_lastRefreshAt; }
 
 Q_SIGNALS:
     /// `installedApps` changed; a publish of an equal list sends nothing.
     void installedAppsChanged();
+    /// `isIndexRead` turned true, once.
+    void indexRead();
 
 private:
     static QCoro::Task<> refresh(QPointer<AppCacheService> self, AppIndexSources sources,
@@ -78,6 +84,7 @@ private:
     AppIndexSources m_sources;
     QPointer<const UsageRecorder> m_usage;
     QList<AppEntry> m_installedApps;
+    bool m_indexRead = false;
     TaskHandle<> m_refreshTask;
     std::optional<QDateTime> m_lastRefreshAt;
 };

@@ -9,6 +9,7 @@
 #include "Utilities/Apps/RunningAppEntry.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace Orv {
@@ -66,10 +67,16 @@ QCoro::Task<SearchResultList> AppSearchProvider::search(SearchQuery query) {
     // the search shares with the provider.
     const Clock& clock = m_clock;
     const std::shared_ptr<std::shared_ptr<const AppCatalog>> catalog = m_catalog;
+    AppCacheService& cache = m_cache;
+    const RunningApps& apps = m_apps;
+    // A search typed while the launch's first scan still reads the folders
+    // waits for it: an index not read yet is no answer to give.
+    if (!cache.isIndexRead())
+        co_await qCoro(&cache, &AppCacheService::indexRead);
     // The future is made before the await: g++ 12 mishandles temporaries
     // made inside a co_await expression.
-    QFuture<Found> future = QtConcurrent::run(findApps, *catalog, runningEntries(m_apps),
-                                              m_cache.installedApps(), trimmed.toLower());
+    QFuture<Found> future = QtConcurrent::run(findApps, *catalog, runningEntries(apps),
+                                              cache.installedApps(), trimmed.toLower());
     Found found = co_await future;
     *catalog = std::move(found.catalog);
     SearchResultList results;

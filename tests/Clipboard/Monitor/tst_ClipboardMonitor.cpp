@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard monitor over the fake clipboard and clock: the baseline, the
-// ticks, one capture at a time, and the capture order (markers, image, files,
-// text).
+// checks a change schedules, one capture at a time, and the capture order
+// (markers, image, files, text).
 
 #include "../History/ClipboardFixtures.h"
 #include "Clipboard/History/ClipboardStore.h"
@@ -82,7 +82,7 @@ private Q_SLOTS:
         m_clock.reset();
     }
 
-    // One copy each, read by one tick; the entries in store order.
+    // One copy each, read by one check; the entries in store order.
     void capture_data() {
         QTest::addColumn<Offers>("offers");
         QTest::addColumn<Recorded>("expected");
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QFETCH(Recorded, expected);
         startMonitor();
         m_clipboard->offer(offers);
-        tickAndFinish();
+        checkAndFinish();
         // Images are converted on the thread pool.
         QTRY_VERIFY(!m_monitor->isCapturing());
         QCOMPARE(recorded(*m_store), expected);
@@ -179,7 +179,7 @@ private Q_SLOTS:
     void threeFiles_areFreshUnpinnedEntries() {
         startMonitor();
         m_clipboard->offer({{u"text/uri-list"_s, "file:///a\r\nfile:///b\r\nfile:///c\r\n"}});
-        tickAndFinish();
+        checkAndFinish();
         QCOMPARE(m_store->entries().size(), 3);
         for (const ClipboardEntry& entry : m_store->entries()) {
             QCOMPARE(entry.createdAt, m_clock->now());
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(m_store->entries()[0].id != m_store->entries()[1].id);
     }
 
-    // Nothing present before start is recorded, and a tick without a change
+    // Nothing present before start is recorded, and a check without a change
     // reads nothing at all.
     void contentPresentAtStart_isNotRecorded() {
         m_clipboard->offer({utf8(u"before construction"_s)});
@@ -197,12 +197,12 @@ private Q_SLOTS:
         m_clipboard->offer({utf8(u"before start"_s)});
         m_monitor->start();
         for (int i = 0; i < 4; ++i)
-            tickAndFinish();
+            checkAndFinish();
         QCOMPARE(m_clipboard->readCount(), 0);
         QVERIFY(m_store->entries().isEmpty());
 
         m_clipboard->offer({utf8(u"after start"_s)});
-        tickAndFinish();
+        checkAndFinish();
         QCOMPARE(recorded(*m_store), (Recorded{{Kind::Text, u"after start"_s}}));
     }
 
@@ -210,40 +210,67 @@ private Q_SLOTS:
         startMonitor();
         m_clipboard->offer({utf8(u"first"_s)});
         m_clipboard->offer({utf8(u"second"_s)});
-        tickAndFinish();
-        tickAndFinish();
+        checkAndFinish();
+        checkAndFinish();
         QCOMPARE(recorded(*m_store), (Recorded{{Kind::Text, u"second"_s}}));
     }
 
-    // A read that never answers holds the one capture; the ticks meanwhile
+    // A read that never answers holds the one capture; the checks meanwhile
     // start no other, and the change made during it is caught afterwards.
     void oneCaptureInFlight_aChangeMeanwhileIsCaughtLater() {
         startMonitor();
         m_clipboard->setReadsHang(true);
         m_clipboard->offer({utf8(u"hung"_s)});
-        tickAndFinish();
+        checkAndFinish();
         QVERIFY(m_monitor->isCapturing());
         QCOMPARE(m_clipboard->readCount(), 1);
         m_clipboard->offer({utf8(u"meanwhile"_s)});
         for (int i = 0; i < 4; ++i)
-            tickAndFinish();
+            checkAndFinish();
         QCOMPARE(m_clipboard->readCount(), 1);
 
         m_clipboard->setReadsHang(false);
         m_clipboard->answerHungReads();
         QTRY_VERIFY(!m_monitor->isCapturing());
         QVERIFY(m_store->entries().isEmpty());
-        tickAndFinish();
+        checkAndFinish();
         QCOMPARE(recorded(*m_store), (Recorded{{Kind::Text, u"meanwhile"_s}}));
+    }
+
+    // With nothing copied nothing is scheduled, so an idle Orv sleeps: the
+    // check waits only behind a change, and goes once it has run, a change
+    // made during a capture included.
+    void noCopy_schedulesNothing() {
+        startMonitor();
+        QCOMPARE(m_clock->pendingCount(), 0);
+        m_clipboard->offer({utf8(u"one"_s)});
+        QCOMPARE(m_clock->pendingCount(), 1);
+        checkAndFinish();
+        QCOMPARE(recorded(*m_store), (Recorded{{Kind::Text, u"one"_s}}));
+        QCOMPARE(m_clock->pendingCount(), 0);
+
+        m_clipboard->setReadsHang(true);
+        m_clipboard->offer({utf8(u"hung"_s)});
+        checkAndFinish();
+        m_clipboard->offer({utf8(u"meanwhile"_s)});
+        QCOMPARE(m_clock->pendingCount(), 0);
+        m_clipboard->setReadsHang(false);
+        m_clipboard->answerHungReads();
+        QTRY_VERIFY(!m_monitor->isCapturing());
+        QCOMPARE(m_clock->pendingCount(), 1);
+        checkAndFinish();
+        QCOMPARE(recorded(*m_store),
+                 (Recorded{{Kind::Text, u"meanwhile"_s}, {Kind::Text, u"one"_s}}));
+        QCOMPARE(m_clock->pendingCount(), 0);
     }
 
     // Orv's own writes count: an entry put back is recorded again.
     void ownWrites_areRecordedAgain() {
         startMonitor();
         m_clipboard->setText(u"put back"_s);
-        tickAndFinish();
+        checkAndFinish();
         m_clipboard->setFileUrl(u"/tmp/a file"_s);
-        tickAndFinish();
+        checkAndFinish();
         QCOMPARE(recorded(*m_store),
                  (Recorded{{Kind::FileURL, u"/tmp/a file"_s}, {Kind::Text, u"put back"_s}}));
     }
@@ -254,7 +281,7 @@ private Q_SLOTS:
         m_clipboard->offer({utf8(u"caption"_s),
                             {u"image/png"_s, png},
                             {u"image/jpeg"_s, encodedImage({40, 30}, "jpeg")}});
-        tickAndFinish();
+        checkAndFinish();
         QTRY_VERIFY(!m_monitor->isCapturing());
         QCOMPARE(m_store->entries().size(), 1);
         const ClipboardEntry& entry = m_store->entries().constFirst();
@@ -270,15 +297,15 @@ private Q_SLOTS:
         startMonitor();
         const QByteArray png = encodedImage({40, 30}, "png");
         m_clipboard->offer({{u"image/png"_s, png}});
-        tickAndFinish();
+        checkAndFinish();
         QTRY_VERIFY(!m_monitor->isCapturing());
         QCOMPARE(m_store->entries().size(), 1);
         const ClipboardEntry first = m_store->entries().constFirst();
         m_clipboard->offer({utf8(u"between"_s)});
-        tickAndFinish();
+        checkAndFinish();
         QTRY_VERIFY(!m_monitor->isCapturing());
         m_clipboard->offer({{u"image/png"_s, QByteArray(png.constData(), png.size())}});
-        tickAndFinish();
+        checkAndFinish();
         QTRY_VERIFY(!m_monitor->isCapturing());
 
         QCOMPARE(m_store->entries().size(), 2);
@@ -294,7 +321,7 @@ private Q_SLOTS:
     void anotherImageType_isStoredAsPng() {
         startMonitor();
         m_clipboard->offer({{u"image/jpeg"_s, encodedImage({64, 48}, "jpeg")}, utf8(u"x"_s)});
-        tickAndFinish();
+        checkAndFinish();
         QTRY_VERIFY(!m_monitor->isCapturing());
         QCOMPARE(m_store->entries().size(), 1);
         const ClipboardEntry& entry = m_store->entries().constFirst();
@@ -312,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(writeFileBytes(m_store->imagesDir(), "a file where the folder was"));
         startMonitor();
         m_clipboard->offer({{u"image/png"_s, encodedImage({4, 4}, "png")}, utf8(u"caption"_s)});
-        tickAndFinish();
+        checkAndFinish();
         QTRY_VERIFY(!m_monitor->isCapturing());
         QVERIFY(m_store->entries().isEmpty());
     }
@@ -321,7 +348,7 @@ private Q_SLOTS:
         startMonitor();
         m_clipboard->failTargets(true);
         m_clipboard->offer({utf8(u"x"_s)});
-        tickAndFinish();
+        checkAndFinish();
         QVERIFY(m_store->entries().isEmpty());
         QCOMPARE(m_clipboard->dataReads(), QStringList{});
     }
@@ -342,7 +369,7 @@ private Q_SLOTS:
         startMonitor();
         m_clipboard->setReadsHang(true);
         m_clipboard->offer({utf8(u"x"_s)});
-        tickAndFinish();
+        checkAndFinish();
         m_monitor.reset();
         m_clipboard->answerHungReads();
         runPostedEvents();
@@ -356,9 +383,10 @@ private:
         m_monitor->start();
     }
 
-    // One tick, and the capture it starts runs as far as it can without waiting.
-    void tickAndFinish() {
-        m_clock->advance(ClipboardMonitor::pollingInterval);
+    // One check's delay, and the capture it starts runs as far as it can
+    // without waiting.
+    void checkAndFinish() {
+        m_clock->advance(ClipboardMonitor::changeCheckDelay);
         runPostedEvents();
     }
 

@@ -11,6 +11,7 @@
 #include "Clipboard/Search/TextGrams.h"
 #include "Core/Search/SearchModel.h"
 #include "Core/Storage/Json.h"
+#include "Core/Storage/JsonFileStore.h"
 #include "OrvTest.h"
 #include "SearchFakes.h"
 
@@ -103,6 +104,32 @@ private Q_SLOTS:
         const SearchResultList results = fixture.searchRoot(u"clip"_s);
         QCOMPARE(results.size(), 1);
         QCOMPARE(results.first()->subtitle(), subtitle);
+    }
+
+    // Searched while the start-up read of the history runs, the mode and the
+    // root row wait for it: no empty list, no "Empty" count.
+    void searchesDuringTheStartUpReadWaitForIt() {
+        {
+            ProviderFixture writer;
+            writer.fill(numberedTexts(3, newest));
+            JsonFileStore::flushAllAndWait();
+        }
+        FakeClock clock;
+        {
+            ClipboardStore store(clock);
+            ClipboardSearchProvider provider(store);
+            QVERIFY(store.isLoading());
+            const SearchResultList listed =
+                QCoro::waitFor(provider.search(SearchQuery(QString(), provider.mode())));
+            QCOMPARE(shown(listed), (QStringList{u"entry 0"_s, u"entry 1"_s, u"entry 2"_s}));
+        }
+        ClipboardStore store(clock);
+        ClipboardSearchProvider provider(store);
+        QVERIFY(store.isLoading());
+        const SearchResultList root = QCoro::waitFor(provider.search(SearchQuery(u"clip"_s)));
+        QCOMPARE(root.size(), 1);
+        QCOMPARE(root.first()->subtitle(), u"3 items"_s);
+        JsonFileStore::flushAllAndWait();
     }
 
     void theModeItself() {

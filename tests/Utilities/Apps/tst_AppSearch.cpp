@@ -330,6 +330,18 @@ private Q_SLOTS:
         QTRY_COMPARE(m_folderScans.load(), 2);
     }
 
+    // Typed before the launch's scan has read the folders, the first search
+    // waits for it rather than answer that nothing is installed.
+    void theFirstSearchWaitsForTheIndex() {
+        m_installed = {installed(u"Safari"_qs, u"org.vendor.Safari"_qs)};
+        QVERIFY(!m_cache->isIndexRead());
+        QStringList ids;
+        for (const auto& result : QCoro::waitFor(provider().search(SearchQuery(u"saf"_qs))))
+            ids.append(result->id());
+        QCOMPARE(ids, QStringList{u"installed:org.vendor.Safari"_qs});
+        QVERIFY(m_cache->isIndexRead());
+    }
+
     // The "Used …" text tells the user's runs through Orv, not the
     // program's file times (a scanned date is ignored once usage is followed).
     void theUsedTextComesFromOrvsOwnUsage() {
