@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace Orv {
@@ -224,6 +225,14 @@ private:
 };
 
 } // namespace
+
+std::chrono::steady_clock::time_point IcalOccurrences::threadCpuTime() {
+    timespec spent{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec)));
+}
 
 bool IcalOccurrences::forEach(const IcalCalendarFile& file, const QDateTime& from,
                               const QDateTime& to, const Found& found, const SteadyTime& now) {

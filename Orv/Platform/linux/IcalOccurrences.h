@@ -24,9 +24,14 @@ public:
     /// caller gives.
     static constexpr std::chrono::milliseconds ruleTimeLimit{5};
 
-    /// A monotonic time; the store reads the steady clock, tests one of
+    /// A monotonic time; the store reads `threadCpuTime`, tests one of
     /// their own.
     using SteadyTime = std::function<std::chrono::steady_clock::time_point()>;
+
+    /// The CPU time the calling thread has used, as a monotonic time: a rule
+    /// is cut for the work it takes, not for the time a busy machine keeps
+    /// the worker waiting, so a loaded desktop loses no occurrence.
+    static std::chrono::steady_clock::time_point threadCpuTime();
 
     /// Receives one occurrence: its event, start and end.
     using Found = std::function<void(const IcalEvent&, const QDateTime&, const QDateTime&)>;

@@ -3,6 +3,7 @@
 
 #include "Core/Async/SerialWorker.h"
 #include "Platform/CalendarStore.h"
+#include "Platform/linux/IcalOccurrences.h"
 
 #include <chrono>
 #include <functional>
@@ -22,12 +23,13 @@ namespace Orv {
 /// Where the watch cannot vouch for them (links, a network mount) changes are
 /// seen after `resetStore` only. The main thread only waits. Each rule of an event is
 /// followed for a bounded number of steps and a few milliseconds of `now`, a
-/// monotonic time read on the worker. Main thread only.
+/// monotonic time read on the worker (by default the worker's CPU time). Main
+/// thread only.
 class VdirCalendarStore final : public CalendarStore {
 public:
     using SteadyTime = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit VdirCalendarStore(QString root, SteadyTime now = std::chrono::steady_clock::now);
+    explicit VdirCalendarStore(QString root, SteadyTime now = IcalOccurrences::threadCpuTime);
     ~VdirCalendarStore() override;
 
     PermissionStatus accessStatus() const override;
