@@ -11,6 +11,7 @@
 #include "OrvTest.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
 #include "Platform/fake/FakeClock.h"
+#include "Platform/linux/IcalOccurrences.h"
 #include "Platform/linux/VdirCalendarStore.h"
 #include "Platform/linux/VdirCollections.h"
 #include "ScopedEnvironmentVariable.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <chrono>
@@ -348,6 +350,14 @@ private Q_SLOTS:
         CalendarService service(store, clock);
         QCOMPARE(describe(QCoro::waitFor(service.eventsForward(7))), expected);
         QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s), expectedLog);
+    }
+
+    // The store's default time is the worker's CPU time: waiting for the
+    // processor, as on a busy machine, spends none of a rule's budget.
+    void theDefaultTimeCountsOnlyWork() {
+        const auto before = IcalOccurrences::threadCpuTime();
+        QThread::msleep(static_cast<unsigned long>(IcalOccurrences::ruleTimeLimit.count()) * 4);
+        QVERIFY(IcalOccurrences::threadCpuTime() - before < IcalOccurrences::ruleTimeLimit);
     }
 
     void collectionTitleAndColour_data() {
