@@ -15,7 +15,11 @@ using namespace Qt::StringLiterals;
 
 void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
                             SystemControl& control) {
-    contributions.registerProvider(std::make_shared<SystemProvider>());
+    contributions.registerProvider(
+        std::make_shared<SystemProvider>(),
+        ProviderPlacement{/*tier=*/3,
+                          ProviderSwitch{u"System Commands"_s, u"Sleep, lock, dark mode\u2026"_s,
+                                         u"switch.2"_s, /*position=*/100}});
 
     struct Entry {
         CommandID id;
