@@ -9,6 +9,9 @@
 #   ViewKit   sees Core and Platform;
 #   features  (every other folder but App) see Core, Platform, ViewKit and
 #             the feature folders that FEATURE_LINKS below allows, never App.
+# It also checks that FEATURE_LINKS and the libraries' CMake DEPENDS agree:
+# a feature folder's CMakeLists.txt links exactly the feature folders the
+# table lets it see (through any of its libraries).
 # Prints each offending line and exits 1 when there is one.
 #
 # Usage: check-layers.sh [TREE]   checks TREE/Orv (default: this checkout).
@@ -106,5 +109,65 @@ while IFS=$'\t' read -r file header; do
         ;;
     esac
 done < <(links)
+
+# The library each orv_add_feature / orv_add_library call of Orv/*/ declares,
+# as "library<TAB>folder".
+declared_libraries() {
+    grep -H -o 'orv_add_\(feature\|library\)([[:space:]]*Orv[A-Za-z]*' Orv/*/CMakeLists.txt 2>/dev/null |
+        sed -n 's|^Orv/\([^/]*\)/CMakeLists.txt:orv_add_[a-z]*([[:space:]]*\(Orv[A-Za-z]*\)$|\2\t\1|p' || true
+}
+declare -A folder_of_library=()
+while IFS=$'\t' read -r library folder; do
+    folder_of_library[$library]=$folder
+done < <(declared_libraries)
+
+# The folder of the Orv library $1: where it is declared, else the folder its
+# name says (OrvX, OrvXViews).
+library_folder() {
+    local name=${1#Orv}
+    if [[ -n "${folder_of_library[$1]:-}" ]]; then
+        echo "${folder_of_library[$1]}"
+    elif [[ -d "Orv/$name" ]]; then
+        echo "$name"
+    else
+        echo "${name%Views}"
+    fi
+}
+
+# Every Orv library named after DEPENDS in the CMake file $1, one a line;
+# comments dropped, a list ends at the next keyword or the closing bracket.
+cmake_depends() {
+    sed 's/#.*//; s/[()]/ ) /g' "$1" | awk '
+        { for (i = 1; i <= NF; i++) {
+              if ($i == "DEPENDS") { on = 1; continue }
+              if ($i == ")" || $i ~ /^[A-Z_]+$/) { on = 0; continue }
+              if (on && $i ~ /^Orv/) print $i
+          } }'
+}
+
+for cmake in Orv/*/CMakeLists.txt; do
+    [[ -f "$cmake" ]] || continue
+    from=${cmake#Orv/}
+    from=${from%%/*}
+    is_feature "$from" || continue
+    declare -A linked=()
+    while read -r library; do
+        to=$(library_folder "$library")
+        if [[ "$to" != "$from" ]] && is_feature "$to"; then
+            linked[$to]=1
+            feature_link_allowed "$from" "$to" ||
+                report "$cmake" "DEPENDS $library" \
+                    "FEATURE_LINKS in scripts/check-layers.sh does not link $from to $to"
+        fi
+    done < <(cmake_depends "$cmake")
+    for link in "${FEATURE_LINKS[@]}"; do
+        read -r link_from link_to <<<"$link"
+        if [[ "$link_from" == "$from" && -z "${linked[$link_to]:-}" ]]; then
+            report "$cmake" "FEATURE_LINKS \"$link\"" \
+                "no library of $from names a library of $link_to in its DEPENDS"
+        fi
+    done
+    unset linked
+done
 
 exit "$status"

@@ -63,7 +63,13 @@ std::shared_ptr<AgentProvider> installAgentMode(ContributionRegistry& contributi
                                                 AgentModeServices services) {
     auto provider = std::make_shared<AgentProvider>(
         launcherAgents(agents.agents), *agents.sessionIndex, services.clock, services.reaper);
-    contributions.registerProvider(provider);
+    contributions.registerProvider(provider, ProviderPlacement{/*tier=*/2});
+    contributions.registerPlaceholderHint({{u"agents"_s, u"agents + Tab"_s}, 30, provider->id()});
+    contributions.registerPlaceholderHint(
+        {{u"claude"_s, u"claude + Tab"_s}, 40, provider->id(), u"orv.agent.orv-claude"_s});
+    // The tabs follow the model's mode, and the commands search again.
+    contributions.whenSearchModelAttached(
+        [provider](SearchModel& model) { provider->setSearchModel(&model); });
 
     commands.registerCommand(std::make_shared<SendPromptCommand>(provider));
     commands.registerCommand(std::make_shared<SetAgentModelCommand>(provider));

@@ -41,10 +41,11 @@ QList<Agent> launcherAgents(const QList<Agent>& discovered);
 /// "orv.agents" provider over `agents`' session index (offering
 /// `launcherAgents(agents.agents)`) into `contributions`, its twelve
 /// commands into `commands` (replacing any of the same ids), and the
-/// renderers "agentTimeline", "agentModeEntry" and "agentSessionRow".
-/// Answers the provider, which the caller hands the search model once the
-/// panel exists. `agents` and `services` must outlive the provider. Main
-/// thread, once.
+/// renderers "agentTimeline", "agentModeEntry" and "agentSessionRow". The
+/// provider sits in tier 2 with the hints "agents + Tab" and, for the mode
+/// of "orv-claude", "claude + Tab", and gets the panel's search model once it
+/// exists. Answers the provider. `agents` and `services` must outlive the
+/// provider. Main thread, once.
 std::shared_ptr<AgentProvider> installAgentMode(ContributionRegistry& contributions,
                                                 CommandRegistry& commands, AgentServices& agents,
                                                 AgentModeServices services);

@@ -5,6 +5,7 @@
 #include "AgentMode/AgentModes.h"
 #include "AgentMode/AgentProvider.h"
 #include "AgentMode/Commands/OpenChatViewerCommand.h"
+#include "AgentMode/Views/AgentModeViewsInstall.h"
 #include "Agents/ClaudeLoginService.h"
 #include "Agents/FileSystemChatHistoryRepository.h"
 #include "App/AppLogging.h"
@@ -16,8 +17,6 @@
 #include "Clipboard/Clipboard.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
-#include "Clipboard/Rows/ClipboardViewServices.h"
-#include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Conversation/ConversationServices.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -29,10 +28,7 @@
 #include "Core/Storage/JsonFileStore.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
-#include "PersonalInfo/Contacts/Launcher/ContactsProvider.h"
 #include "PersonalInfo/Contacts/Launcher/ContactsRegistration.h"
-#include "PersonalInfo/PersonalInfoViewServices.h"
-#include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
 #include "PersonalInfo/Reminders/Launcher/RemindersRegistration.h"
 #include "Platform/CredentialProbe.h"
 #include "Platform/KeyTap.h"
@@ -226,19 +222,14 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   m_platform.clock, m_platform.screens, m_updateManager.get(),
                                   m_launchArguments},
         [this](SearchModel& model, QSizeF size) {
-            return m_makePanel(
-                model, *m_contributions, size, [self = QPointer(this)](QQmlEngine& engine) {
-                    if (!self)
-                        return;
-                    self->m_appearance->prepareEngine(engine);
-                    PersonalInfoViewServices::install(engine, self->m_platform.clock);
-                    ClipboardViewServices::install(engine, *self->m_clipboard, *self->m_commands,
-                                                   self->m_platform.clock);
-                    // The conversation rows copy and time their feedback
-                    // through these.
-                    ConversationServices::install(engine, self->m_platform.clipboard,
-                                                  self->m_platform.clock);
-                });
+            return m_makePanel(model, *m_contributions, size,
+                               [self = QPointer(this)](QQmlEngine& engine) {
+                                   if (!self)
+                                       return;
+                                   self->m_appearance->prepareEngine(engine);
+                                   // What each feature's rows need.
+                                   self->m_contributions->prepareEngine(engine);
+                               });
         });
 
     // A command that brings another window forward hides the panel after
@@ -251,35 +242,18 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // The Clipboard mode pastes into the application under the panel, so it
     // installs once the panel exists.
-    m_clipboardProvider =
-        registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
+    registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
     registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
     if (m_settings->record().snippetExpansionEnabled)
         m_snippetExpander->start();
-    // The providers whose commands search again get the model.
-    m_clipboardProvider->setSearchModel(&m_panelController->searchModel());
-    m_calendar->setSearchModel(&m_panelController->searchModel());
-    m_reminders->setSearchModel(&m_panelController->searchModel());
-    m_contacts->setSearchModel(&m_panelController->searchModel());
-    m_agentProvider->setSearchModel(&m_panelController->searchModel());
     installChatViewer();
-    // The chat viewer opens only from an agent mode. Its window is readied in
+    // The chat viewer opens only from an agent mode: its window is readied in
     // the idle time once one is entered, so that the first Ctrl+Shift+E only
-    // shows it, while Orv idles without its engine until agents are used.
-    SearchModel& model = m_panelController->searchModel();
-    connect(&model, &SearchModel::currentModeChanged, this, [this, &model] {
-        const std::optional<LauncherMode>& mode = model.currentMode();
-        if (m_chatViewer && mode && mode->ownerProviderID == agentProviderID)
-            m_chatViewer->prepare();
-    });
+    // shows it.
+    m_chatViewer->prepareInModesOf(m_panelController->searchModel(), agentProviderID.toString());
 
-    // A mode left on comes back for its stored target, without activating
-    // it, centring a window or writing the settings.
-    m_focus->startObserving();
-    if (m_settings->record().focus.enabled) {
-        m_focus->refresh();
-        m_focus->startRefreshTimer();
-    }
+    // A mode left on comes back for its stored target.
+    m_focus->resumeAtLaunch();
 
     if (!m_settings->record().onboardingCompleted) {
         showOnboardingWindow();
@@ -303,8 +277,9 @@ void AppDelegate::finishLaunching() {
 void AppDelegate::installFeatures() {
     ContributionRegistry& contributions = *m_contributions;
     CommandRegistry& commands = *m_commands;
-    // The features install in this order; a feature that is not part of Orv
-    // yet has its place marked.
+    // The features install in this order: among providers of one tier and
+    // priority, and for the Extensions switches and hints of one position,
+    // the earlier registration comes first.
     registerAppSearch(contributions, commands,
                       AppSearchServices{*m_cache, m_platform.runningApps, m_platform.appWindows,
                                         m_platform.launcher, m_platform.eventTime,
@@ -336,18 +311,17 @@ void AppDelegate::installFeatures() {
     m_reminderStore = m_platform.makeReminderStore([permissions = QPointer(m_permissions.get())] {
         return requestAccess(permissions, Permission::Reminders);
     });
-    m_reminders =
-        registerReminders(contributions, commands,
-                          RemindersServices{*m_reminderStore, m_platform.clock,
-                                            m_platform.clipboard, m_platform.launcher,
-                                            m_platform.defaultApplications, m_platform.eventTime});
-    m_contacts = installContacts(
-        contributions, commands,
-        ContactsServices{m_platform.contactStore, m_platform.clipboard, m_platform.launcher,
-                         m_platform.defaultApplications, m_platform.eventTime,
-                         [permissions = QPointer(m_permissions.get())] {
-                             return requestAccess(permissions, Permission::Contacts);
-                         }});
+    registerReminders(contributions, commands,
+                      RemindersServices{*m_reminderStore, m_platform.clock, m_platform.clipboard,
+                                        m_platform.launcher, m_platform.defaultApplications,
+                                        m_platform.eventTime});
+    installContacts(contributions, commands,
+                    ContactsServices{m_platform.contactStore, m_platform.clipboard,
+                                     m_platform.launcher, m_platform.defaultApplications,
+                                     m_platform.eventTime,
+                                     [permissions = QPointer(m_permissions.get())] {
+                                         return requestAccess(permissions, Permission::Contacts);
+                                     }});
     m_settingsMode =
         installSettings(contributions, commands,
                         SettingsServices{*m_settings, *m_permissions, *m_aliases, commands,
@@ -360,6 +334,9 @@ void AppDelegate::installFeatures() {
     m_agentProvider = installAgentMode(contributions, commands, m_agents,
                                        AgentModeServices{m_platform.clipboard, m_platform.launcher,
                                                          m_platform.clock, *m_agentToolReaper});
+    installAgentModeViews(contributions, m_platform.clipboard, m_platform.clock);
+    // Before the panel's engine is made; the mode itself installs after it.
+    installClipboardViews(contributions, *m_clipboard, commands, m_platform.clock);
 }
 
 QVariantMap AppDelegate::conversationTabBarProperties() const {

@@ -29,12 +29,9 @@ class AgentProvider;
 class AppCacheService;
 class CalendarProvider;
 class ChatViewerController;
-class ContactsProvider;
 class ReminderStore;
-class RemindersProvider;
 class ClaudeLoginService;
 class ClipboardMonitor;
-class ClipboardSearchProvider;
 class ClipboardStore;
 class CommandAliasStore;
 class CommandRegistry;
@@ -265,8 +262,6 @@ private:
     std::unique_ptr<KeyComboTranslator> m_keyCombos;
     std::unique_ptr<ClaudeLoginService> m_claudeLogin;
     std::unique_ptr<ClipboardStore> m_clipboard;
-    // The Clipboard mode's provider, handed the search model after the panel.
-    std::shared_ptr<ClipboardSearchProvider> m_clipboardProvider;
     // Records every copy into `m_clipboard` from launch to the end of the run.
     std::unique_ptr<ClipboardMonitor> m_clipboardMonitor;
     std::unique_ptr<PlaceholderExpander> m_placeholders;
@@ -295,8 +290,6 @@ private:
     std::unique_ptr<PanelController> m_panelController;
     std::shared_ptr<FocusProvider> m_focusProvider;
     std::shared_ptr<CalendarProvider> m_calendar;
-    std::shared_ptr<ContactsProvider> m_contacts;
-    std::shared_ptr<RemindersProvider> m_reminders;
     std::unique_ptr<MainMenuShortcuts> m_mainMenu;
     std::optional<LauncherMode> m_settingsMode;
     Qt::ApplicationState m_applicationState = Qt::ApplicationInactive;

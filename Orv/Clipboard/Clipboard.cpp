@@ -7,6 +7,7 @@
 #include "Clipboard/Commands/LoadMoreClipboardCommand.h"
 #include "Clipboard/Commands/PasteClipboardEntryCommand.h"
 #include "Clipboard/Commands/PinClipboardEntryCommand.h"
+#include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -22,7 +23,16 @@ std::shared_ptr<ClipboardSearchProvider> registerClipboard(ContributionRegistry&
                                                            ClipboardStore& store,
                                                            ClipboardCommandServices services) {
     auto provider = std::make_shared<ClipboardSearchProvider>(store);
-    contributions.registerProvider(provider);
+    contributions.registerProvider(
+        provider,
+        ProviderPlacement{/*tier=*/4,
+                          ProviderSwitch{u"Clipboard History"_s, u"Recent copies, pin & paste"_s,
+                                         u"doc.on.clipboard"_s, /*position=*/20}});
+    contributions.registerPlaceholderHint(
+        {{u"clipboard"_s, u"clipboard + Tab"_s}, 60, provider->id()});
+    // Loading more searches again.
+    contributions.whenSearchModelAttached(
+        [provider](SearchModel& model) { provider->setSearchModel(&model); });
 
     Clipboard& clipboard = services.clipboard;
     commands.registerCommand(
@@ -40,6 +50,14 @@ std::shared_ptr<ClipboardSearchProvider> registerClipboard(ContributionRegistry&
     contributions.registerRenderer(ClipboardSearchProvider::loadMoreRendererKey,
                                    QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardLoadMoreRow.qml"_s));
     return provider;
+}
+
+void installClipboardViews(ContributionRegistry& contributions, ClipboardStore& store,
+                           CommandRegistry& commands, Clock& clock) {
+    contributions.registerEngineSetup(
+        u"Clipboard"_s, [&store, &commands, &clock](QQmlEngine& engine) {
+            ClipboardViewServices::install(engine, store, commands, clock);
+        });
 }
 
 } // namespace Orv

@@ -17,9 +17,11 @@ using namespace Qt::StringLiterals;
 std::shared_ptr<SettingsProvider> installSettings(ContributionRegistry& contributions,
                                                   CommandRegistry& commands,
                                                   SettingsServices services) {
-    auto provider =
-        std::make_shared<SettingsProvider>(std::make_unique<SettingsContext>(std::move(services)));
-    contributions.registerProvider(provider);
+    auto provider = std::make_shared<SettingsProvider>(
+        std::make_unique<SettingsContext>(std::move(services), contributions));
+    contributions.registerProvider(provider, ProviderPlacement{/*tier=*/4});
+    contributions.registerPlaceholderHint(
+        {{u"settings"_s, u"settings + Tab"_s}, 80, provider->id()});
     commands.registerCommand(std::make_shared<OpenSettingsCommand>());
     commands.registerCommand(std::make_shared<SettingsNoopCommand>());
     contributions.registerRenderer(SettingsProvider::entryRendererKey,

@@ -12,7 +12,9 @@ class ContributionRegistry;
 class SettingsProvider;
 
 /// Installs the Settings mode, in this order: appends a `SettingsProvider`
-/// (holding one `SettingsContext` over `services`) to `contributions`,
+/// (holding one `SettingsContext` over `services` and the switches the
+/// features place in `contributions`) to `contributions` in tier 4, with
+/// the placeholder hint "settings + Tab",
 /// registers "orv.settings.open" and "orv.settings.noop" in `commands`, and
 /// registers SettingsModeEntryRow.qml and SettingsPanelView.qml of the
 /// Orv.Settings module as the renderers "orvSettingsEntry" and

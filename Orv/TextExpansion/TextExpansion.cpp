@@ -11,10 +11,16 @@
 
 namespace Orv {
 
+using namespace Qt::StringLiterals;
+
 void registerQuicklinks(ContributionRegistry& contributions, CommandRegistry& commands,
                         const QuicklinkStore& store, PlaceholderExpander& placeholders,
                         ApplicationLauncher& launcher, const UserEventTime& eventTime) {
-    contributions.registerProvider(std::make_shared<QuicklinksProvider>(store));
+    contributions.registerProvider(
+        std::make_shared<QuicklinksProvider>(store),
+        ProviderPlacement{/*tier=*/2,
+                          ProviderSwitch{u"Quicklinks"_s, u"Custom URL templates"_s, u"link"_s,
+                                         /*position=*/120}});
     commands.registerCommand(
         std::make_shared<OpenQuicklinkCommand>(placeholders, launcher, eventTime));
 }
@@ -23,7 +29,10 @@ void registerSnippets(ContributionRegistry& contributions, CommandRegistry& comm
                       const SnippetStore& store, PlaceholderExpander& placeholders,
                       PasteServices paste) {
     Clipboard& clipboard = paste.clipboard;
-    contributions.registerProvider(std::make_shared<SnippetsProvider>(store));
+    contributions.registerProvider(
+        std::make_shared<SnippetsProvider>(store),
+        ProviderPlacement{/*tier=*/4, ProviderSwitch{u"Snippets"_s, u"Reusable text expansions"_s,
+                                                     u"text.badge.plus"_s, /*position=*/110}});
     commands.registerCommand(
         std::make_shared<PasteSnippetCommand>(store, placeholders, std::move(paste)));
     commands.registerCommand(std::make_shared<CopySnippetCommand>(store, placeholders, clipboard));

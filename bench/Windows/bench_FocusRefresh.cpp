@@ -14,7 +14,7 @@
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Windows/Focus/FocusController.h"
-#include "Windows/Focus/FocusPanels.h"
+#include "Windows/Focus/NoFocusPanels.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -8,6 +8,7 @@
 #include "Agents/Agent.h"
 #include "App/AppDelegate.h"
 #include "App/MainMenuShortcuts.h"
+#include "BuiltInPlacements.h"
 #include "ChatViewer/Window/ChatViewerController.h"
 #include "Clipboard/History/ClipboardHistoryCodec.h"
 #include "Clipboard/History/ClipboardStore.h"
@@ -1334,6 +1335,33 @@ private Q_SLOTS:
         QVERIFY(services);
         QCOMPARE(&services->store(), &app.delegate->clipboardStore());
         QCOMPARE(&services->clock(), static_cast<Clock*>(&app.desktop.clock));
+    }
+
+    // Every feature places its providers from its own install function, as
+    // tests/support/BuiltInPlacements.h (which the other tests search with)
+    // says: each built-in id in its tier, the Extensions pane's twelve
+    // switches in order, and the search field's eight hints, each used up by
+    // its modes.
+    void installedFeaturesPlaceTheirProviders() {
+        Launched app;
+        const ContributionRegistry& installed = *app.delegate->contributions();
+        ContributionRegistry expected;
+        Orv::Testing::placeBuiltInProviders(expected);
+        for (const Orv::Testing::BuiltInPlacement& builtIn : Orv::Testing::builtInPlacements())
+            QCOMPARE(installed.placement(builtIn.providerID), builtIn.placement);
+        QCOMPARE(installed.switchedProviderIDs(),
+                 (QStringList{u"orv.files"_qs, u"orv.clipboard"_qs, u"orv.calendar"_qs,
+                              u"orv.contacts"_qs, u"orv.reminders"_qs, u"orv.windowSwitcher"_qs,
+                              u"orv.windows"_qs, u"orv.processes"_qs, u"orv.network"_qs,
+                              u"orv.system"_qs, u"orv.snippets"_qs, u"orv.quicklinks"_qs}));
+        QCOMPARE(installed.placeholderHints(), expected.placeholderHints());
+        QCOMPARE(installed.placeholderHints().size(), 8);
+        for (const ModePlaceholderHint& hint : Orv::Testing::builtInPlaceholderHints()) {
+            LauncherMode mode;
+            mode.ownerProviderID = hint.ownerProviderID;
+            mode.id = hint.modeID.isEmpty() ? hint.ownerProviderID + u".mode"_qs : hint.modeID;
+            QCOMPARE(installed.placeholderHintID(mode), std::optional(hint.hint.id));
+        }
     }
 
     // The Clipboard mode as the launch wires it: pasting hides the shown

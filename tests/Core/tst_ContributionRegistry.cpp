@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Launcher/LauncherMode.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "OrvTest.h"
 
@@ -78,6 +79,71 @@ private Q_SLOTS:
         QCOMPARE(registry.renderers().size(), 2);
         QCOMPARE(registry.renderers().value(u"orvClipboardRow"_s),
                  QUrl(u"qrc:/new/ClipboardRow.qml"_s));
+    }
+
+    // A placement belongs to the id: a later registration with one replaces
+    // it, one without keeps it; an id never placed has the default.
+    void placements_byIDWithTheDefaultForTheRest() {
+        Orv::ContributionRegistry registry;
+        const Orv::ProviderPlacement late{7};
+        registry.registerProvider(std::make_shared<StubProvider>(u"a"_s, 1),
+                                  Orv::ProviderPlacement{/*tier=*/1});
+        registry.registerProvider(std::make_shared<StubProvider>(u"a"_s, 2));
+        QCOMPARE(registry.placement(u"a"_s).tier, 1);
+        registry.registerProvider(std::make_shared<StubProvider>(u"a"_s, 3), late);
+        QCOMPARE(registry.placement(u"a"_s), late);
+        QCOMPARE(registry.providers().size(), 3);
+        QCOMPARE(registry.placement(u"b"_s), Orv::ProviderPlacement());
+        QCOMPARE(registry.placement(u"b"_s).tier, Orv::ProviderPlacement::defaultTier);
+        registry.registerProvider(nullptr, late);
+        QCOMPARE(registry.providers().size(), 3);
+    }
+
+    // The switches by position, equal positions in the order their ids were
+    // first placed; ids without a switch are left out.
+    void switchedProviderIDs_byPositionThenFirstPlacement() {
+        Orv::ContributionRegistry registry;
+        const auto switched = [](int position) {
+            return Orv::ProviderPlacement{Orv::ProviderPlacement::defaultTier,
+                                          Orv::ProviderSwitch{u"t"_s, u"d"_s, u"s"_s, position}};
+        };
+        registry.placeProvider(u"c"_s, switched(30));
+        registry.placeProvider(u"none"_s, {0});
+        registry.placeProvider(u"a"_s, switched(10));
+        registry.placeProvider(u"b"_s, switched(30));
+        registry.placeProvider(u"c"_s, switched(30));
+        QCOMPARE(registry.switchedProviderIDs(), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
+    }
+
+    // Hints by position, equal ones in registration order, a repeated id
+    // replacing its hint; a mode uses up its own id's hint before the one for
+    // every mode of its owner.
+    void placeholderHints_orderAndTheModesThatUseThemUp() {
+        Orv::ContributionRegistry registry;
+        const auto hint = [](QString id, int position, QString owner, QString modeID = {}) {
+            return Orv::ModePlaceholderHint{
+                {id, id + u" + Tab"_s}, position, std::move(owner), std::move(modeID)};
+        };
+        registry.registerPlaceholderHint(hint(u"special"_s, 20, u"p"_s, u"p.special"_s));
+        registry.registerPlaceholderHint(hint(u"any"_s, 20, u"p"_s));
+        registry.registerPlaceholderHint(hint(u"first"_s, 10, u"q"_s));
+        registry.registerPlaceholderHint(hint(u"old"_s, 5, u"r"_s));
+        registry.registerPlaceholderHint(hint(u"old"_s, 30, u"r"_s));
+        QStringList ids;
+        for (const Orv::SearchPlaceholderHint& each : registry.placeholderHints())
+            ids << each.id;
+        QCOMPARE(ids, (QStringList{u"first"_s, u"special"_s, u"any"_s, u"old"_s}));
+
+        const auto mode = [](QString owner, QString id) {
+            Orv::LauncherMode launcherMode;
+            launcherMode.ownerProviderID = std::move(owner);
+            launcherMode.id = std::move(id);
+            return launcherMode;
+        };
+        QCOMPARE(registry.placeholderHintID(mode(u"p"_s, u"p.special"_s)), u"special"_s);
+        QCOMPARE(registry.placeholderHintID(mode(u"p"_s, u"p.other"_s)), u"any"_s);
+        QCOMPARE(registry.placeholderHintID(mode(u"q"_s, u"q.mode"_s)), u"first"_s);
+        QCOMPARE(registry.placeholderHintID(mode(u"x"_s, u"x.mode"_s)), std::nullopt);
     }
 };
 

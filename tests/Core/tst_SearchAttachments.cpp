@@ -347,8 +347,8 @@ private Q_SLOTS:
         QFETCH(QString, modeID);
         QFETCH(QString, used);
         AppsSearchHarness f;
-        QCOMPARE(f.model.visiblePlaceholderHints(), SearchPlaceholderHint::all());
-        QCOMPARE(SearchPlaceholderHint::all().size(), 8);
+        QCOMPARE(f.model.visiblePlaceholderHints(), f.contributions.placeholderHints());
+        QCOMPARE(f.contributions.placeholderHints().size(), 8);
         const LauncherMode mode = modeOwnedBy(owner, modeID);
         f.model.enterMode(mode); // the panel controller's way in uses no hint
         QCOMPARE(f.model.visiblePlaceholderHints().size(), 8);
@@ -356,7 +356,7 @@ private Q_SLOTS:
 
         f.model.markPlaceholderHintCompleted(mode);
         f.model.markPlaceholderHintCompleted(mode);
-        QList<SearchPlaceholderHint> expected = SearchPlaceholderHint::all();
+        QList<SearchPlaceholderHint> expected = f.contributions.placeholderHints();
         expected.removeIf([&](const SearchPlaceholderHint& hint) { return hint.id == used; });
         QCOMPARE(f.model.visiblePlaceholderHints(), expected);
         finishTurnAndWrites();

@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(f.probe("attachments"), u"text:[Pasted text #1 +5 lines]"_s);
 
         QStringList hints;
-        for (const SearchPlaceholderHint& hint : SearchPlaceholderHint::all())
+        for (const SearchPlaceholderHint& hint : f.contributions.placeholderHints())
             hints.append(hint.text);
         QCOMPARE(f.probe("hints"), hints.join(u','));
         // Entering a mode uses its hint up first.

@@ -292,8 +292,8 @@ private Q_SLOTS:
     void placeholderChoice() {
         Fixture f;
         // Every hint already used: the default placeholder.
-        f.settings.updateRecord([](SettingsRecord& record) {
-            for (const SearchPlaceholderHint& hint : SearchPlaceholderHint::all())
+        f.settings.updateRecord([&](SettingsRecord& record) {
+            for (const SearchPlaceholderHint& hint : f.contributions.placeholderHints())
                 record.completedPlaceholderHintIDs.insert(hint.id);
         });
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
@@ -305,7 +305,7 @@ private Q_SLOTS:
     void hintsRestartWithTheFieldAndStopWithTheBar() {
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
-        const QString first = SearchPlaceholderHint::all().first().text;
+        const QString first = f.contributions.placeholderHints().first().text;
         // Typed from 3.2 s after the bar appeared, also an empty value shows.
         f.advance(3199ms);
         QCOMPARE(f.placeholder(), u"Search apps…"_s);
@@ -318,7 +318,7 @@ private Q_SLOTS:
         QCOMPARE(f.placeholder(), u"Search apps…"_s);
         f.press(Qt::Key_Backspace);
         f.advance(3200ms);
-        QCOMPARE(f.placeholder(), SearchPlaceholderHint::all().at(1).text.left(1));
+        QCOMPARE(f.placeholder(), f.contributions.placeholderHints().at(1).text.left(1));
         // In a mode its own placeholder shows, whatever the hint left.
         LauncherMode mode = modeOwnedBy(appsID, u"orv.test.mode"_s, u"Test"_s);
         mode.placeholder = u"Search test…"_s;
@@ -329,13 +329,13 @@ private Q_SLOTS:
         drainEventLoop();
         QCOMPARE(f.placeholder(), u"Search apps…"_s);
         f.advance(3242ms);
-        QCOMPARE(f.placeholder(), SearchPlaceholderHint::all().at(2).text.left(2));
+        QCOMPARE(f.placeholder(), f.contributions.placeholderHints().at(2).text.left(2));
         // Hidden, the bar stops the loop and keeps what was typed.
         f.view->window()->hide();
         drainEventLoop();
         f.advance(60s);
         QCOMPARE(f.view->find(u"orv.searchBar"_s)->property("animatedPlaceholder").toString(),
-                 SearchPlaceholderHint::all().at(2).text.left(2));
+                 f.contributions.placeholderHints().at(2).text.left(2));
     }
 
     // A query the bar finds when it takes the keyboard (a mode's draft

@@ -36,6 +36,12 @@ cases=(
     'Orv/Platform/Screens.h|#include "ViewKit/LauncherPalette.h"|fail'
     'Orv/ViewKit/LauncherPalette.cpp|#include "Shell/Panel/PanelMetrics.h"|fail'
     'Orv/ViewKit/ShortcutBadge.qml|import Orv.LauncherViews|fail'
+    # The libraries' CMake DEPENDS and FEATURE_LINKS agree, both ways.
+    'Orv/LauncherViews/CMakeLists.txt|orv_add_feature(OrvLauncherViews URI Orv.LauncherViews DEPENDS OrvViewKit OrvShell Qt6::Quick)|pass'
+    'Orv/Conversation/CMakeLists.txt|orv_add_feature(OrvConversationViews DEPENDS OrvConversation OrvAgents) # OrvShell|pass'
+    'Orv/LauncherViews/CMakeLists.txt|orv_add_feature(OrvLauncherViews DEPENDS OrvViewKit Qt6::Quick)|fail'
+    'Orv/Clipboard/CMakeLists.txt|orv_add_feature(OrvClipboard DEPENDS OrvCore OrvShell)|fail'
+    'Orv/Utilities/CMakeLists.txt|orv_add_feature(OrvUtilities DEPENDS OrvCore OrvConversationViews)|fail'
 )
 
 failures=0

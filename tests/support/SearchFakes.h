@@ -215,8 +215,8 @@ private:
     std::optional<QString> m_subtitle;
 };
 
-/// A search model with a private set of folders, a fake clock, empty
-/// registries and fresh stores.
+/// A search model with a private set of folders, a fake clock, registries
+/// with the built-in ids placed but nothing registered, and fresh stores.
 struct SearchHarness {
     StoreTestEnvironment environment;
     SearchServices services;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BuiltInPlacements.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -10,10 +11,14 @@
 
 namespace Orv::Testing {
 
-/// What a `SearchModel` is made with: a fake clock, empty registries and
-/// fresh stores in the store folder of the environment in force when it is
-/// made (make a `StoreTestEnvironment` first).
+/// What a `SearchModel` is made with: a fake clock, registries without
+/// providers or commands but with the built-in ids placed and their hints
+/// (`placeBuiltInProviders`), and fresh stores in the store folder of the
+/// environment in force when it is made (make a `StoreTestEnvironment`
+/// first).
 struct SearchServices {
+    SearchServices() { placeBuiltInProviders(contributions); }
+
     FakeClock clock;
     ContributionRegistry contributions;
     CommandRegistry commands;

@@ -6,6 +6,7 @@
 #include "ChatViewer/Window/ChatViewerFrame.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"
 #include "Core/Async/Async.h"
+#include "Core/Search/SearchModel.h"
 #include "Core/Settings/WindowFrameStore.h"
 #include "Platform/Screens.h"
 #include "Platform/UserEventTime.h"
@@ -90,6 +91,15 @@ QVariantMap ChatViewerController::viewProperties() const {
     return {{QStringLiteral("workspace"), QVariant::fromValue<QObject*>(m_workspace.get())},
             {QStringLiteral("service"), QVariant::fromValue<QObject*>(m_service.get())},
             {QStringLiteral("keys"), QVariant::fromValue<QObject*>(m_keys.get())}};
+}
+
+void ChatViewerController::prepareInModesOf(const SearchModel& model,
+                                            const QString& ownerProviderID) {
+    connect(&model, &SearchModel::currentModeChanged, this, [this, &model, ownerProviderID] {
+        const std::optional<LauncherMode>& mode = model.currentMode();
+        if (mode && mode->ownerProviderID == ownerProviderID)
+            prepare();
+    });
 }
 
 void ChatViewerController::prepare() {

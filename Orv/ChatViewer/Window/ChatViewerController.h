@@ -22,6 +22,8 @@ class QQuickView;
 
 namespace Orv {
 
+class SearchModel;
+
 class ChatHistoryRepository;
 class ChatWorkspace;
 class InputBarKeys;
@@ -109,6 +111,12 @@ public:
     /// Nothing once the window exists. The launch calls it a second after
     /// it ends.
     void prepare();
+
+    /// Calls `prepare` once `model` is in a mode of the provider
+    /// `ownerProviderID` (the agents'), the only place the window opens
+    /// from: Orv idles without the window's engine until agents are used.
+    /// `model` must outlive the controller or it is dropped first.
+    void prepareInModesOf(const SearchModel& model, const QString& ownerProviderID);
 
     /// Puts the window up (building it the first time), raised and with the
     /// keyboard for the user's last action, then, in a task of its own,

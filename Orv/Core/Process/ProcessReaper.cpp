@@ -27,13 +27,11 @@ void dropOutput(QProcess* process) {
 }
 
 // Sends `signal` to the group `pid` leads, or to `pid` alone when it leads
-// none, while `pid` is above 1 and still the process `status` describes, of
-// this user. kill() would take 0, -1 and other negative pids for groups.
+// none, while `pid` is above 1 and still the process that started when
+// `status` says, of this user.
 void signalOwnChild(qint64 pid, const ProcessStatus& status, int signal) {
-    if (pid <= 1)
-        return;
-    const std::optional<ProcessStatus> now = ProcessStatus::read(pid);
-    if (!now || *now != status || now->uid != ::getuid())
+    if (!ProcessStatus::isSameOwnProcess(pid, status.startTime, ::getuid(),
+                                         [](qint64 now) { return ProcessStatus::read(now); }))
         return;
     const auto target = static_cast<pid_t>(pid);
     ::kill(::getpgid(target) == target ? -target : target, signal);

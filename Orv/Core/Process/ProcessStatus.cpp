@@ -64,4 +64,12 @@ std::optional<ProcessStatus> ProcessStatus::read(qint64 pid, const QString& root
     return ProcessStatus{*startTime, *uid};
 }
 
+bool ProcessStatus::isSameOwnProcess(qint64 pid, quint64 startTime, uint ownUid,
+                                     const Reader& readNow) {
+    if (pid <= 1)
+        return false;
+    const std::optional<ProcessStatus> now = readNow(pid);
+    return now && now->startTime == startTime && now->uid == ownUid;
+}
+
 } // namespace Orv

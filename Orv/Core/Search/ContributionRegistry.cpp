@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Search/ContributionRegistry.h"
 
+#include "Core/Launcher/LauncherMode.h"
+#include "Core/Search/SearchModel.h"
+
 #include <algorithm>
 
 namespace Orv {
@@ -8,6 +11,98 @@ namespace Orv {
 void ContributionRegistry::registerProvider(std::shared_ptr<SearchProvider> provider) {
     if (provider)
         m_providers.append(std::move(provider));
+}
+
+void ContributionRegistry::registerProvider(std::shared_ptr<SearchProvider> provider,
+                                            ProviderPlacement placement) {
+    if (!provider)
+        return;
+    placeProvider(provider->id(), std::move(placement));
+    registerProvider(std::move(provider));
+}
+
+void ContributionRegistry::placeProvider(const QString& providerID, ProviderPlacement placement) {
+    if (!m_placements.contains(providerID))
+        m_placedIDs.append(providerID);
+    m_placements.insert(providerID, std::move(placement));
+}
+
+ProviderPlacement ContributionRegistry::placement(const QString& providerID) const {
+    return m_placements.value(providerID);
+}
+
+QStringList ContributionRegistry::switchedProviderIDs() const {
+    QStringList switched;
+    std::copy_if(m_placedIDs.cbegin(), m_placedIDs.cend(), std::back_inserter(switched),
+                 [&](const QString& id) { return m_placements.value(id).providerSwitch; });
+    std::stable_sort(switched.begin(), switched.end(), [&](const QString& a, const QString& b) {
+        return m_placements.value(a).providerSwitch->position <
+               m_placements.value(b).providerSwitch->position;
+    });
+    return switched;
+}
+
+void ContributionRegistry::registerPlaceholderHint(ModePlaceholderHint hint) {
+    m_hints.removeIf(
+        [&](const ModePlaceholderHint& registered) { return registered.hint.id == hint.hint.id; });
+    // After every hint of the same or an earlier position.
+    const auto place = std::upper_bound(m_hints.begin(), m_hints.end(), hint.position,
+                                        [](int position, const ModePlaceholderHint& registered) {
+                                            return position < registered.position;
+                                        });
+    m_hints.insert(place, std::move(hint));
+}
+
+QList<SearchPlaceholderHint> ContributionRegistry::placeholderHints() const {
+    QList<SearchPlaceholderHint> hints;
+    hints.reserve(m_hints.size());
+    for (const ModePlaceholderHint& registered : m_hints)
+        hints.append(registered.hint);
+    return hints;
+}
+
+std::optional<QString> ContributionRegistry::placeholderHintID(const LauncherMode& mode) const {
+    std::optional<QString> forEveryMode;
+    for (const ModePlaceholderHint& registered : m_hints) {
+        if (registered.ownerProviderID != mode.ownerProviderID)
+            continue;
+        if (registered.modeID == mode.id)
+            return registered.hint.id;
+        if (registered.modeID.isEmpty() && !forEveryMode)
+            forEveryMode = registered.hint.id;
+    }
+    return forEveryMode;
+}
+
+void ContributionRegistry::whenSearchModelAttached(SearchModelHook hook) {
+    if (!hook)
+        return;
+    if (m_searchModel)
+        hook(*m_searchModel);
+    m_searchModelHooks.append(std::move(hook));
+}
+
+void ContributionRegistry::attachSearchModel(SearchModel& model) {
+    m_searchModel = &model;
+    for (const SearchModelHook& hook : std::as_const(m_searchModelHooks))
+        hook(model);
+}
+
+void ContributionRegistry::registerEngineSetup(const QString& key, EngineSetup setup) {
+    const auto registered = std::find_if(
+        m_engineSetups.begin(), m_engineSetups.end(),
+        [&](const std::pair<QString, EngineSetup>& entry) { return entry.first == key; });
+    if (registered != m_engineSetups.end())
+        registered->second = std::move(setup);
+    else
+        m_engineSetups.append({key, std::move(setup)});
+}
+
+void ContributionRegistry::prepareEngine(QQmlEngine& engine) const {
+    for (const auto& [key, setup] : m_engineSetups) {
+        if (setup)
+            setup(engine);
+    }
 }
 
 void ContributionRegistry::registerRenderer(const QString& key, const QUrl& component,

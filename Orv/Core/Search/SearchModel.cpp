@@ -272,7 +272,8 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
 TaskHandle<SearchResultList>
 SearchModel::startProviderTask(bool isRoot, std::shared_ptr<SearchProvider> provider,
                                const SearchQuery& query) {
-    const bool startsLate = isRoot && providerTier(provider->id()) > lastImmediateProviderTier;
+    const bool startsLate =
+        isRoot && providerTier(m_contributions, provider->id()) > lastImmediateProviderTier;
     return startTask([&clock = m_clock, startsLate, provider = std::move(provider),
                       query](CancellationToken cancellation) {
         return askProvider(clock, startsLate, provider, query, std::move(cancellation));
@@ -585,7 +586,7 @@ std::optional<QString> SearchModel::inlineCompletion() const {
 QList<SearchPlaceholderHint> SearchModel::visiblePlaceholderHints() const {
     const QSet<QString>& completed = m_settings.record().completedPlaceholderHintIDs;
     QList<SearchPlaceholderHint> visible;
-    for (const SearchPlaceholderHint& hint : SearchPlaceholderHint::all()) {
+    for (const SearchPlaceholderHint& hint : m_contributions.placeholderHints()) {
         if (!completed.contains(hint.id))
             visible.append(hint);
     }
@@ -593,7 +594,7 @@ QList<SearchPlaceholderHint> SearchModel::visiblePlaceholderHints() const {
 }
 
 void SearchModel::markPlaceholderHintCompleted(const LauncherMode& mode) {
-    const std::optional<QString> hint = SearchPlaceholderHint::idForMode(mode);
+    const std::optional<QString> hint = m_contributions.placeholderHintID(mode);
     if (!hint)
         return;
     m_settings.updateRecord(

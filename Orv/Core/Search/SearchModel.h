@@ -235,7 +235,8 @@ public:
     /// action title. None for one character or less.
     std::optional<QString> inlineCompletion() const;
 
-    /// The hints of the empty search field that have not been used yet.
+    /// The hints of the empty search field (the features register them) that
+    /// have not been used yet, in their order.
     QList<SearchPlaceholderHint> visiblePlaceholderHints() const;
 
     /// Records in the settings that the hint of `mode`, if it has one, is used.

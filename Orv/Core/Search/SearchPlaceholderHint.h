@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Core/Launcher/LauncherMode.h"
-
-#include <QList>
 #include <QObject>
 #include <QString>
-
-#include <optional>
 
 namespace Orv {
 
 /// A mode keyword the empty search field suggests, such as "calendar + Tab".
 /// A hint is used up, for good, once its mode has been entered from the
-/// search. Plain value; main thread. A gadget for the views
-/// (`searchPlaceholderHint`).
+/// search. The features register theirs (`ModePlaceholderHint`). Plain
+/// value; main thread. A gadget for the views (`searchPlaceholderHint`).
 struct SearchPlaceholderHint {
     Q_GADGET
     /// See `id`.
@@ -29,14 +24,6 @@ public:
     QString text;
 
     friend bool operator==(const SearchPlaceholderHint&, const SearchPlaceholderHint&) = default;
-
-    /// Every hint, in the order they are shown.
-    static const QList<SearchPlaceholderHint>& all();
-
-    /// The id of the hint that entering `mode` uses up: chosen by the mode's
-    /// owner (for the agents' provider also by the mode's id); none for modes
-    /// of other providers.
-    static std::optional<QString> idForMode(const LauncherMode& mode);
 };
 
 } // namespace Orv

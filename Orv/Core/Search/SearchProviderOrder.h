@@ -14,14 +14,11 @@
 
 namespace Orv {
 
-/// The providers a root search starts late: those of a tier above this one.
-inline constexpr int lastImmediateProviderTier = 2;
-
-/// The tier of the provider `providerID` in a root search: applications 0,
-/// calculator 1, agents and quicklinks 2, the quick system features 3, the
-/// other built-in features 4, files 9 and any other provider 5. Lower tiers
-/// are merged first; tiers above `lastImmediateProviderTier` start late.
-int providerTier(QStringView providerID);
+/// The tier of the provider `providerID` in a root search: the one its
+/// feature placed it in (`ProviderPlacement`), else the default tier. Lower
+/// tiers are merged first; tiers above `lastImmediateProviderTier` start
+/// late.
+int providerTier(const ContributionRegistry& registry, const QString& providerID);
 
 /// The providers of a root search: the enabled ones (not in
 /// `disabledProviderIDs`), by tier and, within a tier, by priority, largest

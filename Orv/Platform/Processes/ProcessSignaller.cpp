@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/Processes/ProcessSignaller.h"
 
+#include "Core/Process/ProcessStatus.h"
 #include "Platform/ProcessReader.h"
 
 namespace Orv {
@@ -11,10 +12,14 @@ ProcessSignaller::ProcessSignaller(const ProcessReader& reader, uint ownUid, Kil
     , m_kill(std::move(kill)) {}
 
 bool ProcessSignaller::isSameOwnProcess(const ProcessIdentity& process) const {
-    if (process.pid <= 1)
-        return false;
-    const auto reading = m_reader.read(process.pid);
-    return reading && reading->startTime == process.startTime && reading->uid == m_ownUid;
+    return ProcessStatus::isSameOwnProcess(
+        process.pid, process.startTime, m_ownUid,
+        [this](qint64 pid) -> std::optional<ProcessStatus> {
+            const std::optional<ProcessReader::Reading> reading = m_reader.read(qint32(pid));
+            if (!reading)
+                return std::nullopt;
+            return ProcessStatus{reading->startTime, reading->uid};
+        });
 }
 
 bool ProcessSignaller::send(const ProcessIdentity& process, int signal) const {

@@ -31,7 +31,8 @@ public:
     ProcessSignaller(const ProcessReader& reader, uint ownUid, Kill kill);
 
     /// Whether `process` still runs as the same process, belongs to the user
-    /// and has a pid above 1.
+    /// and has a pid above 1: `ProcessStatus::isSameOwnProcess` over the
+    /// reader, the check the agents' process reaper makes too.
     bool isSameOwnProcess(const ProcessIdentity& process) const;
 
     /// Sends `signal` to `process` when `isSameOwnProcess` holds. Returns

@@ -6,13 +6,17 @@
 
 namespace Orv {
 
+class ContributionRegistry;
 class SettingsStore;
 
-/// The Extensions pane's switches: one row per `extensionToggles()` entry,
-/// on exactly when its provider is not in the settings'
-/// `disabledProviderIDs`. Follows every change of the record, wherever it
-/// was made; writes through `SettingsStore::updateRecord`, so a switch set
-/// to the value it has writes nothing, and ids no switch knows stay.
+/// The Extensions pane's switches: one row per provider whose feature placed
+/// it with a switch (`ContributionRegistry::switchedProviderIDs`, in that
+/// order), on exactly when the provider is not in the settings'
+/// `disabledProviderIDs`. The features register their switches at launch,
+/// before any view reads the rows. Follows every change of the record,
+/// wherever it was made; writes through `SettingsStore::updateRecord`, so a
+/// switch set to the value it has writes nothing, and ids no switch knows
+/// stay.
 ///
 /// Roles: `providerID`, `label`, `detail`, `systemImage` (strings) and
 /// `switchedOn` (bool). Main thread only.
@@ -30,8 +34,10 @@ public:
         SwitchedOnRole
     };
 
-    /// Switches over `store`, which must outlive them.
-    explicit ExtensionSwitches(SettingsStore& store, QObject* parent = nullptr);
+    /// Switches over `store`, of the providers of `contributions`; both must
+    /// outlive them.
+    ExtensionSwitches(SettingsStore& store, const ContributionRegistry& contributions,
+                      QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -43,6 +49,7 @@ public:
 
 private:
     SettingsStore& m_store;
+    const ContributionRegistry& m_contributions;
 };
 
 } // namespace Orv

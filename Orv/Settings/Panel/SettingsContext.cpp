@@ -5,10 +5,11 @@
 
 namespace Orv {
 
-SettingsContext::SettingsContext(SettingsServices services, QObject* parent)
+SettingsContext::SettingsContext(SettingsServices services,
+                                 const ContributionRegistry& contributions, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-    , m_extensionSwitches(new ExtensionSwitches(m_services.settings, this))
+    , m_extensionSwitches(new ExtensionSwitches(m_services.settings, contributions, this))
     , m_permissionRows(new PermissionRows(m_services.permissions, this))
     , m_hotkeyRows(new HotkeyRows(m_services.settings, m_services.callbacks, this))
     , m_aliasRows(new AliasRowModel(m_services.commands, m_services.aliases, this))

@@ -17,6 +17,8 @@
 
 namespace Orv {
 
+class ContributionRegistry;
+
 /// What the settings panel is drawn from, handed to it in the panel row's
 /// `details` ("context"): the shared stores and services and the
 /// application's hooks, and the faces the panes read them through. The
@@ -29,7 +31,8 @@ class SettingsContext final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by installSettings")
 
-    /// The Extensions pane's switches, over the settings store.
+    /// The Extensions pane's switches, over the settings store and the
+    /// providers' placements.
     Q_PROPERTY(Orv::ExtensionSwitches* extensionSwitches READ extensionSwitches CONSTANT)
     /// The Permissions pane's rows, over the permission service.
     Q_PROPERTY(Orv::PermissionRows* permissionRows READ permissionRows CONSTANT)
@@ -49,8 +52,10 @@ class SettingsContext final : public QObject {
     Q_PROPERTY(Orv::QuicklinksPaneModel* quicklinksPane READ quicklinksPane CONSTANT)
 
 public:
-    /// A context over `services`, whose references must outlive it.
-    explicit SettingsContext(SettingsServices services, QObject* parent = nullptr);
+    /// A context over `services`, whose references must outlive it, with the
+    /// switches the features placed in `contributions`, which must too.
+    SettingsContext(SettingsServices services, const ContributionRegistry& contributions,
+                    QObject* parent = nullptr);
     ~SettingsContext() override;
 
     /// The stores, services and hooks the context was made with.

@@ -2,6 +2,7 @@
 #include "Shell/Panel/PanelController.h"
 
 #include "Core/Async/Async.h"
+#include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchModel.h"
 #include "Core/Settings/SettingsStore.h"
 #include "Platform/Screens.h"
@@ -25,6 +26,8 @@ PanelController::PanelController(Services services, const SurfaceFactory& makeSu
     m_window->setListener(this);
     connect(&m_services.screens, &Screens::screensChanged, this,
             &PanelController::refitPanelAfterScreenChange);
+    // The features that follow the model or search again get it now.
+    m_services.contributions.attachSearchModel(*m_searchModel);
 }
 
 PanelController::~PanelController() {

@@ -60,7 +60,8 @@ public:
         std::function<std::unique_ptr<PanelSurface>(SearchModel& model, QSizeF size)>;
 
     /// Creates the model and, through `makeSurface`, the hidden panel at
-    /// origin (0, 0), and starts watching the screens and the window.
+    /// origin (0, 0), starts watching the screens and the window, and
+    /// attaches the model to the contributions (their features' hooks run).
     PanelController(Services services, const SurfaceFactory& makeSurface,
                     QObject* parent = nullptr);
     ~PanelController() override;

@@ -12,7 +12,8 @@ namespace Orv {
 void registerAppSearch(ContributionRegistry& contributions, CommandRegistry& commands,
                        const AppSearchServices& services) {
     contributions.registerProvider(
-        std::make_shared<AppSearchProvider>(services.cache, services.apps, services.clock));
+        std::make_shared<AppSearchProvider>(services.cache, services.apps, services.clock),
+        ProviderPlacement{/*tier=*/0});
     commands.registerCommand(std::make_shared<ActivateRunningAppCommand>(
         services.apps, services.windows, services.eventTime, services.clock));
     commands.registerCommand(

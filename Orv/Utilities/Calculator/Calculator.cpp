@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 void registerCalculator(ContributionRegistry& contributions, CommandRegistry& commands,
                         Clipboard& clipboard) {
-    contributions.registerProvider(std::make_shared<CalculatorProvider>());
+    contributions.registerProvider(std::make_shared<CalculatorProvider>(),
+                                   ProviderPlacement{/*tier=*/1});
     commands.registerCommand(std::make_shared<CopyPlainTextCommand>(
         "orv.calculator.copyResult", CopyPlainTextCommand::Listing::Listed, clipboard));
     contributions.registerRenderer(u"calculator"_s,

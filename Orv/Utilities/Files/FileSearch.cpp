@@ -12,10 +12,14 @@
 
 namespace Orv {
 
+using namespace Qt::StringLiterals;
+
 void registerFileCommands(ContributionRegistry& contributions, CommandRegistry& commands,
                           const FileSearchServices& services) {
     contributions.registerProvider(
-        std::make_shared<FileSearchProvider>(services.index, services.clock));
+        std::make_shared<FileSearchProvider>(services.index, services.clock),
+        ProviderPlacement{
+            9, ProviderSwitch{u"Files"_s, u"File search (plocate)"_s, u"doc"_s, /*position=*/10}});
     commands.registerCommand(std::make_shared<OpenFileCommand>(services.launcher));
     commands.registerCommand(std::make_shared<RevealFileCommand>(
         services.fileManager, services.launcher, services.eventTime));

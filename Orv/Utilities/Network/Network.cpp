@@ -9,8 +9,14 @@
 
 namespace Orv {
 
+using namespace Qt::StringLiterals;
+
 void registerNetwork(ContributionRegistry& contributions, CommandRegistry& commands, Wifi& wifi) {
-    contributions.registerProvider(std::make_shared<NetworkProvider>(wifi));
+    contributions.registerProvider(
+        std::make_shared<NetworkProvider>(wifi),
+        ProviderPlacement{/*tier=*/3,
+                          ProviderSwitch{u"Network"_s, u"Wi-Fi toggle & settings"_s, u"wifi"_s,
+                                         /*position=*/90}});
     commands.registerCommand(std::make_shared<ToggleWiFiCommand>(wifi));
     commands.registerCommand(std::make_shared<OpenWiFiSettingsCommand>(wifi));
 }

@@ -9,9 +9,15 @@
 
 namespace Orv {
 
+using namespace Qt::StringLiterals;
+
 void registerProcesses(ContributionRegistry& contributions, CommandRegistry& commands,
                        RunningApps& apps, qint64 ownPid) {
-    contributions.registerProvider(std::make_shared<ProcessesProvider>(apps, qint32(ownPid)));
+    contributions.registerProvider(
+        std::make_shared<ProcessesProvider>(apps, qint32(ownPid)),
+        ProviderPlacement{/*tier=*/4,
+                          ProviderSwitch{u"Quit / Kill Apps"_s, u"Force-quit running apps"_s,
+                                         u"xmark.octagon"_s, /*position=*/80}});
     commands.registerCommand(std::make_shared<TerminateProcessCommand>(apps));
     commands.registerCommand(std::make_shared<ForceTerminateProcessCommand>(apps));
 }

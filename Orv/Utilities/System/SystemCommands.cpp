@@ -38,7 +38,11 @@ QCoro::Task<> nameTheLockKeys(SystemControl& control, std::weak_ptr<SystemProvid
 void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
                             SystemControl& control) {
     const auto provider = std::make_shared<SystemProvider>();
-    contributions.registerProvider(provider);
+    contributions.registerProvider(
+        provider,
+        ProviderPlacement{/*tier=*/3,
+                          ProviderSwitch{u"System Commands"_s, u"Sleep, lock, dark mode\u2026"_s,
+                                         u"switch.2"_s, /*position=*/100}});
 
     struct Entry {
         CommandID id;

@@ -115,6 +115,14 @@ void FocusController::startObserving() {
             &FocusController::scheduleFocusRefreshTick);
 }
 
+void FocusController::resumeAtLaunch() {
+    startObserving();
+    if (!m_services.settings.record().focus.enabled)
+        return;
+    refresh();
+    startRefreshTimer();
+}
+
 void FocusController::startRefreshTimer() {
     if (m_refreshTimer == 0)
         scheduleNextTick();

@@ -85,6 +85,11 @@ public:
     /// Starts the refresh timer when none runs (entering focus mode does it
     /// itself; the launch does it for a mode that was on).
     void startRefreshTimer();
+    /// The launch's start: observes from now on and, when the settings say
+    /// focus mode is on, brings it back for its stored target (a refresh and
+    /// the timer), without activating it, centring a window or writing the
+    /// settings.
+    void resumeAtLaunch();
     /// Whether the refresh timer runs.
     bool isRefreshTimerRunning() const { return m_refreshTimer != 0; }
     /// Starts a refresh on a later turn: the timer's and observers' action.

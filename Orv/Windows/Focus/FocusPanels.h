@@ -25,11 +25,4 @@ public:
     virtual void tearDown() = 0;
 };
 
-/// No panels: what the program runs with until focus mode draws its own.
-class NoFocusPanels final : public FocusPanels {
-public:
-    void apply(const QList<ScreenDescription>&, const FocusSettings&) override {}
-    void tearDown() override {}
-};
-
 } // namespace Orv

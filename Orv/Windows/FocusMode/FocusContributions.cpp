@@ -103,7 +103,8 @@ std::shared_ptr<FocusProvider> registerFocusContributions(ContributionRegistry& 
                                                           FocusController& controller) {
     auto provider = std::make_shared<FocusProvider>(
         controller, std::make_unique<FocusGlassControls>(controller));
-    contributions.registerProvider(provider);
+    contributions.registerProvider(provider, ProviderPlacement{/*tier=*/3});
+    contributions.registerPlaceholderHint({{u"focus"_s, u"focus + Tab"_s}, 70, provider->id()});
     contributions.registerRenderer(QString(FocusGlassControlsResult::rowRendererKey),
                                    QUrl(QString(FocusGlassControlsResult::rowComponent)));
 

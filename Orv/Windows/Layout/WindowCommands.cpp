@@ -14,6 +14,8 @@
 
 namespace Orv {
 
+using namespace Qt::StringLiterals;
+
 QString noWindowToMove() {
     return QStringLiteral("No window to move");
 }
@@ -118,7 +120,11 @@ private:
 
 void registerWindowCommands(ContributionRegistry& contributions, CommandRegistry& commands,
                             WindowServices services) {
-    contributions.registerProvider(std::make_shared<WindowsProvider>());
+    contributions.registerProvider(
+        std::make_shared<WindowsProvider>(),
+        ProviderPlacement{/*tier=*/3,
+                          ProviderSwitch{u"Window Management"_s, u"Tile, halve, move windows"_s,
+                                         u"rectangle.split.2x1"_s, /*position=*/70}});
     for (const WindowCommandEntry& entry : windowCommandTable()) {
         if (entry.layout)
             commands.registerCommand(std::make_shared<WindowFrameCommand>(entry, services));

@@ -13,6 +13,8 @@
 
 namespace Orv {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ActivateWindowCommand final : public Command {
@@ -65,7 +67,12 @@ CommandID activateWindowCommandID() {
 
 void registerWindowSwitcher(ContributionRegistry& contributions, CommandRegistry& commands,
                             WindowSwitcherServices services) {
-    contributions.registerProvider(std::make_shared<WindowSwitcherProvider>(services));
+    contributions.registerProvider(
+        std::make_shared<WindowSwitcherProvider>(services),
+        ProviderPlacement{/*tier=*/3,
+                          ProviderSwitch{u"Window Switcher"_s, u"Jump to any open window"_s,
+                                         u"macwindow.on.rectangle"_s,
+                                         /*position=*/60}});
     commands.registerCommand(std::make_shared<ActivateWindowCommand>(services));
 }
 

@@ -9,7 +9,6 @@
 #include "Platform/fake/FakePermissionProbe.h"
 #include "SearchFakes.h"
 #include "Settings/Extensions/ExtensionSwitches.h"
-#include "Settings/Extensions/ExtensionToggle.h"
 #include "Settings/Mode/SettingsModeEntryResult.h"
 #include "Settings/Mode/SettingsPanelResult.h"
 #include "Settings/Mode/SettingsProvider.h"
@@ -186,7 +185,8 @@ private Q_SLOTS:
                                    u"orv.contacts"_s, u"orv.reminders"_s, u"orv.windowSwitcher"_s,
                                    u"orv.windows"_s, u"orv.processes"_s, u"orv.network"_s,
                                    u"orv.system"_s, u"orv.snippets"_s, u"orv.quicklinks"_s}));
-        QCOMPARE(extensionToggles().at(9).detail, u"Sleep, lock, dark mode\u2026"_s);
+        QCOMPARE(switches.data(switches.index(9), ExtensionSwitches::DetailRole).toString(),
+                 u"Sleep, lock, dark mode\u2026"_s);
 
         QSignalSpy changed(&switches, &QAbstractItemModel::dataChanged);
         installed.services.settings.updateRecord(

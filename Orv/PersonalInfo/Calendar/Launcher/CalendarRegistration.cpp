@@ -10,6 +10,7 @@
 #include "PersonalInfo/Launcher/CopyTextCommand.h"
 #include "PersonalInfo/Launcher/NoopCommand.h"
 #include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
+#include "PersonalInfo/Launcher/PersonalInfoRegistration.h"
 #include "PersonalInfo/Launcher/RequestAccessCommand.h"
 #include "PersonalInfo/PersonalInfoLogging.h"
 
@@ -23,7 +24,11 @@ std::shared_ptr<CalendarProvider> registerCalendar(ContributionRegistry& contrib
                                                    CommandRegistry& commands,
                                                    CalendarServices services) {
     auto provider = std::make_shared<CalendarProvider>(services.store, services.clock);
-    contributions.registerProvider(provider);
+    registerPersonalInfoProvider(
+        contributions, provider,
+        {u"Calendar"_s, u"Agenda and join-meeting"_s, u"calendar"_s, /*position=*/30},
+        {u"calendar"_s, u"calendar + Tab"_s}, /*hintPosition=*/10);
+    registerPersonalInfoViews(contributions, services.clock);
     contributions.registerRenderer(QString(EventResult::rowRendererKey),
                                    QUrl(QString(EventResult::rowComponent)));
 

@@ -8,6 +8,7 @@
 #include "PersonalInfo/Launcher/CopyTextCommand.h"
 #include "PersonalInfo/Launcher/NoopCommand.h"
 #include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
+#include "PersonalInfo/Launcher/PersonalInfoRegistration.h"
 #include "PersonalInfo/Launcher/RequestAccessCommand.h"
 #include "PersonalInfo/PersonalInfoLogging.h"
 
@@ -21,7 +22,10 @@ std::shared_ptr<ContactsProvider> installContacts(ContributionRegistry& contribu
                                                   CommandRegistry& commands,
                                                   ContactsServices services) {
     auto provider = std::make_shared<ContactsProvider>(services.store);
-    contributions.registerProvider(provider);
+    registerPersonalInfoProvider(
+        contributions, provider,
+        {u"Contacts"_s, u"Search people"_s, u"person.crop.circle"_s, /*position=*/40},
+        {u"contacts"_s, u"contacts + Tab"_s}, /*hintPosition=*/20);
 
     using Link = OpenContactLinkCommand;
     for (Link::Kind kind : {Link::Kind::Email, Link::Kind::Call, Link::Kind::Message})

@@ -36,9 +36,9 @@ struct ContactsServices {
     std::function<QCoro::Task<PermissionStatus>()> requestPermission;
 };
 
-/// Registers the contacts provider and its nine commands; answers the
-/// provider, which the caller hands the search model once the panel exists.
-/// Main thread.
+/// Registers the contacts provider (tier 4, the Extensions switch
+/// "Contacts", the hint "contacts + Tab", the panel's search model once it
+/// exists) and its nine commands; answers the provider. Main thread.
 std::shared_ptr<ContactsProvider> installContacts(ContributionRegistry& contributions,
                                                   CommandRegistry& commands,
                                                   ContactsServices services);

@@ -6,6 +6,7 @@
 #include "PersonalInfo/Launcher/CopyTextCommand.h"
 #include "PersonalInfo/Launcher/NoopCommand.h"
 #include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
+#include "PersonalInfo/Launcher/PersonalInfoRegistration.h"
 #include "PersonalInfo/Launcher/RequestAccessCommand.h"
 #include "PersonalInfo/PersonalInfoLogging.h"
 #include "PersonalInfo/Reminders/Launcher/ChangeReminderCommand.h"
@@ -38,7 +39,11 @@ std::shared_ptr<RemindersProvider> registerReminders(ContributionRegistry& contr
                                                      RemindersServices services) {
     auto service = std::make_shared<RemindersService>(services.store, services.clock);
     auto provider = std::make_shared<RemindersProvider>(service, services.clock);
-    contributions.registerProvider(provider);
+    registerPersonalInfoProvider(
+        contributions, provider,
+        {u"Reminders"_s, u"Add and complete reminders"_s, u"checklist"_s, /*position=*/50},
+        {u"reminders"_s, u"reminders + Tab"_s}, /*hintPosition=*/50);
+    registerPersonalInfoViews(contributions, services.clock);
     const QPointer<RemindersProvider> weak(provider.get());
 
     const auto change = [&](const char* id, ChangeReminderCommand::Texts texts,

@@ -34,9 +34,10 @@ struct RemindersServices {
     const UserEventTime& eventTime;
 };
 
-/// Registers the reminders provider and its eight commands; answers the
-/// provider, which the caller hands the search model once the panel exists.
-/// Main thread.
+/// Registers the reminders provider (tier 4, the Extensions switch
+/// "Reminders", the hint "reminders + Tab", the panel's search model once it
+/// exists), its eight commands and the rows' services for the panel's
+/// engine; answers the provider. Main thread.
 std::shared_ptr<RemindersProvider> registerReminders(ContributionRegistry& contributions,
                                                      CommandRegistry& commands,
                                                      RemindersServices services);
