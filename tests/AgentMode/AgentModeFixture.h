@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -136,6 +137,10 @@ struct AgentModeHarness {
         QDeadlineTimer deadline(20000);
         while (reaper.count() > 0 && !deadline.hasExpired())
             QTest::qWait(5);
+        // A history read still on a worker resumes its search when it ends;
+        // it must do so while the clock and services it reads still exist.
+        QThreadPool::globalInstance()->waitForDone(20000);
+        runPostedEvents();
     }
 
     StoreTestEnvironment environment;
