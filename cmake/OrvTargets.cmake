@@ -46,6 +46,12 @@ if(ORV_SANITIZE)
     target_compile_options(orv_compile_options INTERFACE ${_orv_sanitizers})
     target_link_options(orv_compile_options INTERFACE ${_orv_sanitizers})
 endif()
+# The test build links some 250 executables, each carrying the debug information
+# of every library it links: uncompressed they filled a 20 GB build folder and
+# ran a machine out of disk. Compressed at link time only, so compiled objects
+# (and the compiler cache) stay as they are.
+target_link_options(orv_compile_options INTERFACE
+    $<$<CONFIG:Debug>:LINKER:--compress-debug-sections=zlib>)
 target_compile_definitions(orv_compile_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER
     QT_NO_KEYWORDS)
