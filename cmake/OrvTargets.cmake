@@ -66,9 +66,6 @@ function(orv_add_library name)
     _orv_defer_strict_warnings(${name})
 endfunction()
 
-# orv_add_test(NAME SOURCES ... LABEL unit|gui|x11 [DEPENDS ...])
-# unit: no display; gui: Qt's offscreen platform; x11: the Xvfb display that
-# scripts/test.sh starts (DISPLAY comes from the environment).
 # orv_add_test_at_2x(NAME): a second run "NAME_2x" of the gui test NAME, its
 # "screenshots" case only, drawn at twice the density (QT_SCALE_FACTOR=2).
 function(orv_add_test_at_2x name)
@@ -78,15 +75,69 @@ function(orv_add_test_at_2x name)
         ENVIRONMENT "${env};QT_SCALE_FACTOR=2")
 endfunction()
 
+# _orv_test_cases(SOURCE OUT): the test functions of the QtTest class in SOURCE
+# (every "void name()" under its "private Q_SLOTS:", without the set-up and
+# clean-up functions and the "_data" tables).
+function(_orv_test_cases source out)
+    file(READ "${source}" text)
+    string(FIND "${text}" "private Q_SLOTS:" slots_at)
+    if(slots_at EQUAL -1)
+        message(FATAL_ERROR "${source}: no \"private Q_SLOTS:\" section to split")
+    endif()
+    string(SUBSTRING "${text}" ${slots_at} -1 text)
+    string(FIND "${text}" "\n};" class_end)
+    string(SUBSTRING "${text}" 0 ${class_end} text)
+    string(FIND "${text}" "\nprivate:" private_at)
+    if(NOT private_at EQUAL -1)
+        string(SUBSTRING "${text}" 0 ${private_at} text)
+    endif()
+    string(REGEX MATCHALL "\n    void [A-Za-z0-9_]+\\(\\)" declarations "${text}")
+    set(cases)
+    foreach(declaration IN LISTS declarations)
+        string(REGEX REPLACE ".*void ([A-Za-z0-9_]+).*" "\\1" case "${declaration}")
+        if(NOT case MATCHES "^(initTestCase|cleanupTestCase|init|cleanup)$|_data$")
+            list(APPEND cases ${case})
+        endif()
+    endforeach()
+    set(${out} ${cases} PARENT_SCOPE)
+endfunction()
+
+# orv_add_test(NAME SOURCES ... LABEL unit|gui|x11 [PARTS N] [DEPENDS ...])
+# unit: no display; gui: Qt's offscreen platform; x11: the Xvfb display that
+# scripts/test.sh starts (DISPLAY comes from the environment).
+# PARTS N registers the cases of the first source as N tests, NAME_part1 ...
+# NAME_partN, dealt out in turn: each part has the whole time limit, so a long
+# x11 test does not run out of time on a loaded runner, and a new case needs
+# no list to be run.
 function(orv_add_test name)
-    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;PARTS" "SOURCES;DEPENDS" ${ARGN})
     if(NOT ARG_LABEL MATCHES "^(unit|gui|x11)$")
         message(FATAL_ERROR "orv_add_test(${name}): LABEL must be unit, gui or x11")
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE OrvTestSupport ${ARG_DEPENDS} orv_compile_options)
     _orv_defer_strict_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+    if(ARG_PARTS)
+        list(GET ARG_SOURCES 0 source)
+        _orv_test_cases("${CMAKE_CURRENT_SOURCE_DIR}/${source}" cases)
+        set(tests)
+        foreach(part RANGE 1 ${ARG_PARTS})
+            set(part_cases_${part})
+            list(APPEND tests ${name}_part${part})
+        endforeach()
+        set(index 0)
+        foreach(case IN LISTS cases)
+            math(EXPR part "${index} % ${ARG_PARTS} + 1")
+            list(APPEND part_cases_${part} ${case})
+            math(EXPR index "${index} + 1")
+        endforeach()
+        foreach(part RANGE 1 ${ARG_PARTS})
+            add_test(NAME ${name}_part${part} COMMAND ${name} ${part_cases_${part}})
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set(env
         "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1"
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
@@ -102,12 +153,12 @@ function(orv_add_test name)
         # limit is the one that holds.
         list(APPEND env "QTEST_FUNCTION_TIMEOUT=900000")
     endif()
-    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+    set_tests_properties(${tests} PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
     if(ARG_LABEL STREQUAL "x11")
         # One display for all: grabs and focus of one test must not meet another's.
         # Each case starts a sanitized `orv`; on a loaded runner a test with
         # several cases runs past five minutes without hanging.
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11display TIMEOUT 900)
+        set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK x11display TIMEOUT 900)
     endif()
 endfunction()
 

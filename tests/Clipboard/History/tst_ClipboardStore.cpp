@@ -731,8 +731,10 @@ private Q_SLOTS:
     }
 
 private:
+    // Generous: a sanitized read of the huge fixtures took over five seconds on
+    // a loaded runner, and the wait ends as soon as the read does.
     static void waitForLoad(ClipboardStore& store) {
-        QVERIFY(QTest::qWaitFor([&] { return !store.isLoading(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !store.isLoading(); }, 60000));
     }
     bool writeStoreHistory(const History& entries) const {
         return QDir().mkpath(storeFolder()) && writeHistory(historyPath(), entries);
