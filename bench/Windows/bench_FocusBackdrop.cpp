@@ -209,9 +209,9 @@ void BM_RefreshOfAShownOverlay(benchmark::State& state) {
 
 // Entering the mode: grabbed, blurred, shown and painted; the GUI thread's
 // turns meanwhile (counted on until 100 ms after it shows). With argument 1
-// the mode was used before, so its next overlay waits parked, as it does in
-// orv after the mode's first use; with 0 each entry is a session's first,
-// on fresh overlays whose windows were made ahead but not mapped.
+// the mode was used before, so its next overlay is the one left, parked;
+// with 0 each entry is a session's first, on fresh overlays whose windows
+// were made ahead and parked in turns of their own while orv started.
 void BM_SnapshotOnEntry(benchmark::State& state) {
     const bool usedBefore = state.range(0) == 1;
     auto desktop = std::make_unique<Desktop>();

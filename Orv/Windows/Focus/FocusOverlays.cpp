@@ -211,10 +211,12 @@ void FocusOverlays::makeReadyWindows() {
         if (find(key))
             continue;
         if (FocusBlurWindow* ready = readyWindow(key)) {
-            // A snapshot's overlay waits mapped, off the screens: entering
-            // the mode then moves it in without waiting for the server. One
-            // that fades in with a compositor is mapped as it starts.
-            if (compositing || !m_parksReadyWindows || ready->isVisible())
+            // A snapshot's overlay waits mapped, off the screens, from the
+            // start: entering the mode, the first time too, then moves it in
+            // without waiting for the server, which may be busy painting.
+            // One that fades in with a compositor is mapped as it starts: a
+            // compositor would keep a screen-sized picture of a mapped one.
+            if (compositing || ready->isVisible())
                 continue;
             ready->park();
         } else {
@@ -293,9 +295,6 @@ void FocusOverlays::tearDown() {
     m_targetWindow.reset();
     for (auto& overlay : overlays)
         retire(std::move(overlay));
-    // Used once, the mode is likely used again: its next windows wait
-    // mapped from now on (until then orv maps nothing it does not show).
-    m_parksReadyWindows = true;
     scheduleReadyWindows();
 }
 
@@ -425,7 +424,8 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
     if (wait.count() > 0) {
         overlay.window->hideUntilNextPicture();
     } else if (!overlay.window->isVisible()) {
-        // Mapped now, off every screen: Qt's show() waits on the server
+        // Not parked yet (the mode entered before its window's turn came):
+        // mapped now, off every screen. Qt's show() waits on the server
         // twice, which has nothing to paint yet; once the picture is made
         // it is busy putting it on, and bringing the window in waits on
         // nothing.

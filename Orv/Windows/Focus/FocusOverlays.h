@@ -57,12 +57,14 @@ class WindowSystem;
 /// Entering the mode makes no window: each screen's next overlay is made
 /// ahead (created on the display server and marked as an overlay) in a turn
 /// of its own once the overlays start, the screens change or the mode is
-/// left. Once the mode has been left, without a compositor the next one also
-/// waits mapped, parked off every screen, so that entering again only brings
-/// it in, without waiting for the server; the overlay left is that next one
-/// (it goes at once, and its window is parked), so leaving makes no window.
-/// Entered the first time, an overlay is mapped parked as its snapshot
-/// starts, while the server has nothing to paint, and brought in the same way.
+/// left. Without a compositor the next one also waits mapped, parked off
+/// every screen (in a turn after the one that made it), so that entering the
+/// mode, the first time too, only brings it in, without waiting for the
+/// server; the overlay left is that next one (it goes at once, and its
+/// window is parked), so leaving makes no window. Parked, unmanaged, it shows
+/// on no screen and in no window list. Entered before its window was parked,
+/// an overlay is mapped parked as its snapshot starts, while the server has
+/// nothing to paint, and brought in the same way.
 ///
 /// Main thread only.
 class FocusOverlays final : public QObject, public FocusPanels {
@@ -132,8 +134,6 @@ private:
     // Windows made ahead, hidden, one per screen without an overlay.
     std::vector<std::pair<QString, std::unique_ptr<FocusBlurWindow>>> m_ready;
     bool m_readyScheduled = false;
-    // The mode has been left once: ready windows wait mapped, parked.
-    bool m_parksReadyWindows = false;
     FocusSettings m_settings;
     FocusLooks m_looks;
     std::optional<quint32> m_targetWindow;

@@ -332,23 +332,29 @@ private Q_SLOTS:
 
     // Each screen's next overlay is made and marked as an overlay ahead, in
     // a turn of its own (not the one that leaves the mode), so entering the
-    // mode only shows it; once the mode has been left, without a compositor
-    // the next one waits mapped off every screen, painting nothing: the
-    // overlay left, its picture and background gone, so leaving makes no
-    // window. A gone screen's goes, and one made for the compositor's state
-    // before is not used.
+    // mode only shows it; without a compositor it waits mapped off every
+    // screen from the start, painting nothing, and once the mode has been
+    // left the next one is the overlay left, its picture and background
+    // gone, so leaving makes no window. A gone screen's goes, and one made
+    // for the compositor's state before is not used.
     void theNextOverlaysAreMadeAhead() {
         for (const bool compositing : {false, true}) {
             Desktop desktop(compositing);
-            // Made a step a turn; nothing mapped before the mode is used.
+            // Made a step a turn, then (without a compositor) parked.
             QTRY_VERIFY(desktop.overlays.readyWindow(keyOf(left)) &&
                         desktop.overlays.readyWindow(keyOf(right)));
             FocusBlurWindow* readyLeft = desktop.overlays.readyWindow(keyOf(left));
             FocusBlurWindow* readyRight = desktop.overlays.readyWindow(keyOf(right));
+            QTRY_COMPARE(readyLeft->isVisible() && readyRight->isVisible(), !compositing);
             runPostedEvents();
             for (FocusBlurWindow* ready : {readyLeft, readyRight}) {
-                QVERIFY(!ready->isVisible());
+                QCOMPARE(ready->isVisible(), !compositing);
+                QVERIFY(!ready->isShown());
                 QCOMPARE(ready->isTranslucent(), compositing);
+                if (!compositing) {
+                    QVERIFY(!ready->geometry().intersects(QRect(0, 0, 2560, 800)));
+                    QCOMPARE(ready->background(), BackgroundPixmaps::none);
+                }
             }
             QCOMPARE(readyRight->area(), QRect(1280, 0, 1280, 800));
             const QList<quintptr> marked{readyLeft->winId(), readyRight->winId()};
@@ -409,19 +415,18 @@ private Q_SLOTS:
         }
     }
 
-    // Entering the mode for the first time maps the overlay at once, parked
-    // off every screen while its snapshot is taken (the server has nothing
-    // to paint yet, where it has the picture to put on once that is made);
-    // the picture brings it in and becomes its background once it is shown
-    // in place.
+    // Entering the mode before the overlay's window waits parked (as the
+    // overlays start) maps it at once, parked off every screen while its
+    // snapshot is taken (the server has nothing to paint yet, where it has
+    // the picture to put on once that is made); the picture brings it in and
+    // becomes its background once it is shown in place.
     void aFirstOverlayWaitsParkedForItsSnapshot() {
         Desktop desktop(false);
-        QTRY_VERIFY(desktop.overlays.readyWindow(keyOf(left)));
-        FocusBlurWindow* ready = desktop.overlays.readyWindow(keyOf(left));
-        runPostedEvents();
-        QVERIFY(!ready->isVisible());
+        QVERIFY(!desktop.overlays.readyWindow(keyOf(left)));
         desktop.backgroundPixmaps.setHoldingUploads(true);
         desktop.overlays.apply({left}, desktop.settings);
+        FocusBlurWindow* ready = desktop.overlays.overlay(keyOf(left));
+        QVERIFY(ready);
         runPostedEvents(); // the worker starts, and waits to upload
         QCOMPARE(desktop.overlays.overlay(keyOf(left)), ready);
         QVERIFY(ready->isVisible());

@@ -20,7 +20,9 @@
 #include "Platform/linux/X11Screens.h"
 #include "Platform/linux/X11UserEventTime.h"
 #include "Platform/linux/X11WindowSystem.h"
+#include "Shell/Panel/PanelGeometry.h"
 #include "StoreFiles.h"
+#include "Windows/Focus/FocusBlurWindow.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusOverlays.h"
 #include "X11TestClient.h"
@@ -212,6 +214,62 @@ private Q_SLOTS:
 
         desktop.controller.disableFocus();
         QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(free), QColor(Qt::white), 30000);
+    }
+
+    // Each screen's next overlay waits mapped before focus mode is first
+    // entered, so entering only moves it in: parked, it shows on no screen
+    // (the backdrop shows white wherever the target is not) and in no window
+    // list a task bar or Alt+Tab reads; the same window then shows the
+    // glass, and once the mode is left it waits parked again.
+    void theNextOverlayWaitsMappedOffTheScreen() {
+        StackingDesktop desktop;
+        QVERIFY(desktop.backdrop.waitUntilMapped());
+        QVERIFY(desktop.startTarget({u"--geometry"_qs, u"300x140+900+600"_qs}));
+        const QRect root(0, 0, 1280, 800);
+        // Whether every pixel of the backdrop on the screen, but for the
+        // target's frame, is white.
+        const auto showsNoGlass = [&] {
+            const QRect backdrop =
+                m_session.clientRect(desktop.backdrop.windows().constFirst()).intersected(root);
+            const QRect target = m_session.frameRect(desktop.targetWindows->windows().constFirst());
+            const QByteArray bgrx = desktop.screen.pixels(backdrop);
+            if (backdrop.isEmpty() || bgrx.size() != backdrop.width() * backdrop.height() * 4)
+                return false;
+            for (int y = 0; y < backdrop.height(); ++y) {
+                for (int x = 0; x < backdrop.width(); ++x) {
+                    const qsizetype at = (qsizetype(y) * backdrop.width() + x) * 4;
+                    if (!target.contains(backdrop.topLeft() + QPoint(x, y)) &&
+                        bgrx.mid(at, 3) != QByteArray(3, char(0xFF)))
+                        return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsNoGlass(), 30000);
+        const QList<ScreenDescription> screens = desktop.screens.screens();
+        QVERIFY(!screens.isEmpty());
+        const QString key = PanelGeometry::screenKey(screens.constFirst());
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.overlays.readyWindow(key), 30000);
+        const quint32 ready = quint32(desktop.overlays.readyWindow(key)->winId());
+        // Mapped, placed off the root window, listed by no one.
+        const auto waitsParked = [&] {
+            return QTest::qWaitFor([&] { return m_session.isViewable(ready); }, 30000) &&
+                   !m_session.clientRect(ready).intersects(root) &&
+                   !m_session.clientList().contains(ready) &&
+                   !m_session.stackingOrder().contains(ready);
+        };
+        QVERIFY(waitsParked());
+        QVERIFY(showsNoGlass());
+
+        const QPoint free(640, 760);
+        QVERIFY(desktop.enterFocus(1, free));
+        QCOMPARE(quint32(desktop.overlays.overlay(key)->winId()), ready);
+        QVERIFY(m_session.clientRect(ready).contains(free));
+        QVERIFY(!m_session.clientList().contains(ready));
+
+        desktop.controller.disableFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(showsNoGlass(), 30000);
+        QVERIFY(waitsParked());
     }
 
     // A window of Orv's shown over focus mode, as the launcher panel is

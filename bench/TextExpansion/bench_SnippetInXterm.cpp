@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A typed snippet trigger expanded by the whole `orv` program in a real
+// xterm, on the X display in DISPLAY (Xvfb with openbox). `orv` runs with an
+// empty home whose settings turn snippet expansion on (its default snippets
+// hold ";sig" → "Best,\nVek"); the xterm runs `cat` into a file without line
+// editing, so each byte the terminal sends lands in the file at once. Keys
+// are typed through XTest, as a keyboard would:
+//   expansion: from the press of the trigger's last key to the body in the
+//     file (the trigger deleted with BackSpace, the body pasted);
+//   floor_key: from the press of one key to its byte in the file, the
+//     terminal's own echo of a typed key;
+//   floor_typed_body: from the first key of the body typed directly (nine
+//     keys, Shift and Return included, as fast as XTest takes them) to the
+//     whole body in the file, what the user would otherwise type.
+// The three take turns, so a change in the machine's load falls on all
+// alike; counters give the median and the 95th percentile in milliseconds.
+// ORV_BENCH_PROGRAM names another `orv` to measure in place of the one built
+// beside this benchmark (an older build, to compare).
+#include "Platform/linux/X11KeyboardLayout.h"
+#include "X11TestClient.h"
+#include "XtermCat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <vector>
+
+using namespace Orv;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr QByteArrayView expansionOnLine = "orv: snippet expansion is on";
+constexpr QByteArrayView body = "Best,\nVek";
+constexpr auto patience = std::chrono::seconds(10);
+
+double percentile(std::vector<double> samples, double fraction) {
+    std::sort(samples.begin(), samples.end());
+    const auto index = std::size_t(fraction * double(samples.size() - 1) + 0.5);
+    return samples[std::min(index, samples.size() - 1)];
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// `orv` in an empty home that keeps its files out of the user's folders,
+// off the machine's buses, with the onboarding done and snippet expansion on.
+class ExpandingOrv {
+public:
+    ExpandingOrv() {
+        const QString program = qEnvironmentVariable("ORV_BENCH_PROGRAM");
+        QDir().mkpath(m_home.filePath(QStringLiteral(".local/share/orv")));
+        QFile settings(m_home.filePath(QStringLiteral(".local/share/orv/settings.json")));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(R"({"onboardingCompleted": true, "snippetExpansionEnabled": true})");
+        settings.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(program.isEmpty() ? QStringLiteral(ORV_EXECUTABLE) : program, {});
+    }
+    ~ExpandingOrv() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    ExpandingOrv(const ExpandingOrv&) = delete;
+    ExpandingOrv& operator=(const ExpandingOrv&) = delete;
+
+    /// Whether `orv` says it expands typed triggers within 60 s.
+    bool waitUntilExpanding() {
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        QByteArray errors;
+        while (!errors.contains(expansionOnLine)) {
+            if (Clock::now() > deadline || m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(10);
+            errors += m_process.readAllStandardError();
+        }
+        return true;
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
+
+// Milliseconds from `start` until the terminal's file holds `expected` after
+// its first `before` bytes; none within the patience. Polled often: the
+// figure is a few milliseconds.
+std::optional<double> waitForWritten(const Testing::XtermCat& terminal, qsizetype before,
+                                     QByteArrayView expected, Clock::time_point start) {
+    const auto deadline = start + patience;
+    while (Clock::now() < deadline) {
+        const QByteArray written = terminal.written();
+        if (written.size() > before && written.endsWith(expected))
+            return millisecondsSince(start);
+        QThread::usleep(200);
+    }
+    return std::nullopt;
+}
+
+// Types `xkbName`, with Shift held when `shifted`.
+void typeKey(Testing::X11TestClient& user, const char* xkbName, bool shifted = false) {
+    if (shifted)
+        user.key("LFSH", true);
+    user.type(xkbName);
+    if (shifted)
+        user.key("LFSH", false);
+}
+
+void reportPercentiles(benchmark::State& state, const char* name,
+                       const std::vector<double>& samples) {
+    state.counters[std::string(name) + "_median_ms"] = percentile(samples, 0.5);
+    state.counters[std::string(name) + "_p95_ms"] = percentile(samples, 0.95);
+}
+
+void BM_SnippetExpansionInXterm(benchmark::State& state) {
+    // A key held while the machine is loaded would repeat in the terminal.
+    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")});
+    X11KeyboardLayout layout;
+    Testing::X11TestClient user(layout);
+    ExpandingOrv orv;
+    if (!orv.waitUntilExpanding()) {
+        state.SkipWithError("orv never said snippet expansion is on");
+        return;
+    }
+    Testing::XtermCat terminal;
+    if (!terminal.start(Testing::XtermCat::Input::Immediate)) {
+        state.SkipWithError("the xterm never started cat");
+        return;
+    }
+    // The terminal has the keyboard once a typed key reaches its file.
+    const auto keyEchoed = [&]() -> std::optional<double> {
+        const qsizetype before = terminal.written().size();
+        const Clock::time_point start = Clock::now();
+        typeKey(user, "AB02"); // x
+        return waitForWritten(terminal, before, "x", start);
+    };
+    for (int attempt = 0; attempt < 20 && !keyEchoed(); ++attempt) {
+    }
+    std::vector<double> expansions;
+    std::vector<double> keyFloor;
+    std::vector<double> bodyFloor;
+    for (auto _ : state) {
+        // Return empties what the expander has seen typed.
+        typeKey(user, "RTRN");
+        const std::optional<double> key = keyEchoed();
+
+        typeKey(user, "RTRN");
+        typeKey(user, "AC10"); // ;
+        typeKey(user, "AC02"); // s
+        typeKey(user, "AD08"); // i
+        qsizetype before = terminal.written().size();
+        Clock::time_point start = Clock::now();
+        typeKey(user, "AC05"); // g
+        const std::optional<double> expansion = waitForWritten(terminal, before, body, start);
+        // The expander puts the user's clipboard back once the terminal has
+        // fetched the text, and the BackSpaces it sent are long handled.
+        QThread::msleep(300);
+
+        typeKey(user, "RTRN");
+        before = terminal.written().size();
+        start = Clock::now();
+        typeKey(user, "AB05", true);                                      // B
+        for (const char* name : {"AD03", "AC02", "AD05", "AB08", "RTRN"}) // est,↵
+            typeKey(user, name);
+        typeKey(user, "AB04", true); // V
+        typeKey(user, "AD03");       // e
+        typeKey(user, "AC08");       // k
+        const std::optional<double> typed = waitForWritten(terminal, before, body, start);
+        if (!key || !expansion || !typed) {
+            state.SkipWithError("a key or the expanded text never reached the terminal");
+            return;
+        }
+        state.SetIterationTime(*expansion / 1000);
+        expansions.push_back(*expansion);
+        keyFloor.push_back(*key);
+        bodyFloor.push_back(*typed);
+    }
+    reportPercentiles(state, "expansion", expansions);
+    reportPercentiles(state, "floor_key", keyFloor);
+    reportPercentiles(state, "floor_typed_body", bodyFloor);
+}
+
+} // namespace
+
+BENCHMARK(BM_SnippetExpansionInXterm)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_SnippetInXterm needs an X display (Xvfb with openbox)\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
