@@ -148,13 +148,12 @@ measure_copyq() {
   for _ in $(seq 100); do "${copyq[@]}" count >/dev/null 2>&1 && break; sleep 0.1; done
   "${copyq[@]}" config maxitems "$entries" >/dev/null
   "${copyq[@]}" config check_clipboard false >/dev/null
+  # The texts in one call, then each image.
   local copy
-  for copy in "$work"/copies/*; do
-    case $copy in
-      *.png) "${copyq[@]}" write image/png - <"$copy" ;;
-      *) "${copyq[@]}" write text/plain - <"$copy" ;;
-    esac
-  done
+  local -a texts=()
+  for copy in "$work"/copies/*.txt; do texts+=("$(cat "$copy")"); done
+  "${copyq[@]}" add -- "${texts[@]}"
+  for copy in "$work"/copies/*.png; do "${copyq[@]}" write image/png - <"$copy"; done
   echo "copyq: $("${copyq[@]}" count) items"
   settle "$pid"
   report "$pid" "copyq, idle"

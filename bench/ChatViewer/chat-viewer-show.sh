@@ -24,13 +24,13 @@ for case in BM_ColdFirstShow BM_ColdPreparedFirstShow; do
     echo "$case/$events, $(uptime | sed 's/.*load/load/')"
     run=0
     while [ "$run" -lt "$runs" ]; do
-        "$viewer" --benchmark_filter="^$case/$events\$" 2>/dev/null | figures "$case"
+        "$viewer" --benchmark_filter="^$case/$events/" 2>/dev/null | figures "$case"
         echo
         run=$((run + 1))
     done
 done
 echo "BM_FirstShow/$events and BM_SecondShow/$events, $(uptime | sed 's/.*load/load/')"
-"$viewer" --benchmark_filter="^BM_(First|Second)Show/$events\$" 2>/dev/null |
+"$viewer" --benchmark_filter="^BM_(First|Second)Show/$events/" 2>/dev/null |
     grep -o '^BM_[A-Za-z]*\|[a-z0-9_]*_ms=[0-9.k]*' | tr '\n' ' '
 echo
 echo "bench_PanelShow launcher, $(uptime | sed 's/.*load/load/')"
