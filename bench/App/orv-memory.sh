@@ -63,6 +63,8 @@ settle() {
     before=$(cpu_ticks "$1"); sleep 1; after=$(cpu_ticks "$1")
     [[ $before == "$after" ]] && return 0
   done
+  # Still busy after 30 s (a loaded machine): measured as it is.
+  return 0
 }
 
 # One line: label, resident set, its anonymous and file-backed parts, threads.
@@ -118,7 +120,7 @@ measure_orv() {
   done
   # "clip" shows the mode's row, Tab enters the mode.
   xdotool type --delay 2 clip
-  sleep 0.3
+  sleep 1
   xdotool key Tab
   settle "$pid"
   report "$pid" "orv $backend, clipboard open"
