@@ -3,23 +3,30 @@
 # Whole-program memory of `orv` on its own Xvfb with openbox, read from /proc:
 # for each scene graph (the program's default, then QT_QUICK_BACKEND=software
 # and =rhi), the resident set and thread count once the launch has settled
-# ("idle"), and again after the panel was shown and SEARCHES queries typed
-# into it and it was hidden ("after use"). A bare QGuiApplication
-# (bench_BareQtHost) is the floor, measured in the same run.
+# ("idle"), with the Clipboard mode's list open over a history of
+# CLIPBOARD_ENTRIES entries ("clipboard open": the hot key, "clip", Tab),
+# and again after SEARCHES queries typed into the mode and the panel hidden
+# ("after use"). A bare QGuiApplication (bench_BareQtHost) is the floor, and
+# CopyQ (Debian package `copyq`, when installed) the peer, given the same
+# copies, idle and with its list window shown; both measured in the same run.
 #
 #   bench/App/orv-memory.sh [BUILD_DIR]      (default build/bench)
 #
-# BUILD_DIR is a Release build with -DORV_BUILD_BENCHMARKS=ON. Environment:
-# SEARCHES (default 200), BACKENDS (default "default software rhi"),
-# THREAD_NAMES=1 lists the threads by name under each line.
+# BUILD_DIR is a Release build with -DORV_BUILD_BENCHMARKS=ON (it builds the
+# history writer orv-clipboard-history-seed). Environment: SEARCHES (default
+# 200), CLIPBOARD_ENTRIES (default 1000: every tenth a 1280 × 720 image, the
+# rest texts of a line to a few kilobytes), BACKENDS (default "default
+# software rhi"), THREAD_NAMES=1 lists the threads by name under each line.
 set -euo pipefail
 
 build=${1:-build/bench}
 orv=$build/Orv/App/orv
 floor=$build/bench/App/bench_BareQtHost
+seed=$build/bench/Clipboard/orv-clipboard-history-seed
 searches=${SEARCHES:-200}
+entries=${CLIPBOARD_ENTRIES:-1000}
 backends=${BACKENDS:-default software rhi}
-for program in "$orv" "$floor"; do
+for program in "$orv" "$floor" "$seed"; do
   [[ -x $program ]] || { echo "orv-memory: $program is not built" >&2; exit 1; }
 done
 for tool in Xvfb openbox xdotool; do
@@ -56,6 +63,8 @@ settle() {
     before=$(cpu_ticks "$1"); sleep 1; after=$(cpu_ticks "$1")
     [[ $before == "$after" ]] && return 0
   done
+  # Still busy after 30 s (a loaded machine): measured as it is.
+  return 0
 }
 
 # One line: label, resident set, its anonymous and file-backed parts, threads.
@@ -79,11 +88,21 @@ wait_for_line() {
   return 1
 }
 
-queries=(s py config qzxj term files calc 2+2 net sys fire clip set term dark 12*7 wifi proc ter doc)
+# Typed in the Clipboard mode: words of the copied texts, numbers, misses.
+queries=(build 12 cache qzxj return image 7 path error list model paste value thread 99 win
+  const res quer 5)
+
+# The same history for every run: written once through the store, and the
+# copies kept as files for the peer.
+seed_history() {
+  mkdir -p "$work/seed-data"
+  XDG_DATA_HOME=$work/seed-data "$seed" "$entries" "$work/copies" >/dev/null
+}
 
 measure_orv() {
   local backend=$1 home=$work/home-$1
-  mkdir -p "$home"
+  mkdir -p "$home/.local/share"
+  cp -r "$work/seed-data/orv" "$home/.local/share/"
   local -a environment=(HOME="$home")
   [[ $backend != default ]] && environment+=(QT_QUICK_BACKEND="$backend")
   env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME "${environment[@]}" \
@@ -99,11 +118,20 @@ measure_orv() {
     xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
     sleep 0.1
   done
+  # "clip" shows the mode's row, Tab enters the mode.
+  xdotool type --delay 2 clip
+  sleep 1
+  xdotool key Tab
+  settle "$pid"
+  report "$pid" "orv $backend, clipboard open"
   for ((i = 0; i < searches; i++)); do
     xdotool type --delay 2 "${queries[i % ${#queries[@]}]}"
     sleep 0.05
     xdotool key ctrl+a BackSpace
   done
+  # Out of the mode, then the panel hides.
+  xdotool key Escape
+  sleep 0.2
   xdotool key Escape
   settle "$pid"
   report "$pid" "orv $backend, after $searches"
@@ -111,7 +139,35 @@ measure_orv() {
   wait "$pid" 2>/dev/null || true
 }
 
+# CopyQ with the same copies, on the same display, in its own home.
+measure_copyq() {
+  local home=$work/home-copyq
+  mkdir -p "$home"
+  local -a copyq=(env HOME="$home" XDG_CONFIG_HOME="$home/.config" copyq)
+  "${copyq[@]}" >/dev/null 2>"$work/copyq.log" &
+  local pid=$!
+  pids+=("$pid")
+  for _ in $(seq 100); do "${copyq[@]}" count >/dev/null 2>&1 && break; sleep 0.1; done
+  "${copyq[@]}" config maxitems "$entries" >/dev/null
+  "${copyq[@]}" config check_clipboard false >/dev/null
+  # The texts in one call, then each image.
+  local copy
+  local -a texts=()
+  for copy in "$work"/copies/*.txt; do texts+=("$(cat "$copy")"); done
+  "${copyq[@]}" add -- "${texts[@]}"
+  for copy in "$work"/copies/*.png; do "${copyq[@]}" write image/png - <"$copy"; done
+  echo "copyq: $("${copyq[@]}" count) items"
+  settle "$pid"
+  report "$pid" "copyq, idle"
+  "${copyq[@]}" show
+  settle "$pid"
+  report "$pid" "copyq, list shown"
+  "${copyq[@]}" exit >/dev/null 2>&1 || kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
 echo "orv-memory: $(date -u +%H:%M:%S) UTC, load $(cut -d' ' -f1-3 /proc/loadavg)"
+seed_history
 "$floor" --stay 2>"$work/floor.log" &
 floor_pid=$!
 pids+=("$floor_pid")
@@ -122,4 +178,9 @@ kill "$floor_pid"
 for backend in $backends; do
   measure_orv "$backend"
 done
+if command -v copyq >/dev/null; then
+  measure_copyq
+else
+  echo "orv-memory: copyq is not installed; no peer figure"
+fi
 echo "orv-memory: done at $(date -u +%H:%M:%S) UTC, load $(cut -d' ' -f1-3 /proc/loadavg)"

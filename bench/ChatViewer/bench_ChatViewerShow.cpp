@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chat viewer window on the offscreen platform, over a history of 200
-// conversations and a hand-off of one of 2,000 events (prompts, replies with
-// markdown and code, tool calls and results):
+// conversations and a hand-off of one of 2,000 or 5,000 events (the
+// benchmark's argument; prompts, replies with markdown and code, tool calls
+// and results):
 // - BM_ColdFirstShow: the process's first `show`, before any of the
 //   window's QML types was loaded and without the window prepared, as a
 //   Ctrl+Shift+E pressed as soon as an agent mode shows; one sample a
 //   process: run the binary several times
-//   (`--benchmark_filter=BM_ColdFirstShow`) for a spread;
+//   (`--benchmark_filter=BM_ColdFirstShow/5000`) for a spread;
 // - BM_ColdPreparedFirstShow: the same once `prepare` has readied the window
 //   as the application does when an agent mode is entered, the first
 //   Ctrl+Shift+E of a running `orv`; `prepare_ms` is how long the preparation took and
@@ -45,6 +46,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -59,6 +61,8 @@ using Orv::Bench::percentile;
 namespace {
 
 constexpr int historySize = 200;
+// The sizes of the conversation handed over.
+constexpr std::array conversationSizes{2000, 5000};
 
 // The history and the one conversation, handed over from a worker thread
 // as the application's repository hands over what it read from the files:
@@ -66,7 +70,7 @@ constexpr int historySize = 200;
 class StoredHistory final : public Orv::ChatHistoryRepository {
 public:
     QList<Orv::ChatHistoryEntry> entries;
-    QList<Orv::AgentEvent> events;
+    QHash<QUuid, QList<Orv::AgentEvent>> events;
 
     // The future is named, and its value returned apart from the await, as
     // the file repository does: GCC 12 mishandles either in one expression.
@@ -76,21 +80,22 @@ public:
         QList<Orv::ChatHistoryEntry> read = co_await reading;
         co_return read;
     }
-    QCoro::Task<QList<Orv::AgentEvent>> loadEvents(QUuid, Orv::WorkspaceCWD) override {
+    QCoro::Task<QList<Orv::AgentEvent>> loadEvents(QUuid id, Orv::WorkspaceCWD) override {
         QFuture<QList<Orv::AgentEvent>> reading =
-            QtConcurrent::run([events = events] { return events; });
+            QtConcurrent::run([events = events.value(id)] { return events; });
         QList<Orv::AgentEvent> read = co_await reading;
         co_return read;
     }
 };
 
-// A private home with the session index, the screens and the conversation
-// every controller is made over. The tool is never found: the conversation
+// A private home with the session index, the screens and the conversations
+// (one of each size) every controller is made over. The tool is never found: the conversation
 // opens with its failed start, and no process runs.
 struct Shared : Orv::Bench::ConversationEngine {
     QTemporaryDir home;
     Orv::Agent agent;
-    QUuid conversation = QUuid::createUuid();
+    // The conversation of each size's event count.
+    QHash<int, QUuid> conversations;
     std::unique_ptr<Orv::SessionIndex> index;
     Orv::ProcessReaper reaper;
     Orv::FakeScreens screens;
@@ -99,7 +104,7 @@ struct Shared : Orv::Bench::ConversationEngine {
     Orv::FakeKeyboardLayout layout = Orv::FakeKeyboardLayout::usEnglish();
     std::unique_ptr<Orv::WindowFrameStore> frames;
     QList<Orv::ChatHistoryEntry> entries;
-    QList<Orv::AgentEvent> events;
+    QHash<QUuid, QList<Orv::AgentEvent>> events;
 
     Shared() {
         qputenv("HOME", home.path().toUtf8());
@@ -113,18 +118,23 @@ struct Shared : Orv::Bench::ConversationEngine {
         agent.id = u"orv.agent.orv-claude"_s;
         agent.claudeAgentName = u"orv-claude"_s;
         agent.displayName = u"Claude"_s;
-        index->setEntry(Orv::SessionIndex::sessionKey(conversation),
-                        Orv::SessionIndexEntry{agent.id, agent.claudeAgentName, agent.displayName,
-                                               clock.now()});
-
-        Orv::AgentSession stored(agent, clock);
-        Orv::Bench::fillConversation(stored, clock);
-        for (const Orv::AgentRun* run : stored.runs())
-            events += run->events();
+        for (const int size : conversationSizes) {
+            const QUuid conversation = QUuid::createUuid();
+            conversations.insert(size, conversation);
+            index->setEntry(Orv::SessionIndex::sessionKey(conversation),
+                            Orv::SessionIndexEntry{agent.id, agent.claudeAgentName,
+                                                   agent.displayName, clock.now()});
+            Orv::AgentSession stored(agent, clock);
+            Orv::Bench::fillConversation(stored, clock, size);
+            for (const Orv::AgentRun* run : stored.runs())
+                events[conversation] += run->events();
+        }
         Orv::Bench::FixedSeedRandom random;
         for (int number = 0; number < historySize; ++number) {
             Orv::ChatHistoryEntry entry;
-            entry.summary.id = number == 0 ? conversation : QUuid::createUuid();
+            entry.summary.id = number < int(conversationSizes.size())
+                                   ? conversations.value(conversationSizes[size_t(number)])
+                                   : QUuid::createUuid();
             entry.summary.firstPrompt = Orv::Bench::sentence(random, 6, 20);
             entry.summary.startedAt = clock.now().addSecs(-3600 * (number + 1));
             entry.summary.lastEventAt = clock.now().addSecs(-60 * number);
@@ -152,8 +162,9 @@ struct Shared : Orv::Bench::ConversationEngine {
             }});
     }
 
-    Orv::ChatViewerHandoff handoff() const {
-        return {conversation, Orv::WorkspaceCWD{QUrl::fromLocalFile(home.path())}};
+    // The hand-off of the conversation of `size` events.
+    Orv::ChatViewerHandoff handoff(int size) const {
+        return {conversations.value(size), Orv::WorkspaceCWD{QUrl::fromLocalFile(home.path())}};
     }
 };
 
@@ -166,7 +177,7 @@ struct ShowTimes {
     double conversation = -1;
 };
 
-ShowTimes timeShow(Orv::ChatViewerController& controller) {
+ShowTimes timeShow(Orv::ChatViewerController& controller, int size) {
     ShowTimes times;
     QElapsedTimer clock;
     QEventLoop loop;
@@ -191,7 +202,7 @@ ShowTimes timeShow(Orv::ChatViewerController& controller) {
     if (controller.window())
         watchFrames(controller.window());
     clock.start();
-    controller.show(shared->handoff());
+    controller.show(shared->handoff(size));
     if (!frames)
         watchFrames(controller.window());
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
@@ -209,7 +220,7 @@ void timeShows(benchmark::State& state, NextShow nextShow) {
     std::vector<double> conversations;
     for (auto _ : state) {
         Orv::ChatViewerController& controller = nextShow();
-        const ShowTimes times = timeShow(controller);
+        const ShowTimes times = timeShow(controller, int(state.range(0)));
         if (times.conversation < 0) {
             state.SkipWithError("the conversation was never drawn");
             return;
@@ -237,7 +248,12 @@ void timeNewControllers(benchmark::State& state) {
 void BM_ColdFirstShow(benchmark::State& state) {
     timeNewControllers(state);
 }
-BENCHMARK(BM_ColdFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ColdFirstShow)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Cold only when run alone (the filter above).
 void BM_ColdPreparedFirstShow(benchmark::State& state) {
@@ -266,18 +282,28 @@ void BM_ColdPreparedFirstShow(benchmark::State& state) {
     state.counters["prepare_ms"] = preparing;
     state.counters["prepare_stall_ms"] = double(stall);
 }
-BENCHMARK(BM_ColdPreparedFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ColdPreparedFirstShow)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_FirstShow(benchmark::State& state) {
     // The window's types already loaded by an earlier controller's show.
     shared->makeController()->show();
     timeNewControllers(state);
 }
-BENCHMARK(BM_FirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstShow)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_SecondShow(benchmark::State& state) {
     auto controller = shared->makeController();
-    if (timeShow(*controller).conversation < 0) {
+    if (timeShow(*controller, int(state.range(0))).conversation < 0) {
         state.SkipWithError("the conversation was never drawn");
         return;
     }
@@ -286,7 +312,12 @@ void BM_SecondShow(benchmark::State& state) {
         return *controller;
     });
 }
-BENCHMARK(BM_SecondShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SecondShow)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

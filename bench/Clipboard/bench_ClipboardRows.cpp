@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Clipboard mode's rows in the launcher's view, offscreen, with the real
 // icon theme and the basic render loop (every frame on the main thread):
-//   enter_mode: entering the mode over 95 entries (30 images whose thumbnails
-//     are cached); from the first publish (40 rows and the load-more row) to
-//     the frame that shows it ("page_ms"), and from entering to the frame
+//   enter_mode: entering the mode over 95 or 1,000 entries (the argument;
+//     30 images among the first 90, whose thumbnails are cached); from the first publish (40 rows
+//     and the load-more row) to the frame that shows it ("page_ms"), and from entering to the frame
 //     that shows the second page (80 rows and the load-more row,
 //     "settled_ms"); every visit after the session's first;
 //   first_visit: the same on the session's first visit, a fresh panel each
@@ -75,7 +75,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int samples = 100;
-constexpr int entryCount = 95;
 constexpr int imageCount = 30;
 
 // The default row's result: a title and a subtitle, no renderer.
@@ -205,9 +204,9 @@ struct Panel {
     // The publish being timed, if any.
     PublishWatch* watch = nullptr;
 
-    Panel() {
+    explicit Panel(int entryCount) {
         runUntil([this] { return !store.isLoading(); });
-        fill();
+        fill(entryCount);
         provider = registerClipboard(contributions, commands, store,
                                      PasteServices{clipboard, keystroke, clock, [] {}, {}});
         contributions.registerProvider(plain);
@@ -261,8 +260,9 @@ struct Panel {
         });
     }
 
-    // 95 entries, newest first: every third of the first 90 an image.
-    void fill() {
+    // `entryCount` entries, newest first: every third of the first 90 an
+    // image.
+    void fill(int entryCount) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         int images = 0;
         for (int index = entryCount - 1; index >= 0; --index) {
@@ -398,11 +398,17 @@ struct PublishSamples {
     }
 };
 
+// The panel of the benchmarks run last, over `madeEntries` entries.
 std::unique_ptr<Panel> made;
+int madeEntries = 0;
 
-Panel& panel() {
-    if (!made)
-        made = std::make_unique<Panel>();
+Panel& panel(int entryCount) {
+    if (!made || madeEntries != entryCount) {
+        made.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        made = std::make_unique<Panel>(entryCount);
+        madeEntries = entryCount;
+    }
     return *made;
 }
 
@@ -425,7 +431,7 @@ struct Visits {
 };
 
 void BM_EnterMode(benchmark::State& state) {
-    Panel& p = panel();
+    Panel& p = panel(int(state.range(0)));
     p.enterMode(); // the first rows build what later ones reuse
     Visits visits;
     int fewestThumbnails = imageCount;
@@ -444,7 +450,7 @@ void BM_FirstVisit(benchmark::State& state) {
     Visits visits;
     for (auto _ : state) {
         state.PauseTiming();
-        auto fresh = std::make_unique<Panel>();
+        auto fresh = std::make_unique<Panel>(int(state.range(0)));
         fresh->idle(idleBeforeFirstVisitMs);
         state.ResumeTiming();
         visits.add(state, fresh->enterMode());
@@ -457,7 +463,7 @@ void BM_FirstVisit(benchmark::State& state) {
 }
 
 void BM_DefaultRows(benchmark::State& state) {
-    Panel& p = panel();
+    Panel& p = panel(95);
     p.publishDefaultRows();
     PublishSamples rows;
     for (auto _ : state) {
@@ -470,8 +476,18 @@ void BM_DefaultRows(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FirstVisit)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnterMode)->UseManualTime()->Iterations(samples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstVisit)
+    ->Arg(95)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterMode)
+    ->Arg(95)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(samples)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultRows)->UseManualTime()->Iterations(samples)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[]) {

@@ -74,14 +74,15 @@ inline QString reply(FixedSeedRandom& random, qsizetype atLeast) {
     return text;
 }
 
-/// Writes a stored conversation of `conversationEventCount` events into
-/// `session`, turn after turn, 30 s apart on `clock`.
-inline void fillConversation(AgentSession& session, FakeClock& clock) {
+/// Writes a stored conversation of about `eventCount` events into `session`,
+/// turn after turn, 30 s apart on `clock`.
+inline void fillConversation(AgentSession& session, FakeClock& clock,
+                             int eventCount = conversationEventCount) {
     using namespace Qt::StringLiterals;
     FixedSeedRandom random;
     int events = 0;
     int toolCall = 0;
-    while (events < conversationEventCount) {
+    while (events < eventCount) {
         clock.advance(std::chrono::seconds(30));
         session.beginRun(sentence(random, 6, 20));
         ++events;
