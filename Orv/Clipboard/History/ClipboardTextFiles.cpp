@@ -41,7 +41,13 @@ ClipboardTextFiles::Read ClipboardTextFiles::read(const QString& path) {
         return {std::nullopt, 0, true};
     if (!file.open(QIODevice::ReadOnly) || file.size() > readLimit)
         return {std::nullopt, file.size(), false};
-    const QByteArray bytes = file.read(readLimit + 1);
+    // Sized by the file, not the limit: a read of the limit reserves all of
+    // it, and the history's long texts are read together at start-up.
+    const qint64 size = file.size();
+    QByteArray bytes = file.read(size + 1);
+    // A file that grew since its size was read: the rest, still bounded.
+    if (bytes.size() > size)
+        bytes += file.read(readLimit + 1 - bytes.size());
     if (bytes.size() > readLimit)
         return {std::nullopt, bytes.size(), false};
     return {QString::fromUtf8(bytes), bytes.size(), false};
