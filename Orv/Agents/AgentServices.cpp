@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/AgentServices.h"
 
-#include "Agents/AgentDiscoveryService.h"
-#include "Agents/ClaudeAgentInstaller.h"
+#include "Agents/Setup/AgentDiscoveryService.h"
+#include "Agents/Setup/ClaudeAgentInstaller.h"
 
 namespace Orv {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Agents/Agent.h"
-#include "Agents/SessionIndex.h"
+#include "Agents/Sessions/SessionIndex.h"
 
 #include <QList>
 

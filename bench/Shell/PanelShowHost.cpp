@@ -15,7 +15,7 @@
 #include "AgentMode/AgentModeInstall.h"
 #include "AgentMode/AgentProvider.h"
 #include "Agents/AgentServices.h"
-#include "Agents/JSONLSessionReader.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
 #include "Agents/WorkspaceCWD.h"
 #include "App/LauncherPanelFactory.h"
 #include "Conversation/ConversationServices.h"
