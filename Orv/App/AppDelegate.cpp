@@ -6,15 +6,16 @@
 #include "AgentMode/AgentProvider.h"
 #include "AgentMode/Commands/OpenChatViewerCommand.h"
 #include "AgentMode/Views/AgentModeViewsInstall.h"
-#include "Agents/Setup/ClaudeLoginService.h"
+#include "Agents/AgentsInstall.h"
 #include "Agents/Sessions/FileSystemChatHistoryRepository.h"
+#include "Agents/Setup/ClaudeLoginService.h"
 #include "App/AppLogging.h"
 #include "App/BuildInfo.h"
 #include "App/MainMenuShortcuts.h"
 #include "App/UITestSettings.h"
 #include "App/ViewAppearance.h"
 #include "ChatViewer/Window/ChatViewerController.h"
-#include "Clipboard/Clipboard.h"
+#include "Clipboard/ClipboardInstall.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
 #include "Conversation/ConversationServices.h"
@@ -26,10 +27,10 @@
 #include "Core/Settings/SettingsStore.h"
 #include "Core/Settings/WindowFrameStore.h"
 #include "Core/Storage/JsonFileStore.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarInstall.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
-#include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
-#include "PersonalInfo/Contacts/Launcher/ContactsRegistration.h"
-#include "PersonalInfo/Reminders/Launcher/RemindersRegistration.h"
+#include "PersonalInfo/Contacts/Launcher/ContactsInstall.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersInstall.h"
 #include "Platform/CredentialProbe.h"
 #include "Platform/KeyTap.h"
 #include "Platform/PermissionProbe.h"
@@ -38,7 +39,7 @@
 #include "Platform/UserEventTime.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Onboarding/OnboardingWindowController.h"
-#include "Settings/Settings.h"
+#include "Settings/SettingsInstall.h"
 #include "Shell/Hotkeys/HotkeySuspender.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "Shell/LaunchOptions.h"
@@ -50,21 +51,21 @@
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
 #include "TextExpansion/Snippets/SnippetExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
-#include "TextExpansion/TextExpansion.h"
+#include "TextExpansion/TextExpansionInstall.h"
 #include "Utilities/Apps/AppCacheService.h"
-#include "Utilities/Apps/AppSearch.h"
-#include "Utilities/Calculator/Calculator.h"
-#include "Utilities/Files/FileSearch.h"
-#include "Utilities/Network/Network.h"
-#include "Utilities/Processes/Processes.h"
-#include "Utilities/System/SystemCommands.h"
+#include "Utilities/Apps/AppsInstall.h"
+#include "Utilities/Calculator/CalculatorInstall.h"
+#include "Utilities/Files/FilesInstall.h"
+#include "Utilities/Network/NetworkInstall.h"
+#include "Utilities/Processes/ProcessesInstall.h"
+#include "Utilities/System/SystemCommandsInstall.h"
 #include "ViewKit/ViewKitServices.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusOverlays.h"
-#include "Windows/FocusMode/FocusContributions.h"
+#include "Windows/FocusMode/FocusModeInstall.h"
 #include "Windows/FocusMode/FocusProvider.h"
-#include "Windows/Layout/WindowCommands.h"
-#include "Windows/Switcher/WindowSwitcher.h"
+#include "Windows/Layout/WindowLayoutInstall.h"
+#include "Windows/Switcher/WindowSwitcherInstall.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -242,8 +243,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // The Clipboard mode pastes into the application under the panel, so it
     // installs once the panel exists.
-    registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
-    registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
+    installClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
+    installSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
     if (m_settings->record().snippetExpansionEnabled)
         m_snippetExpander->start();
     installChatViewer();
@@ -280,28 +281,27 @@ void AppDelegate::installFeatures() {
     // The features install in this order: among providers of one tier and
     // priority, and for the Extensions switches and hints of one position,
     // the earlier registration comes first.
-    registerAppSearch(contributions, commands,
-                      AppSearchServices{*m_cache, m_platform.runningApps, m_platform.appWindows,
-                                        m_platform.launcher, m_platform.eventTime,
-                                        m_platform.clock});
-    registerCalculator(contributions, commands, m_platform.clipboard);
-    registerFileCommands(contributions, commands,
-                         FileSearchServices{m_platform.fileIndex, m_platform.launcher,
-                                            m_platform.fileManager, m_platform.clipboard,
-                                            m_platform.eventTime, m_platform.clock});
-    registerSystemCommands(contributions, commands, m_platform.systemControl);
-    registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
-    registerWindowCommands(contributions, commands,
-                           WindowServices{m_platform.appWindows, m_platform.screens});
-    m_focusProvider = registerFocusContributions(contributions, commands, *m_focus);
-    registerWindowSwitcher(contributions, commands,
-                           WindowSwitcherServices{m_platform.appWindows, m_platform.runningApps,
-                                                  m_platform.eventTime, m_platform.clock,
-                                                  m_platform.ownPid});
-    registerQuicklinks(contributions, commands, *m_quicklinks, *m_placeholders, m_platform.launcher,
-                       m_platform.eventTime);
-    registerNetwork(contributions, commands, m_platform.wifi);
-    m_calendar = registerCalendar(
+    installApps(contributions, commands,
+                AppSearchServices{*m_cache, m_platform.runningApps, m_platform.appWindows,
+                                  m_platform.launcher, m_platform.eventTime, m_platform.clock});
+    installCalculator(contributions, commands, m_platform.clipboard);
+    installFiles(contributions, commands,
+                 FileSearchServices{m_platform.fileIndex, m_platform.launcher,
+                                    m_platform.fileManager, m_platform.clipboard,
+                                    m_platform.eventTime, m_platform.clock});
+    installSystemCommands(contributions, commands, m_platform.systemControl);
+    installProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
+    installWindowLayout(contributions, commands,
+                        WindowServices{m_platform.appWindows, m_platform.screens});
+    m_focusProvider = installFocusMode(contributions, commands, *m_focus);
+    installWindowSwitcher(contributions, commands,
+                          WindowSwitcherServices{m_platform.appWindows, m_platform.runningApps,
+                                                 m_platform.eventTime, m_platform.clock,
+                                                 m_platform.ownPid});
+    installQuicklinks(contributions, commands, *m_quicklinks, *m_placeholders, m_platform.launcher,
+                      m_platform.eventTime);
+    installNetwork(contributions, commands, m_platform.wifi);
+    m_calendar = installCalendar(
         contributions, commands,
         CalendarServices{m_platform.calendarStore, m_platform.clock, m_platform.clipboard,
                          m_platform.launcher, m_platform.defaultApplications, m_platform.eventTime,
@@ -311,10 +311,10 @@ void AppDelegate::installFeatures() {
     m_reminderStore = m_platform.makeReminderStore([permissions = QPointer(m_permissions.get())] {
         return requestAccess(permissions, Permission::Reminders);
     });
-    registerReminders(contributions, commands,
-                      RemindersServices{*m_reminderStore, m_platform.clock, m_platform.clipboard,
-                                        m_platform.launcher, m_platform.defaultApplications,
-                                        m_platform.eventTime});
+    installReminders(contributions, commands,
+                     RemindersServices{*m_reminderStore, m_platform.clock, m_platform.clipboard,
+                                       m_platform.launcher, m_platform.defaultApplications,
+                                       m_platform.eventTime});
     installContacts(contributions, commands,
                     ContactsServices{m_platform.contactStore, m_platform.clipboard,
                                      m_platform.launcher, m_platform.defaultApplications,

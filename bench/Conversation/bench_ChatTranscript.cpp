@@ -12,8 +12,8 @@
 //   output shows, to its frame drawn.
 
 #include "Agents/Sessions/AgentSession.h"
-#include "Conversation/Transcript/AgentEventMap.h"
 #include "Conversation/ConversationServices.h"
+#include "Conversation/Transcript/AgentEventMap.h"
 #include "ConversationBench.h"
 #include "GeneratedConversation.h"
 #include "Platform/fake/FakeClipboard.h"

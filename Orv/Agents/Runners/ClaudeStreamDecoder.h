@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Agents/AgentEvent.h"
-#include "Agents/Runners/LineCutter.h"
 #include "Agents/PartialTextDelta.h"
+#include "Agents/Runners/LineCutter.h"
 
 #include <QByteArrayView>
 #include <QList>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/Runners/ClaudeStreamRunner.h"
 
+#include "Agents/AgentsLogging.h"
 #include "Agents/Runners/AgentProcessLaunch.h"
 #include "Agents/Setup/AgentToolLocation.h"
-#include "Agents/AgentsLogging.h"
 #include "Core/Async/Clock.h"
 #include "Core/Process/ProcessReaper.h"
 

@@ -2,9 +2,9 @@
 #include "Agents/Runners/CodexExecRunner.h"
 
 #include "Agents/Runners/AgentProcessLaunch.h"
-#include "Agents/Setup/AgentToolLocation.h"
 #include "Agents/Runners/CodexCommandLine.h"
 #include "Agents/Runners/CodexLineDecoder.h"
+#include "Agents/Setup/AgentToolLocation.h"
 #include "Core/Storage/PrivateTempFolder.h"
 
 #include <QFile>

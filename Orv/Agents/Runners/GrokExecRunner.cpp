@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/Runners/GrokExecRunner.h"
 
-#include "Agents/Setup/AgentToolLocation.h"
 #include "Agents/Runners/GrokCommandLine.h"
 #include "Agents/Runners/GrokLineDecoder.h"
+#include "Agents/Setup/AgentToolLocation.h"
 
 namespace Orv {
 

@@ -3,8 +3,8 @@
 
 #include "Agents/Agent.h"
 #include "Agents/AgentEvent.h"
-#include "Agents/Sessions/AgentRun.h"
 #include "Agents/PartialTextDelta.h"
+#include "Agents/Sessions/AgentRun.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChatViewer/Workspace/ChatWorkspaceService.h"
 
+#include "Agents/Runners/ClaudeStreamRunner.h"
 #include "Agents/Sessions/AgentSession.h"
 #include "Agents/Sessions/ChatHistoryRepository.h"
-#include "Agents/Runners/ClaudeStreamRunner.h"
 #include "Agents/Sessions/SessionIndex.h"
 #include "Agents/Sessions/SessionRunnerCallbacks.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/Transcript/AgentTimelineModel.h"
 
-#include "Agents/Setup/AgentModelCatalog.h"
 #include "Agents/Sessions/AgentRun.h"
 #include "Agents/Sessions/AgentSession.h"
+#include "Agents/Setup/AgentModelCatalog.h"
 #include "Conversation/Transcript/TimelineLines.h"
 
 namespace Orv {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TextExpansion/TextExpansion.h"
+#include "TextExpansion/TextExpansionInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -13,9 +13,9 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-void registerQuicklinks(ContributionRegistry& contributions, CommandRegistry& commands,
-                        const QuicklinkStore& store, PlaceholderExpander& placeholders,
-                        ApplicationLauncher& launcher, const UserEventTime& eventTime) {
+void installQuicklinks(ContributionRegistry& contributions, CommandRegistry& commands,
+                       const QuicklinkStore& store, PlaceholderExpander& placeholders,
+                       ApplicationLauncher& launcher, const UserEventTime& eventTime) {
     contributions.registerProvider(
         std::make_shared<QuicklinksProvider>(store),
         ProviderPlacement{/*tier=*/2,
@@ -25,9 +25,9 @@ void registerQuicklinks(ContributionRegistry& contributions, CommandRegistry& co
         std::make_shared<OpenQuicklinkCommand>(placeholders, launcher, eventTime));
 }
 
-void registerSnippets(ContributionRegistry& contributions, CommandRegistry& commands,
-                      const SnippetStore& store, PlaceholderExpander& placeholders,
-                      PasteServices paste) {
+void installSnippets(ContributionRegistry& contributions, CommandRegistry& commands,
+                     const SnippetStore& store, PlaceholderExpander& placeholders,
+                     PasteServices paste) {
     Clipboard& clipboard = paste.clipboard;
     contributions.registerProvider(
         std::make_shared<SnippetsProvider>(store),

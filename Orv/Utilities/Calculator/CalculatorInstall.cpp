@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Utilities/Calculator/Calculator.h"
+#include "Utilities/Calculator/CalculatorInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -10,8 +10,8 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-void registerCalculator(ContributionRegistry& contributions, CommandRegistry& commands,
-                        Clipboard& clipboard) {
+void installCalculator(ContributionRegistry& contributions, CommandRegistry& commands,
+                       Clipboard& clipboard) {
     contributions.registerProvider(std::make_shared<CalculatorProvider>(),
                                    ProviderPlacement{/*tier=*/1});
     commands.registerCommand(std::make_shared<CopyPlainTextCommand>(

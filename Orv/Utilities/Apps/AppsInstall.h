@@ -13,7 +13,7 @@ class RunningApps;
 class UserEventTime;
 
 /// What the application search acts on; the application's services, which
-/// outlive everything `registerAppSearch` installs.
+/// outlive everything `installApps` installs.
 struct AppSearchServices {
     /// The index of installed applications.
     AppCacheService& cache;
@@ -32,7 +32,7 @@ struct AppSearchServices {
 /// Installs the application search: the "orv.apps.search" provider into
 /// `contributions`, then "orv.apps.activateRunning" and
 /// "orv.apps.launchInstalled" into `commands`. No row renderer. Main thread.
-void registerAppSearch(ContributionRegistry& contributions, CommandRegistry& commands,
-                       const AppSearchServices& services);
+void installApps(ContributionRegistry& contributions, CommandRegistry& commands,
+                 const AppSearchServices& services);
 
 } // namespace Orv

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Utilities/Network/Network.h"
+#include "Utilities/Network/NetworkInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -11,7 +11,7 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-void registerNetwork(ContributionRegistry& contributions, CommandRegistry& commands, Wifi& wifi) {
+void installNetwork(ContributionRegistry& contributions, CommandRegistry& commands, Wifi& wifi) {
     contributions.registerProvider(
         std::make_shared<NetworkProvider>(wifi),
         ProviderPlacement{/*tier=*/3,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Utilities/Processes/Processes.h"
+#include "Utilities/Processes/ProcessesInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -11,8 +11,8 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-void registerProcesses(ContributionRegistry& contributions, CommandRegistry& commands,
-                       RunningApps& apps, qint64 ownPid) {
+void installProcesses(ContributionRegistry& contributions, CommandRegistry& commands,
+                      RunningApps& apps, qint64 ownPid) {
     contributions.registerProvider(
         std::make_shared<ProcessesProvider>(apps, qint32(ownPid)),
         ProviderPlacement{/*tier=*/4,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Windows/Switcher/WindowSwitcher.h"
+#include "Windows/Switcher/WindowSwitcherInstall.h"
 
 #include "Core/Commands/Command.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -65,8 +65,8 @@ CommandID activateWindowCommandID() {
     return CommandID("orv.windowSwitcher.activate");
 }
 
-void registerWindowSwitcher(ContributionRegistry& contributions, CommandRegistry& commands,
-                            WindowSwitcherServices services) {
+void installWindowSwitcher(ContributionRegistry& contributions, CommandRegistry& commands,
+                           WindowSwitcherServices services) {
     contributions.registerProvider(
         std::make_shared<WindowSwitcherProvider>(services),
         ProviderPlacement{/*tier=*/3,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PersonalInfo/Contacts/Launcher/ContactsRegistration.h"
+#include "PersonalInfo/Contacts/Launcher/ContactsInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -20,9 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace Orv {
 
-std::shared_ptr<CalendarProvider> registerCalendar(ContributionRegistry& contributions,
-                                                   CommandRegistry& commands,
-                                                   CalendarServices services) {
+std::shared_ptr<CalendarProvider> installCalendar(ContributionRegistry& contributions,
+                                                  CommandRegistry& commands,
+                                                  CalendarServices services) {
     auto provider = std::make_shared<CalendarProvider>(services.store, services.clock);
     registerPersonalInfoProvider(
         contributions, provider,

@@ -18,17 +18,17 @@ class UserEventTime;
 /// expands with `placeholders` and opens through `launcher` at the time
 /// `eventTime` gives. Every reference must outlive the registries. Main
 /// thread.
-void registerQuicklinks(ContributionRegistry& contributions, CommandRegistry& commands,
-                        const QuicklinkStore& store, PlaceholderExpander& placeholders,
-                        ApplicationLauncher& launcher, const UserEventTime& eventTime);
+void installQuicklinks(ContributionRegistry& contributions, CommandRegistry& commands,
+                       const QuicklinkStore& store, PlaceholderExpander& placeholders,
+                       ApplicationLauncher& launcher, const UserEventTime& eventTime);
 
 /// Installs the snippets: the "orv.snippets" provider over `store` into
 /// `contributions`, then "orv.snippets.paste" (through `paste`) and
 /// "orv.snippets.copy" (to `paste.clipboard`) into `commands`, both
 /// expanding with `placeholders`. Every reference must outlive the
 /// registries. Main thread.
-void registerSnippets(ContributionRegistry& contributions, CommandRegistry& commands,
-                      const SnippetStore& store, PlaceholderExpander& placeholders,
-                      PasteServices paste);
+void installSnippets(ContributionRegistry& contributions, CommandRegistry& commands,
+                     const SnippetStore& store, PlaceholderExpander& placeholders,
+                     PasteServices paste);
 
 } // namespace Orv

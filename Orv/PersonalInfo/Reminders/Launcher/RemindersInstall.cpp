@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PersonalInfo/Reminders/Launcher/RemindersRegistration.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -34,9 +34,9 @@ QCoro::Task<PermissionStatus> requestAccess(std::shared_ptr<RemindersService> se
 
 } // namespace
 
-std::shared_ptr<RemindersProvider> registerReminders(ContributionRegistry& contributions,
-                                                     CommandRegistry& commands,
-                                                     RemindersServices services) {
+std::shared_ptr<RemindersProvider> installReminders(ContributionRegistry& contributions,
+                                                    CommandRegistry& commands,
+                                                    RemindersServices services) {
     auto service = std::make_shared<RemindersService>(services.store, services.clock);
     auto provider = std::make_shared<RemindersProvider>(service, services.clock);
     registerPersonalInfoProvider(

@@ -13,7 +13,7 @@ class FileManager;
 class UserEventTime;
 
 /// What file search acts on; the application's services, which outlive
-/// everything `registerFileCommands` installs.
+/// everything `installFiles` installs.
 struct FileSearchServices {
     /// The index of file names searched.
     const FileIndex& index;
@@ -34,7 +34,7 @@ struct FileSearchServices {
 /// "orv.files.trash" into `commands`, in this order. No row renderer. Called
 /// once at start-up, after the calculator and before the system commands.
 /// Main thread.
-void registerFileCommands(ContributionRegistry& contributions, CommandRegistry& commands,
-                          const FileSearchServices& services);
+void installFiles(ContributionRegistry& contributions, CommandRegistry& commands,
+                  const FileSearchServices& services);
 
 } // namespace Orv

@@ -16,7 +16,7 @@ class RemindersProvider;
 class UserEventTime;
 
 /// What the reminders in the launcher work with; every reference must
-/// outlive the provider and commands `registerReminders` makes.
+/// outlive the provider and commands `installReminders` makes.
 struct RemindersServices {
     /// The reminders; its access request asks the user.
     ReminderStore& store;
@@ -38,8 +38,8 @@ struct RemindersServices {
 /// "Reminders", the hint "reminders + Tab", the panel's search model once it
 /// exists), its eight commands and the rows' services for the panel's
 /// engine; answers the provider. Main thread.
-std::shared_ptr<RemindersProvider> registerReminders(ContributionRegistry& contributions,
-                                                     CommandRegistry& commands,
-                                                     RemindersServices services);
+std::shared_ptr<RemindersProvider> installReminders(ContributionRegistry& contributions,
+                                                    CommandRegistry& commands,
+                                                    RemindersServices services);
 
 } // namespace Orv

@@ -11,6 +11,6 @@ class Wifi;
 /// `contributions`, then "orv.network.toggleWiFi" and
 /// "orv.network.openWiFiSettings" into `commands`. `wifi` must outlive them.
 /// Main thread.
-void registerNetwork(ContributionRegistry& contributions, CommandRegistry& commands, Wifi& wifi);
+void installNetwork(ContributionRegistry& contributions, CommandRegistry& commands, Wifi& wifi);
 
 } // namespace Orv

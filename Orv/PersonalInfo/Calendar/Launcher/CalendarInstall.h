@@ -19,8 +19,8 @@ class ContributionRegistry;
 /// link, a title or details, request access, load more, and the no-op of
 /// the mode entry row), replacing any of the same ids. Answers the
 /// provider. Main thread.
-std::shared_ptr<CalendarProvider> registerCalendar(ContributionRegistry& contributions,
-                                                   CommandRegistry& commands,
-                                                   CalendarServices services);
+std::shared_ptr<CalendarProvider> installCalendar(ContributionRegistry& contributions,
+                                                  CommandRegistry& commands,
+                                                  CalendarServices services);
 
 } // namespace Orv

@@ -27,10 +27,10 @@ using ClipboardCommandServices = PasteServices;
 /// gets the panel's search model once it exists. Answers the provider.
 /// `store` and the services' references must outlive the registries. Main
 /// thread only.
-std::shared_ptr<ClipboardSearchProvider> registerClipboard(ContributionRegistry& contributions,
-                                                           CommandRegistry& commands,
-                                                           ClipboardStore& store,
-                                                           ClipboardCommandServices services);
+std::shared_ptr<ClipboardSearchProvider> installClipboard(ContributionRegistry& contributions,
+                                                          CommandRegistry& commands,
+                                                          ClipboardStore& store,
+                                                          ClipboardCommandServices services);
 
 /// Gives every panel engine the clipboard rows' `ClipboardViewServices`
 /// over `store`, `commands` and `clock`, which must outlive the registry:

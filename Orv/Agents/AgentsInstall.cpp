@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentServices.h"
+#include "Agents/AgentsInstall.h"
 
 #include "Agents/Setup/AgentDiscoveryService.h"
 #include "Agents/Setup/ClaudeAgentInstaller.h"

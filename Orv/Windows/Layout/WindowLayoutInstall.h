@@ -37,7 +37,7 @@ QString couldNotMove(const QString& applicationName);
 /// application or window or without a screen, `couldNotMove` when the
 /// position or the size was refused. A window that moved but refused its
 /// size stays moved. Main thread, while the application starts.
-void registerWindowCommands(ContributionRegistry& contributions, CommandRegistry& commands,
-                            WindowServices services);
+void installWindowLayout(ContributionRegistry& contributions, CommandRegistry& commands,
+                         WindowServices services);
 
 } // namespace Orv

@@ -13,7 +13,7 @@ class RunningApps;
 /// `contributions`, then "orv.processes.terminate" and
 /// "orv.processes.forceTerminate" into `commands`. `apps` must outlive them;
 /// the application with `ownPid` (Orv's) is never listed. Main thread.
-void registerProcesses(ContributionRegistry& contributions, CommandRegistry& commands,
-                       RunningApps& apps, qint64 ownPid);
+void installProcesses(ContributionRegistry& contributions, CommandRegistry& commands,
+                      RunningApps& apps, qint64 ownPid);
 
 } // namespace Orv

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Utilities/Files/FileSearch.h"
+#include "Utilities/Files/FilesInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -14,8 +14,8 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-void registerFileCommands(ContributionRegistry& contributions, CommandRegistry& commands,
-                          const FileSearchServices& services) {
+void installFiles(ContributionRegistry& contributions, CommandRegistry& commands,
+                  const FileSearchServices& services) {
     contributions.registerProvider(
         std::make_shared<FileSearchProvider>(services.index, services.clock),
         ProviderPlacement{

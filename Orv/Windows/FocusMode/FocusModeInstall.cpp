@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Windows/FocusMode/FocusContributions.h"
+#include "Windows/FocusMode/FocusModeInstall.h"
 
 #include "Core/Commands/Command.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -98,9 +98,9 @@ QString noAppToFocus() {
     return u"No app to focus"_s;
 }
 
-std::shared_ptr<FocusProvider> registerFocusContributions(ContributionRegistry& contributions,
-                                                          CommandRegistry& commands,
-                                                          FocusController& controller) {
+std::shared_ptr<FocusProvider> installFocusMode(ContributionRegistry& contributions,
+                                                CommandRegistry& commands,
+                                                FocusController& controller) {
     auto provider = std::make_shared<FocusProvider>(
         controller, std::make_unique<FocusGlassControls>(controller));
     contributions.registerProvider(provider, ProviderPlacement{/*tier=*/3});

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Utilities/Apps/AppSearch.h"
+#include "Utilities/Apps/AppsInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -9,8 +9,8 @@
 
 namespace Orv {
 
-void registerAppSearch(ContributionRegistry& contributions, CommandRegistry& commands,
-                       const AppSearchServices& services) {
+void installApps(ContributionRegistry& contributions, CommandRegistry& commands,
+                 const AppSearchServices& services) {
     contributions.registerProvider(
         std::make_shared<AppSearchProvider>(services.cache, services.apps, services.clock),
         ProviderPlacement{/*tier=*/0});

@@ -28,9 +28,9 @@ class FocusProvider;
 ///   does nothing.
 /// Returns the provider, whose mode the focus hot key opens. `controller`
 /// must outlive the registries. Main thread, while the application starts.
-std::shared_ptr<FocusProvider> registerFocusContributions(ContributionRegistry& contributions,
-                                                          CommandRegistry& commands,
-                                                          FocusController& controller);
+std::shared_ptr<FocusProvider> installFocusMode(ContributionRegistry& contributions,
+                                                CommandRegistry& commands,
+                                                FocusController& controller);
 
 /// What "Focus Current App" says when no application can be focused:
 /// "No app to focus".

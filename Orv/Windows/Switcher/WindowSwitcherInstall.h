@@ -47,8 +47,8 @@ QString couldNotSwitchTo(const QString& ownerName);
 /// `commands` (not listed among the commands). The command returns once the
 /// window manager reports the window active, or after `activationWait`
 /// (`untilActivated`). Main thread, while the application starts.
-void registerWindowSwitcher(ContributionRegistry& contributions, CommandRegistry& commands,
-                            WindowSwitcherServices services);
+void installWindowSwitcher(ContributionRegistry& contributions, CommandRegistry& commands,
+                           WindowSwitcherServices services);
 
 /// Which of an application's `windows` (front to back) to raise for a row
 /// titled `title`: the first titled exactly so, else the first whose title

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Clipboard/Clipboard.h"
+#include "Clipboard/ClipboardInstall.h"
 
 #include "Clipboard/Commands/ClipboardNoopCommand.h"
 #include "Clipboard/Commands/CopyClipboardEntryCommand.h"
@@ -18,10 +18,10 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-std::shared_ptr<ClipboardSearchProvider> registerClipboard(ContributionRegistry& contributions,
-                                                           CommandRegistry& commands,
-                                                           ClipboardStore& store,
-                                                           ClipboardCommandServices services) {
+std::shared_ptr<ClipboardSearchProvider> installClipboard(ContributionRegistry& contributions,
+                                                          CommandRegistry& commands,
+                                                          ClipboardStore& store,
+                                                          ClipboardCommandServices services) {
     auto provider = std::make_shared<ClipboardSearchProvider>(store);
     contributions.registerProvider(
         provider,

@@ -13,7 +13,7 @@ class ContributionRegistry;
 /// registers CalculatorRow.qml of the Orv.Utilities module as the renderer
 /// "calculator". Called once at start-up, after the application search.
 /// Main thread only.
-void registerCalculator(ContributionRegistry& contributions, CommandRegistry& commands,
-                        Clipboard& clipboard);
+void installCalculator(ContributionRegistry& contributions, CommandRegistry& commands,
+                       Clipboard& clipboard);
 
 } // namespace Orv

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Windows/Layout/WindowCommands.h"
+#include "Windows/Layout/WindowLayoutInstall.h"
 
 #include "Core/Commands/Command.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -118,8 +118,8 @@ private:
 
 } // namespace
 
-void registerWindowCommands(ContributionRegistry& contributions, CommandRegistry& commands,
-                            WindowServices services) {
+void installWindowLayout(ContributionRegistry& contributions, CommandRegistry& commands,
+                         WindowServices services) {
     contributions.registerProvider(
         std::make_shared<WindowsProvider>(),
         ProviderPlacement{/*tier=*/3,

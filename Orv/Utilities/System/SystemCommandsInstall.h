@@ -15,7 +15,7 @@ class SystemControl;
 /// as long as the registries; the lock row and command name the desktop's
 /// own lock keys once `control` has read them. Main thread, while the
 /// application starts.
-void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
-                            SystemControl& control);
+void installSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
+                           SystemControl& control);
 
 } // namespace Orv

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Utilities/System/SystemCommands.h"
+#include "Utilities/System/SystemCommandsInstall.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -35,8 +35,8 @@ QCoro::Task<> nameTheLockKeys(SystemControl& control, std::weak_ptr<SystemProvid
 
 } // namespace
 
-void registerSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
-                            SystemControl& control) {
+void installSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
+                           SystemControl& control) {
     const auto provider = std::make_shared<SystemProvider>();
     contributions.registerProvider(
         provider, ProviderPlacement{/*tier=*/3, ProviderSwitch{u"System Commands"_s,
