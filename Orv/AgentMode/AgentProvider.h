@@ -4,7 +4,7 @@
 #include "AgentMode/Results/AgentResultBuilders.h"
 #include "AgentMode/Tabs/ConversationTab.h"
 #include "Agents/Agent.h"
-#include "Agents/AgentRunner.h"
+#include "Agents/Runners/AgentRunner.h"
 #include "Core/Launcher/LauncherMode.h"
 #include "Core/Search/SearchModel.h"
 #include "Core/Search/SearchProvider.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/Agent.h"
 
-#include "Agents/AgentModelCatalog.h"
+#include "Agents/Setup/AgentModelCatalog.h"
 
 namespace Orv {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Agents/Agent.h"
-#include "Agents/SessionIndex.h"
+#include "Agents/Sessions/SessionIndex.h"
 
 #include <QList>
 
@@ -20,11 +20,5 @@ struct AgentServices {
     /// The session index ("~/.claude/orv-session-index.json").
     std::unique_ptr<SessionIndex> sessionIndex;
 };
-
-/// Installs the agent feature at start-up: writes Orv's own agent definitions
-/// where none is yet, then discovers the agents (so Orv's own is among them)
-/// and opens the session index. Never fails; a folder that cannot be read or
-/// written gives fewer agents. Main thread.
-AgentServices installAgents();
 
 } // namespace Orv

@@ -4,20 +4,19 @@
 #include "AgentMode/AgentModeInstall.h"
 #include "AgentMode/AgentModes.h"
 #include "AgentMode/AgentProvider.h"
-#include "AgentMode/Commands/OpenChatViewerCommand.h"
 #include "AgentMode/Views/AgentModeViewsInstall.h"
-#include "Agents/ClaudeLoginService.h"
-#include "Agents/FileSystemChatHistoryRepository.h"
+#include "Agents/AgentsInstall.h"
+#include "Agents/Setup/ClaudeLoginService.h"
 #include "App/AppLogging.h"
 #include "App/BuildInfo.h"
+#include "App/ChatViewerInstall.h"
 #include "App/MainMenuShortcuts.h"
 #include "App/UITestSettings.h"
 #include "App/ViewAppearance.h"
 #include "ChatViewer/Window/ChatViewerController.h"
-#include "Clipboard/Clipboard.h"
+#include "Clipboard/ClipboardInstall.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Monitor/ClipboardMonitor.h"
-#include "Conversation/ConversationServices.h"
 #include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Process/ProcessReaper.h"
@@ -26,10 +25,10 @@
 #include "Core/Settings/SettingsStore.h"
 #include "Core/Settings/WindowFrameStore.h"
 #include "Core/Storage/JsonFileStore.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarInstall.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
-#include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
-#include "PersonalInfo/Contacts/Launcher/ContactsRegistration.h"
-#include "PersonalInfo/Reminders/Launcher/RemindersRegistration.h"
+#include "PersonalInfo/Contacts/Launcher/ContactsInstall.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersInstall.h"
 #include "Platform/CredentialProbe.h"
 #include "Platform/KeyTap.h"
 #include "Platform/PermissionProbe.h"
@@ -37,10 +36,11 @@
 #include "Platform/Updates/UpdateFramework.h"
 #include "Platform/UserEventTime.h"
 #include "Settings/Mode/SettingsProvider.h"
-#include "Settings/Onboarding/OnboardingWindowController.h"
-#include "Settings/Settings.h"
+#include "Settings/Onboarding/OnboardingPresenter.h"
+#include "Settings/SettingsInstall.h"
 #include "Shell/Hotkeys/HotkeySuspender.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
+#include "Shell/Hotkeys/LaunchHotkeys.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Permissions/PermissionService.h"
@@ -50,21 +50,21 @@
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
 #include "TextExpansion/Snippets/SnippetExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
-#include "TextExpansion/TextExpansion.h"
+#include "TextExpansion/TextExpansionInstall.h"
 #include "Utilities/Apps/AppCacheService.h"
-#include "Utilities/Apps/AppSearch.h"
-#include "Utilities/Calculator/Calculator.h"
-#include "Utilities/Files/FileSearch.h"
-#include "Utilities/Network/Network.h"
-#include "Utilities/Processes/Processes.h"
-#include "Utilities/System/SystemCommands.h"
+#include "Utilities/Apps/AppsInstall.h"
+#include "Utilities/Calculator/CalculatorInstall.h"
+#include "Utilities/Files/FilesInstall.h"
+#include "Utilities/Network/NetworkInstall.h"
+#include "Utilities/Processes/ProcessesInstall.h"
+#include "Utilities/System/SystemCommandsInstall.h"
 #include "ViewKit/ViewKitServices.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/Focus/FocusOverlays.h"
-#include "Windows/FocusMode/FocusContributions.h"
+#include "Windows/FocusMode/FocusModeInstall.h"
 #include "Windows/FocusMode/FocusProvider.h"
-#include "Windows/Layout/WindowCommands.h"
-#include "Windows/Switcher/WindowSwitcher.h"
+#include "Windows/Layout/WindowLayoutInstall.h"
+#include "Windows/Switcher/WindowSwitcherInstall.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -89,13 +89,6 @@ QCoro::Task<PermissionStatus> requestAccess(QPointer<PermissionService> permissi
 
 } // namespace
 
-/// One global hot key as the launch binds it.
-struct AppDelegate::HotkeyBinding {
-    QLatin1String ownerID;
-    KeyCombo SettingsRecord::*field;
-    void (AppDelegate::*action)(quint32);
-};
-
 AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
                          LauncherPanelFactory::Maker makePanel, QObject* parent)
     : QObject(parent)
@@ -117,12 +110,15 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     m_permissions =
         std::make_unique<PermissionService>(m_platform.makePermissionProbe(), m_platform.clock);
     m_hotkeys = std::make_unique<HotkeyManager>(m_hotkeyHandler);
-    // A key taken again after a recording is refused as one at launch is.
-    m_hotkeys->setRegrabFailureHandler([](const QString& owner, const KeyCombo& combo,
-                                          const HotkeyManager::HotkeyManagerError& error) {
-        qCWarning(lcHotkeys).noquote()
-            << hotkeyFailureLogPrefix(owner) + HotkeyManager::reasonText(error, combo);
-    });
+    // The program's hot keys, one line each; the launch binds them.
+    m_launchHotkeys = std::make_unique<LaunchHotkeys>(*m_hotkeys, *m_settings);
+    m_launchHotkeys->add({launcherHotkeyOwner, QStringLiteral("launcher"),
+                          &SettingsRecord::launcherHotkey,
+                          actionFor(&AppDelegate::toggleLauncher)});
+    m_launchHotkeys->add({focusHotkeyOwner, QStringLiteral("focus"), &SettingsRecord::focusHotkey,
+                          actionFor(&AppDelegate::toggleFocusFromHotkey)});
+    m_launchHotkeys->add({claudeHotkeyOwner, QStringLiteral("claude"),
+                          &SettingsRecord::claudeHotkey, actionFor(&AppDelegate::openClaudeMode)});
     m_hotkeySuspender = std::make_unique<HotkeySuspender>(*m_hotkeys);
     m_keyCombos = std::make_unique<KeyComboTranslator>(m_platform.keyboardLayout);
     // Made here so that onboarding and the settings read a real state.
@@ -142,6 +138,13 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
                                   m_platform.pasteKeystroke, m_platform.clock});
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
     m_windowFrames = std::make_unique<WindowFrameStore>();
+    // Finishing the onboarding shows the launcher fresh.
+    m_onboarding = std::make_unique<OnboardingPresenter>(
+        [this] { return onboardingServices(); },
+        [this] {
+            if (m_panelController)
+                m_panelController->showPanel(m_platform.eventTime.lastUserEventTime());
+        });
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_applicationState = QGuiApplication::applicationState();
@@ -153,7 +156,6 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
 AppDelegate::~AppDelegate() {
     // The windows' engines hold the palettes the appearance follows, and the
     // panel's model the registries and stores: they go first.
-    m_finishedOnboarding.reset();
     m_onboarding.reset();
     m_chatViewer.reset();
     m_panelController.reset();
@@ -183,9 +185,7 @@ void AppDelegate::applicationWillFinishLaunching() {
         std::make_unique<ClipboardMonitor>(*m_clipboard, m_platform.clipboard, m_platform.clock);
     m_clipboardMonitor->start();
 
-    registerLauncherHotkey();
-    registerFocusHotkey();
-    registerClaudeHotkey();
+    m_launchHotkeys->registerAll();
     // From here a press reaches Orv; whoever starts it (a session script, a
     // test) can tell "running" from "ready" by this line.
     qCInfo(lcHotkeys).noquote() << QLatin1String(hotkeysReadyLine.data());
@@ -242,15 +242,17 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // The Clipboard mode pastes into the application under the panel, so it
     // installs once the panel exists.
-    registerClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
-    registerSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
+    installClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
+    installSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
     if (m_settings->record().snippetExpansionEnabled)
         m_snippetExpander->start();
-    installChatViewer();
-    // The chat viewer opens only from an agent mode: its window is readied in
-    // the idle time once one is entered, so that the first Ctrl+Shift+E only
-    // shows it.
-    m_chatViewer->prepareInModesOf(m_panelController->searchModel(), agentProviderID.toString());
+    m_chatViewer = installChatViewer(ChatViewerInstallServices{
+        *m_commands, m_agentProvider, m_agents, *m_agentToolReaper, m_platform, *m_windowFrames,
+        [self = QPointer(this)](QQmlEngine& engine) {
+            if (self)
+                self->prepareViewEngine(engine);
+        },
+        hideLauncherPanel(), m_panelController->searchModel()});
 
     // A mode left on comes back for its stored target.
     m_focus->resumeAtLaunch();
@@ -280,28 +282,27 @@ void AppDelegate::installFeatures() {
     // The features install in this order: among providers of one tier and
     // priority, and for the Extensions switches and hints of one position,
     // the earlier registration comes first.
-    registerAppSearch(contributions, commands,
-                      AppSearchServices{*m_cache, m_platform.runningApps, m_platform.appWindows,
-                                        m_platform.launcher, m_platform.eventTime,
-                                        m_platform.clock});
-    registerCalculator(contributions, commands, m_platform.clipboard);
-    registerFileCommands(contributions, commands,
-                         FileSearchServices{m_platform.fileIndex, m_platform.launcher,
-                                            m_platform.fileManager, m_platform.clipboard,
-                                            m_platform.eventTime, m_platform.clock});
-    registerSystemCommands(contributions, commands, m_platform.systemControl);
-    registerProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
-    registerWindowCommands(contributions, commands,
-                           WindowServices{m_platform.appWindows, m_platform.screens});
-    m_focusProvider = registerFocusContributions(contributions, commands, *m_focus);
-    registerWindowSwitcher(contributions, commands,
-                           WindowSwitcherServices{m_platform.appWindows, m_platform.runningApps,
-                                                  m_platform.eventTime, m_platform.clock,
-                                                  m_platform.ownPid});
-    registerQuicklinks(contributions, commands, *m_quicklinks, *m_placeholders, m_platform.launcher,
-                       m_platform.eventTime);
-    registerNetwork(contributions, commands, m_platform.wifi);
-    m_calendar = registerCalendar(
+    installApps(contributions, commands,
+                AppSearchServices{*m_cache, m_platform.runningApps, m_platform.appWindows,
+                                  m_platform.launcher, m_platform.eventTime, m_platform.clock});
+    installCalculator(contributions, commands, m_platform.clipboard);
+    installFiles(contributions, commands,
+                 FileSearchServices{m_platform.fileIndex, m_platform.launcher,
+                                    m_platform.fileManager, m_platform.clipboard,
+                                    m_platform.eventTime, m_platform.clock});
+    installSystemCommands(contributions, commands, m_platform.systemControl);
+    installProcesses(contributions, commands, m_platform.runningApps, m_platform.ownPid);
+    installWindowLayout(contributions, commands,
+                        WindowServices{m_platform.appWindows, m_platform.screens});
+    m_focusProvider = installFocusMode(contributions, commands, *m_focus);
+    installWindowSwitcher(contributions, commands,
+                          WindowSwitcherServices{m_platform.appWindows, m_platform.runningApps,
+                                                 m_platform.eventTime, m_platform.clock,
+                                                 m_platform.ownPid});
+    installQuicklinks(contributions, commands, *m_quicklinks, *m_placeholders, m_platform.launcher,
+                      m_platform.eventTime);
+    installNetwork(contributions, commands, m_platform.wifi);
+    m_calendar = installCalendar(
         contributions, commands,
         CalendarServices{m_platform.calendarStore, m_platform.clock, m_platform.clipboard,
                          m_platform.launcher, m_platform.defaultApplications, m_platform.eventTime,
@@ -311,10 +312,10 @@ void AppDelegate::installFeatures() {
     m_reminderStore = m_platform.makeReminderStore([permissions = QPointer(m_permissions.get())] {
         return requestAccess(permissions, Permission::Reminders);
     });
-    registerReminders(contributions, commands,
-                      RemindersServices{*m_reminderStore, m_platform.clock, m_platform.clipboard,
-                                        m_platform.launcher, m_platform.defaultApplications,
-                                        m_platform.eventTime});
+    installReminders(contributions, commands,
+                     RemindersServices{*m_reminderStore, m_platform.clock, m_platform.clipboard,
+                                       m_platform.launcher, m_platform.defaultApplications,
+                                       m_platform.eventTime});
     installContacts(contributions, commands,
                     ContactsServices{m_platform.contactStore, m_platform.clipboard,
                                      m_platform.launcher, m_platform.defaultApplications,
@@ -345,41 +346,6 @@ QVariantMap AppDelegate::conversationTabBarProperties() const {
     return {{QStringLiteral("agentProvider"), QVariant::fromValue<QObject*>(m_agentProvider.get())},
             {QStringLiteral("conversationTabBarSource"),
              QUrl(QStringLiteral("qrc:/qt/qml/Orv/AgentMode/ConversationTabBar.qml"))}};
-}
-
-void AppDelegate::installChatViewer() {
-    // Both the sidebar and the reopened conversations ask the agent mode's
-    // provider for the agents as they are now.
-    const auto lookup = [provider = QPointer<AgentProvider>(m_agentProvider.get())](
-                            const QString& claudeAgentName) -> std::optional<Agent> {
-        if (!provider)
-            return std::nullopt;
-        return provider->agent(claudeAgentName);
-    };
-    const QPointer<AppDelegate> self(this);
-    m_chatViewer = std::make_unique<ChatViewerController>(
-        ChatViewerServices{std::make_unique<FileSystemChatHistoryRepository>(
-                               *m_agents.sessionIndex, lookup, m_platform.clock),
-                           *m_agents.sessionIndex, lookup, *m_agentToolReaper, m_platform.clock,
-                           m_platform.screens, m_platform.windows, m_platform.eventTime,
-                           *m_windowFrames, m_platform.keyboardLayout, [self](QQmlEngine& engine) {
-                               if (!self)
-                                   return;
-                               self->prepareViewEngine(engine);
-                               ConversationServices::install(engine, self->m_platform.clipboard,
-                                                             self->m_platform.clock);
-                           }});
-    // Hiding the panel leaves the agent mode, whose runner ends its tool's
-    // input, before the window's own runner resumes the conversation.
-    m_commands->registerCommand(std::make_shared<OpenChatViewerCommand>(
-        m_agentProvider, [self](std::optional<ChatViewerHandoff> handoff) {
-            if (!self)
-                return;
-            if (self->m_panelController)
-                self->m_panelController->hidePanel();
-            if (self->m_chatViewer)
-                self->m_chatViewer->show(std::move(handoff));
-        }));
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -451,60 +417,19 @@ HotkeyEventHandler::Action AppDelegate::actionFor(void (AppDelegate::*member)(qu
     };
 }
 
-void AppDelegate::registerAtLaunch(const HotkeyBinding& binding) {
-    const KeyCombo configured = m_settings->record().*binding.field;
-    const auto action = actionFor(binding.action);
-    const auto error = m_hotkeys->registerHotkey(binding.ownerID, configured, action);
-    if (!error)
-        return;
-    qCWarning(lcHotkeys).noquote()
-        << hotkeyFailureLogPrefix(binding.ownerID) + HotkeyManager::reasonText(*error, configured);
-    // Only the live binding falls back; the settings keep the user's choice.
-    const KeyCombo fallback = SettingsRecord::defaults().*binding.field;
-    if (configured == fallback)
-        return;
-    // A refused default leaves the action without a key until the settings bind one.
-    (void)m_hotkeys->registerHotkey(binding.ownerID, fallback, action);
-}
-
-QString AppDelegate::hotkeyFailureLogPrefix(const QString& ownerID) {
-    const QLatin1String name = ownerID == launcherHotkeyOwner ? QLatin1String("launcher")
-                               : ownerID == focusHotkeyOwner  ? QLatin1String("focus")
-                                                              : QLatin1String("claude");
-    return u"orv: " + name + u" hotkey registration failed: ";
-}
-
-void AppDelegate::registerLauncherHotkey() {
-    registerAtLaunch(
-        {launcherHotkeyOwner, &SettingsRecord::launcherHotkey, &AppDelegate::toggleLauncher});
-}
-
-void AppDelegate::registerFocusHotkey() {
-    registerAtLaunch(
-        {focusHotkeyOwner, &SettingsRecord::focusHotkey, &AppDelegate::toggleFocusFromHotkey});
-}
-
-void AppDelegate::registerClaudeHotkey() {
-    registerAtLaunch(
-        {claudeHotkeyOwner, &SettingsRecord::claudeHotkey, &AppDelegate::openClaudeMode});
-}
-
 std::optional<HotkeyManager::HotkeyManagerError>
 AppDelegate::onLauncherComboChange(const KeyCombo& combo) {
-    return m_hotkeys->registerHotkey(launcherHotkeyOwner, combo,
-                                     actionFor(&AppDelegate::toggleLauncher));
+    return m_launchHotkeys->rebind(launcherHotkeyOwner, combo);
 }
 
 std::optional<HotkeyManager::HotkeyManagerError>
 AppDelegate::onFocusComboChange(const KeyCombo& combo) {
-    return m_hotkeys->registerHotkey(focusHotkeyOwner, combo,
-                                     actionFor(&AppDelegate::toggleFocusFromHotkey));
+    return m_launchHotkeys->rebind(focusHotkeyOwner, combo);
 }
 
 std::optional<HotkeyManager::HotkeyManagerError>
 AppDelegate::onClaudeComboChange(const KeyCombo& combo) {
-    return m_hotkeys->registerHotkey(claudeHotkeyOwner, combo,
-                                     actionFor(&AppDelegate::openClaudeMode));
+    return m_launchHotkeys->rebind(claudeHotkeyOwner, combo);
 }
 
 void AppDelegate::onReRunOnboarding() {
@@ -524,38 +449,38 @@ void AppDelegate::onToggleSnippetExpansion(bool enabled) {
 }
 
 void AppDelegate::showOnboardingWindow() {
-    if (!m_onboarding) {
-        const QPointer<AppDelegate> self(this);
-        m_onboarding = std::make_unique<OnboardingWindowController>(
-            OnboardingServices{*m_settings, *m_permissions, *m_claudeLogin, m_platform.screens,
-                               m_platform.windows, *m_windowFrames, m_platform.clock,
-                               [self](QQmlEngine& engine) {
-                                   if (self)
-                                       self->prepareViewEngine(engine);
-                               },
-                               m_platform.clipboard, m_platform.launcher, m_platform.eventTime,
-                               *m_keyCombos, settingsCallbacks(), m_hotkeySuspender.get(),
-                               &m_platform.loginItem},
-            [self] {
-                if (self)
-                    self->finishOnboarding();
-            });
-    }
-    m_onboarding->showWindow(m_platform.eventTime.lastUserEventTime());
+    m_onboarding->show(m_platform.eventTime.lastUserEventTime());
+}
+
+OnboardingWindowController* AppDelegate::onboardingController() const {
+    return m_onboarding->controller();
+}
+
+OnboardingServices AppDelegate::onboardingServices() {
+    const QPointer<AppDelegate> self(this);
+    return OnboardingServices{*m_settings,
+                              *m_permissions,
+                              *m_claudeLogin,
+                              m_platform.screens,
+                              m_platform.windows,
+                              *m_windowFrames,
+                              m_platform.clock,
+                              [self](QQmlEngine& engine) {
+                                  if (self)
+                                      self->prepareViewEngine(engine);
+                              },
+                              m_platform.clipboard,
+                              m_platform.launcher,
+                              m_platform.eventTime,
+                              *m_keyCombos,
+                              settingsCallbacks(),
+                              m_hotkeySuspender.get(),
+                              &m_platform.loginItem};
 }
 
 void AppDelegate::prepareViewEngine(QQmlEngine& engine) {
     ViewKitServices::install(engine, m_platform.icons);
     m_appearance->prepareEngine(engine);
-}
-
-void AppDelegate::finishOnboarding() {
-    // The finish comes from a button of the window's own view, which must
-    // outlive its handler: the hidden window goes on the next turn.
-    m_finishedOnboarding = std::move(m_onboarding);
-    QTimer::singleShot(0, this, [this] { m_finishedOnboarding.reset(); });
-    if (m_panelController)
-        m_panelController->showPanel(m_platform.eventTime.lastUserEventTime());
 }
 
 std::function<void()> AppDelegate::hideLauncherPanel() const {

@@ -41,7 +41,10 @@ class FocusProvider;
 class FocusPanels;
 class HotkeySuspender;
 class KeyComboTranslator;
+class LaunchHotkeys;
 class MainMenuShortcuts;
+class OnboardingPresenter;
+struct OnboardingServices;
 class OnboardingWindowController;
 class PanelController;
 class PermissionService;
@@ -225,30 +228,23 @@ public:
     /// Where Orv's own windows were left, kept for the whole run.
     WindowFrameStore& windowFrames() const { return *m_windowFrames; }
     /// The onboarding window's controller; null while none is shown or kept.
-    OnboardingWindowController* onboardingController() const { return m_onboarding.get(); }
+    OnboardingWindowController* onboardingController() const;
     /// The agent mode's provider; null before the launch.
     AgentProvider* agentProvider() const { return m_agentProvider.get(); }
     /// The chat viewer; null before the launch.
     ChatViewerController* chatViewer() const { return m_chatViewer.get(); }
 
 private:
-    struct HotkeyBinding;
     // The launch, finished now when it has not finished yet: the hot keys'
     // actions need what it makes.
     void finishLaunching();
     void installFeatures();
-    void installChatViewer();
     // What the panel's root view takes for the conversation tab bar: the
     // agent provider and the bar's QML.
     QVariantMap conversationTabBarProperties() const;
-    void registerLauncherHotkey();
-    void registerFocusHotkey();
-    void registerClaudeHotkey();
-    void registerAtLaunch(const HotkeyBinding& binding);
-    static QString hotkeyFailureLogPrefix(const QString& ownerID);
     HotkeyEventHandler::Action actionFor(void (AppDelegate::*member)(quint32));
     void prepareViewEngine(QQmlEngine& engine);
-    void finishOnboarding();
+    OnboardingServices onboardingServices();
 
     AppPlatform m_platform;
     QStringList m_launchArguments;
@@ -258,6 +254,7 @@ private:
     std::unique_ptr<PermissionService> m_permissions;
     HotkeyEventHandler m_hotkeyHandler;
     std::unique_ptr<HotkeyManager> m_hotkeys;
+    std::unique_ptr<LaunchHotkeys> m_launchHotkeys;
     std::unique_ptr<HotkeySuspender> m_hotkeySuspender;
     std::unique_ptr<KeyComboTranslator> m_keyCombos;
     std::unique_ptr<ClaudeLoginService> m_claudeLogin;
@@ -300,9 +297,7 @@ private:
     std::unique_ptr<ChatViewerController> m_chatViewer;
     // Last, so they go first: their views draw with the palettes and
     // services above.
-    std::unique_ptr<OnboardingWindowController> m_onboarding;
-    // A finished onboarding window, dropped on the next turn.
-    std::unique_ptr<OnboardingWindowController> m_finishedOnboarding;
+    std::unique_ptr<OnboardingPresenter> m_onboarding;
 };
 
 } // namespace Orv

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Agents/AgentToolLocation.h"
+#include "Agents/Setup/AgentToolLocation.h"
 #include "Platform/PermissionStatus.h"
 #include "Utilities/Apps/AppIndexSources.h"
 

@@ -7,8 +7,8 @@
 // "keystroke" is the wall time per keystroke.
 
 #include "AgentMode/AgentProvider.h"
-#include "Agents/JSONLSessionReader.h"
-#include "Agents/SessionIndex.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
+#include "Agents/Sessions/SessionIndex.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/SystemClock.h"
 #include "Core/Process/ProcessReaper.h"

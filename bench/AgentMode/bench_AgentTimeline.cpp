@@ -10,7 +10,7 @@
 //   already existed ("recreated", which should stay 0: only a new tool use
 //   adds a row).
 
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "Conversation/ConversationServices.h"
 #include "ConversationBench.h"
 #include "GeneratedConversation.h"

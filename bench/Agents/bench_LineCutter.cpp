@@ -5,7 +5,7 @@
 // (no rescan of the buffer per chunk, no removal from its front per line), so
 // the smaller sizes are reported beside them.
 
-#include "Agents/LineCutter.h"
+#include "Agents/Runners/LineCutter.h"
 
 #include <QByteArray>
 

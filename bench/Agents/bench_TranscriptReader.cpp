@@ -4,7 +4,7 @@
 // yardstick, simdjson parsing the same lines. Throughput counts the file's
 // bytes; "peak_rss_MB" is the process's peak resident memory after the run.
 
-#include "Agents/JSONLSessionReader.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
 #include "Core/Storage/Json.h"
 #include "FixedSeedRandom.h"
 

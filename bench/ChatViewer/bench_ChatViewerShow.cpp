@@ -21,9 +21,9 @@
 // Counters give the median and the 95th percentile in milliseconds; the
 // manual time is the first frame.
 
-#include "Agents/AgentSession.h"
-#include "Agents/ChatHistoryRepository.h"
-#include "Agents/SessionIndex.h"
+#include "Agents/Sessions/AgentSession.h"
+#include "Agents/Sessions/ChatHistoryRepository.h"
+#include "Agents/Sessions/SessionIndex.h"
 #include "ChatViewer/Window/ChatViewerController.h"
 #include "Conversation/ConversationServices.h"
 #include "ConversationBench.h"

@@ -21,7 +21,7 @@
 // 95th percentile in milliseconds, and how many thumbnails were drawn from
 // the cache in the first frame (none may be decoded on the GUI thread: a
 // miss would show the placeholder instead).
-#include "Clipboard/Clipboard.h"
+#include "Clipboard/ClipboardInstall.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
@@ -207,8 +207,8 @@ struct Panel {
     explicit Panel(int entryCount) {
         runUntil([this] { return !store.isLoading(); });
         fill(entryCount);
-        provider = registerClipboard(contributions, commands, store,
-                                     PasteServices{clipboard, keystroke, clock, [] {}, {}});
+        provider = installClipboard(contributions, commands, store,
+                                    PasteServices{clipboard, keystroke, clock, [] {}, {}});
         contributions.registerProvider(plain);
         model =
             std::make_unique<SearchModel>(contributions, commands, usage, aliases, settings, clock);

@@ -6,7 +6,7 @@
 // their results) for the chat transcript and the agent timeline, so their
 // figures compare.
 
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "FixedSeedRandom.h"
 #include "Platform/fake/FakeClock.h"
 

@@ -11,9 +11,9 @@
 //   or one line of 10 MB: the time from creating its row, opened so the
 //   output shows, to its frame drawn.
 
-#include "Agents/AgentSession.h"
-#include "Conversation/AgentEventMap.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "Conversation/ConversationServices.h"
+#include "Conversation/Transcript/AgentEventMap.h"
 #include "ConversationBench.h"
 #include "GeneratedConversation.h"
 #include "Platform/fake/FakeClipboard.h"

@@ -6,9 +6,9 @@
 // hostile paragraph, 1 MB of backtick runs of ever new lengths (1, 2, 3 …),
 // none closed, read as inline markdown and by md4c.
 
-#include "Conversation/AttributedMarkdown.h"
-#include "Conversation/InlineMarkdown.h"
-#include "Conversation/MarkdownBlockParser.h"
+#include "Conversation/Markdown/AttributedMarkdown.h"
+#include "Conversation/Markdown/InlineMarkdown.h"
+#include "Conversation/Markdown/MarkdownBlockParser.h"
 #include "FixedSeedRandom.h"
 
 #include <QColor>

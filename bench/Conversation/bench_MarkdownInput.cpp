@@ -13,7 +13,7 @@
 //   the paste is styled too, on later turns with a frame each.
 
 #include "Conversation/ConversationServices.h"
-#include "Conversation/MarkdownHighlighter.h"
+#include "Conversation/Markdown/MarkdownHighlighter.h"
 #include "ConversationBench.h"
 #include "FixedSeedRandom.h"
 #include "GeneratedConversation.h"

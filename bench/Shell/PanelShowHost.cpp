@@ -14,8 +14,8 @@
 // Claude hot key does. Either hides a shown panel.
 #include "AgentMode/AgentModeInstall.h"
 #include "AgentMode/AgentProvider.h"
-#include "Agents/AgentServices.h"
-#include "Agents/JSONLSessionReader.h"
+#include "Agents/AgentsInstall.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
 #include "Agents/WorkspaceCWD.h"
 #include "App/LauncherPanelFactory.h"
 #include "Conversation/ConversationServices.h"

@@ -21,9 +21,9 @@
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/fake/FakeWifi.h"
 #include "Utilities/Apps/AppCacheService.h"
-#include "Utilities/Apps/AppSearch.h"
-#include "Utilities/Network/Network.h"
-#include "Utilities/Processes/Processes.h"
+#include "Utilities/Apps/AppsInstall.h"
+#include "Utilities/Network/NetworkInstall.h"
+#include "Utilities/Processes/ProcessesInstall.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -123,10 +123,9 @@ void BM_KeystrokeToFirstResults(benchmark::State& state) {
 
     Orv::ContributionRegistry contributions;
     Orv::CommandRegistry commands;
-    Orv::registerAppSearch(contributions, commands,
-                           {cache, apps, windows, launcher, eventTime, clock});
-    Orv::registerProcesses(contributions, commands, apps, 1);
-    Orv::registerNetwork(contributions, commands, wifi);
+    Orv::installApps(contributions, commands, {cache, apps, windows, launcher, eventTime, clock});
+    Orv::installProcesses(contributions, commands, apps, 1);
+    Orv::installNetwork(contributions, commands, wifi);
     Orv::UsageRecorder usage(clock, stores.filePath(u"usage.json"_s));
     Orv::CommandAliasStore aliases(stores.filePath(u"aliases.json"_s));
     Orv::SettingsStore settings(stores.filePath(u"settings.json"_s));

@@ -14,7 +14,7 @@
 #include "Platform/fake/FakeRunningApps.h"
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Windows/Switcher/WindowSnapshotCache.h"
-#include "Windows/Switcher/WindowSwitcher.h"
+#include "Windows/Switcher/WindowSwitcherInstall.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -57,9 +57,8 @@ struct Desktop {
         }
         runningApps.setRunningApps(apps);
         appWindows.setWindows(windows);
-        registerWindowSwitcher(
-            contributions, commands,
-            WindowSwitcherServices{appWindows, runningApps, eventTime, clock, 1});
+        installWindowSwitcher(contributions, commands,
+                              WindowSwitcherServices{appWindows, runningApps, eventTime, clock, 1});
     }
 
     // One search for `query`, every result scored; how many scored above 0.

@@ -6,8 +6,8 @@
 // provider over a session index of that home.
 
 #include "AgentMode/AgentProvider.h"
-#include "Agents/JSONLSessionReader.h"
-#include "Agents/SessionIndex.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
+#include "Agents/Sessions/SessionIndex.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Process/ProcessReaper.h"
 #include "Platform/fake/FakeClock.h"

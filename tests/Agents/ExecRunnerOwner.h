@@ -5,8 +5,8 @@
 // received, in order, as text.
 
 #include "AgentEventText.h"
-#include "Agents/CodexExecRunner.h"
-#include "Agents/GrokExecRunner.h"
+#include "Agents/Runners/CodexExecRunner.h"
+#include "Agents/Runners/GrokExecRunner.h"
 #include "Core/Process/ProcessReaper.h"
 #include "FakeAgentTool.h"
 #include "Platform/fake/FakeClock.h"

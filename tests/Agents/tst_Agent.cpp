@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Agents/Agent.h"
-#include "Agents/AgentModelCatalog.h"
+#include "Agents/Setup/AgentModelCatalog.h"
 #include "OrvTest.h"
 
 #include <QFile>

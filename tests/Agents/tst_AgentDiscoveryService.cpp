@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading agent definition files into agents.
 
-#include "Agents/AgentDiscoveryService.h"
+#include "Agents/Setup/AgentDiscoveryService.h"
 #include "OrvTest.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "ExecRunnerOwner.h"
 #include "FakeAgentTool.h"
 #include "OrvTest.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the agent tools and the environment they run in.
 
-#include "Agents/AgentChildEnvironment.h"
-#include "Agents/AgentToolLocation.h"
+#include "Agents/Runners/AgentChildEnvironment.h"
+#include "Agents/Setup/AgentToolLocation.h"
 #include "Core/Process/ChildEnvironment.h"
 #include "OrvTest.h"
 #include "ScopedEnvironmentVariable.h"

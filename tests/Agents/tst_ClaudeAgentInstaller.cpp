@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Installing Orv's own agent definition, and reading it back on first launch.
 
-#include "Agents/AgentDiscoveryService.h"
-#include "Agents/ClaudeAgentInstaller.h"
+#include "Agents/Setup/AgentDiscoveryService.h"
+#include "Agents/Setup/ClaudeAgentInstaller.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentEventText.h"
-#include "Agents/ClaudeLineDecoder.h"
+#include "Agents/Runners/ClaudeLineDecoder.h"
 #include "OrvTest.h"
 
 #include <QSet>

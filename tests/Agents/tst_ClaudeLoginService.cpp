@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the claude tool is installed and logged in.
 
-#include "Agents/ClaudeLoginService.h"
+#include "Agents/Setup/ClaudeLoginService.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeCredentialProbe.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentEventText.h"
-#include "Agents/ClaudeStreamDecoder.h"
+#include "Agents/Runners/ClaudeStreamDecoder.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
 

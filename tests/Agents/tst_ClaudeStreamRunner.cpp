@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentEventText.h"
-#include "Agents/AgentChildEnvironment.h"
-#include "Agents/ClaudeStreamRunner.h"
-#include "Agents/StderrLog.h"
+#include "Agents/Runners/AgentChildEnvironment.h"
+#include "Agents/Runners/ClaudeStreamRunner.h"
+#include "Agents/Runners/StderrLog.h"
 #include "Core/Process/ProcessReaper.h"
 #include "FakeAgentTool.h"
 #include "LogCapture.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentChildEnvironment.h"
-#include "Agents/CodexCommandLine.h"
+#include "Agents/Runners/AgentChildEnvironment.h"
+#include "Agents/Runners/CodexCommandLine.h"
 #include "Core/Storage/PrivateTempFolder.h"
 #include "ExecRunnerOwner.h"
 #include "FakeAgentTool.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentEventText.h"
-#include "Agents/CodexLineDecoder.h"
+#include "Agents/Runners/CodexLineDecoder.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentEventText.h"
-#include "Agents/FileSystemChatHistoryRepository.h"
-#include "Agents/SessionIndex.h"
+#include "Agents/Sessions/FileSystemChatHistoryRepository.h"
+#include "Agents/Sessions/SessionIndex.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
 #include "StoreFiles.h"

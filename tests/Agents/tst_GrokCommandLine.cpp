@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/GrokCommandLine.h"
+#include "Agents/Runners/GrokCommandLine.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;

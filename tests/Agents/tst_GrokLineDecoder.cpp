@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentEventText.h"
-#include "Agents/GrokLineDecoder.h"
+#include "Agents/Runners/GrokLineDecoder.h"
 #include "OrvTest.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentEventText.h"
-#include "Agents/JSONLSessionReader.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
 #include "OrvTest.h"
 
 #include <QDir>

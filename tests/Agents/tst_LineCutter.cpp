@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/LineCutter.h"
+#include "Agents/Runners/LineCutter.h"
 #include "OrvTest.h"
 
 using Orv::LineCutter;

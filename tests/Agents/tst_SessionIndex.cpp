@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/SessionIndex.h"
+#include "Agents/Sessions/SessionIndex.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "StoreFiles.h"

@@ -6,8 +6,8 @@
 // workspace with its service over a private home.
 
 #include "Agents/Agent.h"
-#include "Agents/ChatHistoryRepository.h"
-#include "Agents/SessionIndex.h"
+#include "Agents/Sessions/ChatHistoryRepository.h"
+#include "Agents/Sessions/SessionIndex.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"
 #include "ChatViewer/Workspace/ChatWorkspaceService.h"
 #include "Core/Process/ProcessReaper.h"

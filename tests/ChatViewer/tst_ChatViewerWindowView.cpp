@@ -4,7 +4,7 @@
 // read when the window comes up, the status bar's folder and agent, and the
 // window with a conversation in the light and dark themes.
 
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "ChatViewer/Input/InputBarKeys.h"
 #include "ChatViewerFixture.h"
 #include "Conversation/ConversationServices.h"

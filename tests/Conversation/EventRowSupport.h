@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Agents/AgentEvent.h"
-#include "Conversation/AgentEventMap.h"
+#include "Conversation/Transcript/AgentEventMap.h"
 #include "QmlViewFixture.h"
 #include "ViewKit/LauncherPalette.h"
 

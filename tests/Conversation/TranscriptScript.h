@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Agents/AgentRun.h"
-#include "Agents/AgentSession.h"
-#include "Conversation/AgentEventMap.h"
-#include "Conversation/ChatTranscriptRow.h"
+#include "Agents/Sessions/AgentRun.h"
+#include "Agents/Sessions/AgentSession.h"
+#include "Conversation/Transcript/AgentEventMap.h"
+#include "Conversation/Transcript/ChatTranscriptRow.h"
 #include "Platform/fake/FakeClock.h"
 
 #include <QStringList>

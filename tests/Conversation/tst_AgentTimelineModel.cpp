@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentRun.h"
-#include "Agents/AgentSession.h"
-#include "Conversation/AgentTimelineModel.h"
-#include "Conversation/UsageTotals.h"
+#include "Agents/Sessions/AgentRun.h"
+#include "Agents/Sessions/AgentSession.h"
+#include "Conversation/Transcript/AgentTimelineModel.h"
+#include "Conversation/Transcript/UsageTotals.h"
 #include "GermanCLocale.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Conversation/AttributedMarkdown.h"
-#include "Conversation/MarkdownViewSupport.h"
+#include "Conversation/Markdown/AttributedMarkdown.h"
+#include "Conversation/Markdown/MarkdownViewSupport.h"
 #include "OrvTest.h"
 
 #include <QTextBlock>

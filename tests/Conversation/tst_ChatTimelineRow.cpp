@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/ConversationServices.h"
-#include "Conversation/StreamingDotsTicker.h"
+#include "Conversation/Transcript/StreamingDotsTicker.h"
 #include "EventRowSupport.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentSession.h"
-#include "Conversation/ChatTranscriptModel.h"
-#include "Conversation/ChatTranscriptRows.h"
+#include "Agents/Sessions/AgentSession.h"
+#include "Conversation/Transcript/ChatTranscriptModel.h"
+#include "Conversation/Transcript/ChatTranscriptRows.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
 #include "TranscriptScript.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "Conversation/ConversationServices.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Conversation/InlineMarkdown.h"
+#include "Conversation/Markdown/InlineMarkdown.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Conversation/MarkdownBlockModel.h"
+#include "Conversation/Markdown/MarkdownBlockModel.h"
 #include "OrvTest.h"
 
 #include <QAbstractItemModelTester>

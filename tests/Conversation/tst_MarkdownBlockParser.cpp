@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Conversation/MarkdownBlockParser.h"
+#include "Conversation/Markdown/MarkdownBlockParser.h"
 #include "OrvTest.h"
 
 #include <QSet>

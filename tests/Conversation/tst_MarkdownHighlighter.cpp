@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Conversation/MarkdownHighlighter.h"
+#include "Conversation/Markdown/MarkdownHighlighter.h"
 #include "OrvTest.h"
 
 #include <QAbstractTextDocumentLayout>

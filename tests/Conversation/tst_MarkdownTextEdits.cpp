@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Conversation/MarkdownTextEdits.h"
+#include "Conversation/Markdown/MarkdownTextEdits.h"
 #include "OrvTest.h"
 
 #include <QTextDocument>

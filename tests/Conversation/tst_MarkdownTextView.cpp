@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Conversation/LongTextCulling.h"
-#include "Conversation/MarkdownHighlighter.h"
-#include "Conversation/MarkdownInputStyling.h"
+#include "Conversation/Markdown/LongTextCulling.h"
+#include "Conversation/Markdown/MarkdownHighlighter.h"
+#include "Conversation/Markdown/MarkdownInputStyling.h"
 #include "EventLoop.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentSession.h"
-#include "Conversation/AgentEventMap.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "Conversation/ConversationServices.h"
+#include "Conversation/Transcript/AgentEventMap.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"

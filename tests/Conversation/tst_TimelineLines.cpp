@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentModelCatalog.h"
-#include "Conversation/TimelineLines.h"
+#include "Agents/Setup/AgentModelCatalog.h"
+#include "Conversation/Transcript/TimelineLines.h"
 #include "GermanCLocale.h"
 #include "OrvTest.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Conversation/ConversationServices.h"
-#include "Conversation/ToolUsePresenter.h"
+#include "Conversation/Transcript/ToolUsePresenter.h"
 #include "EventRowSupport.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Conversation/ToolUsePresenter.h"
+#include "Conversation/Transcript/ToolUsePresenter.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;

@@ -16,7 +16,7 @@
 #include "Platform/fake/FakePermissionProbe.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
-#include "Settings/Settings.h"
+#include "Settings/SettingsInstall.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "Shell/Permissions/PermissionService.h"
 #include "TextExpansion/Placeholders/PlaceholderExpander.h"

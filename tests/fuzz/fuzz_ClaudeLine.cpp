@@ -5,10 +5,10 @@
 // decoders. Besides the sanitizers' findings it traps when a result breaks
 // what sessions, runners and views rely on.
 
-#include "Agents/ClaudeLineDecoder.h"
-#include "Agents/CodexLineDecoder.h"
-#include "Agents/GrokLineDecoder.h"
-#include "Agents/JSONLSessionReader.h"
+#include "Agents/Runners/ClaudeLineDecoder.h"
+#include "Agents/Runners/CodexLineDecoder.h"
+#include "Agents/Runners/GrokLineDecoder.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
 
 #include <QDir>
 #include <QFile>

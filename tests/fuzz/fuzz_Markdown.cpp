@@ -2,8 +2,8 @@
 // libFuzzer target over the markdown block parser and the inline reader. Besides
 // the sanitizers' findings it traps when a result breaks what views rely on.
 
-#include "Conversation/InlineMarkdown.h"
-#include "Conversation/MarkdownBlockParser.h"
+#include "Conversation/Markdown/InlineMarkdown.h"
+#include "Conversation/Markdown/MarkdownBlockParser.h"
 
 #include <QSet>
 #include <QString>

@@ -15,7 +15,7 @@ cases=(
     # Links the table allows, and the folders every feature sees.
     'Orv/LauncherViews/LauncherSearch.cpp|#include "Shell/Panel/PanelMetrics.h"|pass'
     'Orv/LauncherViews/ContentView.qml|import Orv.Shell|pass'
-    'Orv/Conversation/ChatTranscriptModel.cpp|#include "Agents/AgentEvent.h"|pass'
+    'Orv/Conversation/Transcript/ChatTranscriptModel.cpp|#include "Agents/AgentEvent.h"|pass'
     'Orv/Utilities/Apps/AppSearch.cpp|#include "Utilities/Files/FileResult.h"|pass'
     'Orv/Utilities/Apps/AppSearch.cpp|#include "ViewKit/LauncherPalette.h"|pass'
     'Orv/Utilities/Apps/AppSearch.cpp|#include "Platform/Freedesktop/DesktopEntryParser.h"|pass'
@@ -26,7 +26,7 @@ cases=(
     'Orv/Utilities/Apps/AppSearch.cpp|#include "Shell/Panel/PanelController.h"|fail'
     'Orv/Utilities/Calculator/CalculatorRow.qml|import Orv.Shell|fail'
     'Orv/Shell/Panel/PanelController.cpp|#include "LauncherViews/LauncherSearch.h"|fail'
-    'Orv/Agents/AgentRun.cpp|#include "Conversation/MarkdownBlock.h"|fail'
+    'Orv/Agents/Sessions/AgentRun.cpp|#include "Conversation/Markdown/MarkdownBlock.h"|fail'
     'Orv/Clipboard/ClipboardHistory.cpp|#include "Shell/Panel/PanelController.h"|fail'
     # The layers below the features.
     'Orv/Shell/Panel/PanelController.cpp|#include "App/AppDelegate.h"|fail'

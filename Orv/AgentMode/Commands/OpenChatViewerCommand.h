@@ -2,7 +2,7 @@
 #pragma once
 
 #include "AgentMode/Commands/AgentProviderCommand.h"
-#include "Agents/ChatViewerHandoff.h"
+#include "Agents/Sessions/ChatViewerHandoff.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Agents/JSONLSessionReader.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
 
 #include <QHash>
 #include <QList>

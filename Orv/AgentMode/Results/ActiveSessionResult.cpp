@@ -3,7 +3,7 @@
 
 #include "AgentMode/AgentModelSelectionInvocation.h"
 #include "AgentMode/AgentTexts.h"
-#include "Agents/AgentModelCatalog.h"
+#include "Agents/Setup/AgentModelCatalog.h"
 
 namespace Orv {
 

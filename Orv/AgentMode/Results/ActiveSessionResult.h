@@ -3,7 +3,7 @@
 
 #include "AgentMode/Results/AgentSearchResult.h"
 #include "Agents/Agent.h"
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Agents/Agent.h"
-#include "Agents/JSONLSessionReader.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
 #include "Core/Launcher/LauncherMode.h"
 #include "Core/Search/SearchResult.h"
 

@@ -3,7 +3,7 @@
 
 #include "AgentMode/Results/AgentSearchResult.h"
 #include "Agents/Agent.h"
-#include "Agents/JSONLSessionReader.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
 
 #include <QDateTime>
 

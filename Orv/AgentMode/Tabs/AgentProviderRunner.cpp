@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The runner wiring of `AgentProvider`: one runner, for the active tab.
 #include "AgentMode/AgentProvider.h"
-#include "Agents/AgentModelCatalog.h"
-#include "Agents/ClaudeStreamRunner.h"
-#include "Agents/CodexExecRunner.h"
-#include "Agents/GrokExecRunner.h"
-#include "Agents/SessionRunnerCallbacks.h"
+#include "Agents/Runners/ClaudeStreamRunner.h"
+#include "Agents/Runners/CodexExecRunner.h"
+#include "Agents/Runners/GrokExecRunner.h"
+#include "Agents/Sessions/SessionRunnerCallbacks.h"
+#include "Agents/Setup/AgentModelCatalog.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/Clock.h"
 

@@ -2,8 +2,8 @@
 // The tab and session operations of `AgentProvider`.
 #include "AgentMode/AgentProvider.h"
 #include "AgentMode/History/SessionSummaryCache.h"
-#include "Agents/JSONLSessionReader.h"
-#include "Agents/SessionIndex.h"
+#include "Agents/Sessions/JSONLSessionReader.h"
+#include "Agents/Sessions/SessionIndex.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/Clock.h"
 #include "Core/Process/ProcessReaper.h"

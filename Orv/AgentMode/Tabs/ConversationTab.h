@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 
 #include <QObject>
 #include <QString>

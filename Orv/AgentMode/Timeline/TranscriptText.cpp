@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentMode/Timeline/TranscriptText.h"
 
-#include "Agents/AgentRun.h"
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentRun.h"
+#include "Agents/Sessions/AgentSession.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 #include "AgentMode/Views/AgentTranscript.h"
 
 #include "AgentMode/Timeline/TranscriptText.h"
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 
 namespace Orv {
 

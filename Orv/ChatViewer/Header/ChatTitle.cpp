@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChatViewer/Header/ChatTitle.h"
 
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "Core/Matching/GraphemeBoundaries.h"
 
 namespace Orv {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Agents/Agent.h"
-#include "Agents/ChatHistoryEntry.h"
+#include "Agents/Sessions/ChatHistoryEntry.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChatViewer/Input/ChatViewerInputBarState.h"
 
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "ChatViewer/ChatViewerBinding.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"
 #include "ChatViewer/Workspace/ChatWorkspaceService.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChatViewer/Window/ChatViewerController.h"
 
-#include "Agents/ChatHistoryRepository.h"
+#include "Agents/Sessions/ChatHistoryRepository.h"
 #include "ChatViewer/Input/InputBarKeys.h"
 #include "ChatViewer/Window/ChatViewerFrame.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Agents/ChatViewerHandoff.h"
+#include "Agents/Sessions/ChatViewerHandoff.h"
 #include "ChatViewer/Workspace/ChatWorkspaceService.h"
 #include "Core/Async/Clock.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Agents/AgentSession.h"
-#include "Agents/ChatHistoryEntry.h"
+#include "Agents/Sessions/AgentSession.h"
+#include "Agents/Sessions/ChatHistoryEntry.h"
 #include "Agents/WorkspaceCWD.h"
 
 #include <QList>

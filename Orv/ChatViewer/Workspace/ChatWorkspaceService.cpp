@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChatViewer/Workspace/ChatWorkspaceService.h"
 
-#include "Agents/AgentSession.h"
-#include "Agents/ChatHistoryRepository.h"
-#include "Agents/ClaudeStreamRunner.h"
-#include "Agents/SessionIndex.h"
-#include "Agents/SessionRunnerCallbacks.h"
+#include "Agents/Runners/ClaudeStreamRunner.h"
+#include "Agents/Sessions/AgentSession.h"
+#include "Agents/Sessions/ChatHistoryRepository.h"
+#include "Agents/Sessions/SessionIndex.h"
+#include "Agents/Sessions/SessionRunnerCallbacks.h"
 #include "ChatViewer/Workspace/ChatWorkspace.h"
 #include "Core/Async/Async.h"
 #include "Core/Async/Clock.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Agents/Agent.h"
-#include "Agents/AgentRun.h"
-#include "Agents/RunnerError.h"
+#include "Agents/Runners/RunnerError.h"
+#include "Agents/Sessions/AgentRun.h"
 #include "Agents/WorkspaceCWD.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings/Onboarding/OnboardingClaudeStep.h"
 
-#include "Agents/ClaudeLoginService.h"
+#include "Agents/Setup/ClaudeLoginService.h"
 #include "Core/Async/Async.h"
 #include "Platform/ApplicationLauncher.h"
 #include "Platform/Clipboard.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings/Onboarding/OnboardingFlow.h"
 
-#include "Agents/ClaudeLoginService.h"
+#include "Agents/Setup/ClaudeLoginService.h"
 #include "Core/Settings/SettingsStore.h"
 
 namespace Orv {

@@ -14,12 +14,12 @@ class FocusController;
 /// overlays, and the row's percentage labels. Handed to the row in its
 /// result's `details` ("controls"); never a global.
 ///
-/// Made by `registerFocusContributions` and kept by the Focus provider for
+/// Made by `installFocusMode` and kept by the Focus provider for
 /// the whole run; C++ owns it. Main thread only.
 class FocusGlassControls final : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by registerFocusContributions")
+    QML_UNCREATABLE("made by installFocusMode")
 
 public:
     /// Controls over `controller`, which they stop using once it is gone.

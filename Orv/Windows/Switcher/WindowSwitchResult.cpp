@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Windows/Switcher/WindowSwitchResult.h"
 
-#include "Windows/Switcher/WindowSwitcher.h"
+#include "Windows/Switcher/WindowSwitcherInstall.h"
 
 namespace Orv {
 

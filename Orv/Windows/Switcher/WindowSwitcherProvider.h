@@ -3,7 +3,7 @@
 
 #include "Core/Search/SearchProvider.h"
 #include "Windows/Switcher/WindowSnapshotCache.h"
-#include "Windows/Switcher/WindowSwitcher.h"
+#include "Windows/Switcher/WindowSwitcherInstall.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "AgentMode/AgentProvider.h"
 #include "AgentMode/Commands/DeleteSessionCommand.h"
 #include "AgentModeFixture.h"
-#include "Agents/ClaudeStreamRunner.h"
+#include "Agents/Runners/ClaudeStreamRunner.h"
 #include "FakeAgentTool.h"
 #include "OrvTest.h"
 #include "ScopedEnvironmentVariable.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentMode/Timeline/TranscriptText.h"
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "GermanCLocale.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"

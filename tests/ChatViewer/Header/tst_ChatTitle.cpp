@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/AgentSession.h"
+#include "Agents/Sessions/AgentSession.h"
 #include "ChatViewer/Header/ChatTitle.h"
 #include "ChatViewerFixture.h"
 #include "OrvTest.h"

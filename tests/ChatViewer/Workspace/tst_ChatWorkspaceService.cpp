@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Agents/ClaudeStreamRunner.h"
+#include "Agents/Runners/ClaudeStreamRunner.h"
 #include "ChatViewer/Workspace/ChatWorkspaceService.h"
 #include "ChatViewerFixture.h"
 #include "FakeAgentTool.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The clipboard commands as registered by registerClipboard, over a real
+// The clipboard commands as registered by installClipboard, over a real
 // store and the fake clipboard, keystroke and clock: the paste's order (hide,
 // 80 ms, clear, write, Ctrl+V), each kind written exactly, an image file that
 // is gone, arguments that are not ids, pin, delete, load more, and the
 // commands' titles.
 
 #include "../ClipboardStoreFixture.h"
-#include "Clipboard/Clipboard.h"
+#include "Clipboard/ClipboardInstall.h"
 #include "Clipboard/Commands/LoadMoreClipboardCommand.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandRegistry.h"
@@ -89,7 +89,7 @@ struct CommandsFixture : ClipboardStoreFixture {
     StepLog log{clock, clipboard};
     ContributionRegistry contributions;
     CommandRegistry commands;
-    std::shared_ptr<ClipboardSearchProvider> provider = registerClipboard(
+    std::shared_ptr<ClipboardSearchProvider> provider = installClipboard(
         contributions, commands, store,
         ClipboardCommandServices{clipboard, log, clock, [this] { log.note(u"hide"_s); }, {}});
 

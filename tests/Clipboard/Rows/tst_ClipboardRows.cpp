@@ -4,7 +4,7 @@
 // subtitles, plain text, colours), with screenshots.
 
 #include "../ClipboardStoreFixture.h"
-#include "Clipboard/Clipboard.h"
+#include "Clipboard/ClipboardInstall.h"
 #include "Clipboard/Rows/ClipboardRowValues.h"
 #include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Clipboard/Search/ClipboardEntryResult.h"
@@ -147,7 +147,7 @@ struct RowsFixture : SearchHarness {
     ClipboardStore& store = *storeOwner;
     FakeClipboard clipboard;
     FakePasteKeystroke keystroke;
-    std::shared_ptr<ClipboardSearchProvider> provider = registerClipboard(
+    std::shared_ptr<ClipboardSearchProvider> provider = installClipboard(
         contributions, commands, store, PasteServices{clipboard, keystroke, clock, [] {}, {}});
     LauncherSearch search{model, contributions};
     std::unique_ptr<QmlViewFixture> view = std::make_unique<QmlViewFixture>();

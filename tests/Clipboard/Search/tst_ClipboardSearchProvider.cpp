@@ -4,7 +4,7 @@
 // actions, load more and leaving the mode, and the cache of folded texts.
 
 #include "../ClipboardStoreFixture.h"
-#include "Clipboard/Clipboard.h"
+#include "Clipboard/ClipboardInstall.h"
 #include "Clipboard/Search/ClipboardEntryResult.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Clipboard/Search/ClipboardSearchTexts.h"

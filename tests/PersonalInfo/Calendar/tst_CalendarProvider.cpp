@@ -7,8 +7,8 @@
 #include "Core/Search/SearchModel.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarInstall.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
-#include "PersonalInfo/Calendar/Launcher/CalendarRegistration.h"
 #include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Launcher/EventTexts.h"
 #include "PersonalInfo/Calendar/Launcher/JoinNextMeetingResult.h"
@@ -59,7 +59,7 @@ private Q_SLOTS:
         m_requests = 0;
         m_eventTime.time = 4242;
         m_grantOnRequest = false;
-        m_provider = registerCalendar(
+        m_provider = installCalendar(
             m_harness->contributions, m_harness->commands,
             CalendarServices{*m_store, m_harness->clock, *m_clipboard, *m_launcher, *m_defaults,
                              m_eventTime, [this]() -> QCoro::Task<PermissionStatus> {

@@ -11,8 +11,8 @@
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersInstall.h"
 #include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
-#include "PersonalInfo/Reminders/Launcher/RemindersRegistration.h"
 #include "Platform/fake/FakeApplicationLauncher.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeDefaultApplications.h"
@@ -82,9 +82,9 @@ private Q_SLOTS:
     // Registers the feature as the application does, with the handlers of
     // `m_defaults` installed.
     void registerWithDefaults() {
-        m_provider = registerReminders(m_harness->contributions, m_harness->commands,
-                                       RemindersServices{*m_store, m_harness->clock, *m_clipboard,
-                                                         *m_launcher, *m_defaults, m_eventTime});
+        m_provider = installReminders(m_harness->contributions, m_harness->commands,
+                                      RemindersServices{*m_store, m_harness->clock, *m_clipboard,
+                                                        *m_launcher, *m_defaults, m_eventTime});
         m_provider->setSearchModel(&m_harness->model);
     }
     void cleanup() {

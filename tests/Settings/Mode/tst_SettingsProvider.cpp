@@ -14,7 +14,7 @@
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
 #include "Settings/Permissions/PermissionRowContent.h"
-#include "Settings/Settings.h"
+#include "Settings/SettingsInstall.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "Shell/Permissions/PermissionService.h"
 

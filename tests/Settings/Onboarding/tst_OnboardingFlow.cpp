@@ -3,7 +3,7 @@
 // ("settings.json" read back) and the `claude` login service rooted in the
 // test's folder, in each of its three states.
 
-#include "Agents/ClaudeLoginService.h"
+#include "Agents/Setup/ClaudeLoginService.h"
 #include "Core/Settings/SettingsStore.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"

@@ -5,7 +5,7 @@
 // permission rows, the welcome fade-in on the clock, and pictures of the
 // first two steps.
 
-#include "Agents/ClaudeLoginService.h"
+#include "Agents/Setup/ClaudeLoginService.h"
 #include "Core/Settings/SettingsStore.h"
 #include "Core/Settings/WindowFrameStore.h"
 #include "Core/Storage/StoreFolder.h"

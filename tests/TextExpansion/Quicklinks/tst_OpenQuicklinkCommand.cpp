@@ -15,7 +15,7 @@
 #include "TextExpansion/Placeholders/PlaceholderExpander.h"
 #include "TextExpansion/Quicklinks/QuicklinkInvocation.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
-#include "TextExpansion/TextExpansion.h"
+#include "TextExpansion/TextExpansionInstall.h"
 
 #include <QCoro/QCoroTask>
 
@@ -37,7 +37,7 @@ struct QuicklinkFixture {
 
     QuicklinkFixture() {
         eventTime.time = 4242;
-        registerQuicklinks(contributions, commands, store, placeholders, launcher, eventTime);
+        installQuicklinks(contributions, commands, store, placeholders, launcher, eventTime);
     }
 
     // What Return on the first row for `query` opens; none when there is no

@@ -14,7 +14,7 @@
 #include "StoreFiles.h"
 #include "TextExpansion/Placeholders/PlaceholderExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
-#include "TextExpansion/TextExpansion.h"
+#include "TextExpansion/TextExpansionInstall.h"
 
 #include <QCoro/QCoroTask>
 
@@ -38,7 +38,7 @@ struct SnippetCommandsFixture {
     QDateTime start = clock.now();
 
     SnippetCommandsFixture() {
-        registerSnippets(contributions, commands, store, placeholders, recorder.services());
+        installSnippets(contributions, commands, store, placeholders, recorder.services());
     }
 
     QUuid idOf(const QString& name) const {

@@ -18,9 +18,9 @@
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Utilities/Apps/AppCacheService.h"
 #include "Utilities/Apps/AppLocationLabel.h"
-#include "Utilities/Apps/AppSearch.h"
 #include "Utilities/Apps/AppSearchMerge.h"
 #include "Utilities/Apps/AppSearchResult.h"
+#include "Utilities/Apps/AppsInstall.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -102,8 +102,8 @@ private Q_SLOTS:
         m_commands = std::make_unique<CommandRegistry>();
         m_launcher = std::make_unique<FakeApplicationLauncher>();
         m_eventTime.time = 4242;
-        registerAppSearch(*m_contributions, *m_commands,
-                          {*m_cache, *m_apps, *m_windows, *m_launcher, m_eventTime, m_clock});
+        installApps(*m_contributions, *m_commands,
+                    {*m_cache, *m_apps, *m_windows, *m_launcher, m_eventTime, m_clock});
     }
 
     void cleanup() {

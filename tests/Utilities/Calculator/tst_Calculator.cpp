@@ -4,7 +4,7 @@
 #include "OrvTest.h"
 #include "Platform/fake/FakeClipboard.h"
 #include "SearchFakes.h"
-#include "Utilities/Calculator/Calculator.h"
+#include "Utilities/Calculator/CalculatorInstall.h"
 #include "Utilities/Calculator/CalculatorProvider.h"
 #include "Utilities/Calculator/CalculatorResult.h"
 #include "Utilities/CopyPlainTextCommand.h"
@@ -38,7 +38,7 @@ std::shared_ptr<const CalculatorResult> onlyResult(const SearchResultList& resul
 struct CalculatorHarness : SearchHarness {
     FakeClipboard clipboard;
 
-    CalculatorHarness() { registerCalculator(contributions, commands, clipboard); }
+    CalculatorHarness() { installCalculator(contributions, commands, clipboard); }
 };
 
 } // namespace
@@ -164,7 +164,7 @@ private Q_SLOTS:
         commands.registerCommand(earlier);
         contributions.registerRenderer(u"calculator"_s, QUrl(u"qrc:/elsewhere.qml"_s));
 
-        registerCalculator(contributions, commands, clipboard);
+        installCalculator(contributions, commands, clipboard);
 
         QCOMPARE(contributions.providers().size(), 1);
         QCOMPARE(contributions.providers().first()->id(), u"orv.calculator"_s);

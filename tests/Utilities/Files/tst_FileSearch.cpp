@@ -18,10 +18,10 @@
 #include "ScopedEnvironmentVariable.h"
 #include "SearchFakes.h"
 #include "Utilities/Files/FileResult.h"
-#include "Utilities/Files/FileSearch.h"
 #include "Utilities/Files/FileSearchCollection.h"
 #include "Utilities/Files/FileSearchPaths.h"
 #include "Utilities/Files/FileSearchProvider.h"
+#include "Utilities/Files/FilesInstall.h"
 #include "Utilities/Files/FolderAliases.h"
 
 #include <QCoro/QCoroTask>
@@ -92,8 +92,8 @@ struct FileSearchFixture {
 
     FileSearchFixture() {
         eventTime.time = 777;
-        registerFileCommands(contributions, commands,
-                             {index, launcher, fileManager, clipboard, eventTime, clock});
+        installFiles(contributions, commands,
+                     {index, launcher, fileManager, clipboard, eventTime, clock});
     }
 
     SearchResultList search(const QString& text) {
@@ -578,8 +578,8 @@ private Q_SLOTS:
         FakeFileManager fileManager;
         FakeClipboard clipboard;
         FakeUserEventTime eventTime;
-        registerFileCommands(h.contributions, h.commands,
-                             {index, launcher, fileManager, clipboard, eventTime, h.clock});
+        installFiles(h.contributions, h.commands,
+                     {index, launcher, fileManager, clipboard, eventTime, h.clock});
         const QString downloads = makeFile(u"Downloads/"_s);
         const QString file = makeFile(u"Work/downloads-list.txt"_s);
         const QString other = makeFile(u"Work/descargas.txt"_s, now.addDays(-9));

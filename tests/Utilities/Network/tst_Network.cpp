@@ -5,8 +5,8 @@
 #include "Core/Search/ContributionRegistry.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeWifi.h"
-#include "Utilities/Network/Network.h"
 #include "Utilities/Network/NetworkActionResult.h"
+#include "Utilities/Network/NetworkInstall.h"
 
 using namespace Orv;
 
@@ -28,7 +28,7 @@ private Q_SLOTS:
         m_wifi->setState(connectedHome);
         m_contributions = std::make_unique<ContributionRegistry>();
         m_commands = std::make_unique<CommandRegistry>();
-        registerNetwork(*m_contributions, *m_commands, *m_wifi);
+        installNetwork(*m_contributions, *m_commands, *m_wifi);
     }
 
     void keepsTheRowsTheQueryMatches_data() {

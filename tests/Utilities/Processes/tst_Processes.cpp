@@ -9,7 +9,7 @@
 #include "Platform/fake/FakeRunningApps.h"
 #include "Utilities/Processes/ProcessCommand.h"
 #include "Utilities/Processes/ProcessResult.h"
-#include "Utilities/Processes/Processes.h"
+#include "Utilities/Processes/ProcessesInstall.h"
 
 #include <csignal>
 
@@ -63,7 +63,7 @@ private Q_SLOTS:
             m_reader->set(entry.pid, {entry.startTime, ownUid, {}});
         m_contributions = std::make_unique<ContributionRegistry>();
         m_commands = std::make_unique<CommandRegistry>();
-        registerProcesses(*m_contributions, *m_commands, *m_apps, orvPid);
+        installProcesses(*m_contributions, *m_commands, *m_apps, orvPid);
     }
 
     void parsesTheVerbAndFilter_data() {

@@ -5,7 +5,7 @@
 #include "OrvTest.h"
 #include "Platform/fake/FakeSystemControl.h"
 #include "SearchFakes.h"
-#include "Utilities/System/SystemCommands.h"
+#include "Utilities/System/SystemCommandsInstall.h"
 #include "Utilities/System/SystemProvider.h"
 
 #include <QCoro/QCoroTask>
@@ -26,7 +26,7 @@ struct Fixture {
 
     explicit Fixture(std::optional<QString> desktopLockKeys = std::nullopt) {
         control.setLockScreenShortcut(std::move(desktopLockKeys));
-        Orv::registerSystemCommands(contributions, commands, control);
+        Orv::installSystemCommands(contributions, commands, control);
     }
 
     void perform(const QString& id, std::optional<AnyCommandArgument> argument = std::nullopt) {
@@ -137,7 +137,7 @@ private Q_SLOTS:
     void submittingARow_startsTheOperationAndHidesThePanel() {
         SearchHarness h;
         FakeSystemControl control;
-        Orv::registerSystemCommands(h.contributions, h.commands, control);
+        Orv::installSystemCommands(h.contributions, h.commands, control);
         h.search(u"sleep"_s);
         h.clock.advance(100ms);
         drainEventLoop();

@@ -8,8 +8,8 @@
 #include "Core/Search/ContributionRegistry.h"
 #include "FocusDesktop.h"
 #include "OrvTest.h"
-#include "Windows/FocusMode/FocusContributions.h"
 #include "Windows/FocusMode/FocusGlassControls.h"
+#include "Windows/FocusMode/FocusModeInstall.h"
 #include "Windows/FocusMode/FocusPresets.h"
 #include "Windows/FocusMode/FocusProvider.h"
 #include "Windows/FocusMode/FocusResults.h"
@@ -27,9 +27,7 @@ namespace {
 
 // The desktop with focus mode installed in a launcher's registries.
 struct Launcher {
-    Launcher() {
-        provider = registerFocusContributions(contributions, commands, desktop.controller);
-    }
+    Launcher() { provider = installFocusMode(contributions, commands, desktop.controller); }
 
     // The rows the provider answers `text` with, at the root or in the mode.
     SearchResultList search(const QString& text, bool inMode) {

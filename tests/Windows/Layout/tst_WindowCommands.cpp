@@ -13,7 +13,7 @@
 #include "SearchFakes.h"
 #include "Windows/Layout/WindowActionResult.h"
 #include "Windows/Layout/WindowCommandTable.h"
-#include "Windows/Layout/WindowCommands.h"
+#include "Windows/Layout/WindowLayoutInstall.h"
 #include "Windows/Layout/WindowsProvider.h"
 
 #include <QCoro/QCoroTask>
@@ -43,7 +43,7 @@ struct Desktop {
         appWindows.setWindows({window});
         appWindows.setFrontmostApp(editor);
         appWindows.setActiveWindow(41);
-        registerWindowCommands(contributions, commands, WindowServices{appWindows, screens});
+        installWindowLayout(contributions, commands, WindowServices{appWindows, screens});
     }
     // Runs the command `id` to its end, as the launcher does; what it
     // reported to the user, none when it worked.
@@ -188,8 +188,8 @@ private Q_SLOTS:
         Orv::Testing::AppsSearchHarness launcher;
         // The commands only: the row is published by hand.
         ContributionRegistry rowsElsewhere;
-        registerWindowCommands(rowsElsewhere, launcher.commands,
-                               WindowServices{desktop.appWindows, desktop.screens});
+        installWindowLayout(rowsElsewhere, launcher.commands,
+                            WindowServices{desktop.appWindows, desktop.screens});
         launcher.show(u"left half"_qs,
                       {std::make_shared<WindowActionResult>(windowCommandTable().at(2))});
         QCOMPARE(launcher.model.results().size(), 1);

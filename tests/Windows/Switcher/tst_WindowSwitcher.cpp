@@ -14,7 +14,7 @@
 #include "Platform/fake/FakeUserEventTime.h"
 #include "Windows/Switcher/WindowSnapshotCache.h"
 #include "Windows/Switcher/WindowSwitchResult.h"
-#include "Windows/Switcher/WindowSwitcher.h"
+#include "Windows/Switcher/WindowSwitcherInstall.h"
 #include "Windows/Switcher/WindowSwitcherProvider.h"
 
 #include <QCoro/QCoroTask>
@@ -53,7 +53,7 @@ struct Desktop {
         runningApps.setRunningApps({editor, terminal, application(ownPid, u"Orv"_qs, {})});
         setWindows({windowOf(11, editorPid, u"Editor"_qs, u"Notes"_qs),
                     windowOf(21, terminalPid, u"xterm"_qs, u"build log"_qs)});
-        registerWindowSwitcher(
+        installWindowSwitcher(
             contributions, commands,
             WindowSwitcherServices{appWindows, runningApps, eventTime, clock, ownPid});
     }

@@ -17,7 +17,7 @@ class DefaultApplications;
 class UserEventTime;
 
 /// What the calendar in the launcher works with; every reference must
-/// outlive the provider and commands `registerCalendar` makes.
+/// outlive the provider and commands `installCalendar` makes.
 struct CalendarServices {
     CalendarStore& store;
     Clock& clock;
