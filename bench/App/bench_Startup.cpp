@@ -7,6 +7,10 @@
 //     the processor time it took to get there (cpu_ms, every thread); the
 //     floor_ counters: the same for a program that only makes a
 //     QGuiApplication and says "ready", started in turn with `orv`;
+//   start_to_settled: from the start of the process to the last moment its
+//     threads used the processor before a quiet half second (the launch's
+//     work after the ready line included: the panel, the features, their
+//     reads), and the processor time used by then; beside the same floor;
 //   idle/after_start, idle/after_use: `orv` and the floor side by side, left
 //     alone for 10 s once `orv`'s launch has settled (and, after_use, once
 //     its panel was shown, typed into and hidden): how often each GUI thread woke
@@ -36,6 +40,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <vector>
 #include <xcb/xcb.h>
@@ -159,6 +164,27 @@ public:
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;
 
+    /// Milliseconds from the start to the last use of the processor before
+    /// `quiet` passed without any, and the processor time used by then; none
+    /// when it never rests within 30 s.
+    std::optional<std::pair<double, double>> waitForRest(std::chrono::milliseconds quiet) {
+        const auto deadline = m_started + std::chrono::seconds(30);
+        double cpuMs = use().cpuMs;
+        auto lastUse = Clock::now();
+        while (Clock::now() - lastUse < quiet) {
+            if (Clock::now() > deadline)
+                return std::nullopt;
+            QThread::msleep(5);
+            const double now = use().cpuMs;
+            if (now != cpuMs) {
+                cpuMs = now;
+                lastUse = Clock::now();
+            }
+        }
+        return std::pair{std::chrono::duration<double, std::milli>(lastUse - m_started).count(),
+                         cpuMs};
+    }
+
     /// Milliseconds from the start to `line` on standard error; none after 30 s.
     std::optional<double> waitForLine(QByteArrayView line) {
         const auto deadline = m_started + std::chrono::seconds(30);
@@ -214,30 +240,30 @@ void reportPercentiles(benchmark::State& state, const std::vector<double>& sampl
     state.counters["p95_ms"] = percentile(samples, 0.95);
 }
 
+// The wall time and the processor time of one start of `program`, to what the
+// measure waits for; none when it never came.
+using StartMeasure = std::function<std::optional<std::pair<double, double>>(
+    StartedProgram& started, QByteArrayView readyLine)>;
+
 // `orv` and the floor take turns, so a change in the machine's load falls on
-// both alike.
-void BM_StartToHotkeyBound(benchmark::State& state) {
+// both alike; each ends before the next starts.
+void measureBesideFloor(benchmark::State& state, const StartMeasure& measure) {
     std::vector<double> orvSamples;
     std::vector<double> floorSamples;
     std::vector<double> orvCpu;
     std::vector<double> floorCpu;
-    // The wall time to the line and the processor time used by then; the
-    // floor stays in its loop until read, as `orv` does.
-    const auto timeToLine = [](const QString& program, const QStringList& arguments,
-                               QByteArrayView line) -> std::optional<std::pair<double, double>> {
-        // Ended before the next starts: neither runs beside the other.
+    const auto once = [&measure](const QString& program, const QStringList& arguments,
+                                 QByteArrayView line) {
         StartedProgram started{program, arguments};
-        const std::optional<double> elapsed = started.waitForLine(line);
-        if (!elapsed)
-            return std::nullopt;
-        return std::pair{*elapsed, started.use().cpuMs};
+        return measure(started, line);
     };
     for (auto _ : state) {
-        const auto orvElapsed = timeToLine(orvProgram(), {}, orvReadyLine);
+        // The floor stays in its loop until measured, as `orv` does.
+        const auto orvElapsed = once(orvProgram(), {}, orvReadyLine);
         const auto floorElapsed =
-            timeToLine(QStringLiteral(ORV_BARE_QT_HOST), {QStringLiteral("--stay")}, "ready\n");
+            once(QStringLiteral(ORV_BARE_QT_HOST), {QStringLiteral("--stay")}, "ready\n");
         if (!orvElapsed || !floorElapsed) {
-            state.SkipWithError("no ready line within 30 s");
+            state.SkipWithError("not measured within 30 s");
             return;
         }
         state.SetIterationTime(orvElapsed->first / 1000);
@@ -254,6 +280,27 @@ void BM_StartToHotkeyBound(benchmark::State& state) {
     state.counters["cpu_ms"] = percentile(orvCpu, 0.5);
     state.counters["floor_cpu_ms"] = percentile(floorCpu, 0.5);
     state.counters["cpu_ratio"] = percentile(orvCpu, 0.5) / percentile(floorCpu, 0.5);
+}
+
+void BM_StartToHotkeyBound(benchmark::State& state) {
+    measureBesideFloor(state,
+                       [](StartedProgram& started,
+                          QByteArrayView line) -> std::optional<std::pair<double, double>> {
+                           const std::optional<double> elapsed = started.waitForLine(line);
+                           if (!elapsed)
+                               return std::nullopt;
+                           return std::pair{*elapsed, started.use().cpuMs};
+                       });
+}
+
+void BM_StartToSettled(benchmark::State& state) {
+    measureBesideFloor(state,
+                       [](StartedProgram& started,
+                          QByteArrayView line) -> std::optional<std::pair<double, double>> {
+                           if (!started.waitForLine(line))
+                               return std::nullopt;
+                           return started.waitForRest(std::chrono::milliseconds(500));
+                       });
 }
 
 // Whether the window with the keyboard is `pid`'s within 30 s.
@@ -353,6 +400,10 @@ void BM_FirstPressToFocusedPanel(benchmark::State& state, bool settle) {
 BENCHMARK(BM_StartToHotkeyBound)
     ->UseManualTime()
     ->Iterations(starts)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToSettled)
+    ->UseManualTime()
+    ->Iterations(starts / 2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Idle, after_start, false)
     ->UseManualTime()

@@ -93,6 +93,9 @@ private Q_SLOTS:
             store->services.insert(itemService);
 
         const ClaudeLoginService service(std::move(probe), testLocation(executable));
+        // The start of the program does not wait on the secret store: the
+        // first read looks.
+        QCOMPARE(store->asked(), QStringList{});
         QCOMPARE(service.state(), expected);
         QCOMPARE(service.resolvedBinaryPath(),
                  installed ? std::optional(executable) : std::nullopt);
@@ -103,9 +106,10 @@ private Q_SLOTS:
     // both properties when the executable goes.
     void refresh_notifiesChangesOnly() {
         Fixture fixture;
-        QVERIFY(makeExecutable(fixture.executable));
         ClaudeLoginService& service = *fixture.service;
-        QCOMPARE(service.state(), State::NotInstalled); // made before the executable
+        QCOMPARE(service.state(), State::NotInstalled); // read before the executable is made
+        QVERIFY(makeExecutable(fixture.executable));
+        QCOMPARE(service.state(), State::NotInstalled); // until a refresh
         QSignalSpy stateChanged(&service, &ClaudeLoginService::stateChanged);
         QSignalSpy pathChanged(&service, &ClaudeLoginService::resolvedBinaryPathChanged);
 

@@ -318,8 +318,9 @@ private Q_SLOTS:
     void becomingActiveProbesAgainAfterThePanelIsUp() {
         Launched app;
         FakePermissionProbe& probe = *app.desktop.permissionProbe;
+        // The launch, hot keys first, waits for none of the probes.
         const int atStart = probe.totalProbeCount();
-        QCOMPARE(atStart, 7);
+        QCOMPARE(atStart, 0);
 
         // The hot key shows the panel; Orv becomes active because of it.
         app.delegate->noteApplicationState(Qt::ApplicationInactive);

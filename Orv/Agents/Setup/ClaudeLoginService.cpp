@@ -15,26 +15,47 @@ ClaudeLoginService::ClaudeLoginService(std::unique_ptr<CredentialProbe> probe,
                                        AgentToolLocation location, QObject* parent)
     : QObject(parent)
     , m_probe(std::move(probe))
-    , m_location(std::move(location)) {
-    refresh();
-}
+    , m_location(std::move(location)) {}
 
 ClaudeLoginService::~ClaudeLoginService() = default;
 
-void ClaudeLoginService::refresh() {
-    std::optional<QString> path = m_location.resolve();
-    const bool installed = path.has_value();
-    assignIfChanged(this, m_resolvedBinaryPath, std::move(path),
-                    &ClaudeLoginService::resolvedBinaryPathChanged);
-    State state = State::NotInstalled;
-    if (installed) {
-        state = hasSecretStoreCredentials() || hasCredentialsFile() ? State::LoggedIn
-                                                                    : State::LoggedOut;
-    }
-    assignIfChanged(this, m_state, state, &ClaudeLoginService::stateChanged);
+ClaudeLoginService::State ClaudeLoginService::state() const {
+    lookOnce();
+    return m_state;
 }
 
-bool ClaudeLoginService::hasSecretStoreCredentials() {
+const std::optional<QString>& ClaudeLoginService::resolvedBinaryPath() const {
+    lookOnce();
+    return m_resolvedBinaryPath;
+}
+
+ClaudeLoginService::Found ClaudeLoginService::look() const {
+    Found found{State::NotInstalled, m_location.resolve()};
+    if (found.binaryPath) {
+        found.state = hasSecretStoreCredentials() || hasCredentialsFile() ? State::LoggedIn
+                                                                          : State::LoggedOut;
+    }
+    return found;
+}
+
+void ClaudeLoginService::lookOnce() const {
+    if (m_looked)
+        return;
+    m_looked = true;
+    Found found = look();
+    m_state = found.state;
+    m_resolvedBinaryPath = std::move(found.binaryPath);
+}
+
+void ClaudeLoginService::refresh() {
+    m_looked = true;
+    Found found = look();
+    assignIfChanged(this, m_resolvedBinaryPath, std::move(found.binaryPath),
+                    &ClaudeLoginService::resolvedBinaryPathChanged);
+    assignIfChanged(this, m_state, found.state, &ClaudeLoginService::stateChanged);
+}
+
+bool ClaudeLoginService::hasSecretStoreCredentials() const {
     return m_probe->hasItem(u"Claude Code-credentials"_s);
 }
 

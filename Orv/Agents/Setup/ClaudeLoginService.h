@@ -18,9 +18,10 @@ class CredentialProbe;
 /// item of the service "Claude Code-credentials" in the secret store, or the
 /// file "~/.claude/.credentials.json". Nothing is read, unlocked or logged.
 ///
-/// Created once at start-up; creating it refreshes it, so the first state
-/// anyone reads is a real one. `refresh` looks again. Both properties notify
-/// only when their value changes. Main thread only.
+/// Created once at start-up, it looks only when first read (the look may wait
+/// on the secret store, which the start of the program need not), so the
+/// first state anyone reads is a real one. `refresh` looks again. Both
+/// properties notify only when their value changes. Main thread only.
 class ClaudeLoginService : public QObject {
     Q_OBJECT
     /// What the last refresh found.
@@ -39,20 +40,20 @@ public:
     };
     Q_ENUM(State)
 
-    /// Looks for the tool where `location` says (the real install locations
-    /// unless a test roots them elsewhere) and for its login in `probe`'s
-    /// secret store, then refreshes.
+    /// Will look for the tool where `location` says (the real install
+    /// locations unless a test roots them elsewhere) and for its login in
+    /// `probe`'s secret store.
     explicit ClaudeLoginService(std::unique_ptr<CredentialProbe> probe,
                                 AgentToolLocation location = AgentToolLocation::claude(),
                                 QObject* parent = nullptr);
     ~ClaudeLoginService() override;
 
     /// What the last refresh found.
-    State state() const { return m_state; }
+    State state() const;
     /// The `claude` executable the last refresh found; none when it found none.
-    const std::optional<QString>& resolvedBinaryPath() const { return m_resolvedBinaryPath; }
+    const std::optional<QString>& resolvedBinaryPath() const;
     /// `resolvedBinaryPath`, empty for none (a found path is never empty).
-    QString resolvedBinaryPathText() const { return m_resolvedBinaryPath.value_or(QString()); }
+    QString resolvedBinaryPathText() const { return resolvedBinaryPath().value_or(QString()); }
 
     /// Looks for the executable and, when it is there, for a login: the
     /// secret store first, the credentials file only when the store has none.
@@ -66,13 +67,23 @@ Q_SIGNALS:
     void resolvedBinaryPathChanged();
 
 private:
-    bool hasSecretStoreCredentials();
+    struct Found {
+        State state;
+        std::optional<QString> binaryPath;
+    };
+    Found look() const;
+    /// The first look, unless one was taken: nobody read a value before it,
+    /// so it notifies nothing.
+    void lookOnce() const;
+    bool hasSecretStoreCredentials() const;
     static bool hasCredentialsFile();
 
     std::unique_ptr<CredentialProbe> m_probe;
     AgentToolLocation m_location;
-    State m_state = State::LoggedOut;
-    std::optional<QString> m_resolvedBinaryPath;
+    // Set by the first read, which may come through a const accessor.
+    mutable bool m_looked = false;
+    mutable State m_state = State::LoggedOut;
+    mutable std::optional<QString> m_resolvedBinaryPath;
 };
 
 } // namespace Orv

@@ -44,19 +44,36 @@ PermissionService::PermissionService(std::unique_ptr<PermissionProbe> probe, Clo
     , m_probe(std::move(probe))
     , m_clock(clock) {
     Q_ASSERT(m_probe);
-    refreshAll();
 }
 
 PermissionService::~PermissionService() {
     m_settingsRefreshTask.cancel();
 }
 
+const std::map<Permission, PermissionStatus>& PermissionService::statuses() const {
+    probeOnce();
+    return m_statuses;
+}
+
 PermissionStatus PermissionService::status(Permission permission) const {
+    probeOnce();
     const auto found = m_statuses.find(permission);
     return found == m_statuses.end() ? PermissionStatus::NotDetermined : found->second;
 }
 
+void PermissionService::probeOnce() const {
+    if (m_probed)
+        return;
+    m_probed = true;
+    for (Permission permission : allPermissions)
+        m_statuses[permission] = permissionStatus(permission);
+}
+
 void PermissionService::refreshAll() {
+    if (!m_probed) {
+        probeOnce();
+        return;
+    }
     for (Permission permission : allPermissions)
         store(permission, permissionStatus(permission));
 }

@@ -24,6 +24,10 @@ class PermissionProbe;
 /// again on request, asks where the desktop has a way to ask, and re-probes
 /// a little later when the user was sent to change a setting by hand.
 ///
+/// Nothing is probed until a status is first read or refreshed: the probes
+/// ask the X server and the calendar and contact folders, which the start of
+/// the program need not wait for.
+///
 /// One instance lives for the whole run; main thread only.
 class PermissionService final : public QObject {
     Q_OBJECT
@@ -33,20 +37,22 @@ public:
     static constexpr std::chrono::seconds firstSettingsReprobe{1};
     static constexpr std::chrono::seconds secondSettingsReprobe{2};
 
-    /// Takes over `probe` and probes every permission once. Re-probes wait on
-    /// `clock`, which must outlive the service.
+    /// Takes over `probe`, which probes every permission once, the first time
+    /// a status is read. Re-probes wait on `clock`, which must outlive the
+    /// service.
     PermissionService(std::unique_ptr<PermissionProbe> probe, Clock& clock,
                       QObject* parent = nullptr);
     ~PermissionService() override;
 
     /// The last known status of every permission.
-    const std::map<Permission, PermissionStatus>& statuses() const { return m_statuses; }
+    const std::map<Permission, PermissionStatus>& statuses() const;
 
     /// The last known status of `permission`; not determined without an entry.
     PermissionStatus status(Permission permission) const;
 
     /// Probes every permission, in the order of `allPermissions`, and stores
-    /// each result (one `statusChanged` per status that changed).
+    /// each result (one `statusChanged` per status that changed; none when
+    /// this is the first probe, whose statuses nobody has read yet).
     void refreshAll();
 
     /// Probes `permission` now without storing the result. Accessibility,
@@ -78,13 +84,17 @@ Q_SIGNALS:
     void statusChanged(Orv::Permission permission);
 
 private:
+    /// The first probe of every permission, unless it ran already.
+    void probeOnce() const;
     void store(Permission permission, PermissionStatus status);
     void startSettingsRefresh();
     QCoro::Task<PermissionStatus> requestWithDialog(Permission permission);
 
     std::unique_ptr<PermissionProbe> m_probe;
     Clock& m_clock;
-    std::map<Permission, PermissionStatus> m_statuses;
+    // Filled by the first read, which may come through a const accessor.
+    mutable std::map<Permission, PermissionStatus> m_statuses;
+    mutable bool m_probed = false;
     TaskHandle<> m_settingsRefreshTask;
 };
 

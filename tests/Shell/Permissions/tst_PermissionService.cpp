@@ -79,11 +79,30 @@ private Q_SLOTS:
         QVERIFY(!Orv::permissionFromId(text));
     }
 
-    void creation_probesEveryPermissionOnce() {
+    // The start of the program waits for none of the probes: the first read
+    // of a status, or the first refresh, probes every permission once, and
+    // says nothing of a change nobody could have seen.
+    void firstRead_probesEveryPermissionOnce_data() {
+        QTest::addColumn<QString>("firstRead");
+        for (const char* read : {"statuses", "status", "refreshAll"})
+            QTest::newRow(read) << QString::fromLatin1(read);
+    }
+
+    void firstRead_probesEveryPermissionOnce() {
+        QFETCH(QString, firstRead);
         Permissions permissions([](Orv::FakePermissionProbe& probe) {
             probe.setStatus(Permission::Accessibility, PermissionStatus::Granted);
             probe.setStatus(Permission::Contacts, PermissionStatus::Denied);
         });
+        QCOMPARE(permissions.fake->totalProbeCount(), 0);
+        QSignalSpy spy(permissions.service.get(), &Orv::PermissionService::statusChanged);
+        if (firstRead == u"statuses")
+            QCOMPARE(int(permissions.service->statuses().size()), 7);
+        else if (firstRead == u"status")
+            QCOMPARE(permissions.service->status(Permission::Contacts), PermissionStatus::Denied);
+        else
+            permissions.service->refreshAll();
+        QCOMPARE(spy.count(), 0);
         QCOMPARE(int(permissions.service->statuses().size()), 7);
         for (Permission permission : Orv::allPermissions)
             QCOMPARE(permissions.fake->probeCount(permission), 1);
