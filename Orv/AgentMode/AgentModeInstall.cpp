@@ -18,6 +18,7 @@
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Matching/CodePointOrder.h"
 #include "Core/Search/ContributionRegistry.h"
+#include "ViewKit/LauncherKitRows.h"
 
 #include <QHash>
 #include <QUrl>
@@ -84,12 +85,11 @@ std::shared_ptr<AgentProvider> installAgentMode(ContributionRegistry& contributi
     commands.registerCommand(std::make_shared<DeleteSessionCommand>(provider));
     commands.registerCommand(std::make_shared<OpenAgentFileCommand>(services.launcher));
 
-    // Each view draws only the result type its key is given to, and nothing
-    // for any other.
+    // Each view draws only the results of the key it is registered under,
+    // and nothing for any other.
     contributions.registerRenderer(u"agentTimeline"_s,
                                    QUrl(u"qrc:/qt/qml/Orv/AgentMode/AgentTimelineView.qml"_s));
-    contributions.registerRenderer(u"agentModeEntry"_s,
-                                   QUrl(u"qrc:/qt/qml/Orv/AgentMode/AgentModeEntryRow.qml"_s));
+    contributions.registerRenderer(u"agentModeEntry"_s, LauncherKitRows::modeEntry());
     contributions.registerRenderer(u"agentSessionRow"_s,
                                    QUrl(u"qrc:/qt/qml/Orv/AgentMode/AgentSessionRow.qml"_s));
     return provider;

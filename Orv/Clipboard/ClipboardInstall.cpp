@@ -11,6 +11,7 @@
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
+#include "ViewKit/LauncherKitRows.h"
 
 #include <QUrl>
 
@@ -43,7 +44,7 @@ std::shared_ptr<ClipboardSearchProvider> installClipboard(ContributionRegistry& 
     commands.registerCommand(std::make_shared<LoadMoreClipboardCommand>(provider));
     commands.registerCommand(std::make_shared<ClipboardNoopCommand>());
     contributions.registerRenderer(ClipboardSearchProvider::entryRendererKey,
-                                   QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardModeEntryRow.qml"_s));
+                                   LauncherKitRows::modeEntry());
     contributions.registerRenderer(ClipboardSearchProvider::rowRendererKey,
                                    QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardRow.qml"_s),
                                    /*madeAhead=*/true);

@@ -85,6 +85,7 @@ QVariantMap ResultListModel::resultMap(const SearchResult& result) {
         {u"primaryActionTitle"_s, result.primaryActionTitle()},
         {u"actions"_s, toVariantList(result.actions())},
         {u"details"_s, result.details()},
+        {u"rowData"_s, result.rowData()},
     };
 }
 

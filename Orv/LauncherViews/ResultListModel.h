@@ -66,8 +66,8 @@ public:
         /// Whether the row is the selected one (`selected`).
         SelectedRole,
         /// Every role above but `selected` and `rendererUrl` in one map, with
-        /// the id under "id": what a row renderer's `result` holds
-        /// (`result`).
+        /// the id under "id" and the result's typed `rowData`: what a row
+        /// renderer's `result` holds (`result`).
         ResultRole,
         /// Whether `actions` holds any, without making the list for QML
         /// (`hasActions`).

@@ -7,6 +7,7 @@
 #include "Settings/Mode/SettingsNoopCommand.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
+#include "ViewKit/LauncherKitRows.h"
 
 #include <QUrl>
 
@@ -25,7 +26,7 @@ std::shared_ptr<SettingsProvider> installSettings(ContributionRegistry& contribu
     commands.registerCommand(std::make_shared<OpenSettingsCommand>());
     commands.registerCommand(std::make_shared<SettingsNoopCommand>());
     contributions.registerRenderer(SettingsProvider::entryRendererKey,
-                                   QUrl(u"qrc:/qt/qml/Orv/Settings/SettingsModeEntryRow.qml"_s));
+                                   LauncherKitRows::modeEntry());
     contributions.registerRenderer(SettingsProvider::panelRendererKey,
                                    QUrl(u"qrc:/qt/qml/Orv/Settings/SettingsPanelView.qml"_s));
     return provider;

@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QStringList>("types");
 
-        const QStringList root{u"AgentModeEntryResult"_s, u"AgentModeEntryResult"_s};
+        const QStringList root{u"ModeEntryResult"_s, u"ModeEntryResult"_s};
         const QStringList history{u"SessionHistoryResult"_s};
         QTest::newRow("root") << QString() << ViewState::Timeline << u"active"_s << u"c"_s << root;
         QTest::newRow("root in the history view")

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/LoadMoreResult.h"
+#include "Core/Search/ModeEntryResult.h"
 #include "Core/Search/SearchResult.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;
+
+using ResultPointer = std::shared_ptr<Orv::SearchResult>;
+Q_DECLARE_METATYPE(ResultPointer)
 
 namespace {
 
@@ -52,6 +57,7 @@ private Q_SLOTS:
         QVERIFY(!result.prefersSelection());
         QVERIFY(result.ranksByUsage());
         QVERIFY(!result.confirmationToast());
+        QVERIFY(!result.rowData().isValid());
     }
 
     void primaryActionTitle_entersModeWhenItCarriesOne() {
@@ -83,6 +89,61 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, subtitle);
         QFETCH(double, score);
         QCOMPARE(MinimalResult(title, subtitle).score(Orv::SearchQuery(query)), score);
+    }
+
+    // The kit's root row into a mode and last row of a page match as every
+    // row does (title first, the subtitle as keyword) and carry the typed
+    // value their row draws; the root row enters its mode, the last row
+    // keeps the panel up and stays last.
+    void kitRows_data() {
+        QTest::addColumn<ResultPointer>("result");
+        QTest::addColumn<bool>("entersMode");
+        QTest::addColumn<QString>("actionTitle");
+        QTest::addColumn<QString>("kind");
+        Orv::LauncherMode mode;
+        mode.id = u"orv.test.mode"_s;
+        const Orv::ModeEntry entry{
+            .id = u"orv.test.entry"_s,
+            .title = u"Sleep"_s,
+            .subtitle = u"Put the computer to sleep"_s,
+            .icon = Orv::ResultIcon::systemSymbol(u"moon"_s),
+            .invocation = {"orv.test.noop", std::nullopt},
+            .mode = mode,
+            .rendererKey = u"orvTestEntry"_s,
+            .row = {.title = u"Sleep"_s, .hint = u"Press Tab"_s},
+        };
+        QTest::newRow("mode entry") << ResultPointer(std::make_shared<Orv::ModeEntryResult>(entry))
+                                    << true << u"Enter Mode"_s << u"modeEntry"_s;
+        const Orv::LoadMore loadMore{
+            .id = u"orv.test.loadMore"_s,
+            .title = u"Sleep"_s,
+            .subtitle = u"Put the computer to sleep"_s,
+            .icon = Orv::ResultIcon::systemSymbol(u"chevron.down"_s),
+            .invocation = {"orv.test.loadMore", std::nullopt},
+            .actionTitle = u"Load More"_s,
+            .rendererKey = std::nullopt,
+            .row = {.label = u"Scroll to load more…"_s},
+        };
+        QTest::newRow("load more") << ResultPointer(std::make_shared<Orv::LoadMoreResult>(loadMore))
+                                   << false << u"Load More"_s << u"loadMore"_s;
+    }
+    void kitRows() {
+        QFETCH(ResultPointer, result);
+        QFETCH(bool, entersMode);
+        QFETCH(QString, actionTitle);
+        QFETCH(QString, kind);
+        QCOMPARE(result->score(Orv::SearchQuery(u"SLE"_s)), 900.0);
+        QCOMPARE(result->score(Orv::SearchQuery(u"computer"_s)), 420.0);
+        QCOMPARE(result->score(Orv::SearchQuery(u"  "_s)), 0.0);
+        QCOMPARE(result->primaryActionTitle(), actionTitle);
+        QCOMPARE(result->mode().has_value(), entersMode);
+        QCOMPARE(result->keepsPanelOpen(), !entersMode);
+        QCOMPARE(result->ranksByUsage(), entersMode);
+        const QVariant rowData = result->rowData();
+        const QMetaObject* type = rowData.metaType().metaObject();
+        QVERIFY(type);
+        QCOMPARE(type->property(type->indexOfProperty("kind")).readOnGadget(rowData.constData()),
+                 QVariant(kind));
     }
 };
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentMode/Results/AgentResultBuilders.h"
 
+#include "AgentMode/AgentTexts.h"
 #include "AgentMode/Results/AgentListEntryResult.h"
 #include "AgentMode/Results/AgentListItemResult.h"
-#include "AgentMode/Results/AgentModeEntryResult.h"
-#include "AgentMode/Results/LoadMoreHistoryResult.h"
 #include "AgentMode/Results/RecentConversationsResult.h"
 #include "AgentMode/Results/SessionHistoryResult.h"
 #include "Core/Matching/CodePointOrder.h"
@@ -41,6 +40,34 @@ QList<OfferedAgent> sortedAgents(QList<OfferedAgent> agents) {
     return agents;
 }
 
+ModeEntry agentModeEntry(const Agent& agent, LauncherMode agentMode) {
+    const QString hint = agentRuntimeName(agent.runtime) + u" · Press Tab to enter "_s +
+                         agent.displayName + u" mode"_s;
+    return {
+        .id = u"orv.agent.entry."_s + agent.id,
+        .title = agent.displayName,
+        .subtitle = hint,
+        .icon = agent.icon,
+        .invocation = {CommandID(u"orv.noop"_s), std::nullopt},
+        .mode = std::move(agentMode),
+        .rendererKey = u"agentModeEntry"_s,
+        .row = {.title = agent.displayName, .hint = hint},
+    };
+}
+
+LoadMore historyLoadMore(qsizetype remaining, qsizetype pageSize) {
+    return {
+        .id = u"orv.agent.history.loadMore"_s,
+        .title = u"Load "_s + QString::number(std::min(remaining, pageSize)) + u" more"_s,
+        .subtitle = countedNoun(remaining, u"older conversation"),
+        .icon = ResultIcon::systemSymbol(u"chevron.down"_s),
+        .invocation = {CommandID(u"orv.agent.loadMoreHistory"_s), std::nullopt},
+        .actionTitle = u"Load more"_s,
+        .rendererKey = std::nullopt,
+        .row = {},
+    };
+}
+
 SearchResultList rootAgentResults(const QList<OfferedAgent>& agents, const QString& needle,
                                   const LauncherMode& listMode) {
     if (needle.isEmpty())
@@ -53,7 +80,8 @@ SearchResultList rootAgentResults(const QList<OfferedAgent>& agents, const QStri
     std::stable_sort(matching.begin(), matching.end(), precedesByName);
     SearchResultList results;
     for (const OfferedAgent& offered : std::as_const(matching))
-        results.append(std::make_shared<AgentModeEntryResult>(offered.agent, offered.mode));
+        results.append(
+            std::make_shared<ModeEntryResult>(agentModeEntry(offered.agent, offered.mode)));
     if (u"agents"_s.startsWith(needle))
         results.append(std::make_shared<AgentListEntryResult>(listMode));
     return results;
@@ -94,7 +122,7 @@ SearchResultList historyResults(QList<HistoryItem> items, const QString& needle,
                                                                   showsAgentBadge, now));
     }
     if (const qsizetype remaining = items.size() - shown; remaining > 0)
-        results.append(std::make_shared<LoadMoreHistoryResult>(remaining, pageSize));
+        results.append(std::make_shared<LoadMoreResult>(historyLoadMore(remaining, pageSize)));
     return results;
 }
 

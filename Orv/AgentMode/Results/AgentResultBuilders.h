@@ -4,6 +4,8 @@
 #include "Agents/Agent.h"
 #include "Agents/Sessions/JSONLSessionReader.h"
 #include "Core/Launcher/LauncherMode.h"
+#include "Core/Search/LoadMoreResult.h"
+#include "Core/Search/ModeEntryResult.h"
 #include "Core/Search/SearchResult.h"
 
 #include <QDateTime>
@@ -41,8 +43,19 @@ struct HistoryItem {
 /// within each rank by display name in code-point order. Stable.
 QList<OfferedAgent> sortedAgents(QList<OfferedAgent> agents);
 
+/// The root row of `agent`, entering `agentMode`: titled with the agent's
+/// name and matched by "RUNTIME · Press Tab to enter NAME mode", which the
+/// kit's row under "agentModeEntry" shows below the name; Return runs
+/// "orv.noop".
+ModeEntry agentModeEntry(const Agent& agent, LauncherMode agentMode);
+
+/// The last row of a history list that leaves `remaining` conversations out:
+/// "Load N more" (N the smaller of `remaining` and `pageSize`) over "N older
+/// conversations", running "orv.agent.loadMoreHistory"; a default row.
+LoadMore historyLoadMore(qsizetype remaining, qsizetype pageSize);
+
 /// The root rows for `needle`: nothing when it is empty; else one
-/// `AgentModeEntryResult` per agent whose keyword (lower-cased) begins with
+/// `agentModeEntry` per agent whose keyword (lower-cased) begins with
 /// it, by display name (stable, code-point order), then the "Agents" row
 /// entering `listMode` when "agents" begins with it.
 SearchResultList rootAgentResults(const QList<OfferedAgent>& agents, const QString& needle,

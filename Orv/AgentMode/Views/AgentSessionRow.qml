@@ -17,7 +17,7 @@ Control {
     required property bool selected
 
     readonly property bool showsSession: !!row.result
-                                         && row.result.kindName === "SessionHistoryResult"
+                                         && row.result.rendererKey === "agentSessionRow"
     readonly property var details: showsSession && row.result.details ? row.result.details : ({})
 
     objectName: "orv.agent.sessionRow"

@@ -29,7 +29,7 @@ Item {
     property real maximumHeight: 520 - 62 - 12 - 31
 
     readonly property bool isTimelineResult: result !== undefined && result !== null
-                                             && result.kindName === "ActiveSessionResult"
+                                             && result.rendererKey === "agentTimeline"
     readonly property QtObject session: isTimelineResult && result.details
                                         ? (result.details.session ?? null) : null
     readonly property bool scrolls: list.contentHeight > maximumHeight

@@ -2,6 +2,7 @@
 #include "Clipboard/Rows/ClipboardRowValues.h"
 
 #include "Clipboard/Rows/ClipboardViewServices.h"
+#include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Async/Clock.h"
 #include "Core/Formatting/RelativeDateTime.h"
 #include "Core/Observable/AssignIfChanged.h"
@@ -17,8 +18,8 @@ void ClipboardRowValues::setResult(const QJSValue& result) {
     if (result.strictlyEquals(m_result))
         return;
     m_result = result;
-    const bool shows =
-        result.isObject() && result.property(u"kindName"_s).toString() == "ClipboardEntryResult"_L1;
+    const bool shows = result.isObject() && result.property(u"rendererKey"_s).toString() ==
+                                                ClipboardSearchProvider::rowRendererKey;
     const QJSValue details = shows ? result.property(u"details"_s) : QJSValue();
     const auto text = [](const QJSValue& value) {
         return value.isString() ? value.toString() : QString();

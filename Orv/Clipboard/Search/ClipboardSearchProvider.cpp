@@ -4,8 +4,6 @@
 #include "Clipboard/ClipboardLogging.h"
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Search/ClipboardEntryResult.h"
-#include "Clipboard/Search/ClipboardLoadMoreResult.h"
-#include "Clipboard/Search/ClipboardModeEntryResult.h"
 #include "Clipboard/Search/ClipboardSearchTexts.h"
 #include "Core/Search/SearchModel.h"
 
@@ -70,6 +68,33 @@ ClipboardSearchProvider::orderEntries(const QList<ClipboardEntry>& entries, cons
     return listing;
 }
 
+ModeEntry ClipboardSearchProvider::modeEntry(LauncherMode mode, qsizetype entryCount) {
+    return {
+        .id = u"orv.clipboard.entry"_s,
+        .title = u"Clipboard History"_s,
+        .subtitle = entryCount == 0 ? u"Empty"_s : QString::number(entryCount) + u" items"_s,
+        .icon = ResultIcon::systemSymbol(u"doc.on.clipboard.fill"_s),
+        .invocation = {CommandID(u"orv.clipboard.noop"_s), std::nullopt},
+        .mode = std::move(mode),
+        .rendererKey = QString(entryRendererKey),
+        .row = {.title = u"Clipboard History"_s,
+                .hint = u"Press Tab to browse pasted text, files, and images"_s},
+    };
+}
+
+LoadMore ClipboardSearchProvider::loadMoreRow() {
+    return {
+        .id = u"orv.clipboard.loadMore"_s,
+        .title = u"Loading more…"_s,
+        .subtitle = u"Scroll to reveal older clipboard entries"_s,
+        .icon = ResultIcon::systemSymbol(u"arrow.down.circle"_s),
+        .invocation = {CommandID(u"orv.clipboard.loadMore"_s), std::nullopt},
+        .actionTitle = u"Load More"_s,
+        .rendererKey = QString(loadMoreRendererKey),
+        .row = {.label = u"Scroll to load more…"_s},
+    };
+}
+
 SearchResultList ClipboardSearchProvider::makeResults(const Listing& listing) {
     SearchResultList results;
     results.reserve(listing.shown.size() + (listing.hasMore ? 1 : 0));
@@ -77,7 +102,7 @@ SearchResultList ClipboardSearchProvider::makeResults(const Listing& listing) {
         results.append(
             std::make_shared<ClipboardEntryResult>(listing.entries.at(shown.index), shown.title));
     if (listing.hasMore)
-        results.append(std::make_shared<ClipboardLoadMoreResult>());
+        results.append(std::make_shared<LoadMoreResult>(loadMoreRow()));
     return results;
 }
 
@@ -151,7 +176,7 @@ QCoro::Task<SearchResultList> ClipboardSearchProvider::search(SearchQuery query)
         co_return SearchResultList{};
     co_await historyRead();
     co_return SearchResultList{
-        std::make_shared<ClipboardModeEntryResult>(m_mode, m_store.entries().size())};
+        std::make_shared<ModeEntryResult>(modeEntry(m_mode, m_store.entries().size()))};
 }
 
 QCoro::Task<> ClipboardSearchProvider::historyRead() const {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "Clipboard/History/ClipboardEntry.h"
+#include "Core/Search/LoadMoreResult.h"
+#include "Core/Search/ModeEntryResult.h"
 #include "Core/Search/SearchProvider.h"
 
 #include <QLatin1String>
@@ -44,6 +46,17 @@ public:
     /// the placeholder "Search clipboard…", owned by this provider, no key
     /// bindings, one line.
     static LauncherMode makeMode();
+
+    /// The root row "Clipboard History" entering `mode`, matched by "N items"
+    /// ("1 items" too, "Empty" for none) over a history of `entryCount`
+    /// entries; it carries the no-op "orv.clipboard.noop" and is drawn by
+    /// the kit's row under `entryRendererKey`, with the hint "Press Tab to
+    /// browse pasted text, files, and images".
+    static ModeEntry modeEntry(LauncherMode mode, qsizetype entryCount);
+    /// The last row of the empty-query listing while older entries are left
+    /// out: "Loading more…" runs "orv.clipboard.loadMore" ("Load More"),
+    /// drawn as "Scroll to load more…" under `loadMoreRendererKey`.
+    static LoadMore loadMoreRow();
 
     /// The mode the root row enters.
     const LauncherMode& mode() const { return m_mode; }

@@ -38,6 +38,10 @@ QVariantMap SearchResult::details() const {
     return {};
 }
 
+QVariant SearchResult::rowData() const {
+    return {};
+}
+
 QString SearchResult::usageKey() const {
     return id();
 }

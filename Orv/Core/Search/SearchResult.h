@@ -88,6 +88,10 @@ public:
     /// (for example a calculator's value); empty by default.
     virtual QVariantMap details() const;
 
+    /// The typed value its renderer draws from (a gadget such as
+    /// `ModeEntryRowData`); none by default.
+    virtual QVariant rowData() const;
+
     /// The relevance of the result for `query`; 0 or less drops it from a
     /// root search with a non-blank query. Most types use
     /// `titleAndSubtitleScore`.

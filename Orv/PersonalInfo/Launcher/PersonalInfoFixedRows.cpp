@@ -5,15 +5,19 @@ using namespace Qt::StringLiterals;
 
 namespace Orv {
 
-ModeEntryResult::ModeEntryResult(FixedRowTexts texts, LauncherMode mode)
-    : PersonalInfoRowResult(std::move(texts.id), std::move(texts.title), std::move(texts.subtitle),
-                            std::move(texts.icon))
-    , m_typeName(std::move(texts.typeName))
-    , m_command(std::move(texts.command))
-    , m_mode(std::move(mode)) {}
-
-QString ModeEntryResult::primaryActionTitle() const {
-    return u"Enter Mode"_s;
+ModeEntry fixedModeEntry(QString id, QString title, QString subtitle, ResultIcon icon,
+                         CommandID noop, LauncherMode mode) {
+    ModeEntryRowData row{.title = title, .hint = subtitle};
+    return {
+        .id = std::move(id),
+        .title = std::move(title),
+        .subtitle = std::move(subtitle),
+        .icon = std::move(icon),
+        .invocation = {std::move(noop), std::nullopt},
+        .mode = std::move(mode),
+        .rendererKey = std::nullopt,
+        .row = std::move(row),
+    };
 }
 
 AccessRequestResult::AccessRequestResult(FixedRowTexts texts, Behaviour behaviour)

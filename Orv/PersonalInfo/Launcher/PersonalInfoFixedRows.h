@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Search/ModeEntryResult.h"
 #include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 
 namespace Orv {
@@ -17,22 +18,10 @@ struct FixedRowTexts {
     CommandID command;
 };
 
-/// A row at the root that enters its feature's mode on Return or Tab; its
-/// command is the feature's no-op, never run.
-class ModeEntryResult final : public PersonalInfoRowResult {
-public:
-    ModeEntryResult(FixedRowTexts texts, LauncherMode mode);
-    QString typeName() const override { return m_typeName; }
-    CommandInvocation primaryInvocation() const override { return {m_command, std::nullopt}; }
-    /// "Enter Mode".
-    QString primaryActionTitle() const override;
-    std::optional<LauncherMode> mode() const override { return m_mode; }
-
-private:
-    QString m_typeName;
-    CommandID m_command;
-    LauncherMode m_mode;
-};
+/// The row at the root that enters a feature's mode on Return or Tab, drawn
+/// by the default row; `noop` is the feature's no-op command, never run.
+ModeEntry fixedModeEntry(QString id, QString title, QString subtitle, ResultIcon icon,
+                         CommandID noop, LauncherMode mode);
 
 /// The row that asks for access to the calendars, reminders or contacts.
 /// Whether it keeps the panel up and takes the selection is the feature's.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings/Mode/SettingsProvider.h"
 
-#include "Settings/Mode/SettingsModeEntryResult.h"
 #include "Settings/Mode/SettingsPanelResult.h"
 #include "Settings/Panel/SettingsContext.h"
 
@@ -26,6 +25,20 @@ LauncherMode SettingsProvider::makeMode() {
     return mode;
 }
 
+ModeEntry SettingsProvider::modeEntry(LauncherMode mode) {
+    const QString subtitle = u"Configure Orv — hotkeys, permissions, themes"_s;
+    return {
+        .id = u"orv.settings.entry"_s,
+        .title = u"Settings"_s,
+        .subtitle = subtitle,
+        .icon = ResultIcon::systemSymbol(u"gearshape.fill"_s),
+        .invocation = {CommandID(u"orv.settings.open"_s), std::nullopt},
+        .mode = std::move(mode),
+        .rendererKey = QString(entryRendererKey),
+        .row = {.title = u"Settings"_s, .hint = subtitle},
+    };
+}
+
 QString SettingsProvider::id() const {
     return providerID;
 }
@@ -40,7 +53,7 @@ QCoro::Task<SearchResultList> SettingsProvider::search(SearchQuery query) {
     const QString typed = query.raw().trimmed().toLower();
     if (typed.isEmpty() || !u"settings"_s.startsWith(typed))
         co_return SearchResultList{};
-    co_return SearchResultList{std::make_shared<SettingsModeEntryResult>(m_mode)};
+    co_return SearchResultList{std::make_shared<ModeEntryResult>(modeEntry(m_mode))};
 }
 
 } // namespace Orv

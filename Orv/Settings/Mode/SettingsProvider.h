@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Search/ModeEntryResult.h"
 #include "Core/Search/SearchProvider.h"
 
 #include <QLatin1String>
@@ -33,6 +34,11 @@ public:
     /// line.
     static LauncherMode makeMode();
 
+    /// The root row "Settings" entering `mode`, matched by "Configure Orv —
+    /// hotkeys, permissions, themes", carrying "orv.settings.open" (never
+    /// run from it) and drawn by the kit's row under `entryRendererKey`.
+    static ModeEntry modeEntry(LauncherMode mode);
+
     /// The mode the root row enters and the main menu opens.
     const LauncherMode& mode() const { return m_mode; }
     /// What the panel row hands the settings panel.
@@ -43,7 +49,7 @@ public:
     /// 40.
     int priority() const override;
     /// Inside the Settings mode: one `SettingsPanelResult`. Elsewhere: one
-    /// `SettingsModeEntryResult` when the text, trimmed and lower-cased, is
+    /// `modeEntry` when the text, trimmed and lower-cased, is
     /// not empty and "settings" begins with it; else nothing. Answers at once.
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
 

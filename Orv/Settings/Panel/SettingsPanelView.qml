@@ -20,7 +20,7 @@ Item {
     required property bool selected
 
     readonly property SettingsContext context: !!panel.result
-                                               && panel.result.kindName === "SettingsPanelResult"
+                                               && panel.result.rendererKey === "orvSettingsPanel"
                                                && !!panel.result.details
                                                && !!panel.result.details.context
                                                ? panel.result.details.context : null

@@ -22,7 +22,7 @@ Control {
     required property bool selected
 
     readonly property FocusGlassControls controls: !!row.result
-                                                   && row.result.kindName === "FocusGlassControlsResult"
+                                                   && row.result.rendererKey === "orvFocusGlassControls"
                                                    && !!row.result.details
                                                    && !!row.result.details.controls
                                                    ? row.result.details.controls : null

@@ -300,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(renderers.value(u"agentTimeline"_s),
                  QUrl(u"qrc:/qt/qml/Orv/AgentMode/AgentTimelineView.qml"_s));
         QCOMPARE(renderers.value(u"agentModeEntry"_s),
-                 QUrl(u"qrc:/qt/qml/Orv/AgentMode/AgentModeEntryRow.qml"_s));
+                 QUrl(u"qrc:/qt/qml/Orv/ViewKit/ModeEntryRow.qml"_s));
         QCOMPARE(renderers.value(u"agentSessionRow"_s),
                  QUrl(u"qrc:/qt/qml/Orv/AgentMode/AgentSessionRow.qml"_s));
     }

@@ -4,8 +4,7 @@
 #include "AgentMode/Results/ActiveSessionResult.h"
 #include "AgentMode/Results/AgentListEntryResult.h"
 #include "AgentMode/Results/AgentListItemResult.h"
-#include "AgentMode/Results/AgentModeEntryResult.h"
-#include "AgentMode/Results/LoadMoreHistoryResult.h"
+#include "AgentMode/Results/AgentResultBuilders.h"
 #include "AgentMode/Results/RecentConversationsResult.h"
 #include "AgentMode/Results/SessionHistoryResult.h"
 #include "AgentModeFixture.h"
@@ -126,7 +125,7 @@ private Q_SLOTS:
                            u"keeps open yes"_s,
                            u"by usage yes"_s};
         QTest::newRow("load more")
-            << ResultPointer(std::make_shared<Orv::LoadMoreHistoryResult>(25, 20))
+            << ResultPointer(std::make_shared<Orv::LoadMoreResult>(Orv::historyLoadMore(25, 20)))
             << QStringList{u"id orv.agent.history.loadMore"_s,
                            u"title Load 20 more"_s,
                            u"subtitle 25 older conversations"_s,
@@ -181,7 +180,8 @@ private Q_SLOTS:
                            u"keeps open no"_s,
                            u"by usage yes"_s};
         QTest::newRow("agent mode entry")
-            << ResultPointer(std::make_shared<Orv::AgentModeEntryResult>(Agent::codex(), codexMode))
+            << ResultPointer(std::make_shared<Orv::ModeEntryResult>(
+                   Orv::agentModeEntry(Agent::codex(), codexMode)))
             << QStringList{u"id orv.agent.entry.orv.agent.codex"_s,
                            u"title Codex"_s,
                            u"subtitle Codex · Press Tab to enter Codex mode"_s,

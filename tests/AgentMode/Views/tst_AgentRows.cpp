@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentMode/Results/ActiveSessionResult.h"
-#include "AgentMode/Results/AgentModeEntryResult.h"
+#include "AgentMode/Results/AgentResultBuilders.h"
 #include "AgentMode/Results/SessionHistoryResult.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
@@ -24,7 +24,7 @@ using Orv::Testing::shownText;
 namespace {
 
 // The addresses the agent mode registers its two row renderers under.
-const QUrl entryRowUrl(u"qrc:/qt/qml/Orv/AgentMode/AgentModeEntryRow.qml"_s);
+const QUrl entryRowUrl(u"qrc:/qt/qml/Orv/ViewKit/ModeEntryRow.qml"_s);
 const QUrl sessionRowUrl(u"qrc:/qt/qml/Orv/AgentMode/AgentSessionRow.qml"_s);
 
 const QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(12, 0), Qt::UTC);
@@ -41,7 +41,8 @@ Agent agentOf(Agent::Runtime runtime, const QString& name, const ResultIcon& ico
 
 // A result as the result list hands it to a renderer (its `result` role).
 QVariantMap shown(const SearchResult& result) {
-    return {{u"kindName"_s, result.typeName()},
+    return {{u"rendererKey"_s, result.rendererKey().value_or(QString())},
+            {u"rowData"_s, result.rowData()},
             {u"title"_s, result.title()},
             {u"subtitle"_s, result.subtitle().value_or(QString())},
             {u"icon"_s, QVariant::fromValue(result.icon())},
@@ -49,7 +50,7 @@ QVariantMap shown(const SearchResult& result) {
 }
 
 QVariantMap entryOf(const Agent& agent) {
-    return shown(AgentModeEntryResult(agent, LauncherMode{}));
+    return shown(ModeEntryResult(agentModeEntry(agent, LauncherMode{})));
 }
 
 QVariantMap sessionOf(const QString& firstPrompt, qint64 turnCount, qint64 minutesAgo = 5) {
@@ -94,8 +95,8 @@ private Q_SLOTS:
         QVERIFY2(
             load(view, entryRowUrl, entryOf(agentOf(Agent::Runtime::Claude, u"Claude"_s, icon))),
             qPrintable(view.errors()));
-        QQuickItem* drawnSymbol = view.find(u"orv.agent.entryRow.symbol"_s);
-        QQuickItem* asset = view.find(u"orv.agent.entryRow.asset"_s);
+        QQuickItem* drawnSymbol = view.find(u"orv.modeEntryRow.symbol"_s);
+        QQuickItem* asset = view.find(u"orv.modeEntryRow.asset"_s);
         QCOMPARE(drawnSymbol->isVisible(), !symbol.isEmpty());
         QCOMPARE(asset->isVisible(), symbol.isEmpty());
         if (!symbol.isEmpty()) {
@@ -118,9 +119,9 @@ private Q_SLOTS:
                       entryOf(agentOf(Agent::Runtime::Claude, u"Claude"_s,
                                       ResultIcon::asset(u"Gone"_s)))),
                  qPrintable(view.errors()));
-        QQuickItem* asset = view.find(u"orv.agent.entryRow.asset"_s);
+        QQuickItem* asset = view.find(u"orv.modeEntryRow.asset"_s);
         QTRY_COMPARE(asset->property("status").toInt(), 3); // Image.Error
-        QVERIFY(!view.find(u"orv.agent.entryRow.symbol"_s)->isVisible());
+        QVERIFY(!view.find(u"orv.modeEntryRow.symbol"_s)->isVisible());
     }
 
     // The name, the runtime's hint and the "Tab" badge; the accent at a
@@ -142,18 +143,18 @@ private Q_SLOTS:
         QFETCH(QString, hint);
         QmlViewFixture view;
         QVERIFY2(load(view, entryRowUrl, entryOf(agent)), qPrintable(view.errors()));
-        QCOMPARE(shownText(view.find(u"orv.agent.entryRow.name"_s)), agent.displayName);
-        QCOMPARE(shownText(view.find(u"orv.agent.entryRow.hint"_s)), hint);
-        QQuickItem* badge = view.find(u"orv.agent.entryRow.tab"_s);
+        QCOMPARE(shownText(view.find(u"orv.modeEntryRow.title"_s)), agent.displayName);
+        QCOMPARE(shownText(view.find(u"orv.modeEntryRow.hint"_s)), hint);
+        QQuickItem* badge = view.find(u"orv.modeEntryRow.tab"_s);
         QVERIFY(badge->isVisible());
-        QCOMPARE(shownText(view.find(u"orv.agent.entryRow.tab.label"_s)), u"Tab"_s);
+        QCOMPARE(shownText(view.find(u"orv.modeEntryRow.tab.label"_s)), u"Tab"_s);
         // At the row's end, inside its padding.
         QCOMPARE(badge->mapToItem(view.root(), QPointF(badge->width(), 0)).x(),
                  view.root()->width() - 10);
-        for (const QString& text : {u"orv.agent.entryRow.name"_s, u"orv.agent.entryRow.hint"_s})
+        for (const QString& text : {u"orv.modeEntryRow.title"_s, u"orv.modeEntryRow.hint"_s})
             QCOMPARE(view.find(text)->property("textFormat").toInt(), int(Qt::PlainText));
 
-        QQuickItem* fill = view.find(u"orv.agent.entryRow.background"_s);
+        QQuickItem* fill = view.find(u"orv.modeEntryRow.background"_s);
         QCOMPARE(fill->property("color").value<QColor>().alpha(), 0);
         view.root()->setProperty("selected", true);
         const auto selected = fill->property("color").value<QColor>();
@@ -285,7 +286,7 @@ private Q_SLOTS:
                            "implicitWidth: 560; implicitHeight: rows.implicitHeight + 16\n"
                            "Column { id: rows; x: 8; y: 8; width: sheet.width - 16; spacing: 2\n"
                            "Repeater { model: sheet.entries\n"
-                           "AgentModeEntryRow { required property var modelData\n"
+                           "ModeEntryRow { required property var modelData\n"
                            "width: rows.width; result: modelData.result;"
                            " selected: modelData.selected } }\n"
                            "Item { width: 1; height: 10 }\n"

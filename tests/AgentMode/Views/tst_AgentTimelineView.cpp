@@ -34,7 +34,7 @@ Agent helperAgent() {
 }
 
 QVariantMap activeResult(AgentSession* session) {
-    return {{u"kindName"_s, u"ActiveSessionResult"_s},
+    return {{u"rendererKey"_s, u"agentTimeline"_s},
             {u"details"_s, QVariantMap{{u"session"_s, QVariant::fromValue<QObject*>(session)}}}};
 }
 
@@ -63,7 +63,7 @@ private Q_SLOTS:
         FakeClock clock;
         QmlViewFixture view;
         install(view, clock);
-        QVERIFY2(load(view, QVariantMap{{u"kindName"_s, u"AgentModeEntryResult"_s}}),
+        QVERIFY2(load(view, QVariantMap{{u"rendererKey"_s, u"agentModeEntry"_s}}),
                  qPrintable(view.errors()));
         QCOMPARE(view.root()->implicitHeight(), 0.0);
         QVERIFY(!view.root()->isVisible());

@@ -8,8 +8,6 @@
 #include "Clipboard/Rows/ClipboardRowValues.h"
 #include "Clipboard/Rows/ClipboardViewServices.h"
 #include "Clipboard/Search/ClipboardEntryResult.h"
-#include "Clipboard/Search/ClipboardLoadMoreResult.h"
-#include "Clipboard/Search/ClipboardModeEntryResult.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "LauncherViews/LauncherSearch.h"
 #include "LauncherViews/ResultListModel.h"
@@ -80,10 +78,11 @@ Rectangle {
                 width: column.width
                 Component.onCompleted: {
                     const key = modelData.rendererKey
-                    const file = key === "orvClipboardEntry" ? "ClipboardModeEntryRow.qml"
-                               : key === "orvClipboardLoadMore" ? "ClipboardLoadMoreRow.qml"
-                               : "ClipboardRow.qml"
-                    setSource("qrc:/qt/qml/Orv/Clipboard/" + file,
+                    const url = key === "orvClipboardEntry" ? "qrc:/qt/qml/Orv/ViewKit/ModeEntryRow.qml"
+                              : key === "orvClipboardLoadMore"
+                                ? "qrc:/qt/qml/Orv/Clipboard/ClipboardLoadMoreRow.qml"
+                                : "qrc:/qt/qml/Orv/Clipboard/ClipboardRow.qml"
+                    setSource(url,
                               { result: modelData, selected: index === sheet.selectedIndex })
                 }
             }
@@ -179,7 +178,7 @@ struct RowsFixture : SearchHarness {
 
     // The list's rows drawn by each clipboard renderer.
     int entryRows() const { return visibleCount(u"orv.clipboard.row"_s); }
-    int loadMoreRows() const { return visibleCount(u"orv.clipboard.loadMore"_s); }
+    int loadMoreRows() const { return visibleCount(u"orv.loadMoreRow"_s); }
     int visibleCount(const QString& name) const {
         const QList<QQuickItem*> items = view->findAll(name);
         return int(std::count_if(items.begin(), items.end(),
@@ -378,9 +377,9 @@ private Q_SLOTS:
     void otherResultsDrawNothing_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("name");
-        QTest::newRow("mode entry") << u"ClipboardModeEntryRow"_s << u"orv.clipboard.modeEntry"_s;
+        QTest::newRow("mode entry") << u"ModeEntryRow"_s << u"orv.modeEntryRow"_s;
         QTest::newRow("entry") << u"ClipboardRow"_s << u"orv.clipboard.row"_s;
-        QTest::newRow("load more") << u"ClipboardLoadMoreRow"_s << u"orv.clipboard.loadMore"_s;
+        QTest::newRow("load more") << u"ClipboardLoadMoreRow"_s << u"orv.loadMoreRow"_s;
     }
     void otherResultsDrawNothing() {
         QFETCH(QString, file);
@@ -388,9 +387,10 @@ private Q_SLOTS:
         RowFixture fixture;
         const QVariantMap other{{u"id"_s, u"calculator:1+1=2"_s},
                                 {u"title"_s, u"1+1 = 2"_s},
-                                {u"kindName"_s, u"CalculatorResult"_s},
+                                {u"rendererKey"_s, u"calculator"_s},
                                 {u"details"_s, QVariantMap{}}};
-        const QByteArray qml = "import Orv.Clipboard\n" + file.toUtf8() + " { width: 520 }";
+        const QByteArray qml =
+            "import Orv.Clipboard\nimport Orv.ViewKit\n" + file.toUtf8() + " { width: 520 }";
         QVERIFY2(fixture.view->load(qml, {{u"result"_s, other}, {u"selected"_s, true}}),
                  qPrintable(fixture.view->errors()));
         QQuickItem* row = fixture.view->find(name);
@@ -575,15 +575,18 @@ private Q_SLOTS:
         LauncherPalette* palette = LauncherPalette::of(fixture.view->engine());
         palette->setThemeID(theme);
         const QVariantList results{
-            resultMap(ClipboardModeEntryResult(ClipboardSearchProvider::makeMode(), 3)),
-            entryMap(textEntry(u"hello"_s, now)), resultMap(ClipboardLoadMoreResult())};
+            resultMap(ModeEntryResult(
+                ClipboardSearchProvider::modeEntry(ClipboardSearchProvider::makeMode(), 3))),
+            entryMap(textEntry(u"hello"_s, now)),
+            resultMap(LoadMoreResult(ClipboardSearchProvider::loadMoreRow()))};
         // Each row selected in turn, or none.
         for (int index = 0; index < results.size(); ++index) {
             QVERIFY2(fixture.view->load(rowsSheet, {{u"results"_s, results},
                                                     {u"selectedIndex"_s, selected ? index : -1}}),
                      qPrintable(fixture.view->errors()));
-            const QString names[] = {u"modeEntry"_s, u"row"_s, u"loadMore"_s};
-            QQuickItem* background = fixture.item(names[index] + u".background"_s);
+            const QString names[] = {u"orv.modeEntryRow"_s, u"orv.clipboard.row"_s,
+                                     u"orv.loadMoreRow"_s};
+            QQuickItem* background = fixture.view->find(names[index] + u".background"_s);
             QCOMPARE(background->property("radius").toDouble(), 6.0);
             if (!selected) {
                 QCOMPARE(qAlpha(colorOf(background)), 0);
@@ -604,28 +607,29 @@ private Q_SLOTS:
     void fixedTexts() {
         RowFixture fixture;
         const QVariantList results{
-            resultMap(ClipboardModeEntryResult(ClipboardSearchProvider::makeMode(), 0)),
-            resultMap(ClipboardLoadMoreResult())};
+            resultMap(ModeEntryResult(
+                ClipboardSearchProvider::modeEntry(ClipboardSearchProvider::makeMode(), 0))),
+            resultMap(LoadMoreResult(ClipboardSearchProvider::loadMoreRow()))};
         QVERIFY2(fixture.view->load(rowsSheet, {{u"results"_s, results}}),
                  qPrintable(fixture.view->errors()));
         const auto text = [&](const QString& name) {
-            return fixture.item(name)->property("text").toString();
+            return fixture.view->find(name)->property("text").toString();
         };
         const auto symbol = [&](const QString& name) {
-            return fixture.item(name)->property("name").toString();
+            return fixture.view->find(name)->property("name").toString();
         };
-        QCOMPARE(text(u"modeEntry.title"_s), u"Clipboard History"_s);
-        QCOMPARE(text(u"modeEntry.subtitle"_s),
+        QCOMPARE(text(u"orv.modeEntryRow.title"_s), u"Clipboard History"_s);
+        QCOMPARE(text(u"orv.modeEntryRow.hint"_s),
                  u"Press Tab to browse pasted text, files, and images"_s);
-        QCOMPARE(text(u"modeEntry.hint.label"_s), u"Tab"_s);
-        QCOMPARE(symbol(u"modeEntry.icon"_s), u"doc.on.clipboard.fill"_s);
-        QCOMPARE(fixture.item(u"modeEntry.icon"_s)->width(), 18.0);
-        QCOMPARE(text(u"loadMore.label"_s), u"Scroll to load more…"_s);
-        QCOMPARE(symbol(u"loadMore.icon"_s), u"arrow.down.circle"_s);
+        QCOMPARE(text(u"orv.modeEntryRow.tab.label"_s), u"Tab"_s);
+        QCOMPARE(symbol(u"orv.modeEntryRow.symbol"_s), u"doc.on.clipboard.fill"_s);
+        QCOMPARE(fixture.view->find(u"orv.modeEntryRow.symbol"_s)->width(), 18.0);
+        QCOMPARE(text(u"orv.loadMoreRow.label"_s), u"Scroll to load more…"_s);
+        QCOMPARE(symbol(u"orv.loadMoreRow.icon"_s), u"arrow.down.circle"_s);
         // The load-more row's line is centred in the row.
-        QQuickItem* row = fixture.item(u"loadMore"_s);
-        QQuickItem* icon = fixture.item(u"loadMore.icon"_s);
-        QQuickItem* label = fixture.item(u"loadMore.label"_s);
+        QQuickItem* row = fixture.view->find(u"orv.loadMoreRow"_s);
+        QQuickItem* icon = fixture.view->find(u"orv.loadMoreRow.icon"_s);
+        QQuickItem* label = fixture.view->find(u"orv.loadMoreRow.label"_s);
         const qreal left = icon->mapToItem(row, QPointF(0, 0)).x();
         const qreal right = label->mapToItem(row, QPointF(label->width(), 0)).x();
         QVERIFY(qAbs((left + right) / 2 - row->width() / 2) <= 1);
@@ -674,7 +678,7 @@ private Q_SLOTS:
         QVariantList results;
         for (const ClipboardEntry& entry : fixture.store.entries())
             results.append(entryMap(entry));
-        results.append(resultMap(ClipboardLoadMoreResult()));
+        results.append(resultMap(LoadMoreResult(ClipboardSearchProvider::loadMoreRow())));
 
         LauncherPalette* palette = LauncherPalette::of(fixture.view->engine());
         palette->setThemeID(theme);
@@ -690,8 +694,8 @@ private Q_SLOTS:
         QTRY_VERIFY(fileIconShown());
         QVERIFY(!fixture.view->saveScreenshot(u"clipboard-mode-"_s + theme).isEmpty());
 
-        const QVariantList root{
-            resultMap(ClipboardModeEntryResult(ClipboardSearchProvider::makeMode(), 0))};
+        const QVariantList root{resultMap(ModeEntryResult(
+            ClipboardSearchProvider::modeEntry(ClipboardSearchProvider::makeMode(), 0)))};
         QVERIFY2(fixture.view->load(rowsSheet, {{u"results"_s, root}, {u"selectedIndex"_s, 0}}),
                  qPrintable(fixture.view->errors()));
         QVERIFY(!fixture.view->saveScreenshot(u"clipboard-entry-"_s + theme).isEmpty());

@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(rows[0]->subtitle(), u"Browse incomplete reminders"_s);
         QCOMPARE(rows[0]->mode(), m_provider->mode());
         QCOMPARE(rows[0]->primaryInvocation().id.value, u"orv.reminders.noop"_s);
-        QCOMPARE(rows[0]->typeName(), u"RemindersModeEntryResult"_s);
+        QCOMPARE(rows[0]->typeName(), u"ModeEntryResult"_s);
         QCOMPARE(rows[1]->title(), u"Reminders"_s);
         QCOMPARE(rows[1]->subtitle(), u"Grant Orv access to your reminders to surface them here"_s);
         QCOMPARE(rows[1]->icon(), ResultIcon::tile(u"lock.fill"_s, TileTint::Orange));

@@ -9,7 +9,6 @@
 #include "Platform/fake/FakePermissionProbe.h"
 #include "SearchFakes.h"
 #include "Settings/Extensions/ExtensionSwitches.h"
-#include "Settings/Mode/SettingsModeEntryResult.h"
 #include "Settings/Mode/SettingsPanelResult.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
@@ -108,7 +107,7 @@ private Q_SLOTS:
         QVERIFY(!mode.multilineInput);
 
         const auto entry = installed.search(u"se"_s).value(0);
-        QCOMPARE(entry->typeName(), u"SettingsModeEntryResult"_s);
+        QCOMPARE(entry->typeName(), u"ModeEntryResult"_s);
         QCOMPARE(entry->title(), u"Settings"_s);
         QCOMPARE(entry->subtitle(), u"Configure Orv \u2014 hotkeys, permissions, themes"_s);
         QCOMPARE(entry->icon(), ResultIcon::systemSymbol(u"gearshape.fill"_s));
@@ -156,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(commands.listedCommands().size(), 1);
         const auto& renderers = installed.services.contributions.renderers();
         QCOMPARE(renderers.value(u"orvSettingsEntry"_s),
-                 QUrl(u"qrc:/qt/qml/Orv/Settings/SettingsModeEntryRow.qml"_s));
+                 QUrl(u"qrc:/qt/qml/Orv/ViewKit/ModeEntryRow.qml"_s));
         QCOMPARE(renderers.value(u"orvSettingsPanel"_s),
                  QUrl(u"qrc:/qt/qml/Orv/Settings/SettingsPanelView.qml"_s));
     }

@@ -278,16 +278,16 @@ private Q_SLOTS:
         drainEventLoop();
         // The settings provider is asked after the later tiers' delay.
         f.finishRootSearch();
-        QTRY_VERIFY(f.view->find(u"orv.settingsEntryRow"_s));
-        QQuickItem* row = f.view->find(u"orv.settingsEntryRow"_s);
+        QTRY_VERIFY(f.view->find(u"orv.modeEntryRow"_s));
+        QQuickItem* row = f.view->find(u"orv.modeEntryRow"_s);
         QVERIFY(row->isVisible());
-        QCOMPARE(f.view->find(u"orv.settingsEntryRow.title"_s)->property("text").toString(),
+        QCOMPARE(f.view->find(u"orv.modeEntryRow.title"_s)->property("text").toString(),
                  u"Settings"_s);
-        QCOMPARE(f.view->find(u"orv.settingsEntryRow.subtitle"_s)->property("text").toString(),
+        QCOMPARE(f.view->find(u"orv.modeEntryRow.hint"_s)->property("text").toString(),
                  u"Configure Orv \u2014 hotkeys, permissions, themes"_s);
-        QCOMPARE(f.view->find(u"orv.settingsEntryRow.hint.label"_s)->property("text").toString(),
+        QCOMPARE(f.view->find(u"orv.modeEntryRow.tab.label"_s)->property("text").toString(),
                  u"Tab"_s);
-        QCOMPARE(f.view->find(u"orv.settingsEntryRow.icon"_s)->property("name").toString(),
+        QCOMPARE(f.view->find(u"orv.modeEntryRow.symbol"_s)->property("name").toString(),
                  u"gearshape.fill"_s);
 
         f.key(Qt::Key_Tab);
@@ -301,7 +301,7 @@ private Q_SLOTS:
     void bothRenderersDrawNothingForAnotherResult_data() {
         QTest::addColumn<QString>("component");
         QTest::addColumn<QString>("objectName");
-        QTest::newRow("entry") << u"SettingsModeEntryRow"_s << u"orv.settingsEntryRow"_s;
+        QTest::newRow("entry") << u"ModeEntryRow"_s << u"orv.modeEntryRow"_s;
         QTest::newRow("panel") << u"SettingsPanelView"_s << u"orv.settingsPanel"_s;
     }
     void bothRenderersDrawNothingForAnotherResult() {
@@ -310,11 +310,12 @@ private Q_SLOTS:
         Fixture f;
         const QVariantMap other{{u"id"_s, u"orv.settings.panel"_s},
                                 {u"title"_s, u"Settings"_s},
-                                {u"kindName"_s, u"FixedResult"_s},
+                                {u"rendererKey"_s, u"calculator"_s},
                                 {u"details"_s, QVariantMap{}}};
-        QVERIFY2(f.view->load("import Orv.Settings\n" + component.toUtf8() + " {}",
-                              {{u"result"_s, other}, {u"selected"_s, true}}, QSize(600, 400)),
-                 qPrintable(f.view->errors()));
+        QVERIFY2(
+            f.view->load("import Orv.Settings\nimport Orv.ViewKit\n" + component.toUtf8() + " {}",
+                         {{u"result"_s, other}, {u"selected"_s, true}}, QSize(600, 400)),
+            qPrintable(f.view->errors()));
         QQuickItem* item = f.view->find(objectName);
         QCOMPARE(item->implicitHeight(), 0.0);
         QCOMPARE(item->implicitWidth(), 0.0);

@@ -59,7 +59,7 @@ Rectangle {
 QVariantMap rowValues(const SearchResult& result) {
     return {{u"id"_s, result.id()},
             {u"title"_s, result.title()},
-            {u"kindName"_s, result.typeName()},
+            {u"rendererKey"_s, result.rendererKey().value_or(QString())},
             {u"details"_s, result.details()}};
 }
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
     void otherResultsDrawNothing() {
         const QVariantMap other{{u"id"_s, u"orv.focus.setting.dim"_s},
                                 {u"title"_s, u"Dim 30%"_s},
-                                {u"kindName"_s, u"FocusSettingResult"_s},
+                                {u"rendererKey"_s, QString()},
                                 {u"details"_s, QVariantMap{}}};
         QVERIFY2(m_view->load(rowSheet, {{u"result"_s, other}, {u"selected"_s, true}}),
                  qPrintable(m_view->errors()));

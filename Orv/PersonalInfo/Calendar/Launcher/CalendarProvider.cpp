@@ -4,7 +4,6 @@
 #include "PersonalInfo/Calendar/Launcher/CalendarAgendaStateResult.h"
 #include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Launcher/JoinNextMeetingResult.h"
-#include "PersonalInfo/Calendar/Launcher/LoadMoreEventsResult.h"
 #include "PersonalInfo/Calendar/Launcher/NoUpcomingMeetingResult.h"
 #include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 
@@ -49,6 +48,19 @@ QCoro::Task<> CalendarProvider::didExitMode(LauncherMode) {
     co_return;
 }
 
+LoadMore CalendarProvider::eventsLoadMore(int nextWindowDays) {
+    return {
+        .id = u"orv.calendar.loadMore"_s,
+        .title = u"Show more events…"_s,
+        .subtitle = u"Load the next 7 days into the agenda"_s,
+        .icon = ResultIcon::tile(u"calendar.badge.plus"_s, TileTint::Red),
+        .invocation = {"orv.calendar.loadMore", AnyCommandArgument(nextWindowDays)},
+        .actionTitle = u"Load More"_s,
+        .rendererKey = std::nullopt,
+        .row = {},
+    };
+}
+
 QCoro::Task<SearchResultList> CalendarProvider::rootResults(QString query) {
     SearchResultList results;
     if (query.isEmpty())
@@ -56,11 +68,9 @@ QCoro::Task<SearchResultList> CalendarProvider::rootResults(QString query) {
     const bool entry = std::ranges::any_of(
         calendarEntryWords, [&](const QString& word) { return word.startsWith(query); });
     if (entry)
-        results.append(std::make_shared<ModeEntryResult>(
-            FixedRowTexts{u"CalendarModeEntryResult"_s, u"orv.calendar.entry"_s, u"Calendar"_s,
-                          u"Browse today's events and join meetings"_s,
-                          ResultIcon::tile(u"calendar"_s, TileTint::Red), "orv.calendar.noop"},
-            mode()));
+        results.append(std::make_shared<ModeEntryResult>(fixedModeEntry(
+            u"orv.calendar.entry"_s, u"Calendar"_s, u"Browse today's events and join meetings"_s,
+            ResultIcon::tile(u"calendar"_s, TileTint::Red), "orv.calendar.noop", mode())));
     const bool join = std::ranges::any_of(joinMeetingWords, [&](const QString& word) {
         return query.startsWith(word) || word.startsWith(query);
     });
@@ -107,7 +117,7 @@ QCoro::Task<SearchResultList> CalendarProvider::agendaResults(QString typed) {
     for (CalendarEventSnapshot& event : events)
         results.append(std::make_shared<EventResult>(std::move(event)));
     if (filter.isEmpty())
-        results.append(std::make_shared<LoadMoreEventsResult>(nextWindowDays));
+        results.append(std::make_shared<LoadMoreResult>(eventsLoadMore(nextWindowDays)));
     co_return results;
 }
 

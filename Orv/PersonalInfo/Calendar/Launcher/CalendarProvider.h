@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Search/LoadMoreResult.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
 #include "PersonalInfo/Launcher/PersonalInfoProvider.h"
 
@@ -28,6 +29,10 @@ public:
     static const QStringList calendarEntryWords;
     /// Texts a query fits (either begins the other) for the join row.
     static const QStringList joinMeetingWords;
+
+    /// "Show more events…" under the agenda: runs "orv.calendar.loadMore"
+    /// with `nextWindowDays` (an int); a default row.
+    static LoadMore eventsLoadMore(int nextWindowDays);
 
     /// Reads `store` through its own calendar service; `store` and `clock`
     /// must outlive the provider.

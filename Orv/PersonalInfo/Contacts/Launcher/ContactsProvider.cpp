@@ -55,10 +55,9 @@ QCoro::Task<SearchResultList> ContactsProvider::rootResults(QString raw) {
     const bool access = hasAccess();
     if (entry) {
         results.append(std::make_shared<ModeEntryResult>(
-            FixedRowTexts{u"ContactsModeEntryResult"_s, u"orv.contacts.entry"_s, u"Contacts"_s,
-                          u"Search people, email them, call them, or copy details"_s, mode().icon,
-                          "orv.contacts.noop"},
-            mode()));
+            fixedModeEntry(u"orv.contacts.entry"_s, u"Contacts"_s,
+                           u"Search people, email them, call them, or copy details"_s, mode().icon,
+                           "orv.contacts.noop", mode())));
         if (!access)
             results.append(accessRow());
     }

@@ -64,10 +64,9 @@ QCoro::Task<SearchResultList> RemindersProvider::rootResults(QString raw) {
     const bool rootWord = std::ranges::any_of(
         rootWords, [&](const QString& word) { return word.startsWith(folded); });
     if (rootWord) {
-        results.append(std::make_shared<ModeEntryResult>(
-            FixedRowTexts{u"RemindersModeEntryResult"_s, u"orv.reminders.entry"_s, u"Reminders"_s,
-                          u"Browse incomplete reminders"_s, mode().icon, "orv.reminders.noop"},
-            mode()));
+        results.append(std::make_shared<ModeEntryResult>(fixedModeEntry(
+            u"orv.reminders.entry"_s, u"Reminders"_s, u"Browse incomplete reminders"_s, mode().icon,
+            "orv.reminders.noop", mode())));
     }
     // Offered with or without access: run without it, the add fails and says
     // so, and the access row under it tells where a list comes from.

@@ -4,29 +4,29 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Orv.ViewKit
 
-// The root row that offers an agent's mode (the "agentModeEntry" renderer):
-// the agent's icon and name, its runtime with the hint that Tab enters the
-// mode, and a "Tab" badge. It reads the result's icon and its details
-// `agentName` and `runtimeName`, never its title or subtitle. Any other
-// result draws nothing. The list handles clicks, keys and accessibility.
+// The root row that leads into a feature's mode: the result's icon, the
+// texts of its `modeEntryRowData` (the mode's name over what it holds or how
+// to enter it) and a "Tab" badge (a label only: Tab or Return enters the
+// mode). Each feature registers it under its own renderer key; a result
+// without that row data draws nothing. The list handles clicks and keys.
 Control {
     id: row
 
+    // The common result values and `rowData`.
     required property var result
+    // Whether this is the result list's selected row.
     required property bool selected
 
-    readonly property bool showsEntry: !!row.result
-                                       && row.result.kindName === "AgentModeEntryResult"
-    readonly property string agentName: showsEntry && row.result.details
-                                        ? (row.result.details.agentName ?? "") : ""
-    readonly property string runtimeName: showsEntry && row.result.details
-                                          ? (row.result.details.runtimeName ?? "") : ""
-    // "systemSymbol" and "asset" draw the agent's own icon; every other kind
-    // (a file, an application, a tile, none) draws "sparkles".
+    readonly property bool showsEntry: !!row.result && !!row.result.rowData
+                                       && row.result.rowData.kind === "modeEntry"
+    readonly property string title: showsEntry ? row.result.rowData.title : ""
+    readonly property string hint: showsEntry ? row.result.rowData.hint : ""
+    // "systemSymbol" draws that symbol and "asset" Orv's own image; every
+    // other kind (a file, an application, a tile, none) draws "sparkles".
     readonly property string iconKind: showsEntry && row.result.icon ? row.result.icon.kind : ""
     readonly property string iconName: showsEntry && row.result.icon ? row.result.icon.name : ""
 
-    objectName: "orv.agent.entryRow"
+    objectName: "orv.modeEntryRow"
     width: parent ? parent.width : implicitWidth
     leftPadding: 10
     rightPadding: 10
@@ -36,8 +36,12 @@ Control {
     implicitHeight: showsEntry ? implicitContentHeight + topPadding + bottomPadding : 0
     visible: showsEntry
 
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.title
+
+    // Only the fill marks the selection: the texts and icon keep their colours.
     background: Rectangle {
-        objectName: "orv.agent.entryRow.background"
+        objectName: "orv.modeEntryRow.background"
         radius: 6
         color: row.selected ? Qt.rgba(LauncherPalette.accent.r, LauncherPalette.accent.g,
                                       LauncherPalette.accent.b, 0.25)
@@ -53,7 +57,7 @@ Control {
             Layout.alignment: Qt.AlignVCenter
 
             SymbolIcon {
-                objectName: "orv.agent.entryRow.symbol"
+                objectName: "orv.modeEntryRow.symbol"
                 visible: row.iconKind !== "asset"
                 anchors.centerIn: parent
                 width: 18
@@ -63,7 +67,7 @@ Control {
                 color: LauncherPalette.secondaryText
             }
             Image {
-                objectName: "orv.agent.entryRow.asset"
+                objectName: "orv.modeEntryRow.asset"
                 visible: row.iconKind === "asset"
                 anchors.fill: parent
                 anchors.margins: 3
@@ -84,9 +88,9 @@ Control {
             spacing: 1
 
             Text {
-                objectName: "orv.agent.entryRow.name"
+                objectName: "orv.modeEntryRow.title"
                 Layout.fillWidth: true
-                text: row.agentName
+                text: row.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -96,10 +100,9 @@ Control {
             }
 
             Text {
-                objectName: "orv.agent.entryRow.hint"
+                objectName: "orv.modeEntryRow.hint"
                 Layout.fillWidth: true
-                text: qsTr("%1 · Press Tab to enter %2 mode").arg(row.runtimeName)
-                                                             .arg(row.agentName)
+                text: row.hint
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -109,7 +112,7 @@ Control {
         }
 
         KeyHintBadge {
-            objectName: "orv.agent.entryRow.tab"
+            objectName: "orv.modeEntryRow.tab"
             Layout.alignment: Qt.AlignVCenter
             text: qsTr("Tab")
         }
