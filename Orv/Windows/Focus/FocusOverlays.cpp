@@ -33,6 +33,12 @@ namespace Orv {
 
 namespace {
 
+// Qt's offscreen platform makes every window it maps the active one.
+bool mapsActivateWindows() {
+    static const bool offscreen = QGuiApplication::platformName() == u"offscreen";
+    return offscreen;
+}
+
 // A fade steps the window's opacity about once a frame.
 constexpr std::chrono::milliseconds fadeStep{16};
 
@@ -216,7 +222,10 @@ void FocusOverlays::makeReadyWindows() {
             // without waiting for the server, which may be busy painting.
             // One that fades in with a compositor is mapped as it starts: a
             // compositor would keep a screen-sized picture of a mapped one.
-            if (compositing || ready->isVisible())
+            // Nor on Qt's offscreen platform: it makes every window it maps
+            // the active one, so a parked overlay would take the keyboard
+            // from the panel, and there is no server to save a wait on.
+            if (compositing || ready->isVisible() || mapsActivateWindows())
                 continue;
             ready->park();
         } else {

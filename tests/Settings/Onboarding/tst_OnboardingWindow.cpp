@@ -428,10 +428,12 @@ private Q_SLOTS:
         for (int row = 0; row < statuses.size(); ++row)
             v.probe->setStatus(order.at(row), statuses.at(row));
         QVERIFY2(v.load(), qPrintable(v.fixture.errors()));
-        QCOMPARE(v.probe->totalProbeCount(), 7);
+        // Nothing is probed before a status is read.
+        QCOMPARE(v.probe->totalProbeCount(), 0);
         v.flow.advanceOnboardingStep();
         v.settle();
-        // The step probed all seven as it came on screen.
+        // As the step came on screen its rows' first read probed all seven,
+        // and the step's own re-check all seven again.
         QCOMPARE(v.probe->totalProbeCount(), 14);
         QCOMPARE(v.text(u"orv.onboarding.permissions.title"_s), u"Grant a few permissions"_s);
 

@@ -276,7 +276,7 @@ private Q_SLOTS:
                  u"this pane after you change them."_s);
     }
 
-    // Coming on screen probes all seven once; the header's Refresh and any
+    // Coming on screen probes all seven; the header's Refresh and any
     // row's re-check icon probe all seven again.
     void everyRecheckProbesAllSeven_data() {
         QTest::addColumn<QString>("button");
@@ -287,11 +287,13 @@ private Q_SLOTS:
     void everyRecheckProbesAllSeven() {
         QFETCH(QString, button);
         Fixture f;
-        const int atStart = f.probe->totalProbeCount();
+        QCOMPARE(f.probe->totalProbeCount(), 0);
         QVERIFY2(f.loadPermissions(), qPrintable(f.view->errors()));
-        QCOMPARE(f.probe->totalProbeCount(), atStart + 7);
+        // The rows' first read probes all seven, and the pane's own re-check
+        // as it comes on screen all seven again.
+        QCOMPARE(f.probe->totalProbeCount(), 14);
         f.click(button);
-        QCOMPARE(f.probe->totalProbeCount(), atStart + 14);
+        QCOMPARE(f.probe->totalProbeCount(), 21);
         for (const Permission permission : allPermissions)
             QCOMPARE(f.probe->probeCount(permission), 3);
     }
