@@ -27,13 +27,13 @@
 // beside this benchmark (an older build, to compare).
 #include "Platform/linux/X11KeyboardLayout.h"
 #include "Platform/linux/XcbReply.h"
+#include "ScratchHomeProcess.h"
 #include "X11TestClient.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -130,39 +130,12 @@ private:
     }
 };
 
-// The process of `program`, started in an empty home that keeps its files out
-// of the user's folders, off the machine's buses (as the x11 tests run it),
-// with settings that say the onboarding is done.
+// The process of `program`, started in an empty home with settings that say
+// the onboarding is done, and when it started.
 class StartedProgram {
 public:
-    explicit StartedProgram(const QString& program, const QStringList& arguments = {}) {
-        QDir().mkpath(m_home.filePath(QStringLiteral(".local/share/orv")));
-        QFile settings(m_home.filePath(QStringLiteral(".local/share/orv/settings.json")));
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write(R"({"onboardingCompleted": true})");
-        settings.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_started = Clock::now();
-        m_process.start(program, arguments);
-    }
-    ~StartedProgram() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
+    explicit StartedProgram(const QString& program, const QStringList& arguments = {})
+        : m_program(program, arguments, R"({"onboardingCompleted": true})") {}
 
     /// Milliseconds from the start to the last use of the processor before
     /// `quiet` passed without any, and the processor time used by then; none
@@ -191,20 +164,20 @@ public:
         while (!m_errors.contains(line)) {
             if (Clock::now() > deadline)
                 return std::nullopt;
-            m_process.waitForReadyRead(10);
-            m_errors += m_process.readAllStandardError();
+            m_program.process().waitForReadyRead(10);
+            m_errors += m_program.process().readAllStandardError();
         }
         return millisecondsSince(m_started);
     }
 
-    qint64 pid() const { return m_process.processId(); }
+    qint64 pid() const { return m_program.process().processId(); }
     ProcessUse use() const { return ProcessUse::of(pid()); }
 
 private:
-    QTemporaryDir m_home;
-    QProcess m_process;
+    // Before the program, which starts as it is made.
+    Clock::time_point m_started = Clock::now();
+    Orv::Bench::ScratchHomeProcess m_program;
     QByteArray m_errors;
-    Clock::time_point m_started;
 };
 
 // The process id that the window with the keyboard, or the nearest of its

@@ -17,20 +17,17 @@
 // ORV_BENCH_PROGRAM names another `orv` to measure in place of the one built
 // beside this benchmark (an older build, to compare).
 #include "Platform/linux/X11KeyboardLayout.h"
+#include "ScratchHomeProcess.h"
 #include "X11TestClient.h"
 #include "XtermCat.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -57,51 +54,31 @@ double millisecondsSince(Clock::time_point start) {
 // off the machine's buses, with the onboarding done and snippet expansion on.
 class ExpandingOrv {
 public:
-    ExpandingOrv() {
-        const QString program = qEnvironmentVariable("ORV_BENCH_PROGRAM");
-        QDir().mkpath(m_home.filePath(QStringLiteral(".local/share/orv")));
-        QFile settings(m_home.filePath(QStringLiteral(".local/share/orv/settings.json")));
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write(R"({"onboardingCompleted": true, "snippetExpansionEnabled": true})");
-        settings.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(program.isEmpty() ? QStringLiteral(ORV_EXECUTABLE) : program, {});
-    }
-    ~ExpandingOrv() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    ExpandingOrv(const ExpandingOrv&) = delete;
-    ExpandingOrv& operator=(const ExpandingOrv&) = delete;
+    ExpandingOrv()
+        : m_orv(orvProgram(), {},
+                R"({"onboardingCompleted": true, "snippetExpansionEnabled": true})") {}
 
     /// Whether `orv` says it expands typed triggers within 60 s.
     bool waitUntilExpanding() {
         const auto deadline = Clock::now() + std::chrono::seconds(60);
         QByteArray errors;
         while (!errors.contains(expansionOnLine)) {
-            if (Clock::now() > deadline || m_process.state() == QProcess::NotRunning)
+            QProcess& orv = m_orv.process();
+            if (Clock::now() > deadline || orv.state() == QProcess::NotRunning)
                 return false;
-            m_process.waitForReadyRead(10);
-            errors += m_process.readAllStandardError();
+            orv.waitForReadyRead(10);
+            errors += orv.readAllStandardError();
         }
         return true;
     }
 
 private:
-    QTemporaryDir m_home;
-    QProcess m_process;
+    static QString orvProgram() {
+        const QString program = qEnvironmentVariable("ORV_BENCH_PROGRAM");
+        return program.isEmpty() ? QStringLiteral(ORV_EXECUTABLE) : program;
+    }
+
+    Orv::Bench::ScratchHomeProcess m_orv;
 };
 
 // Milliseconds from `start` until the terminal's file holds `expected` after
