@@ -7,9 +7,11 @@
 #include "AgentMode/Results/ActiveSessionResult.h"
 #include "Agents/Sessions/JSONLSessionReader.h"
 #include "Agents/Sessions/SessionIndex.h"
+#include "Agents/Setup/AgentModelCatalog.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/Clock.h"
 #include "Core/Observable/AssignIfChanged.h"
+#include "Core/Process/ProcessReaper.h"
 #include "Core/Search/SearchModel.h"
 
 #include <QCoro/QCoroFuture>
@@ -21,6 +23,8 @@
 
 namespace Orv {
 
+using namespace Qt::StringLiterals;
+
 AgentProvider::AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIndex, Clock& clock,
                              ProcessReaper& reaper, QObject* parent)
     : QObject(parent)
@@ -29,7 +33,9 @@ AgentProvider::AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIn
     , m_sessionIndex(sessionIndex)
     , m_clock(clock)
     , m_reaper(reaper)
-    , m_summaryCache(std::make_shared<SessionSummaryCache>()) {
+    , m_summaryCache(std::make_shared<SessionSummaryCache>())
+    , m_runnerHost(reaper, clock)
+    , m_conversationTabs(*this, m_runnerHost) {
     for (const Agent& agent : agents) {
         OfferedAgent offered{agent, agentLauncherMode(agent)};
         if (const auto known = m_agentIndexByID.constFind(agent.id);
@@ -41,7 +47,12 @@ AgentProvider::AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIn
         }
     }
     warmSummaryCache();
-    connect(this, &AgentProvider::tabsChanged, this, &AgentProvider::noteConversationTabsShown);
+    connect(&m_conversationTabs, &ConversationTabs::tabsChanged, this, &AgentProvider::tabsChanged);
+    connect(&m_conversationTabs, &ConversationTabs::activeTabIDChanged, this,
+            &AgentProvider::activeTabIDChanged);
+    connect(&m_conversationTabs, &ConversationTabs::showsConversationTabsChanged, this,
+            &AgentProvider::showsConversationTabsChanged);
+    connect(&m_runnerHost, &AgentRunnerHost::runnerChanged, this, &AgentProvider::runnerChanged);
 }
 
 QFuture<void> AgentProvider::warmSummaryCache() {
@@ -63,6 +74,229 @@ QString AgentProvider::id() const {
 
 int AgentProvider::priority() const {
     return 60;
+}
+
+QCoro::Task<> AgentProvider::didEnterMode(LauncherMode mode) {
+    enterAgentMode(mode);
+    co_return;
+}
+
+QCoro::Task<> AgentProvider::didExitMode(LauncherMode mode) {
+    leaveAgentMode(mode);
+    co_return;
+}
+
+void AgentProvider::enterAgentMode(const LauncherMode& mode) {
+    const Agent* found = agentForMode(mode.id);
+    if (!found)
+        return;
+    const Agent agent = *found;
+    setViewState(ViewState::Timeline);
+    m_runnerHost.stop();
+
+    std::unique_ptr<ConversationTab> tab;
+    if (m_pendingOpenSessionUUID) {
+        tab = loadSessionTab(*m_pendingOpenSessionUUID);
+        if (tab && tab->session()->agent().id != agent.id)
+            tab.reset();
+    }
+    setPendingOpenSessionUUID(std::nullopt);
+    if (!tab) {
+        if (const std::optional<QUuid> latest = latestSessionUUID(agent))
+            tab = loadSessionTab(*latest);
+    }
+    if (!tab)
+        tab = std::make_unique<ConversationTab>(makeNewSession(agent));
+
+    m_conversationTabs.openOnly(std::move(tab));
+}
+
+void AgentProvider::leaveAgentMode(const LauncherMode& mode) {
+    if (!agentForMode(mode.id))
+        return;
+    m_runnerHost.stop();
+    m_conversationTabs.closeAll();
+    setViewState(ViewState::Timeline);
+}
+
+std::unique_ptr<ConversationTab> AgentProvider::loadSessionTab(const QUuid& uuid) const {
+    const SessionIndex::Entries& entries = m_sessionIndex.entries();
+    const auto entry = entries.constFind(SessionIndex::sessionKey(uuid));
+    if (entry == entries.cend())
+        return nullptr;
+    const std::optional<Agent> owner = agent(entry->claudeAgentName);
+    if (!owner)
+        return nullptr;
+    auto session = std::make_unique<AgentSession>(*owner, uuid, entry->startedAt, m_clock);
+    const std::optional<WorkspaceCWD> cwd = WorkspaceCWD::launcherDefault();
+    QList<AgentEvent> events =
+        cwd ? JSONLSessionReader::loadSessionEvents(uuid, *cwd, m_clock.now())
+            : QList<AgentEvent>();
+    const bool stored = !events.isEmpty();
+    if (stored) {
+        // The whole stored conversation becomes one completed turn.
+        auto run = std::make_unique<AgentRun>(firstUserMessageText(events), entry->startedAt);
+        run->setEvents(std::move(events));
+        run->setStatus(AgentRunStatus::completed());
+        session->appendRun(std::move(run));
+    }
+    auto tab = std::make_unique<ConversationTab>(std::move(session));
+    if (stored)
+        tab->markToolHoldsConversation();
+    return tab;
+}
+
+std::optional<QUuid> AgentProvider::latestSessionUUID(const Agent& agent) const {
+    const std::optional<WorkspaceCWD> cwd = WorkspaceCWD::launcherDefault();
+    if (!cwd)
+        return std::nullopt;
+    QList<QUuid> ids;
+    for (const SessionIndex::Session& session : m_sessionIndex.sessions(agent.id))
+        ids.append(session.id);
+    if (ids.isEmpty())
+        return std::nullopt;
+    // Read here, on the hot key's path, through the cache the history lists
+    // fill: its answers equal fresh reads, and a known file costs one stat.
+    const QList<JSONLSessionReader::SessionSummary> summaries =
+        m_summaryCache->summaries(ids, *cwd);
+    const JSONLSessionReader::SessionSummary* latest = nullptr;
+    for (const JSONLSessionReader::SessionSummary& summary : summaries) {
+        if (!latest || summary.lastEventAt > latest->lastEventAt)
+            latest = &summary;
+    }
+    return latest ? std::optional(latest->id) : std::nullopt;
+}
+
+std::unique_ptr<AgentSession> AgentProvider::makeNewSession(const Agent& agent) {
+    auto session = std::make_unique<AgentSession>(agent, m_clock);
+    // Only `claude` conversations can be found again: the other tools keep
+    // no transcript Orv reads.
+    if (agent.runtime == Agent::Runtime::Claude) {
+        m_sessionIndex.setEntry(
+            SessionIndex::sessionKey(session->claudeSessionUUID()),
+            SessionIndexEntry{agent.id, agent.claudeAgentName, agent.displayName, m_clock.now()});
+        m_sessionIndex.save();
+    }
+    return session;
+}
+
+void AgentProvider::openSession(const QUuid& uuid) {
+    const SessionIndex::Entries& entries = m_sessionIndex.entries();
+    const auto entry = entries.constFind(SessionIndex::sessionKey(uuid));
+    if (entry == entries.cend())
+        return;
+    const std::optional<Agent> owner = agent(entry->claudeAgentName);
+    if (!owner)
+        return;
+    const LauncherMode* found = modeForAgent(owner->id);
+    if (!found)
+        return;
+    const LauncherMode mode = *found;
+    if (m_searchModel && m_searchModel->currentMode() &&
+        m_searchModel->currentMode()->id == mode.id) {
+        openSessionInTab(uuid);
+        return;
+    }
+    setPendingOpenSessionUUID(uuid);
+    if (m_searchModel)
+        m_searchModel->enterMode(mode);
+}
+
+void AgentProvider::openSessionInTab(const QUuid& uuid) {
+    std::unique_ptr<ConversationTab> loaded = loadSessionTab(uuid);
+    if (!loaded) {
+        setViewState(ViewState::Timeline);
+        scheduleSearch();
+        return;
+    }
+    m_conversationTabs.openTab(std::move(loaded));
+}
+
+QString AgentProvider::deleteRefusedText() {
+    return u"This conversation is open in the Chat Viewer: close it there to delete it."_s;
+}
+
+std::optional<QString> AgentProvider::deleteSession(const QUuid& uuid) {
+    const QString key = SessionIndex::sessionKey(uuid);
+    // Its tool here goes first; one another window still works with would
+    // write the transcript again after it was deleted.
+    if (const AgentSession* served = m_runnerHost.servedSession();
+        served && served->claudeSessionUUID() == uuid)
+        m_runnerHost.stop();
+    if (m_reaper.isHeld(key))
+        return deleteRefusedText();
+    const bool showedHistory = m_viewState == ViewState::History;
+    for (ConversationTab* tab : tabs()) {
+        if (tab->session()->claudeSessionUUID() == uuid) {
+            closeTab(tab->id());
+            break;
+        }
+    }
+    deleteTranscriptOnceToolEnded(uuid);
+    m_sessionIndex.removeEntry(key);
+    m_sessionIndex.save();
+    if (showedHistory)
+        setViewState(ViewState::History);
+    scheduleSearch();
+    return std::nullopt;
+}
+
+void AgentProvider::deleteTranscriptOnceToolEnded(const QUuid& uuid) {
+    const std::optional<WorkspaceCWD> cwd = WorkspaceCWD::launcherDefault();
+    if (!cwd)
+        return;
+    const QString key = SessionIndex::sessionKey(uuid);
+    if (!m_reaper.isAlive(key)) {
+        JSONLSessionReader::deleteSessionFile(uuid, *cwd);
+        return;
+    }
+    // The tool stopped here finishes its last writes first.
+    auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(&m_reaper, &ProcessReaper::ended, this,
+                       [this, uuid, key, cwd = *cwd, waiting](const QString& ended) {
+                           if (ended != key || m_reaper.isAlive(key))
+                               return;
+                           disconnect(*waiting);
+                           JSONLSessionReader::deleteSessionFile(uuid, cwd);
+                       });
+}
+
+void AgentProvider::toggleHistory() {
+    const bool showsHistory = m_viewState == ViewState::Timeline;
+    setViewState(showsHistory ? ViewState::History : ViewState::Timeline);
+    if (showsHistory) {
+        setHistoryVisibleCount(historyPageSize);
+        setHistoryNeedle(std::nullopt);
+    }
+    scheduleSearch();
+}
+
+void AgentProvider::sendPrompt(const QString& prompt) {
+    if (ConversationTab* tab = activeTab())
+        m_runnerHost.send(*tab, prompt);
+}
+
+void AgentProvider::setModel(const QString& modelID) {
+    ConversationTab* tab = activeTab();
+    if (!tab)
+        return;
+    const QList<AgentModelOption>& catalog = agentModelCatalog(tab->session()->agent().runtime);
+    const bool known =
+        std::any_of(catalog.cbegin(), catalog.cend(),
+                    [&](const AgentModelOption& option) { return option.modelID == modelID; });
+    if (!known)
+        return;
+    tab->session()->setSelectedModelID(modelID);
+    m_runnerHost.start(*tab);
+    scheduleSearch();
+}
+
+QString AgentProvider::firstUserMessageText(const QList<AgentEvent>& events) {
+    for (const AgentEvent& event : events) {
+        if (const auto* message = event.as<AgentEvent::UserMessage>())
+            return message->text;
+    }
+    return {};
 }
 
 QCoro::Task<SearchResultList> AgentProvider::search(SearchQuery query) {
@@ -126,63 +360,15 @@ void AgentProvider::setPendingOpenSessionUUID(std::optional<QUuid> uuid) {
 }
 
 void AgentProvider::setSearchModel(SearchModel* model) {
-    if (m_searchModel)
-        disconnect(m_searchModel, nullptr, this, nullptr);
     m_searchModel = model;
-    if (model) {
-        connect(model, &SearchModel::currentModeChanged, this,
-                &AgentProvider::noteConversationTabsShown);
-    }
+    m_conversationTabs.followModeOf(model);
     Q_EMIT searchModelChanged();
-    noteConversationTabsShown();
-}
-
-bool AgentProvider::showsConversationTabs() const {
-    return m_searchModel && m_searchModel->currentMode() &&
-           isAgentMode(m_searchModel->currentMode()->id) && !m_tabs.isEmpty();
-}
-
-void AgentProvider::noteConversationTabsShown() {
-    const bool shown = showsConversationTabs();
-    if (std::exchange(m_conversationTabsShown, shown) != shown)
-        Q_EMIT showsConversationTabsChanged();
-}
-
-void AgentProvider::setTabs(QList<ConversationTab*> tabs) {
-    const QList<ConversationTab*> previous = std::exchange(m_tabs, std::move(tabs));
-    for (ConversationTab* tab : std::as_const(m_tabs))
-        tab->setParent(this);
-    for (ConversationTab* tab : previous) {
-        if (!m_tabs.contains(tab))
-            tab->deleteLater();
-    }
-    Q_EMIT tabsChanged();
-}
-
-void AgentProvider::setActiveTabID(std::optional<QUuid> id) {
-    assignIfChanged(this, m_activeTabID, std::move(id), &AgentProvider::activeTabIDChanged);
-}
-
-ConversationTab* AgentProvider::activeTab() const {
-    if (!m_activeTabID)
-        return nullptr;
-    for (ConversationTab* tab : m_tabs) {
-        if (tab->id() == *m_activeTabID)
-            return tab;
-    }
-    return nullptr;
+    m_conversationTabs.noteConversationTabsShown();
 }
 
 void AgentProvider::setViewState(ViewState state) {
     assignIfChanged(this, m_viewState, state, &AgentProvider::viewStateChanged);
     syncListNavigation();
-}
-
-void AgentProvider::setRunner(std::unique_ptr<AgentRunner> runner) {
-    // Moved out first: the old runner's destruction may reach back here.
-    const std::unique_ptr<AgentRunner> previous = std::exchange(m_runner, std::move(runner));
-    m_runnerSession = nullptr;
-    Q_EMIT runnerChanged();
 }
 
 void AgentProvider::setHistoryVisibleCount(qsizetype count) {

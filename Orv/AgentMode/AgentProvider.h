@@ -2,7 +2,9 @@
 #pragma once
 
 #include "AgentMode/Results/AgentResultBuilders.h"
+#include "AgentMode/Tabs/AgentRunnerHost.h"
 #include "AgentMode/Tabs/ConversationTab.h"
+#include "AgentMode/Tabs/ConversationTabs.h"
 #include "Agents/Agent.h"
 #include "Agents/Runners/AgentRunner.h"
 #include "Core/Launcher/LauncherMode.h"
@@ -31,7 +33,10 @@ class SessionSummaryCache;
 /// launcher mode per agent, the Agents list and the History of stored
 /// conversations, and the state of the agent mode in use (its conversation
 /// tabs, the one runner, whether it shows the conversation or its history,
-/// the paging of the history lists).
+/// the paging of the history lists). The tabs are owned by its
+/// `ConversationTabs` and the runner by its `AgentRunnerHost`; the provider
+/// forwards their signals and keeps their state readable here, where the
+/// views and the commands observe it.
 ///
 /// Agents keep the order they were given in, and so do their modes; an agent
 /// whose id repeats an earlier one takes that one's place. Where several
@@ -143,35 +148,39 @@ public:
     /// See `searchModel()`; notifies every write.
     void setSearchModel(SearchModel* model);
 
+    /// The conversation tabs of the agent mode in use.
+    ConversationTabs& conversationTabs() { return m_conversationTabs; }
     /// The tabs of the agent mode in use, left to right.
-    const QList<ConversationTab*>& tabs() const { return m_tabs; }
-    /// Replaces the tabs and notifies, even when equal. Takes over the new
-    /// tabs; tabs no longer listed are deleted on a later turn, so whatever
-    /// still holds one in this turn finishes first.
-    void setTabs(QList<ConversationTab*> tabs);
+    const QList<ConversationTab*>& tabs() const { return m_conversationTabs.tabs(); }
+    /// See `ConversationTabs::setTabs()`: the tabs become the provider's
+    /// children.
+    void setTabs(QList<ConversationTab*> tabs) { m_conversationTabs.setTabs(std::move(tabs)); }
 
-    /// Whether the panel shows the conversation tab bar: the search model's
-    /// mode is one agent's own mode (not the Agents list nor the History)
-    /// and there are tabs.
-    bool showsConversationTabs() const;
+    /// See `ConversationTabs::showsConversationTabs()`.
+    bool showsConversationTabs() const { return m_conversationTabs.showsConversationTabs(); }
 
     /// The id of the tab shown and talked to; none for none.
-    const std::optional<QUuid>& activeTabID() const { return m_activeTabID; }
+    const std::optional<QUuid>& activeTabID() const { return m_conversationTabs.activeTabID(); }
     /// See `activeTabID()`.
-    void setActiveTabID(std::optional<QUuid> id);
+    void setActiveTabID(std::optional<QUuid> id) {
+        m_conversationTabs.setActiveTabID(std::move(id));
+    }
     /// The tab of `activeTabID()`; null when it names none of `tabs()`.
-    ConversationTab* activeTab() const;
+    ConversationTab* activeTab() const { return m_conversationTabs.activeTab(); }
 
     /// What an agent mode shows; `Timeline` at first.
     ViewState viewState() const { return m_viewState; }
     /// See `viewState()`; also sets list navigation when the value is equal.
     void setViewState(ViewState state);
 
+    /// The host of the one runner, which serves the active tab.
+    AgentRunnerHost& runnerHost() { return m_runnerHost; }
     /// The one runner, for the active tab's conversation; null for none.
-    AgentRunner* runner() const { return m_runner.get(); }
-    /// Replaces the runner (destroying the old one, which its owner stopped
-    /// first) and notifies, even when both are null.
-    void setRunner(std::unique_ptr<AgentRunner> runner);
+    AgentRunner* runner() const { return m_runnerHost.runner(); }
+    /// See `AgentRunnerHost::setRunner()`.
+    void setRunner(std::unique_ptr<AgentRunner> runner) {
+        m_runnerHost.setRunner(std::move(runner));
+    }
 
     /// How many conversations the history lists show; 20 at first.
     qsizetype historyVisibleCount() const { return m_historyVisibleCount; }
@@ -185,6 +194,8 @@ public:
     /// Sets the search model's list navigation to whether the history is
     /// shown; nothing without a search model.
     void syncListNavigation();
+    /// Starts a search when the search model is there.
+    void scheduleSearch();
 
     /// Shows one more page of history and searches again.
     void loadMoreHistory();
@@ -195,7 +206,8 @@ public:
     /// constructor; the future ends when the summaries are read.
     QFuture<void> warmSummaryCache();
 
-    /// Tabs and sessions. Each operation that ends with a search schedules
+    /// Sessions, and the tab operations of `ConversationTabs` the views and
+    /// commands reach here. Each operation that ends with a search schedules
     /// it on the search model.
 
     /// Entering `mode`: for an agent's mode, one tab on the pending
@@ -216,27 +228,14 @@ public:
     /// A new conversation with `agent`; for the `claude` runtime, indexed
     /// (and the index saved) at once.
     std::unique_ptr<AgentSession> makeNewSession(const Agent& agent);
-    /// Keeps the search model's query and caret in `tab` (null: nothing).
-    void saveDraft(ConversationTab* tab);
-    /// Puts `tab`'s draft and caret back into the search model (null:
-    /// nothing).
-    void restoreDraft(ConversationTab* tab);
-    /// Makes `tab` (one of `tabs()`) active: the outgoing draft saved, the
-    /// timeline shown, the runner restarted for it, its draft restored, a
-    /// search.
-    void activateTab(ConversationTab* tab);
-    /// A new conversation with the active (else the first) tab's agent, in a
-    /// new tab at the end, activated. Nothing without tabs.
-    Q_INVOKABLE void newSession();
-    /// Activates the tab `step` (+1 or -1) away from the active one,
-    /// wrapping; nothing with fewer than two tabs.
-    void cycleTab(int step);
-    /// Activates the tab `id`; nothing for the active or an unknown one.
-    Q_INVOKABLE void selectTab(const QUuid& id);
-    /// Closes the tab `id`. Closing the active tab activates its right
-    /// neighbour (else the new last tab); closing the only one opens a new
-    /// conversation of the same agent in its place.
-    Q_INVOKABLE void closeTab(const QUuid& id);
+    /// See `ConversationTabs::newSession()`.
+    Q_INVOKABLE void newSession() { m_conversationTabs.newSession(); }
+    /// See `ConversationTabs::cycleTab()`.
+    void cycleTab(int step) { m_conversationTabs.cycleTab(step); }
+    /// See `ConversationTabs::selectTab()`.
+    Q_INVOKABLE void selectTab(const QUuid& id) { m_conversationTabs.selectTab(id); }
+    /// See `ConversationTabs::closeTab()`.
+    Q_INVOKABLE void closeTab(const QUuid& id) { m_conversationTabs.closeTab(id); }
     /// Opens the stored conversation `uuid` in its agent's mode: at once
     /// when that mode is current, else at the entry into that mode.
     void openSession(const QUuid& uuid);
@@ -256,13 +255,7 @@ public:
     /// page).
     Q_INVOKABLE void toggleHistory();
 
-    /// The runner.
-
-    /// Stops the runner and starts one for `tab`'s conversation. A failed
-    /// start is shown on the conversation as a failed turn.
-    void startRunner(ConversationTab* tab);
-    /// Sends `prompt` in the active tab, starting a runner first when there
-    /// is none; the prompt is recorded as a turn either way.
+    /// Sends `prompt` in the active tab (`AgentRunnerHost::send()`).
     void sendPrompt(const QString& prompt);
     /// Switches the active tab's conversation to the model `modelID` of its
     /// runtime's catalogue and restarts the runner; an unknown id does
@@ -271,8 +264,6 @@ public:
 
     /// The text of the first user message of `events`; "" for none.
     static QString firstUserMessageText(const QList<AgentEvent>& events);
-    /// What a turn left unanswered by a stopped runner fails with.
-    static QString stoppedBeforeAnswerText();
 
     /// The root rows for `query` (`rootAgentResults`).
     SearchResultList rootResults(const SearchQuery& query) const;
@@ -310,30 +301,14 @@ Q_SIGNALS:
     void showsConversationTabsChanged();
 
 private:
-    QUuid activeTabIDOrNull() const { return m_activeTabID.value_or(QUuid()); }
+    QUuid activeTabIDOrNull() const { return activeTabID().value_or(QUuid()); }
     int historyVisibleCountInt() const { return int(m_historyVisibleCount); }
-
-    /// Notifies `showsConversationTabs` when it changed.
-    void noteConversationTabsShown();
 
     /// A new filter text shows the first page again.
     void resetPageFor(const QString& needle);
-    /// Starts a search when the search model is there.
-    void scheduleSearch();
-    /// The index of `id` in `tabs()`; -1 for none.
-    qsizetype tabIndex(const QUuid& id) const;
-    /// Stops and drops the runner; the turn it leaves unanswered fails.
-    void stopRunner();
     /// Deletes the transcript of `uuid` in the launcher's folder now, or
     /// once the last tool of it that is still alive has ended.
     void deleteTranscriptOnceToolEnded(const QUuid& uuid);
-    /// A started runner for `tab`'s conversation, or the error of its start.
-    std::unique_ptr<AgentRunner> launchRunner(ConversationTab& tab,
-                                              std::optional<RunnerError>& error);
-    /// Holds `runner` (started) for `tab`.
-    void keepRunner(std::unique_ptr<AgentRunner> runner, ConversationTab& tab);
-    /// Shows a failed start on `session`: an error event and a failed turn.
-    void reportStartFailure(AgentSession& session, const RunnerError& error);
     /// Reads the summaries of the conversations `ids` (held with `agents`,
     /// one each) off the main thread and builds the history rows; none when
     /// the launcher's folder is refused.
@@ -352,16 +327,12 @@ private:
 
     std::optional<QUuid> m_pendingOpenSessionUUID;
     QPointer<SearchModel> m_searchModel;
-    QList<ConversationTab*> m_tabs;
-    std::optional<QUuid> m_activeTabID;
     ViewState m_viewState = ViewState::Timeline;
-    std::unique_ptr<AgentRunner> m_runner;
-    /// The conversation `m_runner` serves.
-    QPointer<AgentSession> m_runnerSession;
     qsizetype m_historyVisibleCount = historyPageSize;
     std::optional<QString> m_historyNeedle;
-    // The `showsConversationTabs` last notified.
-    bool m_conversationTabsShown = false;
+    // Gone before the tabs, the provider's children, and their conversations.
+    AgentRunnerHost m_runnerHost;
+    ConversationTabs m_conversationTabs;
 };
 
 } // namespace Orv

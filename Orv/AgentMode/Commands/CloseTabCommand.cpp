@@ -9,8 +9,9 @@ CloseTabCommand::CloseTabCommand(std::shared_ptr<AgentProvider> provider)
     : AgentProviderCommand("orv.agent.closeActiveTab", std::move(provider)) {}
 
 QCoro::Task<> CloseTabCommand::perform(std::optional<AnyCommandArgument>) {
-    if (const std::optional<QUuid> active = provider().activeTabID())
-        provider().closeTab(*active);
+    ConversationTabs& tabs = provider().conversationTabs();
+    if (const std::optional<QUuid> active = tabs.activeTabID())
+        tabs.closeTab(*active);
     co_return;
 }
 

@@ -9,7 +9,7 @@ NewSessionCommand::NewSessionCommand(std::shared_ptr<AgentProvider> provider)
     : AgentProviderCommand("orv.agent.newSession", std::move(provider)) {}
 
 QCoro::Task<> NewSessionCommand::perform(std::optional<AnyCommandArgument>) {
-    provider().newSession();
+    provider().conversationTabs().newSession();
     co_return;
 }
 

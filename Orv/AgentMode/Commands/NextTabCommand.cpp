@@ -9,7 +9,7 @@ NextTabCommand::NextTabCommand(std::shared_ptr<AgentProvider> provider)
     : AgentProviderCommand("orv.agent.nextTab", std::move(provider)) {}
 
 QCoro::Task<> NextTabCommand::perform(std::optional<AnyCommandArgument>) {
-    provider().cycleTab(+1);
+    provider().conversationTabs().cycleTab(+1);
     co_return;
 }
 

@@ -9,7 +9,7 @@ PreviousTabCommand::PreviousTabCommand(std::shared_ptr<AgentProvider> provider)
     : AgentProviderCommand("orv.agent.previousTab", std::move(provider)) {}
 
 QCoro::Task<> PreviousTabCommand::perform(std::optional<AnyCommandArgument>) {
-    provider().cycleTab(-1);
+    provider().conversationTabs().cycleTab(-1);
     co_return;
 }
 

@@ -1,31 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The runner wiring of `AgentProvider`: one runner, for the active tab.
-#include "AgentMode/AgentProvider.h"
+#include "AgentMode/Tabs/AgentRunnerHost.h"
+
+#include "AgentMode/Tabs/ConversationTab.h"
 #include "Agents/Runners/ClaudeStreamRunner.h"
 #include "Agents/Runners/CodexExecRunner.h"
 #include "Agents/Runners/GrokExecRunner.h"
 #include "Agents/Sessions/SessionRunnerCallbacks.h"
-#include "Agents/Setup/AgentModelCatalog.h"
 #include "Agents/WorkspaceCWD.h"
 #include "Core/Async/Clock.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-QString AgentProvider::stoppedBeforeAnswerText() {
+AgentRunnerHost::AgentRunnerHost(ProcessReaper& reaper, Clock& clock)
+    : m_reaper(reaper)
+    , m_clock(clock) {}
+
+AgentRunnerHost::~AgentRunnerHost() = default;
+
+QString AgentRunnerHost::stoppedBeforeAnswerText() {
     return u"Stopped before the agent answered"_s;
 }
 
-void AgentProvider::stopRunner() {
+void AgentRunnerHost::setRunner(std::unique_ptr<AgentRunner> runner) {
+    // Moved out first: the old runner's destruction may reach back here.
+    const std::unique_ptr<AgentRunner> previous = std::exchange(m_runner, std::move(runner));
+    m_servedSession = nullptr;
+    Q_EMIT runnerChanged();
+}
+
+void AgentRunnerHost::stop() {
     if (!m_runner)
         return;
     m_runner->stop();
     // The stopped tool's answer never reaches the conversation: its turn
     // would show the thinking state for ever.
-    if (AgentSession* session = m_runnerSession.data()) {
+    if (AgentSession* session = m_servedSession.data()) {
         if (!session->runs().isEmpty() &&
             session->runs().constLast()->status().state() == AgentRunStatus::State::Running)
             session->appendEvent(AgentEvent::make(
@@ -34,8 +47,8 @@ void AgentProvider::stopRunner() {
     setRunner(nullptr);
 }
 
-std::unique_ptr<AgentRunner> AgentProvider::launchRunner(ConversationTab& tab,
-                                                         std::optional<RunnerError>& error) {
+std::unique_ptr<AgentRunner> AgentRunnerHost::launch(ConversationTab& tab,
+                                                     std::optional<RunnerError>& error) {
     AgentSession* session = tab.session();
     const Agent& agent = session->agent();
     // Bound to this conversation, whatever tab is active later.
@@ -46,7 +59,7 @@ std::unique_ptr<AgentRunner> AgentProvider::launchRunner(ConversationTab& tab,
     switch (agent.runtime) {
     case Agent::Runtime::Claude: {
         // The tool ended: the next prompt or activation starts a new one.
-        callbacks.onClose = [self = QPointer<AgentProvider>(this)] {
+        callbacks.onClose = [self = QPointer<AgentRunnerHost>(this)] {
             if (self)
                 self->setRunner(nullptr);
         };
@@ -76,44 +89,41 @@ std::unique_ptr<AgentRunner> AgentProvider::launchRunner(ConversationTab& tab,
     return runner;
 }
 
-void AgentProvider::keepRunner(std::unique_ptr<AgentRunner> runner, ConversationTab& tab) {
+void AgentRunnerHost::keep(std::unique_ptr<AgentRunner> runner, ConversationTab& tab) {
     setRunner(std::move(runner));
-    m_runnerSession = tab.session();
+    m_servedSession = tab.session();
 }
 
-void AgentProvider::reportStartFailure(AgentSession& session, const RunnerError& error) {
+void AgentRunnerHost::reportStartFailure(AgentSession& session, const RunnerError& error) {
     const QString message = error.localizedDescription();
     // Opens a turn when the last one is not running, and fails it.
     session.appendEvent(AgentEvent::make(AgentEvent::StreamError{message, m_clock.now()}));
     session.runs().constLast()->setStatus(AgentRunStatus::failed(message));
 }
 
-void AgentProvider::startRunner(ConversationTab* tab) {
-    stopRunner();
+void AgentRunnerHost::start(ConversationTab& tab) {
+    stop();
     std::optional<RunnerError> error;
-    std::unique_ptr<AgentRunner> runner = launchRunner(*tab, error);
+    std::unique_ptr<AgentRunner> runner = launch(tab, error);
     if (error) {
-        reportStartFailure(*tab->session(), *error);
+        reportStartFailure(*tab.session(), *error);
         return;
     }
-    keepRunner(std::move(runner), *tab);
+    keep(std::move(runner), tab);
 }
 
-void AgentProvider::sendPrompt(const QString& prompt) {
-    ConversationTab* tab = activeTab();
-    if (!tab)
-        return;
-    tab->setInputDraft(QString());
-    tab->setCaretLocation(0);
+void AgentRunnerHost::send(ConversationTab& tab, const QString& prompt) {
+    tab.setInputDraft(QString());
+    tab.setCaretLocation(0);
     // No runner (a failed start, a `claude` tool that ended): start one now,
     // so the prompt is answered rather than left thinking.
     std::optional<RunnerError> error;
     if (!m_runner) {
-        std::unique_ptr<AgentRunner> runner = launchRunner(*tab, error);
+        std::unique_ptr<AgentRunner> runner = launch(tab, error);
         if (runner)
-            keepRunner(std::move(runner), *tab);
+            keep(std::move(runner), tab);
     }
-    AgentSession& session = *tab->session();
+    AgentSession& session = *tab.session();
     session.beginRun(prompt);
     if (error) {
         // The prompt's own turn carries the failure.
@@ -122,22 +132,7 @@ void AgentProvider::sendPrompt(const QString& prompt) {
     }
     m_runner->send(prompt);
     if (session.agent().runtime == Agent::Runtime::Claude)
-        tab->markToolHoldsConversation();
-}
-
-void AgentProvider::setModel(const QString& modelID) {
-    ConversationTab* tab = activeTab();
-    if (!tab)
-        return;
-    const QList<AgentModelOption>& catalog = agentModelCatalog(tab->session()->agent().runtime);
-    const bool known =
-        std::any_of(catalog.cbegin(), catalog.cend(),
-                    [&](const AgentModelOption& option) { return option.modelID == modelID; });
-    if (!known)
-        return;
-    tab->session()->setSelectedModelID(modelID);
-    startRunner(tab);
-    scheduleSearch();
+        tab.markToolHoldsConversation();
 }
 
 } // namespace Orv
