@@ -110,15 +110,18 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     m_permissions =
         std::make_unique<PermissionService>(m_platform.makePermissionProbe(), m_platform.clock);
     m_hotkeys = std::make_unique<HotkeyManager>(m_hotkeyHandler);
-    // The program's hot keys, one line each; the launch binds them.
+    // The program's hot keys, one line each; the launch binds them, the
+    // settings rebind them.
     m_launchHotkeys = std::make_unique<LaunchHotkeys>(*m_hotkeys, *m_settings);
-    m_launchHotkeys->add({launcherHotkeyOwner, QStringLiteral("launcher"),
-                          &SettingsRecord::launcherHotkey,
-                          actionFor(&AppDelegate::toggleLauncher)});
-    m_launchHotkeys->add({focusHotkeyOwner, QStringLiteral("focus"), &SettingsRecord::focusHotkey,
-                          actionFor(&AppDelegate::toggleFocusFromHotkey)});
-    m_launchHotkeys->add({claudeHotkeyOwner, QStringLiteral("claude"),
-                          &SettingsRecord::claudeHotkey, actionFor(&AppDelegate::openClaudeMode)});
+    m_settingsCallbacks.onLauncherComboChange = m_launchHotkeys->add(
+        {launcherHotkeyOwner, QStringLiteral("launcher"), &SettingsRecord::launcherHotkey,
+         actionFor(&AppDelegate::toggleLauncher)});
+    m_settingsCallbacks.onFocusComboChange = m_launchHotkeys->add(
+        {focusHotkeyOwner, QStringLiteral("focus"), &SettingsRecord::focusHotkey,
+         actionFor(&AppDelegate::toggleFocusFromHotkey)});
+    m_settingsCallbacks.onClaudeComboChange = m_launchHotkeys->add(
+        {claudeHotkeyOwner, QStringLiteral("claude"), &SettingsRecord::claudeHotkey,
+         actionFor(&AppDelegate::openClaudeMode)});
     m_hotkeySuspender = std::make_unique<HotkeySuspender>(*m_hotkeys);
     m_keyCombos = std::make_unique<KeyComboTranslator>(m_platform.keyboardLayout);
     // Made here so that onboarding and the settings read a real state.
@@ -136,6 +139,7 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     m_snippetExpander = std::make_unique<SnippetExpander>(
         SnippetExpander::Services{*m_keyTap, *m_snippets, *m_placeholders, m_platform.clipboard,
                                   m_platform.pasteKeystroke, m_platform.clock});
+    m_settingsCallbacks.onToggleSnippetExpansion = m_snippetExpander->runningSwitch();
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
     m_windowFrames = std::make_unique<WindowFrameStore>();
     // Finishing the onboarding shows the launcher fresh.
@@ -145,6 +149,12 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
             if (m_panelController)
                 m_panelController->showPanel(m_platform.eventTime.lastUserEventTime());
         });
+    m_settingsCallbacks.onReRunOnboarding = m_onboarding->showAction(m_platform.eventTime);
+    // Looked up when called: the panel is made after the settings install.
+    m_settingsCallbacks.onResetLauncherPosition = [self = QPointer(this)] {
+        if (self && self->m_panelController)
+            self->m_panelController->resetPanelPosition();
+    };
 
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_applicationState = QGuiApplication::applicationState();
@@ -326,7 +336,7 @@ void AppDelegate::installFeatures() {
     m_settingsMode =
         installSettings(contributions, commands,
                         SettingsServices{*m_settings, *m_permissions, *m_aliases, commands,
-                                         *m_keyCombos, settingsCallbacks(), m_hotkeySuspender.get(),
+                                         *m_keyCombos, m_settingsCallbacks, m_hotkeySuspender.get(),
                                          &m_platform.loginItem, BuildInfo::current().versionLine(),
                                          m_quicklinks.get(), m_snippets.get(),
                                          m_snippetExpander.get()})
@@ -417,37 +427,6 @@ HotkeyEventHandler::Action AppDelegate::actionFor(void (AppDelegate::*member)(qu
     };
 }
 
-std::optional<HotkeyManager::HotkeyManagerError>
-AppDelegate::onLauncherComboChange(const KeyCombo& combo) {
-    return m_launchHotkeys->rebind(launcherHotkeyOwner, combo);
-}
-
-std::optional<HotkeyManager::HotkeyManagerError>
-AppDelegate::onFocusComboChange(const KeyCombo& combo) {
-    return m_launchHotkeys->rebind(focusHotkeyOwner, combo);
-}
-
-std::optional<HotkeyManager::HotkeyManagerError>
-AppDelegate::onClaudeComboChange(const KeyCombo& combo) {
-    return m_launchHotkeys->rebind(claudeHotkeyOwner, combo);
-}
-
-void AppDelegate::onReRunOnboarding() {
-    showOnboardingWindow();
-}
-
-void AppDelegate::onResetLauncherPosition() {
-    if (m_panelController)
-        m_panelController->resetPanelPosition();
-}
-
-void AppDelegate::onToggleSnippetExpansion(bool enabled) {
-    if (enabled)
-        m_snippetExpander->start();
-    else
-        m_snippetExpander->stop();
-}
-
 void AppDelegate::showOnboardingWindow() {
     m_onboarding->show(m_platform.eventTime.lastUserEventTime());
 }
@@ -473,7 +452,7 @@ OnboardingServices AppDelegate::onboardingServices() {
                               m_platform.launcher,
                               m_platform.eventTime,
                               *m_keyCombos,
-                              settingsCallbacks(),
+                              m_settingsCallbacks,
                               m_hotkeySuspender.get(),
                               &m_platform.loginItem};
 }
@@ -496,35 +475,6 @@ PasteServices AppDelegate::pasteServices() const {
                          [panel = QPointer<PanelController>(m_panelController.get())] {
                              return !panel || panel->window().keyboardIsBack();
                          }};
-}
-
-SettingsCallbacks AppDelegate::settingsCallbacks() {
-    const QPointer<AppDelegate> self(this);
-    const auto comboChange = [self](auto member) {
-        return [self,
-                member](const KeyCombo& combo) -> std::optional<HotkeyManager::HotkeyManagerError> {
-            if (!self)
-                return std::nullopt;
-            return (self.data()->*member)(combo);
-        };
-    };
-    return SettingsCallbacks{
-        comboChange(&AppDelegate::onLauncherComboChange),
-        comboChange(&AppDelegate::onFocusComboChange),
-        comboChange(&AppDelegate::onClaudeComboChange),
-        [self] {
-            if (self)
-                self->onReRunOnboarding();
-        },
-        [self] {
-            if (self)
-                self->onResetLauncherPosition();
-        },
-        [self](bool enabled) {
-            if (self)
-                self->onToggleSnippetExpansion(enabled);
-        },
-    };
 }
 
 void AppDelegate::presentForRecording(QPointer<AppDelegate> delegate,

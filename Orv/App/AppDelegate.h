@@ -62,8 +62,9 @@ class WindowFrameStore;
 
 /// The spine of the running program: owns every long-lived object, creates
 /// and wires them in a fixed order when the launch finishes, binds the global
-/// hot keys, answers the main menu's shortcuts and the settings' hooks, and
-/// releases the hot keys and flushes the stores when the program ends.
+/// hot keys, answers the main menu's shortcuts, gathers the settings' hooks
+/// from the features that answer them, and releases the hot keys and flushes
+/// the stores when the program ends.
 ///
 /// Every feature plugs in through its install function, called by
 /// `applicationDidFinishLaunching` with what it needs; the delegate searches,
@@ -135,27 +136,12 @@ public:
     /// agent, "orv-claude", else in the Agents mode (`claudeLauncherMode`).
     void openClaudeMode(quint32 eventTime);
 
-    /// Settings hooks: bind `combo` to the launcher, focus or Claude action,
-    /// replacing that owner's binding. A refusal is returned unchanged, not
-    /// logged, and nothing falls back; the settings are not written.
-    [[nodiscard]] std::optional<HotkeyManager::HotkeyManagerError>
-    onLauncherComboChange(const KeyCombo& combo);
-    [[nodiscard]] std::optional<HotkeyManager::HotkeyManagerError>
-    onFocusComboChange(const KeyCombo& combo);
-    [[nodiscard]] std::optional<HotkeyManager::HotkeyManagerError>
-    onClaudeComboChange(const KeyCombo& combo);
-    /// Settings hook: shows the onboarding window again.
-    void onReRunOnboarding();
-    /// Settings hook: forgets the remembered panel positions.
-    void onResetLauncherPosition();
-    /// Settings hook: starts or stops type-anywhere snippet expansion. Reads
-    /// and writes no setting.
-    void onToggleSnippetExpansion(bool enabled);
-
-    /// The six settings hooks above as the settings panes call them: each
-    /// holds the delegate weakly and does nothing (a combination change
-    /// reports no error) once the delegate is gone.
-    SettingsCallbacks settingsCallbacks();
+    /// The hooks the settings panes call, each handed out by its feature's
+    /// own object: the hot keys' rebinding (`LaunchHotkeys`), the onboarding
+    /// window, the panel's position and snippet expansion's switch. Each
+    /// does nothing (a combination change reports no error) once the
+    /// delegate is gone.
+    const SettingsCallbacks& settingsCallbacks() const { return m_settingsCallbacks; }
 
     /// The panel-hide closure of the paste commands: hides the launcher panel
     /// and resets its search. Holds the panel controller weakly: does nothing
@@ -255,6 +241,7 @@ private:
     HotkeyEventHandler m_hotkeyHandler;
     std::unique_ptr<HotkeyManager> m_hotkeys;
     std::unique_ptr<LaunchHotkeys> m_launchHotkeys;
+    SettingsCallbacks m_settingsCallbacks;
     std::unique_ptr<HotkeySuspender> m_hotkeySuspender;
     std::unique_ptr<KeyComboTranslator> m_keyCombos;
     std::unique_ptr<ClaudeLoginService> m_claudeLogin;

@@ -22,9 +22,11 @@ class SettingsStore;
 class SnippetExpander;
 class SnippetStore;
 
-/// The application's hooks the settings panes call. The application makes
-/// each one so that it does nothing (and a combination change reports no
-/// error) once the application object is gone. Called on the main thread.
+/// The application's hooks the settings panes call, each handed out by the
+/// object of the feature that answers it (the launch's hot keys, the
+/// onboarding, the panel, the snippet expander), so that it does nothing (and
+/// a combination change reports no error) once that object is gone. Called
+/// on the main thread.
 struct SettingsCallbacks {
     /// Binds a new combination to a global hot key; the hot-key manager's
     /// refusal comes back unchanged.

@@ -895,13 +895,13 @@ private Q_SLOTS:
         std::optional<HotkeyManager::HotkeyManagerError> result;
         switch (hook) {
         case 0:
-            result = app.delegate->onLauncherComboChange(combo);
+            result = app.delegate->settingsCallbacks().onLauncherComboChange(combo);
             break;
         case 1:
-            result = app.delegate->onFocusComboChange(combo);
+            result = app.delegate->settingsCallbacks().onFocusComboChange(combo);
             break;
         default:
-            result = app.delegate->onClaudeComboChange(combo);
+            result = app.delegate->settingsCallbacks().onClaudeComboChange(combo);
             break;
         }
         QCOMPARE(result ? HotkeyManager::debugText(*result) : QString(), error);
@@ -1408,7 +1408,7 @@ private Q_SLOTS:
             record.launcherPanelPositions.insert(QStringLiteral("display-1"),
                                                  LauncherPanelPosition{5, 6});
         });
-        app.delegate->onResetLauncherPosition();
+        app.delegate->settingsCallbacks().onResetLauncherPosition();
         QVERIFY(app.delegate->settingsStore().record().launcherPanelPositions.isEmpty());
     }
 
@@ -1490,7 +1490,7 @@ private Q_SLOTS:
         Orv::Testing::finishTurnAndWrites();
         QVERIFY(QFile::remove(settingsPath()));
 
-        app.delegate->onReRunOnboarding();
+        app.delegate->settingsCallbacks().onReRunOnboarding();
         OnboardingWindowController* onboarding = app.delegate->onboardingController();
         QVERIFY(onboarding);
         QCOMPARE(onboarding->flow().step(), OnboardingFlow::Welcome);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings/Onboarding/OnboardingPresenter.h"
 
+#include "Platform/UserEventTime.h"
+
 #include <QPointer>
 #include <QTimer>
 
@@ -25,6 +27,13 @@ void OnboardingPresenter::show(quint32 eventTime) {
             });
     }
     m_window->showWindow(eventTime);
+}
+
+std::function<void()> OnboardingPresenter::showAction(const UserEventTime& eventTime) {
+    return [self = QPointer(this), &eventTime] {
+        if (self)
+            self->show(eventTime.lastUserEventTime());
+    };
 }
 
 void OnboardingPresenter::finish() {

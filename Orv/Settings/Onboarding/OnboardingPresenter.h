@@ -27,6 +27,10 @@ public:
     /// Shows the window, raised and with the keyboard for the user's action
     /// at X server time `eventTime`.
     void show(quint32 eventTime);
+    /// What "Re-run" in the settings calls: `show` for the user's last action
+    /// as `eventTime` tells it then (which must outlive the action); nothing
+    /// once the presenter is gone.
+    std::function<void()> showAction(const UserEventTime& eventTime);
 
     /// The window's controller; null while none is shown or kept.
     OnboardingWindowController* controller() const { return m_window.get(); }

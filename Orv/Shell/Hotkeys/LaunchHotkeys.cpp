@@ -4,6 +4,8 @@
 #include "Core/Settings/SettingsStore.h"
 #include "Shell/ShellLogging.h"
 
+#include <QPointer>
+
 #include <utility>
 
 namespace Orv {
@@ -23,8 +25,15 @@ LaunchHotkeys::~LaunchHotkeys() {
     m_manager.setRegrabFailureHandler({});
 }
 
-void LaunchHotkeys::add(Binding binding) {
+LaunchHotkeys::Rebind LaunchHotkeys::add(Binding binding) {
+    Rebind rebind = [self = QPointer(this), ownerID = binding.ownerID, action = binding.action](
+                        const KeyCombo& combo) -> std::optional<HotkeyManager::HotkeyManagerError> {
+        if (!self)
+            return std::nullopt;
+        return self->m_manager.registerHotkey(ownerID, combo, action);
+    };
     m_bindings.append(std::move(binding));
+    return rebind;
 }
 
 void LaunchHotkeys::registerAll() {
@@ -42,15 +51,6 @@ void LaunchHotkeys::registerAll() {
         // A refused default leaves the action without a key until the settings bind one.
         (void)m_manager.registerHotkey(binding.ownerID, fallback, binding.action);
     }
-}
-
-std::optional<HotkeyManager::HotkeyManagerError> LaunchHotkeys::rebind(const QString& ownerID,
-                                                                       const KeyCombo& combo) {
-    const Binding* bound = binding(ownerID);
-    Q_ASSERT(bound);
-    if (!bound)
-        return std::nullopt;
-    return m_manager.registerHotkey(ownerID, combo, bound->action);
 }
 
 const LaunchHotkeys::Binding* LaunchHotkeys::binding(const QString& ownerID) const {

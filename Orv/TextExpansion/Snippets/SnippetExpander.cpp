@@ -99,6 +99,17 @@ void SnippetExpander::stop() {
     setRunning(false);
 }
 
+std::function<void(bool enabled)> SnippetExpander::runningSwitch() {
+    return [self = QPointer(this)](bool enabled) {
+        if (!self)
+            return;
+        if (enabled)
+            self->start();
+        else
+            self->stop();
+    };
+}
+
 void SnippetExpander::tapEnded(const QString& cause) {
     qCWarning(lcExpander).noquote() << u"orv: snippet expansion stopped: "_s + cause;
     m_buffer.clear();

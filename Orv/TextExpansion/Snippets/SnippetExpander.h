@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -84,6 +85,10 @@ public:
     /// Stops following them and forgets what was typed; `lastError` stays.
     /// An expansion already started finishes.
     void stop();
+    /// The switch of the Snippets settings: starts (true) or stops (false)
+    /// this expander; reads and writes no setting, and does nothing once the
+    /// expander is gone.
+    std::function<void(bool enabled)> runningSwitch();
 
     bool isRunning() const { return m_running; }
     const std::optional<QString>& lastError() const { return m_lastError; }
