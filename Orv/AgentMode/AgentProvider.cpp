@@ -76,6 +76,101 @@ int AgentProvider::priority() const {
     return 60;
 }
 
+QCoro::Task<SearchResultList> AgentProvider::search(SearchQuery query) {
+    const std::optional<LauncherMode>& mode = query.mode();
+    if (!mode)
+        co_return rootResults(query);
+    if (const Agent* agent = agentForMode(mode->id)) {
+        if (m_viewState == ViewState::History) {
+            QCoro::Task<SearchResultList> building = agentHistoryResults(query, *agent);
+            co_return co_await building;
+        }
+        if (ConversationTab* tab = activeTab())
+            co_return SearchResultList{std::make_shared<ActiveSessionResult>(*tab->session())};
+        co_return {};
+    }
+    if (mode->id == m_agentsListMode.id)
+        co_return agentListResults(query);
+    if (mode->id == m_agentsHistoryMode.id) {
+        QCoro::Task<SearchResultList> building = allAgentsHistoryResults(query);
+        co_return co_await building;
+    }
+    co_return rootResults(query);
+}
+
+QList<Agent> AgentProvider::agents() const {
+    QList<Agent> agents;
+    agents.reserve(m_agents.size());
+    for (const OfferedAgent& offered : m_agents)
+        agents.append(offered.agent);
+    return agents;
+}
+
+const Agent* AgentProvider::agentForMode(const QString& modeID) const {
+    const auto found = m_agentIndexByID.constFind(modeID);
+    return found == m_agentIndexByID.cend() ? nullptr : &m_agents.at(*found).agent;
+}
+
+const LauncherMode* AgentProvider::modeForAgent(const QString& agentID) const {
+    const auto found = m_agentIndexByID.constFind(agentID);
+    return found == m_agentIndexByID.cend() ? nullptr : &m_agents.at(*found).mode;
+}
+
+std::optional<Agent> AgentProvider::agent(const QString& claudeAgentName) const {
+    for (const OfferedAgent& offered : m_agents) {
+        if (offered.agent.claudeAgentName == claudeAgentName)
+            return offered.agent;
+    }
+    return std::nullopt;
+}
+
+QList<Agent> AgentProvider::sortedAgents() const {
+    QList<Agent> agents;
+    for (const OfferedAgent& offered : Orv::sortedAgents(m_agents))
+        agents.append(offered.agent);
+    return agents;
+}
+
+void AgentProvider::setPendingOpenSessionUUID(std::optional<QUuid> uuid) {
+    assignIfChanged(this, m_pendingOpenSessionUUID, std::move(uuid),
+                    &AgentProvider::pendingOpenSessionUUIDChanged);
+}
+
+void AgentProvider::setSearchModel(SearchModel* model) {
+    m_searchModel = model;
+    m_conversationTabs.followModeOf(model);
+    Q_EMIT searchModelChanged();
+    m_conversationTabs.noteConversationTabsShown();
+}
+
+void AgentProvider::setViewState(ViewState state) {
+    assignIfChanged(this, m_viewState, state, &AgentProvider::viewStateChanged);
+    syncListNavigation();
+}
+
+void AgentProvider::setHistoryVisibleCount(qsizetype count) {
+    assignIfChanged(this, m_historyVisibleCount, count, &AgentProvider::historyVisibleCountChanged);
+}
+
+void AgentProvider::setHistoryNeedle(std::optional<QString> needle) {
+    assignIfChanged(this, m_historyNeedle, std::move(needle), &AgentProvider::historyNeedleChanged);
+}
+
+void AgentProvider::syncListNavigation() {
+    if (m_searchModel)
+        m_searchModel->setAgentListNavigation(m_viewState == ViewState::History);
+}
+
+void AgentProvider::loadMoreHistory() {
+    setHistoryVisibleCount(m_historyVisibleCount + historyPageSize);
+    scheduleSearch();
+}
+
+void AgentProvider::scheduleSearch() {
+    if (m_searchModel)
+        m_searchModel->scheduleSearch();
+}
+
 QCoro::Task<> AgentProvider::didEnterMode(LauncherMode mode) {
     enterAgentMode(mode);
     co_return;
@@ -297,101 +392,6 @@ QString AgentProvider::firstUserMessageText(const QList<AgentEvent>& events) {
             return message->text;
     }
     return {};
-}
-
-QCoro::Task<SearchResultList> AgentProvider::search(SearchQuery query) {
-    const std::optional<LauncherMode>& mode = query.mode();
-    if (!mode)
-        co_return rootResults(query);
-    if (const Agent* agent = agentForMode(mode->id)) {
-        if (m_viewState == ViewState::History) {
-            QCoro::Task<SearchResultList> building = agentHistoryResults(query, *agent);
-            co_return co_await building;
-        }
-        if (ConversationTab* tab = activeTab())
-            co_return SearchResultList{std::make_shared<ActiveSessionResult>(*tab->session())};
-        co_return {};
-    }
-    if (mode->id == m_agentsListMode.id)
-        co_return agentListResults(query);
-    if (mode->id == m_agentsHistoryMode.id) {
-        QCoro::Task<SearchResultList> building = allAgentsHistoryResults(query);
-        co_return co_await building;
-    }
-    co_return rootResults(query);
-}
-
-QList<Agent> AgentProvider::agents() const {
-    QList<Agent> agents;
-    agents.reserve(m_agents.size());
-    for (const OfferedAgent& offered : m_agents)
-        agents.append(offered.agent);
-    return agents;
-}
-
-const Agent* AgentProvider::agentForMode(const QString& modeID) const {
-    const auto found = m_agentIndexByID.constFind(modeID);
-    return found == m_agentIndexByID.cend() ? nullptr : &m_agents.at(*found).agent;
-}
-
-const LauncherMode* AgentProvider::modeForAgent(const QString& agentID) const {
-    const auto found = m_agentIndexByID.constFind(agentID);
-    return found == m_agentIndexByID.cend() ? nullptr : &m_agents.at(*found).mode;
-}
-
-std::optional<Agent> AgentProvider::agent(const QString& claudeAgentName) const {
-    for (const OfferedAgent& offered : m_agents) {
-        if (offered.agent.claudeAgentName == claudeAgentName)
-            return offered.agent;
-    }
-    return std::nullopt;
-}
-
-QList<Agent> AgentProvider::sortedAgents() const {
-    QList<Agent> agents;
-    for (const OfferedAgent& offered : Orv::sortedAgents(m_agents))
-        agents.append(offered.agent);
-    return agents;
-}
-
-void AgentProvider::setPendingOpenSessionUUID(std::optional<QUuid> uuid) {
-    assignIfChanged(this, m_pendingOpenSessionUUID, std::move(uuid),
-                    &AgentProvider::pendingOpenSessionUUIDChanged);
-}
-
-void AgentProvider::setSearchModel(SearchModel* model) {
-    m_searchModel = model;
-    m_conversationTabs.followModeOf(model);
-    Q_EMIT searchModelChanged();
-    m_conversationTabs.noteConversationTabsShown();
-}
-
-void AgentProvider::setViewState(ViewState state) {
-    assignIfChanged(this, m_viewState, state, &AgentProvider::viewStateChanged);
-    syncListNavigation();
-}
-
-void AgentProvider::setHistoryVisibleCount(qsizetype count) {
-    assignIfChanged(this, m_historyVisibleCount, count, &AgentProvider::historyVisibleCountChanged);
-}
-
-void AgentProvider::setHistoryNeedle(std::optional<QString> needle) {
-    assignIfChanged(this, m_historyNeedle, std::move(needle), &AgentProvider::historyNeedleChanged);
-}
-
-void AgentProvider::syncListNavigation() {
-    if (m_searchModel)
-        m_searchModel->setAgentListNavigation(m_viewState == ViewState::History);
-}
-
-void AgentProvider::loadMoreHistory() {
-    setHistoryVisibleCount(m_historyVisibleCount + historyPageSize);
-    scheduleSearch();
-}
-
-void AgentProvider::scheduleSearch() {
-    if (m_searchModel)
-        m_searchModel->scheduleSearch();
 }
 
 SearchResultList AgentProvider::rootResults(const SearchQuery& query) const {
