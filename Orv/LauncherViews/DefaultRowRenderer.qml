@@ -19,25 +19,13 @@ Rectangle {
     // nothing of a result but what its bindings read.
     readonly property bool reusable: true
 
-    // The badge of the result types that have one, by type name.
-    readonly property var kindBadges: ({
-        "SystemActionResult": "System",
-        "ProcessResult": "Quit App",
-        "WindowActionResult": "Window",
-        "WindowSwitchResult": "Switch",
-        "QuicklinkResult": "Quicklink",
-        "NetworkActionResult": "Network",
-        "SnippetResult": "Snippet",
-        "JoinNextMeetingResult": "Calendar",
-        "EventResult": "Calendar",
-        "AddReminderResult": "Reminder",
-        "ReminderRowResult": "Reminder",
-        "ContactResult": "Contact"
-    })
+    // The badge of a result whose `rowData` is a `defaultRowData` naming its
+    // kind, such as "System"; none for any other.
+    readonly property string kindBadge: !!row.result.rowData && row.result.rowData.kind === "default"
+                                        ? row.result.rowData.badge : ""
     readonly property string badgeText: row.selected
         ? "↵ " + row.result.primaryActionTitle
-        : (Object.prototype.hasOwnProperty.call(row.kindBadges, row.result.kindName)
-           ? row.kindBadges[row.result.kindName] : "")
+        : row.kindBadge
     readonly property var icon: row.result.icon
 
     implicitWidth: 420

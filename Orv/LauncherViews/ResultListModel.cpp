@@ -55,8 +55,6 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
         const std::optional<QString> key = result.rendererKey();
         return key ? m_contributions.renderers().value(*key) : QUrl();
     }
-    case KindNameRole:
-        return result.typeName();
     case PrimaryActionTitleRole:
         return result.primaryActionTitle();
     case ActionsRole:
@@ -81,7 +79,6 @@ QVariantMap ResultListModel::resultMap(const SearchResult& result) {
         {u"subtitle"_s, result.subtitle().value_or(QString())},
         {u"icon"_s, QVariant::fromValue(result.icon())},
         {u"rendererKey"_s, result.rendererKey().value_or(QString())},
-        {u"kindName"_s, result.typeName()},
         {u"primaryActionTitle"_s, result.primaryActionTitle()},
         {u"actions"_s, toVariantList(result.actions())},
         {u"details"_s, result.details()},
@@ -119,7 +116,6 @@ QHash<int, QByteArray> ResultListModel::roleNames() const {
         {IconRole, "icon"},
         {RendererKeyRole, "rendererKey"},
         {RendererUrlRole, "rendererUrl"},
-        {KindNameRole, "kindName"},
         {PrimaryActionTitleRole, "primaryActionTitle"},
         {ActionsRole, "actions"},
         {DetailsRole, "details"},

@@ -55,8 +55,6 @@ public:
         /// The component registered under the renderer key; empty when the
         /// result has no key or the key has no renderer (`rendererUrl`).
         RendererUrlRole,
-        /// The result's type name, such as "ProcessResult" (`kindName`).
-        KindNameRole,
         /// The label of the Return action (`primaryActionTitle`).
         PrimaryActionTitleRole,
         /// The further actions, a list of `resultAction` (`actions`).

@@ -67,7 +67,6 @@ struct OpenView {
 std::unique_ptr<OpenView> open(Services& services, Orv::AgentSession& session) {
     auto open = std::make_unique<OpenView>();
     const QVariantMap result{
-        {u"kindName"_s, u"ActiveSessionResult"_s},
         {u"details"_s, QVariantMap{{u"session"_s, QVariant::fromValue<QObject*>(&session)}}}};
     QObject* object = services.timeline->createWithInitialProperties(
         {{u"result"_s, result}, {u"selected"_s, true}});

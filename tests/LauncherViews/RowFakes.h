@@ -36,6 +36,7 @@ public:
     QList<ResultAction> actions() const override { return shownActions; }
     std::optional<QString> rendererKey() const override { return renderer; }
     QVariantMap details() const override { return shownDetails; }
+    QVariant rowData() const override { return shownRowData; }
     double score(const SearchQuery&) const override { return 100; }
 
     QString kind = QStringLiteral("ShownResult");
@@ -45,6 +46,7 @@ public:
     QList<ResultAction> shownActions;
     std::optional<QString> renderer;
     QVariantMap shownDetails;
+    QVariant shownRowData;
 
 private:
     QString m_id;

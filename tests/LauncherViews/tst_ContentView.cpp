@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/DefaultRowData.h"
 #include "EmptyRowWatch.h"
 #include "LauncherSearchFixture.h"
 #include "OrvTest.h"
@@ -615,7 +616,7 @@ private Q_SLOTS:
             auto settings = std::make_shared<ShownResult>(u"settings"_s, u"Orv Settings"_s);
             settings->shownSubtitle = u"Preferences"_s;
             settings->shownIcon = ResultIcon::systemSymbol(u"gearshape.fill"_s);
-            settings->kind = u"SystemActionResult"_s;
+            settings->shownRowData = DefaultRowData::withBadge(u"System"_s);
             auto calculator = std::make_shared<ShownResult>(u"calc"_s, u"Calculator"_s);
             calculator->shownIcon = ResultIcon::tile(u"command"_s, TileTint::Orange);
             list = {files, settings, calculator};

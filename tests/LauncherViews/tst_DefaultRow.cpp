@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/DefaultRowData.h"
+#include "Core/Search/LoadMoreRowData.h"
 #include "LauncherViews/ResultListModel.h"
 #include "OrvTest.h"
 #include "QmlViewFixture.h"
@@ -31,54 +33,49 @@ private Q_SLOTS:
     void init() { m_view = viewWithFakeIcons(); }
     void cleanup() { m_view.reset(); }
 
+    // The badge comes from the result's own `defaultRowData`; a row of
+    // another renderer's data, or of none, has no badge.
     void unselectedRowsNameTheirKind_data() {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QVariant>("rowData");
         QTest::addColumn<QString>("badge");
-        const QList<std::pair<QString, QString>> kinds = {
-            {u"SystemActionResult"_s, u"System"_s},
-            {u"ProcessResult"_s, u"Quit App"_s},
-            {u"WindowActionResult"_s, u"Window"_s},
-            {u"WindowSwitchResult"_s, u"Switch"_s},
-            {u"QuicklinkResult"_s, u"Quicklink"_s},
-            {u"NetworkActionResult"_s, u"Network"_s},
-            {u"SnippetResult"_s, u"Snippet"_s},
-            {u"JoinNextMeetingResult"_s, u"Calendar"_s},
-            {u"EventResult"_s, u"Calendar"_s},
-            {u"AddReminderResult"_s, u"Reminder"_s},
-            {u"ReminderRowResult"_s, u"Reminder"_s},
-            {u"ContactResult"_s, u"Contact"_s},
-            {u"ApplicationResult"_s, QString()},
-            {u"FileResult"_s, QString()},
-            {u"toString"_s, QString()},
-        };
-        for (const auto& [kind, badge] : kinds)
-            QTest::newRow(qPrintable(kind)) << kind << badge;
+        QTest::newRow("badged") << DefaultRowData::withBadge(u"Quit App"_s) << u"Quit App"_s;
+        QTest::newRow("markup in the badge")
+            << DefaultRowData::withBadge(u"<b>System</b>"_s) << u"<b>System</b>"_s;
+        QTest::newRow("no badge") << QVariant::fromValue(DefaultRowData{}) << QString();
+        QTest::newRow("no row data") << QVariant() << QString();
+        QTest::newRow("another row's data")
+            << QVariant::fromValue(LoadMoreRowData{.label = u"System"_s}) << QString();
     }
     void unselectedRowsNameTheirKind() {
-        QFETCH(QString, kind);
+        QFETCH(QVariant, rowData);
         QFETCH(QString, badge);
         ShownResult result(u"r"_s);
-        result.kind = kind;
+        // The type name plays no part: the row goes by its `rowData` alone.
+        result.kind = u"SystemActionResult"_s;
+        result.shownRowData = rowData;
         QVERIFY2(load(result, false), qPrintable(m_view->errors()));
         QCOMPARE(m_view->find(u"orv.defaultRow.badge"_s)->isVisible(), !badge.isEmpty());
         QCOMPARE(badgeText(), badge);
+        QCOMPARE(m_view->find(u"orv.defaultRow.badgeLabel"_s)->property("textFormat").toInt(),
+                 int(Qt::PlainText));
     }
 
     void theSelectedRowShowsTheReturnHint_data() {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("actionTitle");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("system action") << u"SystemActionResult"_s << u"Open"_s << u"↵ Open"_s;
-        QTest::newRow("no kind badge") << u"FileResult"_s << u"Reveal"_s << u"↵ Reveal"_s;
+        QTest::newRow("system action") << u"System"_s << u"Open"_s << u"↵ Open"_s;
+        QTest::newRow("no kind badge") << QString() << u"Reveal"_s << u"↵ Reveal"_s;
         QTest::newRow("markup in the title")
-            << u"ProcessResult"_s << u"<i>Quit</i>"_s << u"↵ <i>Quit</i>"_s;
+            << u"Quit App"_s << u"<i>Quit</i>"_s << u"↵ <i>Quit</i>"_s;
     }
     void theSelectedRowShowsTheReturnHint() {
-        QFETCH(QString, kind);
+        QFETCH(QString, badge);
         QFETCH(QString, actionTitle);
         QFETCH(QString, hint);
         ShownResult result(u"r"_s);
-        result.kind = kind;
+        if (!badge.isEmpty())
+            result.shownRowData = DefaultRowData::withBadge(badge);
         result.actionTitle = actionTitle;
         QVERIFY2(load(result, true), qPrintable(m_view->errors()));
         QCOMPARE(badgeText(), hint);
@@ -90,6 +87,7 @@ private Q_SLOTS:
 
         m_view->root()->setProperty("selected", false);
         QCOMPARE(m_view->root()->property("color").value<QColor>().alpha(), 0);
+        QCOMPARE(badgeText(), badge);
     }
 
     void everyIconKindHasItsDrawing_data() {

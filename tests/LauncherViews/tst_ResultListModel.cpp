@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/DefaultRowData.h"
 #include "LauncherViews/ResultEntry.h"
 #include "LauncherViews/ResultListModel.h"
 #include "OrvTest.h"
@@ -153,6 +154,10 @@ private Q_SLOTS:
         QTest::newRow("the same") << QVariantMap{} << true;
         QTest::newRow("an action running another command") << withAction(runsElsewhere) << true;
         QTest::newRow("another title") << QVariantMap{{u"title"_s, u"Other"_s}} << false;
+        QTest::newRow("the same row data, made again")
+            << QVariantMap{{u"rowData"_s, DefaultRowData::withBadge(u"Snippet"_s)}} << true;
+        QTest::newRow("other row data")
+            << QVariantMap{{u"rowData"_s, DefaultRowData::withBadge(u"Quicklink"_s)}} << false;
         QTest::newRow("other details")
             << QVariantMap{{u"details"_s, QVariantMap{{u"pinned"_s, true}}}} << false;
         QTest::newRow("another icon")
@@ -167,6 +172,7 @@ private Q_SLOTS:
         QFETCH(bool, alike);
         ShownResult shown(u"a"_s, u"Title"_s);
         shown.shownDetails = {{u"pinned"_s, false}};
+        shown.shownRowData = DefaultRowData::withBadge(u"Snippet"_s);
         shown.shownActions = {action(u"copy"_s, u"Copy"_s)};
         const QVariantMap before = ResultListModel::resultMap(shown);
         QVariantMap after = before;
@@ -184,7 +190,7 @@ private Q_SLOTS:
         auto known = std::make_shared<ShownResult>(u"known"_s, u"Known"_s);
         known->renderer = u"orvTestRow"_s;
         known->shownSubtitle = u"Sub"_s;
-        known->kind = u"ProcessResult"_s;
+        known->shownRowData = DefaultRowData::withBadge(u"Quit App"_s);
         known->shownDetails = {{u"value"_s, 42}};
         known->shownActions = {
             action(u"orv.test.copy"_s, u"Copy"_s, Qt::Key_C, Qt::ControlModifier)};
@@ -198,12 +204,12 @@ private Q_SLOTS:
         QCOMPARE(rows.index(1).data(ResultListModel::RendererUrlRole).toUrl(), QUrl());
         QCOMPARE(rows.index(2).data(ResultListModel::RendererUrlRole).toUrl(), QUrl());
         QCOMPARE(first.data(ResultListModel::SubtitleRole).toString(), u"Sub"_s);
-        QCOMPARE(first.data(ResultListModel::KindNameRole).toString(), u"ProcessResult"_s);
         QVERIFY(first.data(ResultListModel::HasActionsRole).toBool());
         QVERIFY(!rows.index(1).data(ResultListModel::HasActionsRole).toBool());
         const QVariantMap result = first.data(ResultListModel::ResultRole).toMap();
         QCOMPARE(result.value(u"id"_s).toString(), u"known"_s);
         QCOMPARE(result.value(u"details"_s).toMap().value(u"value"_s).toInt(), 42);
+        QCOMPARE(result.value(u"rowData"_s).value<DefaultRowData>().badge, u"Quit App"_s);
         const QVariantList actions = result.value(u"actions"_s).toList();
         QCOMPARE(actions.size(), 1);
         QCOMPARE(actions.first().value<ResultAction>().invocation.id,

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/DefaultRowData.h"
 #include "LauncherViews/ResultListModel.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -26,11 +27,12 @@ QString sourceFile(const QString& name) {
 
 std::shared_ptr<ShownResult> shown(const QString& id, const QString& title,
                                    std::optional<QString> subtitle, ResultIcon icon,
-                                   const QString& kind = u"ShownResult"_s) {
+                                   const QString& badge = {}) {
     auto result = std::make_shared<ShownResult>(id, title);
     result->shownSubtitle = std::move(subtitle);
     result->shownIcon = std::move(icon);
-    result->kind = kind;
+    if (!badge.isEmpty())
+        result->shownRowData = DefaultRowData::withBadge(badge);
     return result;
 }
 
@@ -70,7 +72,7 @@ private Q_SLOTS:
             results = {
                 agent,
                 shown(u"settings"_s, u"Orv Settings"_s, u"Preferences"_s,
-                      ResultIcon::systemSymbol(u"gearshape.fill"_s), u"SystemActionResult"_s),
+                      ResultIcon::systemSymbol(u"gearshape.fill"_s), u"System"_s),
                 shown(u"notes"_s, u"notes.txt"_s, u"~/Documents"_s,
                       ResultIcon::file(QUrl::fromLocalFile(m_file))),
                 shown(u"calculator"_s, u"Calculator"_s, std::nullopt,
@@ -78,9 +80,9 @@ private Q_SLOTS:
                 shown(u"long"_s,
                       u"A very long title that goes on and on well past the width of the row"_s,
                       u"and a subtitle that is just as long, so that both lines are cut short"_s,
-                      ResultIcon::empty(), u"ProcessResult"_s),
+                      ResultIcon::empty(), u"Quit App"_s),
                 shown(u"markup"_s, u"<b>Not bold</b> & <i>not italic</i>"_s, std::nullopt,
-                      ResultIcon::tile(u"folder"_s, TileTint::Blue), u"QuicklinkResult"_s),
+                      ResultIcon::tile(u"folder"_s, TileTint::Blue), u"Quicklink"_s),
             };
         }
         h.show(u"q"_s, results);

@@ -2,7 +2,7 @@
 #include "Settings/Mode/SettingsPanelResult.h"
 
 #include "Settings/Mode/SettingsProvider.h"
-#include "Settings/Panel/SettingsContext.h"
+#include "Settings/Panel/SettingsPanelRowData.h"
 
 namespace Orv {
 
@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 SettingsPanelResult::SettingsPanelResult(SettingsContext* context)
     : m_context(context) {}
 
-QVariantMap SettingsPanelResult::details() const {
-    return {{u"context"_s, QVariant::fromValue(m_context.data())}};
+QVariant SettingsPanelResult::rowData() const {
+    return QVariant::fromValue(SettingsPanelRowData{.context = m_context.data()});
 }
 
 QString SettingsPanelResult::typeName() const {

@@ -19,8 +19,9 @@ public:
     /// views (the provider keeps it for the whole run).
     explicit SettingsPanelResult(SettingsContext* context);
 
-    /// "context": the `SettingsContext` the panel and its panes draw from.
-    QVariantMap details() const override;
+    /// A `SettingsPanelRowData` of the `SettingsContext` the panel and its
+    /// panes draw from.
+    QVariant rowData() const override;
 
     /// "SettingsPanelResult".
     QString typeName() const override;

@@ -5,25 +5,23 @@ import Orv.Settings
 
 // The settings panel, the one row of the Settings mode: a sidebar of seven
 // tabs and the chosen tab's pane beside it, 380 high. It keeps no settings
-// of its own: the row's `details.context` (a SettingsContext) holds the
+// of its own: the context of the row's `settingsPanelRowData` holds the
 // stores and services, and each pane is handed its own part of it. The pane
 // is made anew on every change of tab, so what it showed of its own (a
 // scroll position, a filter) starts over; every new row opens on General.
-// Drawn for results whose renderer key is "orvSettingsPanel"; any other
+// Drawn for results whose `rowData` is a `settingsPanelRowData`; any other
 // result draws nothing.
 Item {
     id: panel
 
-    // The panel row's values; `details.context` is the SettingsContext.
+    // The panel row's values; its `rowData` holds the SettingsContext.
     required property var result
     // Whether the row is selected (the panel looks the same either way).
     required property bool selected
 
-    readonly property SettingsContext context: !!panel.result
-                                               && panel.result.rendererKey === "orvSettingsPanel"
-                                               && !!panel.result.details
-                                               && !!panel.result.details.context
-                                               ? panel.result.details.context : null
+    readonly property SettingsContext context: !!panel.result && !!panel.result.rowData
+                                               && panel.result.rowData.kind === "settingsPanel"
+                                               ? panel.result.rowData.context : null
     readonly property bool showsPanel: panel.context !== null
     // The chosen tab's id.
     property string selection: "general"

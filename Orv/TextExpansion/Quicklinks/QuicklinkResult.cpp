@@ -2,6 +2,7 @@
 #include "TextExpansion/Quicklinks/QuicklinkResult.h"
 
 #include "Core/Matching/FuzzyMatcher.h"
+#include "Core/Search/DefaultRowData.h"
 #include "Core/Storage/Json.h"
 #include "TextExpansion/Quicklinks/QuicklinkInvocation.h"
 
@@ -15,6 +16,10 @@ QuicklinkResult::QuicklinkResult(Quicklink link, std::optional<QString> argument
 
 QString QuicklinkResult::typeName() const {
     return u"QuicklinkResult"_s;
+}
+
+QVariant QuicklinkResult::rowData() const {
+    return DefaultRowData::withBadge(u"Quicklink"_s);
 }
 
 QString QuicklinkResult::id() const {

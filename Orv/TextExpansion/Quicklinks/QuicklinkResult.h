@@ -18,6 +18,8 @@ public:
 
     /// "QuicklinkResult".
     QString typeName() const override;
+    /// The default row's "Quicklink" badge.
+    QVariant rowData() const override;
     /// "orv.quicklinks." and the id in upper case, then "?" and the
     /// argument when there is one.
     QString id() const override;

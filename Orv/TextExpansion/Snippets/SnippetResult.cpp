@@ -2,6 +2,7 @@
 #include "TextExpansion/Snippets/SnippetResult.h"
 
 #include "Core/Matching/GraphemeBoundaries.h"
+#include "Core/Search/DefaultRowData.h"
 #include "Core/Storage/Json.h"
 
 #include <algorithm>
@@ -47,6 +48,10 @@ SnippetResult::SnippetResult(Snippet snippet)
 
 QString SnippetResult::typeName() const {
     return u"SnippetResult"_s;
+}
+
+QVariant SnippetResult::rowData() const {
+    return DefaultRowData::withBadge(u"Snippet"_s);
 }
 
 QString SnippetResult::id() const {

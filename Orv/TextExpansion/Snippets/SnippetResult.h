@@ -23,6 +23,8 @@ public:
 
     /// "SnippetResult".
     QString typeName() const override;
+    /// The default row's "Snippet" badge.
+    QVariant rowData() const override;
     /// "orv.snippets." and the id in upper case.
     QString id() const override;
     /// The snippet's name.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Utilities/Calculator/CalculatorResult.h"
 
+#include "Utilities/Calculator/CalculatorRowData.h"
+
 namespace Orv {
 
 using namespace Qt::StringLiterals;
@@ -10,8 +12,8 @@ CalculatorResult::CalculatorResult(QString expression, double value, QString dis
     , m_value(value)
     , m_display(std::move(display)) {}
 
-QVariantMap CalculatorResult::details() const {
-    return {{u"expression"_s, m_expression}, {u"display"_s, m_display}};
+QVariant CalculatorResult::rowData() const {
+    return QVariant::fromValue(CalculatorRowData{.expression = m_expression, .display = m_display});
 }
 
 QString CalculatorResult::typeName() const {

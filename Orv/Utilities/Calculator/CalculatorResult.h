@@ -4,7 +4,7 @@
 #include "Core/Search/SearchResult.h"
 
 #include <QString>
-#include <QVariantMap>
+#include <QVariant>
 
 namespace Orv {
 
@@ -27,9 +27,9 @@ public:
     /// The value as shown, copied and put in the id.
     const QString& display() const { return m_display; }
 
-    /// What the row view reads beyond the common row values: "expression"
-    /// and "display", both texts.
-    QVariantMap details() const override;
+    /// What the row draws: a `CalculatorRowData` of the expression and the
+    /// display text.
+    QVariant rowData() const override;
 
     /// "CalculatorResult".
     QString typeName() const override;

@@ -13,14 +13,16 @@ Control {
 
     objectName: "orv.calculatorRow"
 
-    // The row's values: the common result values plus `details`, which a
-    // calculator result fills with its "expression" and "display" texts.
+    // The row's values: the common result values plus `rowData`, which a
+    // calculator result fills with its `calculatorRowData`.
     required property var result
     // Whether this is the result list's selected row.
     required property bool selected
 
-    readonly property var details: result && result.details ? result.details : ({})
-    readonly property bool showsCalculation: typeof details.display === "string"
+    readonly property bool showsCalculation: !!root.result && !!root.result.rowData
+                                             && root.result.rowData.kind === "calculator"
+    readonly property string expression: showsCalculation ? root.result.rowData.expression : ""
+    readonly property string display: showsCalculation ? root.result.rowData.display : ""
 
     leftPadding: 12
     rightPadding: 12
@@ -30,7 +32,7 @@ Control {
     implicitHeight: showsCalculation ? implicitContentHeight + topPadding + bottomPadding : 0
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: showsCalculation ? details.expression + " = " + details.display : ""
+    Accessible.name: showsCalculation ? root.expression + " = " + root.display : ""
 
     background: Rectangle {
         objectName: "orv.calculatorRow.background"
@@ -63,7 +65,7 @@ Control {
             Text {
                 objectName: "orv.calculatorRow.expression"
                 Layout.fillWidth: true
-                text: root.showsCalculation ? root.details.expression + " =" : ""
+                text: root.showsCalculation ? root.expression + " =" : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -75,7 +77,7 @@ Control {
             Text {
                 objectName: "orv.calculatorRow.display"
                 Layout.fillWidth: true
-                text: root.showsCalculation ? root.details.display : ""
+                text: root.display
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

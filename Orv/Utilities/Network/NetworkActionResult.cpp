@@ -2,6 +2,7 @@
 #include "Utilities/Network/NetworkActionResult.h"
 
 #include "Core/Matching/FuzzyMatcher.h"
+#include "Core/Search/DefaultRowData.h"
 
 namespace Orv {
 
@@ -16,6 +17,10 @@ NetworkActionResult::NetworkActionResult(CommandID commandID, QString displayTit
 
 QString NetworkActionResult::typeName() const {
     return QStringLiteral("NetworkActionResult");
+}
+
+QVariant NetworkActionResult::rowData() const {
+    return DefaultRowData::withBadge(QStringLiteral("Network"));
 }
 
 double NetworkActionResult::score(const SearchQuery& query) const {

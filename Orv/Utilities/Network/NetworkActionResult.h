@@ -17,6 +17,8 @@ public:
                         QStringList keywords);
 
     QString typeName() const override;
+    /// The default row's "Network" badge.
+    QVariant rowData() const override;
     /// The matcher's score against the title, with the keywords and then the
     /// subtitle as keywords.
     double score(const SearchQuery& query) const override;

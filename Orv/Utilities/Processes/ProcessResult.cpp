@@ -2,6 +2,7 @@
 #include "Utilities/Processes/ProcessResult.h"
 
 #include "Core/Matching/FuzzyMatcher.h"
+#include "Core/Search/DefaultRowData.h"
 #include "Utilities/Processes/ProcessCommand.h"
 
 #include <algorithm>
@@ -17,6 +18,10 @@ ProcessResult::ProcessResult(ProcessIdentity process, QString appName,
 
 QString ProcessResult::typeName() const {
     return QStringLiteral("ProcessResult");
+}
+
+QVariant ProcessResult::rowData() const {
+    return DefaultRowData::withBadge(QStringLiteral("Quit App"));
 }
 
 QString ProcessResult::id() const {

@@ -29,6 +29,8 @@ public:
     const std::optional<QString>& iconPath() const { return m_iconPath; }
 
     QString typeName() const override;
+    /// The default row's "Quit App" badge.
+    QVariant rowData() const override;
     /// "orv.processes." and the pid.
     QString id() const override;
     QString title() const override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Utilities/System/SystemActionResult.h"
 
+#include "Core/Search/DefaultRowData.h"
+
 namespace Orv {
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,10 @@ bool SystemActionResult::matches(const SearchQuery& query) const {
 
 QString SystemActionResult::typeName() const {
     return u"SystemActionResult"_s;
+}
+
+QVariant SystemActionResult::rowData() const {
+    return DefaultRowData::withBadge(u"System"_s);
 }
 
 double SystemActionResult::score(const SearchQuery& query) const {

@@ -29,6 +29,8 @@ public:
 
     /// "SystemActionResult".
     QString typeName() const override;
+    /// The default row's "System" badge.
+    QVariant rowData() const override;
     /// The matcher's score of the title, then of the keywords followed by the
     /// subtitle (keywords count only when the title does not match).
     double score(const SearchQuery& query) const override;

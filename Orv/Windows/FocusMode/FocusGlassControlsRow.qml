@@ -9,23 +9,22 @@ import Orv.Windows
 // sliders, Blur, Tint and Grain, that change focus mode's look while they
 // move. The row starts from the strengths its result was built with and then
 // keeps its own; it follows no change made elsewhere while it is shown. Only
-// a move of the user's writes, through the result's `details.controls` (a
-// FocusGlassControls): appearing writes nothing, also where a hand-edited
-// value lies outside a slider's range. Drawn for results whose renderer key
-// is "orvFocusGlassControls"; any other result draws nothing.
+// a move of the user's writes, through the controls of the result's
+// `focusGlassControlsRowData` (a FocusGlassControls): appearing writes
+// nothing, also where a hand-edited value lies outside a slider's range. Drawn
+// for results whose `rowData` is a `focusGlassControlsRowData`; any other
+// result draws nothing.
 Control {
     id: row
 
-    // The row's values; `details` holds the three strengths and `controls`.
+    // The row's values; `rowData` holds the three strengths and `controls`.
     required property var result
     // Whether this is the result list's selected row.
     required property bool selected
 
-    readonly property FocusGlassControls controls: !!row.result
-                                                   && row.result.rendererKey === "orvFocusGlassControls"
-                                                   && !!row.result.details
-                                                   && !!row.result.details.controls
-                                                   ? row.result.details.controls : null
+    readonly property FocusGlassControls controls: !!row.result && !!row.result.rowData
+                                                   && row.result.rowData.kind === "focusGlassControls"
+                                                   ? row.result.rowData.controls : null
     readonly property bool showsControls: row.controls !== null
     // The slider values, the row's own from its first result on.
     property real blur: 0
@@ -36,9 +35,9 @@ Control {
     function start() {
         if (row.started || !row.showsControls)
             return
-        row.blur = row.result.details.blurOpacity
-        row.tint = row.result.details.washOpacity
-        row.grain = row.result.details.grainOpacity
+        row.blur = row.result.rowData.blurOpacity
+        row.tint = row.result.rowData.washOpacity
+        row.grain = row.result.rowData.grainOpacity
         row.started = true
     }
 

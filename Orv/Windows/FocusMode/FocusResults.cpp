@@ -3,7 +3,7 @@
 
 #include "Core/Matching/FuzzyMatcher.h"
 #include "Core/Matching/MatchTextCache.h"
-#include "Windows/FocusMode/FocusGlassControls.h"
+#include "Windows/FocusMode/FocusGlassControlsRowData.h"
 #include "Windows/FocusMode/FocusPresets.h"
 #include "Windows/FocusMode/FocusSettingInvocation.h"
 
@@ -169,11 +169,11 @@ bool FocusGlassControlsResult::ranksByUsage() const {
     return false;
 }
 
-QVariantMap FocusGlassControlsResult::details() const {
-    return {{u"blurOpacity"_s, m_blurOpacity},
-            {u"washOpacity"_s, m_washOpacity},
-            {u"grainOpacity"_s, m_grainOpacity},
-            {u"controls"_s, QVariant::fromValue(m_controls.data())}};
+QVariant FocusGlassControlsResult::rowData() const {
+    return QVariant::fromValue(FocusGlassControlsRowData{.blurOpacity = m_blurOpacity,
+                                                         .washOpacity = m_washOpacity,
+                                                         .grainOpacity = m_grainOpacity,
+                                                         .controls = m_controls.data()});
 }
 
 double FocusGlassControlsResult::score(const SearchQuery& query) const {

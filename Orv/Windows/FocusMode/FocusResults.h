@@ -164,9 +164,9 @@ public:
     bool keepsPanelOpen() const override;
     /// False: the row stays first.
     bool ranksByUsage() const override;
-    /// "blurOpacity", "washOpacity", "grainOpacity" and "controls" (the
-    /// `FocusGlassControls`).
-    QVariantMap details() const override;
+    /// A `FocusGlassControlsRowData` of the three strengths and the
+    /// `FocusGlassControls`.
+    QVariant rowData() const override;
     /// The fuzzy score against "Glass Controls" with the keywords "blur",
     /// "tint", "grain", "liquid", "glass" and "translucent".
     double score(const SearchQuery& query) const override;

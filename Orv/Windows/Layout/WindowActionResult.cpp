@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Windows/Layout/WindowActionResult.h"
 
+#include "Core/Search/DefaultRowData.h"
 #include "Windows/Layout/WindowCommandTable.h"
 
 namespace Orv {
@@ -15,6 +16,10 @@ WindowActionResult::WindowActionResult(const WindowCommandEntry& entry)
 
 QString WindowActionResult::typeName() const {
     return u"WindowActionResult"_s;
+}
+
+QVariant WindowActionResult::rowData() const {
+    return DefaultRowData::withBadge(u"Window"_s);
 }
 
 double WindowActionResult::score(const SearchQuery& query) const {

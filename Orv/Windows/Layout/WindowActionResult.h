@@ -17,6 +17,8 @@ public:
 
     /// "WindowActionResult".
     QString typeName() const override;
+    /// The default row's "Window" badge.
+    QVariant rowData() const override;
     /// The title, with the keywords and then the subtitle as keywords.
     double score(const SearchQuery& query) const override;
 };

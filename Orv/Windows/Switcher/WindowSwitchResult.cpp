@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Windows/Switcher/WindowSwitchResult.h"
 
+#include "Core/Search/DefaultRowData.h"
 #include "Windows/Switcher/WindowSwitcherInstall.h"
 
 namespace Orv {
@@ -10,6 +11,10 @@ WindowSwitchResult::WindowSwitchResult(OpenWindow window)
 
 QString WindowSwitchResult::typeName() const {
     return QStringLiteral("WindowSwitchResult");
+}
+
+QVariant WindowSwitchResult::rowData() const {
+    return DefaultRowData::withBadge(QStringLiteral("Switch"));
 }
 
 QString WindowSwitchResult::id() const {

@@ -12,6 +12,7 @@
 #include "Settings/Mode/SettingsPanelResult.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
+#include "Settings/Panel/SettingsPanelRowData.h"
 #include "Settings/Permissions/PermissionRowContent.h"
 #include "Settings/SettingsInstall.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
@@ -134,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(panel->keepsPanelOpen());
         QCOMPARE(panel->usageKey(), u"orv.settings.panel"_s);
         // The panel is handed the one context the install function made.
-        QCOMPARE(panel->details().value(u"context"_s).value<QObject*>(),
+        QCOMPARE(panel->rowData().value<SettingsPanelRowData>().context,
                  &installed.provider->context());
     }
 

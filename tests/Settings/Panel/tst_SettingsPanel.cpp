@@ -3,6 +3,7 @@
 // tabs and panes, clicks and the keyboard, and pictures of the panes.
 
 #include "../../App/OrvProcessSupport.h"
+#include "Core/Search/DefaultRowData.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "SettingsFixture.h"
@@ -311,7 +312,7 @@ private Q_SLOTS:
         const QVariantMap other{{u"id"_s, u"orv.settings.panel"_s},
                                 {u"title"_s, u"Settings"_s},
                                 {u"rendererKey"_s, u"calculator"_s},
-                                {u"details"_s, QVariantMap{}}};
+                                {u"rowData"_s, DefaultRowData::withBadge(u"Settings"_s)}};
         QVERIFY2(
             f.view->load("import Orv.Settings\nimport Orv.ViewKit\n" + component.toUtf8() + " {}",
                          {{u"result"_s, other}, {u"selected"_s, true}}, QSize(600, 400)),

@@ -7,6 +7,7 @@
 #include "Utilities/Calculator/CalculatorInstall.h"
 #include "Utilities/Calculator/CalculatorProvider.h"
 #include "Utilities/Calculator/CalculatorResult.h"
+#include "Utilities/Calculator/CalculatorRowData.h"
 #include "Utilities/CopyPlainTextCommand.h"
 
 #include <QCoro/QCoroTask>
@@ -76,8 +77,9 @@ private Q_SLOTS:
         QCOMPARE(result->id(), id);
         QCOMPARE(result->title(), title);
         QCOMPARE(result->expression(), query.trimmed());
-        QCOMPARE(result->details(), (QVariantMap{{u"expression"_s, query.trimmed()},
-                                                 {u"display"_s, title.section(u" = "_s, 1)}}));
+        QCOMPARE(result->rowData().value<CalculatorRowData>(),
+                 (CalculatorRowData{.expression = query.trimmed(),
+                                    .display = title.section(u" = "_s, 1)}));
     }
 
     // The provider owns no mode; a query inside someone else's mode is still

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Core/Search/DefaultRowData.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeDesktopIcons.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "Utilities/Calculator/CalculatorRowData.h"
 #include "ViewKit/FileIconCache.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
@@ -48,11 +50,13 @@ Rectangle {
 }
 )";
 
-// What the result list hands a calculator row: the common values and details.
+// What the result list hands a calculator row: the common values and its
+// typed row data.
 QVariantMap calculation(const QString& expression, const QString& display) {
     return {{u"id"_s, QString(u"calculator:"_s + expression + u'=' + display)},
             {u"title"_s, QString(expression + u" = "_s + display)},
-            {u"details"_s, QVariantMap{{u"expression"_s, expression}, {u"display"_s, display}}}};
+            {u"rowData"_s,
+             QVariant::fromValue(CalculatorRowData{.expression = expression, .display = display})}};
 }
 
 // Compared as 8-bit ARGB: a colour that passes through QML keeps its
@@ -210,7 +214,7 @@ private Q_SLOTS:
     void otherResultsDrawNothing() {
         const QVariantMap other{{u"id"_s, u"installed:org.gnome.Nautilus"_s},
                                 {u"title"_s, u"Files"_s},
-                                {u"details"_s, QVariantMap{}}};
+                                {u"rowData"_s, DefaultRowData::withBadge(u"Files"_s)}};
         QVERIFY2(load(other, true), qPrintable(m_view->errors()));
         QCOMPARE(row()->implicitHeight(), 0.0);
         QCOMPARE(row()->implicitWidth(), 0.0);

@@ -4,6 +4,7 @@
 // written on appearing, the ranges, the labels, the selection look, and
 // screenshots.
 
+#include "Core/Search/DefaultRowData.h"
 #include "FocusDesktop.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -55,12 +56,12 @@ Rectangle {
 }
 )";
 
-// What the result list hands a row: the common values and the details.
+// What the result list hands a row: the common values and its typed row data.
 QVariantMap rowValues(const SearchResult& result) {
     return {{u"id"_s, result.id()},
             {u"title"_s, result.title()},
             {u"rendererKey"_s, result.rendererKey().value_or(QString())},
-            {u"details"_s, result.details()}};
+            {u"rowData"_s, result.rowData()}};
 }
 
 // Compared as 8-bit ARGB: a colour that passes through QML keeps its
@@ -222,7 +223,7 @@ private Q_SLOTS:
         const QVariantMap other{{u"id"_s, u"orv.focus.setting.dim"_s},
                                 {u"title"_s, u"Dim 30%"_s},
                                 {u"rendererKey"_s, QString()},
-                                {u"details"_s, QVariantMap{}}};
+                                {u"rowData"_s, DefaultRowData::withBadge(u"Focus"_s)}};
         QVERIFY2(m_view->load(rowSheet, {{u"result"_s, other}, {u"selected"_s, true}}),
                  qPrintable(m_view->errors()));
         QQuickItem* row = m_view->find(u"orv.focusGlassRow"_s);

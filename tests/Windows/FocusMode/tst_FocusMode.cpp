@@ -9,6 +9,7 @@
 #include "FocusDesktop.h"
 #include "OrvTest.h"
 #include "Windows/FocusMode/FocusGlassControls.h"
+#include "Windows/FocusMode/FocusGlassControlsRowData.h"
 #include "Windows/FocusMode/FocusModeInstall.h"
 #include "Windows/FocusMode/FocusPresets.h"
 #include "Windows/FocusMode/FocusProvider.h"
@@ -281,11 +282,11 @@ private Q_SLOTS:
         QCOMPARE(row->primaryActionTitle(), u"Adjust"_s);
         QVERIFY(row->keepsPanelOpen());
         QVERIFY(!row->ranksByUsage());
-        const QVariantMap details = row->details();
-        QCOMPARE(details.value(u"blurOpacity"_s).toDouble(), 0.6);
-        QCOMPARE(details.value(u"washOpacity"_s).toDouble(), 0.2);
-        QCOMPARE(details.value(u"grainOpacity"_s).toDouble(), 0.1);
-        auto* controls = details.value(u"controls"_s).value<FocusGlassControls*>();
+        const auto rowData = row->rowData().value<FocusGlassControlsRowData>();
+        QCOMPARE(rowData.blurOpacity, 0.6);
+        QCOMPARE(rowData.washOpacity, 0.2);
+        QCOMPARE(rowData.grainOpacity, 0.1);
+        FocusGlassControls* controls = rowData.controls;
         QCOMPARE(controls, launcher.provider->glassControls());
 
         controls->setBlurOpacity(0.25);

@@ -2,6 +2,7 @@
 #include "PersonalInfo/Calendar/Launcher/JoinNextMeetingResult.h"
 
 #include "Core/Formatting/DateStyles.h"
+#include "Core/Search/DefaultRowData.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,10 @@ QString JoinNextMeetingResult::hostText(const QUrl& url) {
 
 QString JoinNextMeetingResult::typeName() const {
     return u"JoinNextMeetingResult"_s;
+}
+
+QVariant JoinNextMeetingResult::rowData() const {
+    return DefaultRowData::withBadge(u"Calendar"_s);
 }
 
 CommandInvocation JoinNextMeetingResult::primaryInvocation() const {

@@ -12,6 +12,8 @@ class JoinNextMeetingResult final : public PersonalInfoRowResult {
 public:
     explicit JoinNextMeetingResult(const NextMeetingSnapshot& meeting);
     QString typeName() const override;
+    /// The default row's "Calendar" badge.
+    QVariant rowData() const override;
     /// "orv.calendar.openURL" with the link (a QUrl).
     CommandInvocation primaryInvocation() const override;
     QString primaryActionTitle() const override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PersonalInfo/Contacts/Launcher/ContactResult.h"
 
+#include "Core/Search/DefaultRowData.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +29,10 @@ ContactResult::ContactResult(ContactMatch contact)
 
 QString ContactResult::typeName() const {
     return u"ContactResult"_s;
+}
+
+QVariant ContactResult::rowData() const {
+    return DefaultRowData::withBadge(u"Contact"_s);
 }
 
 CommandInvocation ContactResult::primaryInvocation() const {

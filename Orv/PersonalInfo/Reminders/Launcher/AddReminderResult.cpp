@@ -2,6 +2,7 @@
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
 
 #include "Core/Formatting/DateStyles.h"
+#include "Core/Search/DefaultRowData.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,10 @@ AddReminderResult::AddReminderResult(QString captured, QString reminderTitle,
 
 QString AddReminderResult::typeName() const {
     return u"AddReminderResult"_s;
+}
+
+QVariant AddReminderResult::rowData() const {
+    return DefaultRowData::withBadge(u"Reminder"_s);
 }
 
 CommandInvocation AddReminderResult::primaryInvocation() const {

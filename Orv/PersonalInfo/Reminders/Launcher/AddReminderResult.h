@@ -23,6 +23,8 @@ public:
                       bool staysOpen);
 
     QString typeName() const override;
+    /// The default row's "Reminder" badge.
+    QVariant rowData() const override;
     /// "orv.reminders.add" with an `AddReminderInvocation`.
     CommandInvocation primaryInvocation() const override;
     /// "Add Reminder".

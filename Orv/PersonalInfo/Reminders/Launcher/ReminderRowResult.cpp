@@ -3,6 +3,7 @@
 
 #include "Core/Async/Clock.h"
 #include "Core/Formatting/DateStyles.h"
+#include "Core/Search/DefaultRowData.h"
 #include "Core/Time/WallClockTime.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
 #include "PersonalInfo/Reminders/TodayDueTime.h"
@@ -42,6 +43,10 @@ ReminderRowResult::ReminderRowResult(ReminderSnapshot reminder, const Clock& clo
 
 QString ReminderRowResult::typeName() const {
     return u"ReminderRowResult"_s;
+}
+
+QVariant ReminderRowResult::rowData() const {
+    return DefaultRowData::withBadge(u"Reminder"_s);
 }
 
 CommandInvocation ReminderRowResult::primaryInvocation() const {

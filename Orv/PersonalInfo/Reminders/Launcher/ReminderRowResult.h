@@ -21,6 +21,8 @@ public:
     ReminderRowResult(ReminderSnapshot reminder, const Clock& clock);
 
     QString typeName() const override;
+    /// The default row's "Reminder" badge.
+    QVariant rowData() const override;
     /// "orv.reminders.complete" with the identifier.
     CommandInvocation primaryInvocation() const override;
     /// "Mark Complete".
