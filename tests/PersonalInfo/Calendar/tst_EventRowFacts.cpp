@@ -3,8 +3,10 @@
 // the day label by the local day (in two time zones, across a month end),
 // and the meeting chip by host alone.
 
+#include "Core/Search/LoadMoreRowData.h"
 #include "OrvTest.h"
 #include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
+#include "PersonalInfo/Calendar/Launcher/EventRowData.h"
 #include "PersonalInfo/Calendar/Views/EventRowFacts.h"
 #include "Platform/fake/FakeClock.h"
 #include "ScopedEnvironmentVariable.h"
@@ -157,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(EventRowFacts::chip(QUrl(url)), (EventRowFacts::Chip{label, tint}));
     }
 
-    // The object the row holds: the details an event result hands it, read
+    // The object the row holds: the data an event result hands it, read
     // on the wall clock when no engine gives one (a preview).
     void readsAnEventsDetails() {
         const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -166,7 +168,7 @@ private Q_SLOTS:
                                     std::nullopt,     false,        QUrl(u"https://zoom.us/j/1"_s)};
         EventRowFacts facts;
         facts.componentComplete();
-        facts.setDetails(EventRowFacts::detailsFor(event));
+        facts.setRowData(QVariant::fromValue(EventRowData{event}));
         QVERIFY(facts.isEvent());
         QVERIFY(facts.isRunning());
         QVERIFY(!facts.isPast());
@@ -175,8 +177,8 @@ private Q_SLOTS:
         QVERIFY(!facts.calendarColor().isValid());
         QVERIFY(!facts.startTime().isEmpty());
 
-        // Another provider's details, and an unreadable colour.
-        facts.setDetails({{u"expression"_s, u"1+1"_s}, {u"calendarColor"_s, u"#zzz"_s}});
+        // Another renderer's data.
+        facts.setRowData(QVariant::fromValue(LoadMoreRowData{.label = u"Load more"_s}));
         QVERIFY(!facts.isEvent());
         QVERIFY(!facts.hasChip());
         QVERIFY(!facts.calendarColor().isValid());
