@@ -6,6 +6,7 @@
 #include "Core/Search/LoadMoreRowData.h"
 #include "OrvTest.h"
 #include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
+#include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Launcher/EventRowData.h"
 #include "PersonalInfo/Calendar/Views/EventRowFacts.h"
 #include "Platform/fake/FakeClock.h"
@@ -48,6 +49,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<Orv::TileTint>)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class EventRowFactsTest : public QObject {
     Q_OBJECT
@@ -182,6 +184,44 @@ private Q_SLOTS:
         QVERIFY(!facts.isEvent());
         QVERIFY(!facts.hasChip());
         QVERIFY(!facts.calendarColor().isValid());
+    }
+
+    // What the row reads of an event result's `eventRowData`, by the names
+    // it reads them by: the location only when there is one, and the
+    // calendar's label even for an empty calendar title.
+    void eventResultsRowData_data() {
+        QTest::addColumn<std::optional<QString>>("location");
+        QTest::addColumn<std::optional<QString>>("calendarTitle");
+        QTest::addColumn<bool>("hasCalendarTitle");
+        const std::optional<QString> none;
+        QTest::newRow("both") << std::optional(u"Room 4"_s) << std::optional(u"Work"_s) << true;
+        QTest::newRow("neither") << none << none << false;
+        QTest::newRow("empty calendar title") << none << std::optional(QString()) << true;
+    }
+    void eventResultsRowData() {
+        QFETCH(std::optional<QString>, location);
+        QFETCH(std::optional<QString>, calendarTitle);
+        QFETCH(bool, hasCalendarTitle);
+        CalendarEventSnapshot event;
+        event.id = u"e1"_s;
+        event.title = u"Offsite"_s;
+        event.startDate = utc(3, 2, 0);
+        event.endDate = utc(3, 3, 0);
+        event.isAllDay = true;
+        event.location = location;
+        event.calendarTitle = calendarTitle;
+        const QVariant rowData = EventResult(event).rowData();
+        const QMetaObject* type = rowData.metaType().metaObject();
+        QVERIFY(type);
+        const auto read = [&](const char* name) {
+            return type->property(type->indexOfProperty(name)).readOnGadget(rowData.constData());
+        };
+        QCOMPARE(read("kind"), QVariant(u"calendarEvent"_s));
+        QCOMPARE(read("title"), QVariant(u"Offsite"_s));
+        QCOMPARE(read("isAllDay"), QVariant(true));
+        QCOMPARE(read("location"), QVariant(location.value_or(QString())));
+        QCOMPARE(read("hasCalendarTitle"), QVariant(hasCalendarTitle));
+        QCOMPARE(read("calendarTitle"), QVariant(calendarTitle.value_or(QString())));
     }
 };
 
