@@ -10,6 +10,7 @@
 //   already existed ("recreated", which should stay 0: only a new tool use
 //   adds a row).
 
+#include "AgentMode/Results/AgentTimelineRowData.h"
 #include "Agents/Sessions/AgentSession.h"
 #include "Conversation/ConversationServices.h"
 #include "ConversationBench.h"
@@ -67,7 +68,8 @@ struct OpenView {
 std::unique_ptr<OpenView> open(Services& services, Orv::AgentSession& session) {
     auto open = std::make_unique<OpenView>();
     const QVariantMap result{
-        {u"details"_s, QVariantMap{{u"session"_s, QVariant::fromValue<QObject*>(&session)}}}};
+        {u"rendererKey"_s, u"agentTimeline"_s},
+        {u"rowData"_s, QVariant::fromValue(Orv::AgentTimelineRowData{.sessionPointer = &session})}};
     QObject* object = services.timeline->createWithInitialProperties(
         {{u"result"_s, result}, {u"selected"_s, true}});
     open->view = qobject_cast<QQuickItem*>(object);

@@ -82,15 +82,8 @@ bool ActiveSessionResult::keepsPanelOpen() const {
     return true;
 }
 
-QVariantMap ActiveSessionResult::details() const {
-    QVariantMap details{
-        {u"agentName"_s, m_agent.displayName},
-        {u"runtimeName"_s, agentRuntimeName(m_agent.runtime)},
-        {u"modelName"_s, m_agent.modelDisplayName(modelID())},
-    };
-    if (m_session)
-        details.insert(u"session"_s, QVariant::fromValue<QObject*>(m_session.data()));
-    return details;
+QVariant ActiveSessionResult::rowData() const {
+    return QVariant::fromValue(AgentTimelineRowData{.sessionPointer = m_session});
 }
 
 QString ActiveSessionResult::modelID() const {

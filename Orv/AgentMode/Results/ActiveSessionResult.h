@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AgentMode/Results/AgentSearchResult.h"
+#include "AgentMode/Results/AgentTimelineRowData.h"
 #include "Agents/Agent.h"
 #include "Agents/Sessions/AgentSession.h"
 
@@ -51,9 +52,8 @@ public:
     bool submitsQuery() const override;
     /// True.
     bool keepsPanelOpen() const override;
-    /// "session" (the `AgentSession`, only while it lives), "agentName",
-    /// "runtimeName" and "modelName".
-    QVariantMap details() const override;
+    /// The row's `AgentTimelineRowData`: the session while it lives.
+    QVariant rowData() const override;
 
 private:
     QString modelID() const;

@@ -14,8 +14,9 @@ SessionHistoryResult::SessionHistoryResult(JSONLSessionReader::SessionSummary su
     , m_agent(std::move(agent))
     , m_showsAgentBadge(showsAgentBadge)
     , m_sessionIDText(m_summary.id.toString(QUuid::WithoutBraces).toLower())
-    , m_turnText(countedNoun(m_summary.turnCount, u"turn"))
-    , m_dateText(abbreviatedRelativeDateTime(m_summary.lastEventAt, now)) {}
+    , m_row{.firstPrompt = m_summary.firstPrompt,
+            .turnText = countedNoun(m_summary.turnCount, u"turn"),
+            .dateText = abbreviatedRelativeDateTime(m_summary.lastEventAt, now)} {}
 
 QString SessionHistoryResult::typeName() const {
     return u"SessionHistoryResult"_s;
@@ -33,7 +34,7 @@ std::optional<QString> SessionHistoryResult::subtitle() const {
     QString text;
     if (m_showsAgentBadge)
         text = m_agent.displayName + u" · "_s;
-    return text + m_turnText + u" · "_s + m_dateText;
+    return text + m_row.turnText + u" · "_s + m_row.dateText;
 }
 
 ResultIcon SessionHistoryResult::icon() const {
@@ -67,13 +68,8 @@ bool SessionHistoryResult::keepsPanelOpen() const {
     return true;
 }
 
-QVariantMap SessionHistoryResult::details() const {
-    return {
-        {u"sessionID"_s, m_sessionIDText},     {u"firstPrompt"_s, m_summary.firstPrompt},
-        {u"agentName"_s, m_agent.displayName}, {u"showsAgentBadge"_s, m_showsAgentBadge},
-        {u"turnCount"_s, m_summary.turnCount}, {u"turnText"_s, m_turnText},
-        {u"dateText"_s, m_dateText},
-    };
+QVariant SessionHistoryResult::rowData() const {
+    return QVariant::fromValue(m_row);
 }
 
 } // namespace Orv

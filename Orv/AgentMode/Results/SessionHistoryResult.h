@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AgentMode/Results/AgentSearchResult.h"
+#include "AgentMode/Results/AgentSessionRowData.h"
 #include "Agents/Agent.h"
 #include "Agents/Sessions/JSONLSessionReader.h"
 
@@ -44,18 +45,15 @@ public:
     std::optional<QString> rendererKey() const override;
     /// True.
     bool keepsPanelOpen() const override;
-    /// "sessionID" (lower case), "firstPrompt", "agentName",
-    /// "showsAgentBadge", "turnCount", "turnText" ("3 turns") and "dateText"
-    /// ("2 hr. ago").
-    QVariantMap details() const override;
+    /// The row's `AgentSessionRowData`.
+    QVariant rowData() const override;
 
 private:
     const JSONLSessionReader::SessionSummary m_summary;
     const Agent m_agent;
     const bool m_showsAgentBadge;
     const QString m_sessionIDText;
-    const QString m_turnText;
-    const QString m_dateText;
+    const AgentSessionRowData m_row;
 };
 
 } // namespace Orv

@@ -6,10 +6,10 @@ import Orv.ViewKit
 
 // One stored conversation of a history list (the "agentSessionRow"
 // renderer): a clock, the first prompt on one line, and the turns with how
-// long ago the conversation was last active. It reads the result's details
-// `firstPrompt`, `turnText` and `dateText`, never its title, subtitle or
-// agent, so the History of all agents shows no agent name here. Any other
-// result draws nothing. The list handles clicks, keys and accessibility.
+// long ago the conversation was last active. It reads the result's
+// `agentSessionRowData`, never its title, subtitle or agent, so the History
+// of all agents shows no agent name here. Any other result draws nothing.
+// The list handles clicks, keys and accessibility.
 Control {
     id: row
 
@@ -18,7 +18,11 @@ Control {
 
     readonly property bool showsSession: !!row.result
                                          && row.result.rendererKey === "agentSessionRow"
-    readonly property var details: showsSession && row.result.details ? row.result.details : ({})
+    readonly property bool hasRowData: showsSession && !!row.result.rowData
+                                       && row.result.rowData.kind === "agentSession"
+    readonly property string firstPrompt: hasRowData ? row.result.rowData.firstPrompt : ""
+    readonly property string turnText: hasRowData ? row.result.rowData.turnText : ""
+    readonly property string dateText: hasRowData ? row.result.rowData.dateText : ""
 
     objectName: "orv.agent.sessionRow"
     width: parent ? parent.width : implicitWidth
@@ -64,7 +68,7 @@ Control {
                 Layout.fillWidth: true
                 // One line: a prompt of several lines shows its first,
                 // cut with an ellipsis.
-                text: String(row.details.firstPrompt ?? "")
+                text: row.firstPrompt
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -76,7 +80,7 @@ Control {
             Text {
                 objectName: "orv.agent.sessionRow.detail"
                 Layout.fillWidth: true
-                text: String(row.details.turnText ?? "") + " · " + String(row.details.dateText ?? "")
+                text: row.turnText + " · " + row.dateText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

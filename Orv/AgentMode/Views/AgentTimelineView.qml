@@ -21,7 +21,8 @@ import Orv.AgentMode
 Item {
     id: view
 
-    // The active-session result; its `details.session` is the AgentSession.
+    // The active-session result; its `rowData` is an `agentTimelineRowData`
+    // holding the AgentSession.
     required property var result
     required property bool selected
     // The most the timeline takes before it scrolls: the result list's cap
@@ -30,8 +31,9 @@ Item {
 
     readonly property bool isTimelineResult: result !== undefined && result !== null
                                              && result.rendererKey === "agentTimeline"
-    readonly property QtObject session: isTimelineResult && result.details
-                                        ? (result.details.session ?? null) : null
+    readonly property QtObject session: isTimelineResult && !!result.rowData
+                                        && result.rowData.kind === "agentTimeline"
+                                        ? result.rowData.session : null
     readonly property bool scrolls: list.contentHeight > maximumHeight
     // The height the content asks for; `implicitHeight` follows it.
     readonly property real contentTargetHeight: isTimelineResult

@@ -13,8 +13,7 @@ Item {
 
     objectName: "orv.clipboard.row"
 
-    // The common result values; `details` holds "kind" ("text", "fileURL",
-    // "image"), "path", "imageName", "pinned", "createdAt" and "entryId"
+    // The common result values and `rowData`, a `clipboardEntryRowData`
     // (read by `ClipboardRowValues`).
     required property var result
     // Whether this is the result list's selected row.

@@ -2,6 +2,7 @@
 #include "Clipboard/Rows/ClipboardRowValues.h"
 
 #include "Clipboard/Rows/ClipboardViewServices.h"
+#include "Clipboard/Search/ClipboardEntryRowData.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Async/Clock.h"
 #include "Core/Formatting/RelativeDateTime.h"
@@ -20,25 +21,22 @@ void ClipboardRowValues::setResult(const QJSValue& result) {
     m_result = result;
     const bool shows = result.isObject() && result.property(u"rendererKey"_s).toString() ==
                                                 ClipboardSearchProvider::rowRendererKey;
-    const QJSValue details = shows ? result.property(u"details"_s) : QJSValue();
+    // Another result, or an entry's without its values, draws their empty forms.
+    const auto row = shows
+                         ? result.property(u"rowData"_s).toVariant().value<ClipboardEntryRowData>()
+                         : ClipboardEntryRowData();
     const auto text = [](const QJSValue& value) {
         return value.isString() ? value.toString() : QString();
     };
     assignIfChanged(this, m_showsEntry, shows, &ClipboardRowValues::showsEntryChanged);
-    assignIfChanged(this, m_kind, text(details.property(u"kind"_s)),
-                    &ClipboardRowValues::kindChanged);
-    assignIfChanged(this, m_path, text(details.property(u"path"_s)),
-                    &ClipboardRowValues::pathChanged);
-    assignIfChanged(this, m_imageName, text(details.property(u"imageName"_s)),
-                    &ClipboardRowValues::imageNameChanged);
-    const QJSValue pinned = details.property(u"pinned"_s);
-    assignIfChanged(this, m_pinned, pinned.isBool() && pinned.toBool(),
-                    &ClipboardRowValues::pinnedChanged);
+    assignIfChanged(this, m_kind, row.entryKind, &ClipboardRowValues::kindChanged);
+    assignIfChanged(this, m_path, row.path, &ClipboardRowValues::pathChanged);
+    assignIfChanged(this, m_imageName, row.imageName, &ClipboardRowValues::imageNameChanged);
+    assignIfChanged(this, m_pinned, row.pinned, &ClipboardRowValues::pinnedChanged);
     assignIfChanged(this, m_title, shows ? text(result.property(u"title"_s)) : QString(),
                     &ClipboardRowValues::titleChanged);
-    const QJSValue createdAt = details.property(u"createdAt"_s);
     m_kindTitle = shows ? text(result.property(u"subtitle"_s)) : QString();
-    m_createdAt = createdAt.isDate() ? createdAt.toDateTime() : QDateTime();
+    m_createdAt = row.createdAt;
     m_toldNow.reset();
     tell();
     Q_EMIT resultChanged();

@@ -29,7 +29,8 @@ class ClipboardRowValues : public QObject, public QQmlParserStatus {
     QML_ELEMENT
 
     /// The row's result (the result list's `result` map); the values below
-    /// are read from it.
+    /// are read from its title, its subtitle (the kind's name) and its
+    /// `ClipboardEntryRowData`.
     Q_PROPERTY(QJSValue result READ result WRITE setResult NOTIFY resultChanged)
     /// Whether the result is a clipboard entry's; the values below are
     /// empty otherwise.

@@ -106,18 +106,16 @@ std::optional<QString> ClipboardEntryResult::rendererKey() const {
     return QString(ClipboardSearchProvider::rowRendererKey);
 }
 
-QVariantMap ClipboardEntryResult::details() const {
+QVariant ClipboardEntryResult::rowData() const {
     const bool isFile = m_entry.kind == ClipboardEntry::Kind::FileURL;
-    return {
-        {u"kind"_s, QString(ClipboardEntry::kindName(m_entry.kind))},
-        {u"path"_s, isFile ? m_entry.text.value_or(QString()) : QString()},
-        {u"imageName"_s, m_entry.kind == ClipboardEntry::Kind::Image
-                             ? m_entry.imageRelativePath.value_or(QString())
-                             : QString()},
-        {u"pinned"_s, m_entry.pinned},
-        {u"createdAt"_s, m_entry.createdAt},
-        {u"entryId"_s, m_idText},
-    };
+    const bool isImage = m_entry.kind == ClipboardEntry::Kind::Image;
+    return QVariant::fromValue(ClipboardEntryRowData{
+        .entryKind = QString(ClipboardEntry::kindName(m_entry.kind)),
+        .path = isFile ? m_entry.text.value_or(QString()) : QString(),
+        .imageName = isImage ? m_entry.imageRelativePath.value_or(QString()) : QString(),
+        .pinned = m_entry.pinned,
+        .createdAt = m_entry.createdAt,
+    });
 }
 
 double ClipboardEntryResult::score(const SearchQuery& query) const {

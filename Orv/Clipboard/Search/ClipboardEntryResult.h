@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Clipboard/History/ClipboardEntry.h"
+#include "Clipboard/Search/ClipboardEntryRowData.h"
 #include "Core/Search/SearchResult.h"
 
 namespace Orv {
@@ -43,10 +44,8 @@ public:
     QList<ResultAction> actions() const override;
     /// "orvClipboardRow".
     std::optional<QString> rendererKey() const override;
-    /// What the row draws: "kind" ("text", "fileURL" or "image"), "path" (a
-    /// file's path, else empty), "imageName" (an image's file name, else
-    /// empty), "pinned", "createdAt" and "entryId" (the id in upper case).
-    QVariantMap details() const override;
+    /// The row's `ClipboardEntryRowData`.
+    QVariant rowData() const override;
     /// The fuzzy score against the display title, with the kind's name as
     /// keyword.
     double score(const SearchQuery& query) const override;

@@ -16,6 +16,8 @@ using Orv::ActiveSessionResult;
 using Orv::Agent;
 using Orv::AgentProvider;
 using Orv::AgentSession;
+using Orv::AgentSessionRowData;
+using Orv::AgentTimelineRowData;
 using Orv::ConversationTab;
 using Orv::LauncherMode;
 using Orv::ResultAction;
@@ -232,26 +234,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("badge");
         QTest::addColumn<int>("minutesAgo");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("one turn") << qint64(1) << false << 5 << u"1 turn · 5 min. ago"_s;
-        QTest::newRow("no turns") << qint64(0) << false << 5 << u"0 turns · 5 min. ago"_s;
+        // What the row draws: never the agent's name.
+        QTest::addColumn<AgentSessionRowData>("rowData");
+        QTest::newRow("one turn") << qint64(1) << false << 5 << u"1 turn · 5 min. ago"_s
+                                  << AgentSessionRowData{u"Fix"_s, u"1 turn"_s, u"5 min. ago"_s};
+        QTest::newRow("no turns") << qint64(0) << false << 5 << u"0 turns · 5 min. ago"_s
+                                  << AgentSessionRowData{u"Fix"_s, u"0 turns"_s, u"5 min. ago"_s};
         QTest::newRow("badge") << qint64(12) << true << 3 * 24 * 60
-                               << u"Grok · 12 turns · 3 days ago"_s;
+                               << u"Grok · 12 turns · 3 days ago"_s
+                               << AgentSessionRowData{u"Fix"_s, u"12 turns"_s, u"3 days ago"_s};
     }
     void storedConversationSubtitle() {
         QFETCH(qint64, turns);
         QFETCH(bool, badge);
         QFETCH(int, minutesAgo);
         QFETCH(QString, subtitle);
+        QFETCH(AgentSessionRowData, rowData);
         const QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
         const SessionHistoryResult result(summary(u"Fix"_s, turns, now.addSecs(-60 * minutesAgo)),
                                           Agent::grok(), badge, now);
         QCOMPARE(result.subtitle(), subtitle);
-        const QVariantMap details = result.details();
-        QCOMPARE(details.value(u"firstPrompt"_s).toString(), u"Fix"_s);
-        QCOMPARE(details.value(u"turnCount"_s).toLongLong(), turns);
-        QCOMPARE(details.value(u"showsAgentBadge"_s).toBool(), badge);
-        QCOMPARE(details.value(u"sessionID"_s).toString(),
-                 u"00000000-0000-4000-8000-000000000007"_s);
+        QCOMPARE(result.rowData().value<AgentSessionRowData>(), rowData);
+        QCOMPARE(result.summary().turnCount, turns);
+        QCOMPARE(result.showsAgentBadge(), badge);
+        QCOMPARE(result.id(), u"orv.agent.history.00000000-0000-4000-8000-000000000007"_s);
     }
 
     void agentListSubtitle_data() {
@@ -319,12 +325,15 @@ private Q_SLOTS:
         const ActiveSessionResult result(*session);
         session->setSelectedModelID(u"gpt-5.5"_s);
         QCOMPARE(result.subtitle(), u"Codex · GPT-5.5"_s);
-        QCOMPARE(result.details().value(u"session"_s).value<QObject*>(), session.get());
+        const QVariant rowData = result.rowData();
+        QCOMPARE(rowData.value<AgentTimelineRowData>().session(), session.get());
         QCOMPARE(result.actions().size(), 4);
 
         session.reset();
         QCOMPARE(result.session(), nullptr);
-        QVERIFY(!result.details().contains(u"session"_s));
+        QCOMPARE(result.rowData().value<AgentTimelineRowData>().session(), nullptr);
+        // Nor does the row's value taken while it lived.
+        QCOMPARE(rowData.value<AgentTimelineRowData>().session(), nullptr);
         QVERIFY(!result.submitsQuery());
         QVERIFY(result.actions().isEmpty());
         QVERIFY(!result.primaryInvocation().argument);

@@ -45,8 +45,7 @@ QVariantMap shown(const SearchResult& result) {
             {u"rowData"_s, result.rowData()},
             {u"title"_s, result.title()},
             {u"subtitle"_s, result.subtitle().value_or(QString())},
-            {u"icon"_s, QVariant::fromValue(result.icon())},
-            {u"details"_s, result.details()}};
+            {u"icon"_s, QVariant::fromValue(result.icon())}};
 }
 
 QVariantMap entryOf(const Agent& agent) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AgentMode/Results/AgentTimelineRowData.h"
 #include "Agents/Sessions/AgentSession.h"
 #include "Conversation/ConversationServices.h"
 #include "OrvTest.h"
@@ -35,7 +36,7 @@ Agent helperAgent() {
 
 QVariantMap activeResult(AgentSession* session) {
     return {{u"rendererKey"_s, u"agentTimeline"_s},
-            {u"details"_s, QVariantMap{{u"session"_s, QVariant::fromValue<QObject*>(session)}}}};
+            {u"rowData"_s, QVariant::fromValue(AgentTimelineRowData{.sessionPointer = session})}};
 }
 
 } // namespace

@@ -288,37 +288,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("symbol");
-        QTest::addColumn<QVariantMap>("details");
+        QTest::addColumn<ClipboardEntryRowData>("rowData");
         const QDateTime at = newest;
-        const ClipboardEntry text = textEntry(u"  first line\nsecond"_s, at, true);
+        // The kind, a file's path, an image's name, the pin and the copy's time.
         QTest::newRow("text, pinned")
-            << text << u"first line"_s << u"Text"_s << u"text.alignleft"_s
-            << QVariantMap{{u"kind"_s, u"text"_s},      {u"path"_s, QString()},
-                           {u"imageName"_s, QString()}, {u"pinned"_s, true},
-                           {u"createdAt"_s, at},        {u"entryId"_s, Json::uuidText(text.id)}};
-        const ClipboardEntry file = fileEntry(u"/home/u/notes.md"_s, at);
-        QTest::newRow("file") << file << u"notes.md"_s << u"File"_s << u"doc"_s
-                              << QVariantMap{{u"kind"_s, u"fileURL"_s},
-                                             {u"path"_s, u"/home/u/notes.md"_s},
-                                             {u"imageName"_s, QString()},
-                                             {u"pinned"_s, false},
-                                             {u"createdAt"_s, at},
-                                             {u"entryId"_s, Json::uuidText(file.id)}};
-        const ClipboardEntry image = imageEntry(u"A.png"_s, at);
-        QTest::newRow("image") << image << u"Image"_s << u"Image"_s << u"photo"_s
-                               << QVariantMap{{u"kind"_s, u"image"_s},
-                                              {u"path"_s, QString()},
-                                              {u"imageName"_s, u"A.png"_s},
-                                              {u"pinned"_s, false},
-                                              {u"createdAt"_s, at},
-                                              {u"entryId"_s, Json::uuidText(image.id)}};
+            << textEntry(u"  first line\nsecond"_s, at, true) << u"first line"_s << u"Text"_s
+            << u"text.alignleft"_s << ClipboardEntryRowData{u"text"_s, {}, {}, true, at};
+        QTest::newRow("file") << fileEntry(u"/home/u/notes.md"_s, at) << u"notes.md"_s << u"File"_s
+                              << u"doc"_s
+                              << ClipboardEntryRowData{
+                                     u"fileURL"_s, u"/home/u/notes.md"_s, {}, false, at};
+        QTest::newRow("image") << imageEntry(u"A.png"_s, at) << u"Image"_s << u"Image"_s
+                               << u"photo"_s
+                               << ClipboardEntryRowData{u"image"_s, {}, u"A.png"_s, false, at};
     }
     void entryRowsCarryTheirEntry() {
         QFETCH(ClipboardEntry, entry);
         QFETCH(QString, title);
         QFETCH(QString, subtitle);
         QFETCH(QString, symbol);
-        QFETCH(QVariantMap, details);
+        QFETCH(ClipboardEntryRowData, rowData);
         ProviderFixture fixture;
         fixture.fill({entry});
         const SearchResultList results = fixture.searchMode({});
@@ -336,7 +325,7 @@ private Q_SLOTS:
         QVERIFY(row.ranksByUsage());
         QVERIFY(!row.keepsPanelOpen());
         QCOMPARE(row.usageKey(), row.id());
-        QCOMPARE(row.details(), details);
+        QCOMPARE(row.rowData().value<ClipboardEntryRowData>(), rowData);
         // The kind's name is the keyword.
         QVERIFY(row.score(SearchQuery(subtitle.toLower())) > 0);
     }

@@ -3,8 +3,11 @@
 // the day label by the local day (in two time zones, across a month end),
 // and the meeting chip by host alone.
 
+#include "Core/Search/LoadMoreRowData.h"
 #include "OrvTest.h"
 #include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
+#include "PersonalInfo/Calendar/Launcher/EventResult.h"
+#include "PersonalInfo/Calendar/Launcher/EventRowData.h"
 #include "PersonalInfo/Calendar/Views/EventRowFacts.h"
 #include "Platform/fake/FakeClock.h"
 #include "ScopedEnvironmentVariable.h"
@@ -46,6 +49,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<Orv::TileTint>)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class EventRowFactsTest : public QObject {
     Q_OBJECT
@@ -157,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(EventRowFacts::chip(QUrl(url)), (EventRowFacts::Chip{label, tint}));
     }
 
-    // The object the row holds: the details an event result hands it, read
+    // The object the row holds: the data an event result hands it, read
     // on the wall clock when no engine gives one (a preview).
     void readsAnEventsDetails() {
         const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -166,7 +170,7 @@ private Q_SLOTS:
                                     std::nullopt,     false,        QUrl(u"https://zoom.us/j/1"_s)};
         EventRowFacts facts;
         facts.componentComplete();
-        facts.setDetails(EventRowFacts::detailsFor(event));
+        facts.setRowData(QVariant::fromValue(EventRowData{event}));
         QVERIFY(facts.isEvent());
         QVERIFY(facts.isRunning());
         QVERIFY(!facts.isPast());
@@ -175,11 +179,49 @@ private Q_SLOTS:
         QVERIFY(!facts.calendarColor().isValid());
         QVERIFY(!facts.startTime().isEmpty());
 
-        // Another provider's details, and an unreadable colour.
-        facts.setDetails({{u"expression"_s, u"1+1"_s}, {u"calendarColor"_s, u"#zzz"_s}});
+        // Another renderer's data.
+        facts.setRowData(QVariant::fromValue(LoadMoreRowData{.label = u"Load more"_s}));
         QVERIFY(!facts.isEvent());
         QVERIFY(!facts.hasChip());
         QVERIFY(!facts.calendarColor().isValid());
+    }
+
+    // What the row reads of an event result's `eventRowData`, by the names
+    // it reads them by: the location only when there is one, and the
+    // calendar's label even for an empty calendar title.
+    void eventResultsRowData_data() {
+        QTest::addColumn<std::optional<QString>>("location");
+        QTest::addColumn<std::optional<QString>>("calendarTitle");
+        QTest::addColumn<bool>("hasCalendarTitle");
+        const std::optional<QString> none;
+        QTest::newRow("both") << std::optional(u"Room 4"_s) << std::optional(u"Work"_s) << true;
+        QTest::newRow("neither") << none << none << false;
+        QTest::newRow("empty calendar title") << none << std::optional(QString()) << true;
+    }
+    void eventResultsRowData() {
+        QFETCH(std::optional<QString>, location);
+        QFETCH(std::optional<QString>, calendarTitle);
+        QFETCH(bool, hasCalendarTitle);
+        CalendarEventSnapshot event;
+        event.id = u"e1"_s;
+        event.title = u"Offsite"_s;
+        event.startDate = utc(3, 2, 0);
+        event.endDate = utc(3, 3, 0);
+        event.isAllDay = true;
+        event.location = location;
+        event.calendarTitle = calendarTitle;
+        const QVariant rowData = EventResult(event).rowData();
+        const QMetaObject* type = rowData.metaType().metaObject();
+        QVERIFY(type);
+        const auto read = [&](const char* name) {
+            return type->property(type->indexOfProperty(name)).readOnGadget(rowData.constData());
+        };
+        QCOMPARE(read("kind"), QVariant(u"calendarEvent"_s));
+        QCOMPARE(read("title"), QVariant(u"Offsite"_s));
+        QCOMPARE(read("isAllDay"), QVariant(true));
+        QCOMPARE(read("location"), QVariant(location.value_or(QString())));
+        QCOMPARE(read("hasCalendarTitle"), QVariant(hasCalendarTitle));
+        QCOMPARE(read("calendarTitle"), QVariant(calendarTitle.value_or(QString())));
     }
 };
 

@@ -4,8 +4,10 @@
 // titles, the selection, other results, and pictures to look at.
 
 #include "Core/Formatting/DateStyles.h"
+#include "Core/Search/LoadMoreRowData.h"
 #include "OrvTest.h"
 #include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
+#include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Views/EventRowFacts.h"
 #include "PersonalInfo/PersonalInfoViewServices.h"
 #include "Platform/fake/FakeClock.h"
@@ -114,7 +116,7 @@ CalendarEventSnapshot allDay(const QString& title) {
 QVariantMap resultOf(const CalendarEventSnapshot& snapshot) {
     return {{u"id"_s, QString(u"orv.calendar.event."_s + snapshot.id)},
             {u"title"_s, snapshot.title},
-            {u"details"_s, EventRowFacts::detailsFor(snapshot)}};
+            {u"rowData"_s, EventResult(snapshot).rowData()}};
 }
 
 QRgb colorOf(const QObject* item) {
@@ -289,9 +291,10 @@ private Q_SLOTS:
 
     // Handed a result of another kind, the row takes no room and shows nothing.
     void otherResultsDrawNothing() {
-        const QVariantMap other{{u"id"_s, u"calculator:1+1=2"_s},
-                                {u"title"_s, u"1+1 = 2"_s},
-                                {u"details"_s, QVariantMap{{u"display"_s, u"2"_s}}}};
+        const QVariantMap other{
+            {u"id"_s, u"calculator:1+1=2"_s},
+            {u"title"_s, u"1+1 = 2"_s},
+            {u"rowData"_s, QVariant::fromValue(LoadMoreRowData{.label = u"2"_s})}};
         QVERIFY2(load(other, true), qPrintable(m_view->errors()));
         QCOMPARE(row()->implicitHeight(), 0.0);
         QVERIFY(!row()->isVisible());

@@ -2,7 +2,6 @@
 #include "PersonalInfo/Calendar/Launcher/EventResult.h"
 
 #include "PersonalInfo/Calendar/Launcher/EventTexts.h"
-#include "PersonalInfo/Calendar/Views/EventRowFacts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,8 +72,8 @@ std::optional<QString> EventResult::rendererKey() const {
     return QString(rowRendererKey);
 }
 
-QVariantMap EventResult::details() const {
-    return EventRowFacts::detailsFor(m_event);
+QVariant EventResult::rowData() const {
+    return QVariant::fromValue(EventRowData{m_event});
 }
 
 QString EventResult::usageKey() const {

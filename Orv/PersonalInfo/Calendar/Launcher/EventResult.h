@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
+#include "PersonalInfo/Calendar/Launcher/EventRowData.h"
 #include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 
 namespace Orv {
@@ -30,8 +31,8 @@ public:
     /// "Copy Event Details" (Ctrl+Shift+C).
     QList<ResultAction> actions() const override;
     std::optional<QString> rendererKey() const override;
-    /// What the event row draws: `EventRowFacts::detailsFor` the event.
-    QVariantMap details() const override;
+    /// The event row's `EventRowData`.
+    QVariant rowData() const override;
     QString usageKey() const override;
     bool ranksByUsage() const override { return false; }
 

@@ -3,7 +3,7 @@
 
 #include "Core/Async/Clock.h"
 #include "Core/Formatting/DateStyles.h"
-#include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
+#include "PersonalInfo/Calendar/Launcher/EventRowData.h"
 #include "PersonalInfo/Calendar/MeetingLinks.h"
 #include "PersonalInfo/PersonalInfoViewServices.h"
 
@@ -12,35 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace Orv {
-
-namespace {
-
-const QString titleKey = u"title"_s;
-const QString startKey = u"startDate"_s;
-const QString endKey = u"endDate"_s;
-const QString allDayKey = u"isAllDay"_s;
-const QString locationKey = u"location"_s;
-const QString calendarTitleKey = u"calendarTitle"_s;
-const QString calendarColorKey = u"calendarColor"_s;
-const QString meetingURLKey = u"meetingURL"_s;
-
-} // namespace
-
-QVariantMap EventRowFacts::detailsFor(const CalendarEventSnapshot& event) {
-    QVariantMap details{{titleKey, event.title},
-                        {startKey, event.startDate},
-                        {endKey, event.endDate},
-                        {allDayKey, event.isAllDay}};
-    if (event.location)
-        details.insert(locationKey, *event.location);
-    if (event.calendarTitle)
-        details.insert(calendarTitleKey, *event.calendarTitle);
-    if (event.calendarColor)
-        details.insert(calendarColorKey, event.calendarColor->toColor());
-    if (event.meetingURL)
-        details.insert(meetingURLKey, event.meetingURL->toString());
-    return details;
-}
 
 bool EventRowFacts::isRunning(const QDateTime& start, const QDateTime& end, bool isAllDay,
                               const QDateTime& now) {
@@ -75,8 +46,8 @@ EventRowFacts::Chip EventRowFacts::chip(const QUrl& url) {
 EventRowFacts::EventRowFacts(QObject* parent)
     : QObject(parent) {}
 
-void EventRowFacts::setDetails(const QVariantMap& details) {
-    m_details = details;
+void EventRowFacts::setRowData(const QVariant& rowData) {
+    m_rowData = rowData;
     if (m_complete)
         update();
 }
@@ -98,9 +69,11 @@ QDateTime EventRowFacts::now() const {
 }
 
 void EventRowFacts::update() {
-    const QDateTime start = m_details.value(startKey).toDateTime();
-    const QDateTime end = m_details.value(endKey).toDateTime();
-    const bool allDay = m_details.value(allDayKey).toBool();
+    // Another renderer's data, or none, reads as an event without times.
+    const CalendarEventSnapshot event = m_rowData.value<EventRowData>().event;
+    const QDateTime& start = event.startDate;
+    const QDateTime& end = event.endDate;
+    const bool allDay = event.isAllDay;
     m_isEvent = start.isValid() && end.isValid();
     const QDateTime current = m_isEvent ? now() : QDateTime();
     m_isRunning = m_isEvent && isRunning(start, end, allDay, current);
@@ -108,10 +81,9 @@ void EventRowFacts::update() {
     m_dayLabel = m_isEvent ? dayLabel(start, current) : QString();
     m_startTime = m_isEvent ? DateStyles::shortTime(start) : QString();
     m_endTime = m_isEvent ? DateStyles::shortTime(end) : QString();
-    const QVariant meetingURL = m_details.value(meetingURLKey);
-    m_hasChip = m_isEvent && meetingURL.isValid();
-    m_chip = m_hasChip ? chip(QUrl(meetingURL.toString())) : Chip();
-    const QColor color = m_details.value(calendarColorKey).value<QColor>();
+    m_hasChip = m_isEvent && event.meetingURL.has_value();
+    m_chip = m_hasChip ? chip(*event.meetingURL) : Chip();
+    const QColor color = event.calendarColor ? event.calendarColor->toColor() : QColor();
     m_calendarColor = color.isValid() ? color : QColor();
     Q_EMIT changed();
 }

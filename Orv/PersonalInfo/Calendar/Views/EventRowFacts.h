@@ -9,29 +9,28 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QUrl>
-#include <QVariantMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace Orv {
 
-struct CalendarEventSnapshot;
-
 /// What the event row shows beyond the event's own texts, decided here so the
 /// view holds no rule: whether the event is running or past, its day label,
 /// its two times and its meeting chip. The row hands it the result's
-/// `details` (made by `detailsFor`); "now" is read from the engine's
-/// `PersonalInfoViewServices` clock when the details are given, and never
-/// again (the row sets no timer). Main thread.
+/// `rowData` (an event result's `EventRowData`); "now" is read from the
+/// engine's `PersonalInfoViewServices` clock when the data are given, and
+/// never again (the row sets no timer). Main thread.
 class EventRowFacts : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
-    /// The result's `details`; anything but an event's makes `isEvent` false.
-    Q_PROPERTY(QVariantMap details READ details WRITE setDetails NOTIFY changed)
-    /// Whether `details` describe an event (a start and an end).
+    /// The result's `rowData`; anything but an `EventRowData` makes
+    /// `isEvent` false.
+    Q_PROPERTY(QVariant rowData READ rowData WRITE setRowData NOTIFY changed)
+    /// Whether `rowData` describes an event (a start and an end).
     Q_PROPERTY(bool isEvent READ isEvent NOTIFY changed)
     /// See the static `isRunning`.
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
@@ -59,12 +58,6 @@ public:
         friend bool operator==(const Chip&, const Chip&) = default;
     };
 
-    /// The keys of the map the event result hands its row: "title",
-    /// "startDate", "endDate" (`QDateTime`), "isAllDay"; and, only when the
-    /// event has them, "location", "calendarTitle" (texts), "calendarColor"
-    /// (`QColor`) and "meetingURL" (text).
-    static QVariantMap detailsFor(const CalendarEventSnapshot& event);
-
     /// Not all-day, started at or before `now`, and `now` strictly before
     /// the end.
     static bool isRunning(const QDateTime& start, const QDateTime& end, bool isAllDay,
@@ -81,8 +74,8 @@ public:
 
     explicit EventRowFacts(QObject* parent = nullptr);
 
-    QVariantMap details() const { return m_details; } ///< See the property.
-    void setDetails(const QVariantMap& details);      ///< See the property.
+    QVariant rowData() const { return m_rowData; } ///< See the property.
+    void setRowData(const QVariant& rowData);      ///< See the property.
     bool isEvent() const { return m_isEvent; }
     bool isRunning() const { return m_isRunning; }
     bool isPast() const { return m_isPast; }
@@ -105,7 +98,7 @@ private:
     void update();
     QDateTime now() const;
 
-    QVariantMap m_details;
+    QVariant m_rowData;
     bool m_complete = false;
     bool m_isEvent = false;
     bool m_isRunning = false;

@@ -15,23 +15,26 @@ Control {
 
     objectName: "orv.calendar.eventRow"
 
-    // The row's values: the common result values plus `details`, which an
-    // event result fills through `EventRowFacts.detailsFor`.
+    // The row's values: the common result values plus `rowData`, an event
+    // result's `eventRowData`.
     required property var result
     // Whether this is the result list's selected row.
     required property bool selected
 
-    readonly property var details: result && result.details ? result.details : ({})
-    readonly property bool hasLocation: typeof details.location === "string"
-                                        && details.location.length > 0
-    readonly property bool hasCalendarTitle: typeof details.calendarTitle === "string"
+    readonly property bool hasRowData: !!result && !!result.rowData
+                                       && result.rowData.kind === "calendarEvent"
+    readonly property string eventTitle: hasRowData ? result.rowData.title : ""
+    readonly property string location: hasRowData ? result.rowData.location : ""
+    readonly property bool hasLocation: location.length > 0
+    readonly property bool hasCalendarTitle: hasRowData && result.rowData.hasCalendarTitle
+    readonly property string calendarTitle: hasRowData ? result.rowData.calendarTitle : ""
     readonly property color calendarColor: facts.calendarColor.valid
                                            ? facts.calendarColor
                                            : LauncherPalette.tintColor("red")
 
     EventRowFacts {
         id: facts
-        details: root.details
+        rowData: root.hasRowData ? root.result.rowData : undefined
     }
 
     visible: facts.isEvent
@@ -44,7 +47,7 @@ Control {
     implicitHeight: facts.isEvent ? implicitContentHeight + topPadding + bottomPadding : 0
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: facts.isEvent ? details.title : ""
+    Accessible.name: facts.isEvent ? root.eventTitle : ""
 
     background: Rectangle {
         objectName: "orv.calendar.eventRow.background"
@@ -63,7 +66,7 @@ Control {
             Layout.minimumWidth: 64
             Layout.preferredWidth: 64
             Layout.maximumWidth: 64
-            allDay: root.details.isAllDay === true
+            allDay: root.hasRowData && root.result.rowData.isAllDay
             startTime: facts.startTime
             endTime: facts.endTime
         }
@@ -84,7 +87,7 @@ Control {
 
             EventTitleLine {
                 Layout.fillWidth: true
-                title: typeof root.details.title === "string" ? root.details.title : ""
+                title: root.eventTitle
                 running: facts.isRunning
             }
 
@@ -107,7 +110,7 @@ Control {
                     objectName: "orv.calendar.location.text"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignVCenter
-                    text: root.hasLocation ? root.details.location : ""
+                    text: root.location
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -153,7 +156,7 @@ Control {
                         objectName: "orv.calendar.calendarLabel.text"
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignVCenter
-                        text: root.hasCalendarTitle ? root.details.calendarTitle : ""
+                        text: root.calendarTitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
