@@ -61,8 +61,6 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
         return toVariantList(result.actions());
     case HasActionsRole:
         return !result.actions().isEmpty();
-    case DetailsRole:
-        return result.details();
     case SelectedRole:
         return index.row() == m_model.selected();
     case ResultRole:
@@ -81,7 +79,6 @@ QVariantMap ResultListModel::resultMap(const SearchResult& result) {
         {u"rendererKey"_s, result.rendererKey().value_or(QString())},
         {u"primaryActionTitle"_s, result.primaryActionTitle()},
         {u"actions"_s, toVariantList(result.actions())},
-        {u"details"_s, result.details()},
         {u"rowData"_s, result.rowData()},
     };
 }
@@ -118,7 +115,6 @@ QHash<int, QByteArray> ResultListModel::roleNames() const {
         {RendererUrlRole, "rendererUrl"},
         {PrimaryActionTitleRole, "primaryActionTitle"},
         {ActionsRole, "actions"},
-        {DetailsRole, "details"},
         {SelectedRole, "selected"},
         {ResultRole, "result"},
         {HasActionsRole, "hasActions"},

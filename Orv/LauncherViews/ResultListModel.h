@@ -59,8 +59,6 @@ public:
         PrimaryActionTitleRole,
         /// The further actions, a list of `resultAction` (`actions`).
         ActionsRole,
-        /// What a custom renderer shows beyond these, a map (`details`).
-        DetailsRole,
         /// Whether the row is the selected one (`selected`).
         SelectedRole,
         /// Every role above but `selected` and `rendererUrl` in one map, with

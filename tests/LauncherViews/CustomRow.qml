@@ -7,8 +7,8 @@ Rectangle {
 
     required property var result
     required property bool selected
-    // What the row shows from its result's details.
-    readonly property string shownValue: customRow.result.details.value ?? ""
+    // What the row shows from its result's row data.
+    readonly property string shownValue: customRow.result.rowData?.value ?? ""
 
     objectName: "test.customRow"
     implicitWidth: 300

@@ -35,7 +35,6 @@ public:
     }
     QList<ResultAction> actions() const override { return shownActions; }
     std::optional<QString> rendererKey() const override { return renderer; }
-    QVariantMap details() const override { return shownDetails; }
     QVariant rowData() const override { return shownRowData; }
     double score(const SearchQuery&) const override { return 100; }
 
@@ -45,7 +44,6 @@ public:
     QString actionTitle;
     QList<ResultAction> shownActions;
     std::optional<QString> renderer;
-    QVariantMap shownDetails;
     QVariant shownRowData;
 
 private:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
-// A feature's row renderer whose height its result's details give.
+// A feature's row renderer whose height its result's row data gives.
 Rectangle {
     id: sizedRow
 
@@ -10,6 +10,7 @@ Rectangle {
 
     objectName: "test.sizedRow"
     implicitWidth: 300
-    implicitHeight: sizedRow.result.details.height
+    // A body made ahead draws a result of nothing, without row data.
+    implicitHeight: sizedRow.result.rowData?.height ?? 0
     color: sizedRow.selected ? "steelblue" : "transparent"
 }

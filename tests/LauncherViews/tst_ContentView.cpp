@@ -87,7 +87,7 @@ struct Fixture : LauncherSearchFixture {
     }
 };
 
-// A row renderer of the tests', as tall as its result's details say.
+// A row renderer of the tests', as tall as its result's row data says.
 QUrl sizedRenderer() {
     return QUrl::fromLocalFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
                                u"/tests/LauncherViews/SizedRow.qml"_s);
@@ -378,7 +378,7 @@ private Q_SLOTS:
             auto result = std::make_shared<ShownResult>(u"r"_s + QString::number(index));
             if (heights[index] > 0) {
                 result->renderer = u"orvTestRow"_s;
-                result->shownDetails = {{u"height"_s, heights[index]}};
+                result->shownRowData = QVariantMap{{u"height"_s, heights[index]}};
             }
             list.append(result);
         }

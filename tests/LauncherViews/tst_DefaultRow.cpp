@@ -170,7 +170,7 @@ private Q_SLOTS:
                                          QUrl::fromLocalFile(sourceFile(u"NoSuchRow.qml"_s)));
         auto custom = std::make_shared<ShownResult>(u"custom"_s);
         custom->renderer = u"orvTestRow"_s;
-        custom->shownDetails = {{u"value"_s, u"= 42"_s}};
+        custom->shownRowData = QVariantMap{{u"value"_s, u"= 42"_s}};
         auto unknown = std::make_shared<ShownResult>(u"unknown"_s);
         unknown->renderer = u"orvNoSuchRow"_s;
         auto broken = std::make_shared<ShownResult>(u"broken"_s);

@@ -485,7 +485,7 @@ private Q_SLOTS:
             auto result = std::make_shared<ShownResult>(id);
             result->kind = kind;
             result->renderer = std::move(renderer);
-            result->shownDetails = {{u"height"_s, 40}};
+            result->shownRowData = QVariantMap{{u"height"_s, 40}};
             for (const QString& title : titles)
                 result->shownActions.append(action(id + u'.' + title, title));
             return result;

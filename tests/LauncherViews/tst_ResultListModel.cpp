@@ -158,8 +158,8 @@ private Q_SLOTS:
             << QVariantMap{{u"rowData"_s, DefaultRowData::withBadge(u"Snippet"_s)}} << true;
         QTest::newRow("other row data")
             << QVariantMap{{u"rowData"_s, DefaultRowData::withBadge(u"Quicklink"_s)}} << false;
-        QTest::newRow("other details")
-            << QVariantMap{{u"details"_s, QVariantMap{{u"pinned"_s, true}}}} << false;
+        QTest::newRow("row data of another kind")
+            << QVariantMap{{u"rowData"_s, QVariantMap{{u"pinned"_s, true}}}} << false;
         QTest::newRow("another icon")
             << QVariantMap{{u"icon"_s, QVariant::fromValue(ResultIcon::systemSymbol(u"doc"_s))}}
             << false;
@@ -171,7 +171,6 @@ private Q_SLOTS:
         QFETCH(QVariantMap, changes);
         QFETCH(bool, alike);
         ShownResult shown(u"a"_s, u"Title"_s);
-        shown.shownDetails = {{u"pinned"_s, false}};
         shown.shownRowData = DefaultRowData::withBadge(u"Snippet"_s);
         shown.shownActions = {action(u"copy"_s, u"Copy"_s)};
         const QVariantMap before = ResultListModel::resultMap(shown);
@@ -191,7 +190,6 @@ private Q_SLOTS:
         known->renderer = u"orvTestRow"_s;
         known->shownSubtitle = u"Sub"_s;
         known->shownRowData = DefaultRowData::withBadge(u"Quit App"_s);
-        known->shownDetails = {{u"value"_s, 42}};
         known->shownActions = {
             action(u"orv.test.copy"_s, u"Copy"_s, Qt::Key_C, Qt::ControlModifier)};
         auto unknown = std::make_shared<ShownResult>(u"unknown"_s);
@@ -208,7 +206,6 @@ private Q_SLOTS:
         QVERIFY(!rows.index(1).data(ResultListModel::HasActionsRole).toBool());
         const QVariantMap result = first.data(ResultListModel::ResultRole).toMap();
         QCOMPARE(result.value(u"id"_s).toString(), u"known"_s);
-        QCOMPARE(result.value(u"details"_s).toMap().value(u"value"_s).toInt(), 42);
         QCOMPARE(result.value(u"rowData"_s).value<DefaultRowData>().badge, u"Quit App"_s);
         const QVariantList actions = result.value(u"actions"_s).toList();
         QCOMPARE(actions.size(), 1);

@@ -34,10 +34,6 @@ bool SearchResult::keepsPanelOpen() const {
     return false;
 }
 
-QVariantMap SearchResult::details() const {
-    return {};
-}
-
 QVariant SearchResult::rowData() const {
     return {};
 }

@@ -84,10 +84,6 @@ public:
     /// none by default.
     virtual std::optional<QString> confirmationToast() const;
 
-    /// What a custom row renderer shows beyond the common fields, by name
-    /// (for example a calculator's value); empty by default.
-    virtual QVariantMap details() const;
-
     /// The typed value its renderer draws from (a gadget such as
     /// `ModeEntryRowData`); none by default.
     virtual QVariant rowData() const;

@@ -388,7 +388,7 @@ private Q_SLOTS:
         const QVariantMap other{{u"id"_s, u"calculator:1+1=2"_s},
                                 {u"title"_s, u"1+1 = 2"_s},
                                 {u"rendererKey"_s, u"calculator"_s},
-                                {u"details"_s, QVariantMap{}}};
+                                {u"rowData"_s, QVariant()}};
         const QByteArray qml =
             "import Orv.Clipboard\nimport Orv.ViewKit\n" + file.toUtf8() + " { width: 520 }";
         QVERIFY2(fixture.view->load(qml, {{u"result"_s, other}, {u"selected"_s, true}}),
