@@ -5,14 +5,9 @@
 // hidden panel keeps it until another window asks, as Qt on X11 reports its
 // loss only a while after the hide), with a fake window manager that names
 // the active window as the test sets it.
-#include "Core/Search/SearchModel.h"
 #include "OffscreenWindowNotices.h"
 #include "OrvTest.h"
-#include "Platform/fake/FakeScreens.h"
-#include "Platform/fake/FakeWindowSystem.h"
-#include "SearchServices.h"
-#include "Shell/Panel/PanelWindow.h"
-#include "StoreFiles.h"
+#include "PanelWindowParts.h"
 
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -26,9 +21,11 @@ namespace {
 constexpr quintptr userWindow = 4242;
 constexpr quintptr thirdWindow = 5151;
 
-struct Fixture : PanelSurface::Listener {
+// The notices go first: the window asks for its shape as it is made.
+struct Fixture : Orv::Testing::OffscreenWindowNotices,
+                 Orv::Testing::PanelWindowParts,
+                 PanelSurface::Listener {
     Fixture() {
-        screens.setScreens({{1, {0, 0, 1280, 800}, {0, 0, 1280, 800}}});
         window.setListener(this);
         elsewhere.show();
     }
@@ -43,14 +40,6 @@ struct Fixture : PanelSurface::Listener {
         QTRY_COMPARE(window.isActive(), active);
     }
 
-    Orv::Testing::OffscreenWindowNotices notices;
-    Orv::Testing::StoreTestEnvironment environment;
-    Orv::Testing::SearchServices services;
-    SearchModel model{services.contributions, services.commands, services.usage,
-                      services.aliases,       services.settings, services.clock};
-    FakeScreens screens;
-    FakeWindowSystem windows;
-    PanelWindow window{model, {680, 520}, screens, windows};
     // Where Qt reports the keyboard when the panel loses it.
     QWindow elsewhere;
     int resigns = 0;
