@@ -3,6 +3,7 @@
 
 #include "Core/Storage/XdgBaseDirectories.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,11 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTimer>
+
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace Orv {
 
@@ -31,19 +37,6 @@ QStringList pixmapPaths() {
 }
 
 } // namespace
-
-// The theme Qt uses, read once: lookups from other threads never touch QIcon.
-// Its folders are read on a thread of their own (hundreds of them, which a
-// start of the program need not wait for); the first lookup waits for them.
-std::shared_future<IconThemeIndex> FreedesktopIcons::qtIconThemeIndex() {
-    setUpIconTheme();
-    return std::async(std::launch::async,
-                      [theme = QIcon::themeName(), searchPaths = QIcon::themeSearchPaths(),
-                       fallbackPaths = QIcon::fallbackSearchPaths()] {
-                          return IconThemeIndex(theme, searchPaths, fallbackPaths);
-                      })
-        .share();
-}
 
 namespace {
 
@@ -127,13 +120,60 @@ void FreedesktopIcons::setUpIconTheme() {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-FreedesktopIcons::FreedesktopIcons()
-    : m_index(qtIconThemeIndex()) {}
+// The index of the theme Qt uses, read once on a thread of its own: lookups
+// from other threads never touch QIcon. The theme has hundreds of folders,
+// which the program's start need not wait for: the thread starts on the
+// event loop's first turn, after the hot keys are held, or at the first
+// lookup when that comes sooner; that lookup and the next wait for it.
+class FreedesktopIcons::IndexReading {
+public:
+    IndexReading()
+        : m_reading([theme = QIcon::themeName(), searchPaths = QIcon::themeSearchPaths(),
+                     fallbackPaths = QIcon::fallbackSearchPaths()] {
+            return IconThemeIndex(theme, searchPaths, fallbackPaths);
+        })
+        , m_index(m_reading.get_future()) {}
+    ~IndexReading() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    IndexReading(const IndexReading&) = delete;
+    IndexReading& operator=(const IndexReading&) = delete;
+
+    void start() {
+        std::call_once(m_started, [this] { m_thread = std::thread(std::move(m_reading)); });
+    }
+    const IconThemeIndex& index() {
+        start();
+        return m_index.get();
+    }
+
+private:
+    std::packaged_task<IconThemeIndex()> m_reading;
+    std::shared_future<IconThemeIndex> m_index;
+    std::once_flag m_started;
+    std::thread m_thread;
+};
+
+FreedesktopIcons::FreedesktopIcons() {
+    setUpIconTheme();
+    m_index = std::make_shared<IndexReading>();
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QTimer::singleShot(0, application, [reading = std::weak_ptr(m_index)] {
+            if (const auto index = reading.lock())
+                index->start();
+        });
+    }
+}
+
+const IconThemeIndex& FreedesktopIcons::index() const {
+    return m_index->index();
+}
 
 QImage FreedesktopIcons::themeIcon(const QString& name, int pixelSize) const {
     if (name.isEmpty())
         return {};
-    const auto path = m_index.get().lookup(name, pixelSize);
+    const auto path = index().lookup(name, pixelSize);
     return path ? renderIconFile(*path, pixelSize) : QImage();
 }
 

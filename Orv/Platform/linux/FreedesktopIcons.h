@@ -6,7 +6,7 @@
 
 #include <QMimeDatabase>
 
-#include <future>
+#include <memory>
 #include <optional>
 
 namespace Orv {
@@ -14,9 +14,11 @@ namespace Orv {
 /// Icons from the freedesktop icon theme the desktop chose, file types from
 /// the shared MIME database and applications from their desktop entries in
 /// the XDG data folders. Constructed on the GUI thread (it reads the icon
-/// theme Qt found, after setting one up where the platform names none, and
-/// indexes the theme's folders on a thread of its own); every other call is
-/// safe from any thread, and the first icon lookups wait for that index.
+/// theme Qt found, after setting one up where the platform names none); its
+/// thread indexes the theme's folders from the event loop's first turn, so a
+/// start that waits for nothing else is not slowed by it, or from the first
+/// lookup when that comes sooner. Every other call is safe from any thread,
+/// and the first icon lookups wait for that index.
 class FreedesktopIcons final : public DesktopIcons {
 public:
     FreedesktopIcons();
@@ -36,13 +38,16 @@ public:
     static std::optional<QString> desktopEntryPath(const QString& desktopId);
 
 private:
-    static std::shared_future<IconThemeIndex> qtIconThemeIndex();
+    class IndexReading;
+
     QImage iconFromDesktopEntry(const QString& entryPath, int pixelSize) const;
     QImage genericApplicationIcon(int pixelSize) const;
     QImage firstThemeIcon(const QStringList& names, int pixelSize) const;
 
-    // Ready once the theme's folders are read.
-    std::shared_future<IconThemeIndex> m_index;
+    const IconThemeIndex& index() const;
+
+    // The theme's folders, read once on a thread of their own.
+    std::shared_ptr<IndexReading> m_index;
     QMimeDatabase m_mimeTypes;
 };
 

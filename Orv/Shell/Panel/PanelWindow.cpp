@@ -121,13 +121,18 @@ void PanelWindow::noticeActiveChange() {
         // Qt reports a loss of the keyboard a while after it happened: one
         // from before this show may arrive before the window manager has
         // acted on the activation. Only a third window taking the keyboard
-        // counts then.
+        // counts then. A busy window manager can still be handling the hide
+        // before this show: it named the panel itself active then, and what
+        // it names next (none, the window the hide gave the keyboard back
+        // to, or one it picked) is that hide's doing, not a third window's:
+        // counted, it would hide the panel again after a quick hide and show.
+        const quintptr self = winId();
         const auto active = m_windows.activeWindow();
-        if (active && *active == winId()) {
+        if (active && *active == self) {
             m_awaitingKeyboard = false;
             return;
         }
-        if (active == m_activeBeforeShow)
+        if (!active || active == m_activeBeforeShow || m_activeBeforeShow == self)
             return;
     }
     m_listener->panelResignedKey();

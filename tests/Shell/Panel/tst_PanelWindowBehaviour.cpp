@@ -2,13 +2,8 @@
 // The panel window's dealings with the window manager, on the X display
 // with a fake in place of the window manager's EWMH requests: the hints and the keyboard on show,
 // the keyboard's return on hide, translucency, and which moves it reports.
-#include "Core/Search/SearchModel.h"
 #include "OrvTest.h"
-#include "Platform/fake/FakeScreens.h"
-#include "Platform/fake/FakeWindowSystem.h"
-#include "SearchServices.h"
-#include "Shell/Panel/PanelWindow.h"
-#include "StoreFiles.h"
+#include "PanelWindowParts.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -24,9 +19,8 @@ using Activation = FakeWindowSystem::Activation;
 constexpr quintptr otherWindow = 4242;
 constexpr quintptr goneWindow = 4343;
 
-struct Fixture : PanelSurface::Listener {
+struct Fixture : Orv::Testing::PanelWindowParts, PanelSurface::Listener {
     Fixture() {
-        screens.setScreens({{1, {0, 0, 1280, 800}, {0, 0, 1280, 800}}});
         screens.setOriginInQt({0, 800});
         window.setListener(this);
     }
@@ -35,13 +29,6 @@ struct Fixture : PanelSurface::Listener {
     void panelDragged(const QRectF& frame) override { drags.append(frame); }
     void panelDragEnded() override { ++dragEnds; }
 
-    Orv::Testing::StoreTestEnvironment environment;
-    Orv::Testing::SearchServices services;
-    SearchModel model{services.contributions, services.commands, services.usage,
-                      services.aliases,       services.settings, services.clock};
-    FakeScreens screens;
-    FakeWindowSystem windows;
-    PanelWindow window{model, {680, 520}, screens, windows};
     int resigns = 0;
     int moveEnds = 0;
     QList<QRectF> drags;
