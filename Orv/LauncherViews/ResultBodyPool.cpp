@@ -91,6 +91,16 @@ QQuickItem* ResultBodyPool::take(QQuickItem* owner, const QUrl& renderer) {
     return nullptr;
 }
 
+void ResultBodyPool::dropKeptBeyondMadeAhead() {
+    for (std::vector<QPointer<QQuickItem>>& kept : m_kept) {
+        while (kept.size() > size_t(madeAheadPerRenderer)) {
+            delete kept.back().data();
+            kept.pop_back();
+            --m_keptCount;
+        }
+    }
+}
+
 void ResultBodyPool::makeAhead(const QList<QUrl>& renderers) {
     m_ahead = renderers;
     makeOneAhead();

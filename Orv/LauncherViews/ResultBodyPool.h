@@ -61,6 +61,10 @@ public:
     /// is.
     QQuickItem* take(QQuickItem* owner, const QUrl& renderer);
     int keptCount() const { return m_keptCount; }
+    /// Deletes the bodies kept beyond `madeAheadPerRenderer` of each
+    /// renderer: what a visit kept past those is memory while the list
+    /// does not show.
+    void dropKeptBeyondMadeAhead();
 
     /// Makes bodies of `renderers` ahead, the first now and then one a
     /// turn, each drawing a blank result and making its renderer in idle

@@ -231,6 +231,7 @@ void ResultColumn::itemChange(ItemChange change, const ItemChangeData& value) {
 
 void ResultColumn::followWindow(QQuickWindow* window) {
     disconnect(m_frames);
+    disconnect(m_hides);
     // On the next turn, not within the frame's signal: whoever waits for
     // that frame hears of it first (and a threaded render loop sends it
     // from its own thread).
@@ -242,6 +243,11 @@ void ResultColumn::followWindow(QQuickWindow* window) {
                     startRowsLeft();
             },
             Qt::QueuedConnection);
+        // Before the hidden window's engine collects its garbage.
+        m_hides = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                m_bodies.dropKeptBeyondMadeAhead();
+        });
     }
 }
 

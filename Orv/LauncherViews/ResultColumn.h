@@ -187,6 +187,7 @@ private:
     QPointer<QQmlComponent> m_railComponent;
     QPointer<QQuickItem> m_rail;
     QMetaObject::Connection m_frames;
+    QMetaObject::Connection m_hides;
     qreal m_viewTop = 0;
     // None told yet: any first height is a change.
     qreal m_viewHeight = -1;

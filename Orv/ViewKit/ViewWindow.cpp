@@ -7,6 +7,10 @@
 #include <QQuickView>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Orv {
 
 void prepareViewWindow(QQuickView& window,
@@ -20,11 +24,25 @@ void prepareViewWindow(QQuickView& window,
         palette->styleWindow(&window);
 }
 
-void collectGarbageWhileHidden(QQuickView& window) {
-    const auto collectIfStillHidden = [&window] {
-        QTimer::singleShot(0, &window, [&window] {
-            if (!window.isVisible())
-                window.engine()->collectGarbage();
+void releaseFreedHeap() {
+#ifdef __GLIBC__
+    // The rows a visit made and dropped leave the heap in holes the
+    // allocator keeps; their whole pages go back to the system.
+    malloc_trim(0);
+#endif
+}
+
+void collectGarbageWhileHidden(QQuickView& window, std::function<void()> releaseHeap) {
+    const auto collectIfStillHidden = [&window, releaseHeap] {
+        QTimer::singleShot(0, &window, [&window, releaseHeap] {
+            if (window.isVisible())
+                return;
+            window.engine()->collectGarbage();
+            // A turn later, after what the collection deleted later.
+            QTimer::singleShot(0, &window, [&window, releaseHeap] {
+                if (!window.isVisible() && releaseHeap)
+                    releaseHeap();
+            });
         });
     };
     QObject::connect(&window, &QWindow::visibleChanged, &window,

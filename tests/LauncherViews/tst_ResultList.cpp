@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LauncherSearchFixture.h"
+#include "LauncherViews/ResultBodyPool.h"
 #include "OrvTest.h"
 
 #include <QPointer>
@@ -293,6 +294,29 @@ private Q_SLOTS:
         QTRY_COMPARE(f.scroller()->property("contentHeight").toReal(), height);
         f.search.setSelected(0);
         QTRY_VERIFY(f.scroller()->property("contentHeight").toReal() < height);
+    }
+
+    // Once the window hides, the list keeps no more bodies than it makes
+    // ahead: what a visit kept past those would stay while nothing shows.
+    void aHiddenListKeepsOnlyTheBodiesMadeAhead() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+        f.show(u"q"_s, shownResults(numbered(60)));
+        // Every row made, then gone: their bodies are kept.
+        f.search.setSelected(59);
+        QTRY_VERIFY(!f.anyPending());
+        f.show(u"qq"_s, {});
+        QCOMPARE(f.view->findAll(u"orv.pooledResult"_s).size(), 60);
+
+        f.view->window()->hide();
+        QTRY_COMPARE(f.view->findAll(u"orv.pooledResult"_s).size(),
+                     Orv::ResultBodyPool::madeAheadPerRenderer);
+        // Shown again, a publish draws with those.
+        f.view->window()->show();
+        f.show(u"q"_s, shownResults(numbered(3)));
+        QCOMPARE(f.view->findAll(u"orv.pooledResult"_s).size(),
+                 Orv::ResultBodyPool::madeAheadPerRenderer - 3);
     }
 
     // A row selected before it was made comes at once, with every row above

@@ -45,7 +45,8 @@ class ViewWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // The engine's garbage goes once the window is hidden, whether it was
-    // never shown or was shown and hidden; never while it shows.
+    // never shown or was shown and hidden, and the heap's free pages are
+    // given back after it; neither while it shows.
     void garbageIsCollectedWhileTheWindowIsHidden_data() {
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("hiddenAgain");
@@ -62,20 +63,31 @@ private Q_SLOTS:
             f.view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&f.view));
         }
-        collectGarbageWhileHidden(f.view);
+        // The heap is released after the collection, never before it.
+        int releases = 0;
+        bool collectedFirst = true;
+        collectGarbageWhileHidden(f.view, [&] {
+            collectedFirst = collectedFirst && f.garbage.isNull();
+            ++releases;
+        });
         if (hiddenAgain)
             f.view.hide();
         if (!shown || hiddenAgain) {
             QTRY_VERIFY(f.garbage.isNull());
+            QTRY_COMPARE(releases, 1);
+            QVERIFY(collectedFirst);
             return;
         }
         // What the turns queued so far runs, the window still showing.
         for (int turn = 0; turn < 10; ++turn)
             QCoreApplication::processEvents();
         QVERIFY(!f.garbage.isNull());
+        QCOMPARE(releases, 0);
         // And once the window is hidden, it goes.
         f.view.hide();
         QTRY_VERIFY(f.garbage.isNull());
+        QTRY_COMPARE(releases, 1);
+        QVERIFY(collectedFirst);
     }
 };
 
