@@ -2,6 +2,7 @@
 #include "Core/Storage/AtomicFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -117,10 +118,13 @@ int AtomicFile::removeStaleTemporaries(const QString& path) {
     const QString targetName = target.fileName();
     const QDir folder = target.absoluteDir();
     int removed = 0;
-    const QStringList names =
-        folder.entryList({targetName + temporaryInfix + QStringLiteral("*")},
+    // Each name is checked here: a name filter would compile a pattern for
+    // every store at the start.
+    QDirIterator entries(folder.path(),
                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
         if (!isTemporaryName(name, targetName))
             continue;
         const QByteArray candidate = QFile::encodeName(folder.filePath(name));

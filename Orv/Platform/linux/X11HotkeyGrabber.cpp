@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 namespace Orv {
@@ -25,24 +24,35 @@ struct ModifierBits {
 
 ModifierBits readModifierBits(xcb_connection_t* connection) {
     ModifierBits bits;
-    const auto mapping = xcbReplyOrNone(connection, xcb_get_modifier_mapping(connection),
-                                        &xcb_get_modifier_mapping_reply);
-    if (!mapping)
-        return bits;
-    // Allocating sends the keyboard-mapping request; its reply is read on the
-    // first lookup below, so none is left unread in the connection's queue.
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
-    if (!symbols)
+    // Both asked at once, so the two replies take one round trip.
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_keycode_t firstKeycode = setup->min_keycode;
+    const auto modifierCookie = xcb_get_modifier_mapping(connection);
+    const auto keyboardCookie = xcb_get_keyboard_mapping(
+        connection, firstKeycode, quint8(setup->max_keycode - firstKeycode + 1));
+    const auto mapping =
+        xcbReplyOrNone(connection, modifierCookie, &xcb_get_modifier_mapping_reply);
+    const auto keyboard =
+        xcbReplyOrNone(connection, keyboardCookie, &xcb_get_keyboard_mapping_reply);
+    if (!mapping || !keyboard)
         return bits;
     const xcb_keycode_t* modifierKeys = xcb_get_modifier_mapping_keycodes(mapping.get());
     const int perModifier = mapping->keycodes_per_modifier;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(keyboard.get());
+    const int keysymCount = xcb_get_keyboard_mapping_keysyms_length(keyboard.get());
+    const int perKeycode = keyboard->keysyms_per_keycode;
+    // Only the few keys on a modifier are looked at, not every key's symbols.
     const auto bitOf = [&](xcb_keysym_t keysym, quint16 fallback) -> quint16 {
-        XcbReply<xcb_keycode_t> keycodes(xcb_key_symbols_get_keycode(symbols, keysym));
-        for (int modifier = 0; keycodes && modifier < 8; ++modifier) {
+        for (int modifier = 0; modifier < 8; ++modifier) {
             for (int i = 0; i < perModifier; ++i) {
                 const xcb_keycode_t key = modifierKeys[modifier * perModifier + i];
-                for (const xcb_keycode_t* code = keycodes.get(); key && *code; ++code) {
-                    if (*code == key)
+                // 0 marks an unused slot.
+                if (key < firstKeycode)
+                    continue;
+                const int first = (key - firstKeycode) * perKeycode;
+                for (int column = 0; column < perKeycode && first + column < keysymCount;
+                     ++column) {
+                    if (keysyms[first + column] == keysym)
                         return quint16(1u << modifier);
                 }
             }
@@ -52,7 +62,6 @@ ModifierBits readModifierBits(xcb_connection_t* connection) {
     bits.super = bitOf(XKB_KEY_Super_L, bits.super);
     bits.alt = bitOf(XKB_KEY_Alt_L, bits.alt);
     bits.numLock = bitOf(XKB_KEY_Num_Lock, bits.numLock);
-    xcb_key_symbols_free(symbols);
     return bits;
 }
 

@@ -69,13 +69,15 @@ struct X11WindowSystem::Atoms {
     std::optional<xcb_window_t> managedWindowOf(xcb_window_t window) const {
         xcb_connection_t* c = x11.connection;
         for (int depth = 0; depth < maxTreeDepth; ++depth) {
-            const auto state = xcbReplyOrNone(
-                c,
-                xcb_get_property(c, false, window, managedState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
-                &xcb_get_property_reply);
+            // Both asked at once: one round trip a level, the parent's
+            // answer unused when the window is the managed one.
+            const auto stateCookie =
+                xcb_get_property(c, false, window, managedState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0);
+            const auto treeCookie = xcb_query_tree(c, window);
+            const auto state = xcbReplyOrNone(c, stateCookie, &xcb_get_property_reply);
+            const auto tree = xcbReplyOrNone(c, treeCookie, &xcb_query_tree_reply);
             if (state && state->type != XCB_ATOM_NONE)
                 return window;
-            const auto tree = xcbReplyOrNone(c, xcb_query_tree(c, window), &xcb_query_tree_reply);
             if (!tree || tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
                 return std::nullopt;
             window = tree->parent;
@@ -85,9 +87,17 @@ struct X11WindowSystem::Atoms {
 
     std::optional<quint32> windowProperty(xcb_window_t window, xcb_atom_t property,
                                           xcb_atom_t type) const {
-        xcb_connection_t* c = x11.connection;
-        const auto reply = xcbReplyOrNone(
-            c, xcb_get_property(c, false, window, property, type, 0, 1), &xcb_get_property_reply);
+        return windowProperty(askWindowProperty(window, property, type));
+    }
+
+    // Asking and reading apart, so that several questions share a round trip.
+    xcb_get_property_cookie_t askWindowProperty(xcb_window_t window, xcb_atom_t property,
+                                                xcb_atom_t type) const {
+        return xcb_get_property(x11.connection, false, window, property, type, 0, 1);
+    }
+
+    std::optional<quint32> windowProperty(xcb_get_property_cookie_t cookie) const {
+        const auto reply = xcbReplyOrNone(x11.connection, cookie, &xcb_get_property_reply);
         if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
             return std::nullopt;
         return *static_cast<const quint32*>(xcb_get_property_value(reply.get()));
@@ -191,11 +201,17 @@ void X11WindowSystem::activate(quintptr window, quint32 eventTime) {
         return;
     xcb_connection_t* c = m_x->x11.connection;
     const auto id = xcb_window_t(window);
-    if (eventTime != XCB_CURRENT_TIME) {
+    // Asked together: the two answers take one round trip.
+    const std::optional<xcb_get_property_cookie_t> timeWindowCookie =
+        eventTime != XCB_CURRENT_TIME
+            ? std::optional(m_x->askWindowProperty(id, m_x->userTimeWindow, XCB_ATOM_WINDOW))
+            : std::nullopt;
+    const auto activeCookie =
+        m_x->askWindowProperty(m_x->x11.root, m_x->activeWindow, XCB_ATOM_WINDOW);
+    if (timeWindowCookie) {
         // The window manager reads the user time from the window named by
         // _NET_WM_USER_TIME_WINDOW when there is one (Qt makes one).
-        const xcb_window_t timeWindow =
-            m_x->windowProperty(id, m_x->userTimeWindow, XCB_ATOM_WINDOW).value_or(id);
+        const xcb_window_t timeWindow = m_x->windowProperty(*timeWindowCookie).value_or(id);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, timeWindow, m_x->userTime, XCB_ATOM_CARDINAL,
                             32, 1, &eventTime);
     }
@@ -206,7 +222,7 @@ void X11WindowSystem::activate(quintptr window, quint32 eventTime) {
     message.type = m_x->activeWindow;
     message.data.data32[0] = sourceApplication;
     message.data.data32[1] = eventTime;
-    message.data.data32[2] = quint32(activeWindow().value_or(XCB_WINDOW_NONE));
+    message.data.data32[2] = m_x->windowProperty(activeCookie).value_or(XCB_WINDOW_NONE);
     xcb_send_event(c, false, m_x->x11.root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
