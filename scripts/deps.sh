@@ -16,7 +16,7 @@ PACKAGES=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qttest
   qml6-module-qtquick-shapes
   # X11: xcb, keyboard mapping, synthetic input and recording
-  libx11-dev libx11-xcb-dev libxtst-dev libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
+  libx11-dev libx11-xcb-dev libxtst-dev libxcb1-dev libxcb-xtest0-dev
   libxcb-ewmh-dev libxcb-record0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   libxcb-randr0-dev libxcb-xfixes0-dev libxcb-shape0-dev
   # feature libraries
