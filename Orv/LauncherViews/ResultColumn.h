@@ -160,9 +160,11 @@ private:
     // Starts the entries made since last time that are in view at once;
     // the others start after the frame that shows those.
     void startRows();
-    // After a frame: the entries left get their bodies a batch at a time,
-    // and their renderers in the engine's idle time.
+    // After a frame: the entries left near the view get their bodies a
+    // batch at a time, and their renderers in the engine's idle time.
     void startRowsLeft();
+    // Whether `entry` is within a view's height of the view.
+    bool isNearView(const ResultEntry* entry) const;
     // Makes every waiting row from the first down to the bottom of the view
     // now, so no frame draws a row in view without its renderer.
     void finishRowsInView();
