@@ -266,8 +266,11 @@ void ResultColumn::setRailComponent(QQmlComponent* component) {
 }
 
 void ResultColumn::setViewTop(qreal top) {
-    if (assignIfChanged(this, m_viewTop, top, &ResultColumn::viewChanged))
+    if (assignIfChanged(this, m_viewTop, top, &ResultColumn::viewChanged)) {
         finishRowsInView();
+        // The rows the view now nears come after its frame.
+        m_rowsWaitForFrame = true;
+    }
 }
 
 void ResultColumn::setViewHeight(qreal height) {
@@ -276,6 +279,7 @@ void ResultColumn::setViewHeight(qreal height) {
     if (assignIfChanged(this, m_viewHeight, height, &ResultColumn::viewChanged)) {
         startRows();
         finishRowsInView();
+        m_rowsWaitForFrame = true;
     }
 }
 
@@ -339,15 +343,26 @@ void ResultColumn::startRows() {
     }
 }
 
+bool ResultColumn::isNearView(const ResultEntry* entry) const {
+    const qreal reach = std::max<qreal>(m_viewHeight, 0);
+    return entry->y() + entry->rowHeight() >= m_viewTop - reach &&
+           entry->y() <= m_viewTop + m_viewHeight + reach;
+}
+
 void ResultColumn::startRowsLeft() {
     // A batch after each frame (a body made changes the scene, which
     // brings the next one); the renderers come in the engine's idle time.
+    // Only the rows within a view's height of the view: a search may list
+    // hundreds, and a body for each would be megabytes made and dropped at
+    // every search, leaving the heap in holes. The others wait, each with
+    // its renderer's height, until the view nears them.
+    forceLayout();
     QElapsedTimer batch;
     batch.start();
     bool started = false;
     for (int index = 0; index < count(); ++index) {
         ResultEntry* entry = m_entries[size_t(index)];
-        if (entry->isStarted())
+        if (entry->isStarted() || !isNearView(entry))
             continue;
         if (started && batch.elapsed() >= rowsLeftBudgetMs)
             return;
@@ -358,15 +373,26 @@ void ResultColumn::startRowsLeft() {
 }
 
 void ResultColumn::finishRows(int last) {
-    for (int index = 0; index <= last && index < count(); ++index)
-        finishEntry(m_entries[size_t(index)]);
+    // The row and those within a view's height above it: the rows further
+    // up keep their waiting heights, as they would out of view.
+    forceLayout();
+    const ResultEntry* target = itemAt(std::min(last, count() - 1));
+    if (!target)
+        return;
+    const qreal top = target->y() - std::max<qreal>(m_viewHeight, 0);
+    for (int index = 0; index <= last && index < count(); ++index) {
+        ResultEntry* entry = m_entries[size_t(index)];
+        if (entry->y() + entry->rowHeight() >= top)
+            finishEntry(entry);
+    }
 }
 
 void ResultColumn::finishRowsInView() {
-    // The rows above the view are made too: their heights would otherwise
-    // change later and move the rows in view. A row made with another
-    // height than it waited with moves the rows below it, so the column is
-    // laid out and looked at again until no row in view is left to make.
+    // A row made with another height than it waited with moves the rows
+    // below it, so the column is laid out and looked at again until no row
+    // in view is left to make. The rows above the view wait as the others
+    // do: a row's waiting height is its renderer's last height, which
+    // rows of one renderer share.
     if (m_finishingRowsInView || !isComponentComplete())
         return;
     m_finishingRowsInView = true;
@@ -378,7 +404,7 @@ void ResultColumn::finishRowsInView() {
             ResultEntry* entry = m_entries[size_t(index)];
             if (entry->y() > bottom)
                 break;
-            if (entry->isPending()) {
+            if (entry->isPending() && entry->y() + entry->rowHeight() >= m_viewTop) {
                 finishEntry(entry);
                 made = made || !entry->isPending();
             }

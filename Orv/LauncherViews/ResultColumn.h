@@ -26,10 +26,11 @@ namespace Orv {
 /// It also starts the entries, giving each its body (a `bodyComponent`,
 /// kept and made ahead by a `ResultBodyPool`): a publish starts the rows in
 /// view (`viewTop`, `viewHeight`) at once, for its frame; the others are
-/// only a place in the column until after that frame, when they get their
-/// bodies a batch per frame and their renderers in the engine's idle time,
-/// each row taking the height last seen for its renderer until then. Any
-/// of them comes at once when the view moves over it or it is selected
+/// only a place in the column until after that frame, when those within a
+/// view's height of the view get their bodies a batch per frame and their
+/// renderers in the engine's idle time. Rows further away wait, taking the
+/// height last seen for their renderer, until the view nears them. A row
+/// comes at once when the view moves over it or it is selected
 /// (`finishRows`). The selected row with actions holds the one rail (a
 /// `railComponent`), made in idle time after the list loads and moved from
 /// row to row. Main thread.
@@ -112,8 +113,8 @@ public:
     Q_INVOKABLE Orv::ResultEntry* itemAt(int index) const;
     /// Lays the entries out now rather than before the next frame.
     Q_INVOKABLE void forceLayout();
-    /// Makes now the rows still waiting from the first to `last`, so the
-    /// row `last` can be placed where it will stay.
+    /// Makes now the row `last` and the rows still waiting within a view's
+    /// height above it, so the row can be placed where it will stay.
     Q_INVOKABLE void finishRows(int last);
     /// The height a row of `renderer` ("" for the default row) took when
     /// last made; `usualRowHeight` before any was.
@@ -160,9 +161,11 @@ private:
     // Starts the entries made since last time that are in view at once;
     // the others start after the frame that shows those.
     void startRows();
-    // After a frame: the entries left get their bodies a batch at a time,
-    // and their renderers in the engine's idle time.
+    // After a frame: the entries left near the view get their bodies a
+    // batch at a time, and their renderers in the engine's idle time.
     void startRowsLeft();
+    // Whether `entry` is within a view's height of the view.
+    bool isNearView(const ResultEntry* entry) const;
     // Makes every waiting row from the first down to the bottom of the view
     // now, so no frame draws a row in view without its renderer.
     void finishRowsInView();

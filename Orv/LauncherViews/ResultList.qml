@@ -9,8 +9,8 @@ import Orv.ViewKit
 // row followed by the rail of its further actions. Rows are made for every
 // result and keyed by result, so a result that stays across searches keeps
 // its row. The column (`ResultColumn`) makes the rows in view for a
-// publish's frame and the others after it, and keeps the bodies of rows that
-// go for the next rows. The list draws without scrolling while its rows fit
+// publish's frame and those near the view after it, and keeps the bodies of
+// rows that go for the next rows. The list draws without scrolling while its rows fit
 // under the cap, and scrolls within the cap otherwise; later selections
 // scroll their row to the middle. A click selects a row and runs it, unless
 // it lands on a control the row's renderer draws.

@@ -3,9 +3,10 @@
 // icon theme and the basic render loop (every frame on the main thread):
 //   enter_mode: entering the mode over 95 or 1,000 entries (the argument;
 //     30 images among the first 90, whose thumbnails are cached); from the first publish (40 rows
-//     and the load-more row) to the frame that shows it ("page_ms"), and from entering to the frame
-//     that shows the second page (80 rows and the load-more row,
-//     "settled_ms"); every visit after the session's first;
+//     and the load-more row) to the frame that shows it ("page_ms"), and from entering, the list
+//     scrolled to its end once the page shows (the list makes a row as its
+//     view nears it), to the frame that shows the second page (80 rows and
+//     the load-more row, "settled_ms"); every visit after the session's first;
 //   first_visit: the same on the session's first visit, a fresh panel each
 //     sample: shown, then left idle as long as the list makes rows ahead
 //     and at least as long as a user takes to type the mode's keyword, as
@@ -307,6 +308,17 @@ struct Panel {
         return ready;
     }
 
+    // Scrolls the list to the end of its rows, as a user reaching for older
+    // entries does.
+    void scrollToEnd() {
+        auto* scroller = view.rootObject()->findChild<QQuickItem*>(u"orv.resultList.scroller"_s);
+        if (!scroller)
+            return;
+        scroller->setProperty(
+            "contentY",
+            std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+    }
+
     struct Entering {
         PublishTimes page;
         double settled = 0;
@@ -336,6 +348,7 @@ struct Panel {
         QElapsedTimer entered;
         PublishWatch page(41);
         bool settled = false;
+        bool scrolled = false;
         watchPublish(
             page,
             [&] {
@@ -347,6 +360,10 @@ struct Panel {
             [&] {
                 if (page.framed())
                     result.thumbnails = readyThumbnails();
+                if (page.shown() && !scrolled) {
+                    scrolled = true;
+                    scrollToEnd();
+                }
                 if (page.shown() && !settled && model->results().size() == 81) {
                     settled = true;
                     result.settled = double(entered.nsecsElapsed()) / 1e6;

@@ -905,10 +905,11 @@ private Q_SLOTS:
         typeText(QStringLiteral("clip"));
         QVERIFY(waitForLoneRow(pid, searchBarHeight));
         pressKey(QStringLiteral("Tab"));
-        // A page and the load-more row; the row, once shown, loads a second.
+        // A page and the load-more row; the row, once the view nears it,
+        // loads a second.
         QVERIFY(listed(41));
-        QVERIFY(listed(81));
         pressKeyRepeatedly(QStringLiteral("Down"), 90);
+        QVERIFY(listed(81));
         pressKey(QStringLiteral("Return"));
         QVERIFY(listed(95));
         pressKeyRepeatedly(QStringLiteral("Down"), 100);

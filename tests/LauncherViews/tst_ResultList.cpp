@@ -2,6 +2,7 @@
 #include "LauncherSearchFixture.h"
 #include "LauncherViews/ResultBodyPool.h"
 #include "OrvTest.h"
+#include "ResultListRows.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -85,6 +86,7 @@ struct Fixture : LauncherSearchFixture {
         }));
     }
     qreal contentY() const { return scroller()->property("contentY").toReal(); }
+    ResultListRows rows() const { return ResultListRows(*view); }
 };
 
 } // namespace
@@ -196,15 +198,11 @@ private Q_SLOTS:
         QCOMPARE(f.contentY(), 0.0);
     }
 
-    // In the panel, a publish makes the rows in view for its frame and the
-    // others after it, a batch after each frame; the list then ends as one
-    // whose renderers are made at once.
+    // A publish makes the rows in view for its frame, and those within a
+    // view's height below after it, a batch after each frame; the rows
+    // further down wait, each with its renderer's height, so the column is
+    // laid out as a list whose rows are all made.
     void rowsOutOfViewAreMadeAfterTheFrame() {
-        Fixture made;
-        made.show(u"q"_s, shownResults(numbered(60)));
-        QVERIFY2(made.load(), qPrintable(made.view->errors()));
-        QTRY_VERIFY(!made.anyPending());
-
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         f.makeRowsInIdleTime();
@@ -224,12 +222,38 @@ private Q_SLOTS:
         }
         QVERIFY(Fixture::pending(entries.last()));
 
-        QTRY_VERIFY(!f.anyPending());
-        QTRY_COMPARE(f.scroller()->property("contentHeight").toReal(),
-                     made.scroller()->property("contentHeight").toReal());
-        const QList<QQuickItem*> madeEntries = made.entries();
-        for (int index = 0; index < 60; ++index)
-            QCOMPARE(entries[index]->y(), madeEntries[index]->y());
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        const qreal rowHeight = entries.first()->height();
+        for (int index = 0; index < 60; ++index) {
+            QCOMPARE(entries[index]->y(), 6 + index * (rowHeight + 2));
+            QCOMPARE(Fixture::pending(entries[index]), !f.rows().isNearView(entries[index]));
+        }
+        QVERIFY(Fixture::pending(entries.last()));
+        QCOMPARE(f.scroller()->property("contentHeight").toReal(), 6 + 60 * rowHeight + 59 * 2 + 6);
+    }
+
+    // A search may list hundreds of rows: only those near the view get a
+    // body, as the view moves, so a list scrolled to its end makes no rows
+    // far above it, and what it made of a page it left is kept for the
+    // next rows.
+    void onlyRowsNearTheViewAreMade() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime();
+        f.show(u"q"_s, shownResults(numbered(300)));
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        const int firstView = f.startedCount();
+        QVERIFY2(firstView < 40, qPrintable(QString::number(firstView)));
+
+        f.rows().scrollToEnd();
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        const QList<QQuickItem*> entries = f.entries();
+        QVERIFY(!Fixture::pending(entries.last()));
+        QVERIFY(Fixture::pending(entries.at(150)));
+        QVERIFY(f.startedCount() < 2 * firstView + 5);
+        // The rows at the end are where a list of made rows has them.
+        const qreal rowHeight = entries.first()->height();
+        QCOMPARE(entries.last()->y(), 6 + 299 * (rowHeight + 2));
     }
 
     // The frame that shows a publish reaches whoever waits for it before
@@ -245,8 +269,8 @@ private Q_SLOTS:
 
         QVERIFY(QMetaObject::invokeMethod(f.view->window(), "frameSwapped"));
         QCOMPARE(f.startedCount(), inView);
-        QTRY_COMPARE(f.startedCount(), 60);
-        QTRY_VERIFY(!f.anyPending());
+        QTRY_VERIFY(f.startedCount() > inView);
+        QTRY_VERIFY(!f.rows().nearViewPending());
     }
 
     // The bodies of rows that go draw the next rows of their renderer, with
@@ -303,7 +327,10 @@ private Q_SLOTS:
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
         f.show(u"q"_s, shownResults(numbered(60)));
-        // Every row made, then gone: their bodies are kept.
+        // Every row made, as the selection goes down, then gone: their
+        // bodies are kept.
+        for (int index = 0; index < 60; index += 5)
+            f.search.setSelected(index);
         f.search.setSelected(59);
         QTRY_VERIFY(!f.anyPending());
         f.show(u"qq"_s, {});
@@ -319,8 +346,8 @@ private Q_SLOTS:
                  Orv::ResultBodyPool::madeAheadPerRenderer - 3);
     }
 
-    // A row selected before it was made comes at once, with every row above
-    // it, and is scrolled to as in a list made at once.
+    // A row selected before it was made comes at once, with the rows a
+    // view's height above it, and is scrolled to as in a list made at once.
     void aSelectedRowIsMadeAtOnce() {
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
@@ -329,10 +356,16 @@ private Q_SLOTS:
         QVERIFY(Fixture::pending(f.entries().at(45)));
         f.search.setSelected(45);
         const QList<QQuickItem*> entries = f.entries();
-        for (int index = 0; index <= 45; ++index)
-            QVERIFY2(!Fixture::pending(entries[index]), qPrintable(f.idOf(entries[index])));
+        // The row and those a view's height above it; the rows further up
+        // wait with their renderer's height.
+        const qreal viewHeight = f.scroller()->height();
+        for (int index = 0; index <= 45; ++index) {
+            if (entries[index]->y() + entries[index]->height() >= entries[45]->y() - viewHeight)
+                QVERIFY2(!Fixture::pending(entries[index]), qPrintable(f.idOf(entries[index])));
+        }
+        QVERIFY(Fixture::pending(entries[25]));
 
-        QTRY_VERIFY(!f.anyPending());
+        QTRY_VERIFY(!f.rows().nearViewPending());
         QQuickItem* scroller = f.scroller();
         QQuickItem* row = entries[45];
         const qreal middle = row->mapToItem(scroller->property("contentItem").value<QQuickItem*>(),

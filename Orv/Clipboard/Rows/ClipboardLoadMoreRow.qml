@@ -4,9 +4,9 @@ import Orv.Clipboard
 import Orv.ViewKit
 
 // The last row of a long clipboard listing: the kit's load-more row that,
-// being added to the list, loads the next page. The list keeps this row
-// across searches (its result keeps its id), so it asks once each time it is
-// added, never on a refresh.
+// being made, loads the next page. The list makes a row as its view nears
+// it, and keeps this row across searches (its result keeps its id), so it
+// asks once each time it is added and reached, never on a refresh.
 LoadMoreRow {
     id: row
 

@@ -17,6 +17,7 @@
 #include "Platform/fake/FakePasteKeystroke.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "ResultListRows.h"
 #include "SearchFakes.h"
 #include "ViewKit/FileIconCache.h"
 #include "ViewKit/LauncherPalette.h"
@@ -201,11 +202,7 @@ struct RowsFixture : SearchHarness {
             // drew, and the offscreen window draws only when asked.
             if (QQmlIncubationController* rows = view->engine().incubationController())
                 rows->incubateFor(5);
-            const QList<QQuickItem*> rows = view->findAll(u"orv.resultList.entry"_s);
-            return !model.isSearching() &&
-                   std::none_of(rows.cbegin(), rows.cend(), [](const QQuickItem* row) {
-                       return row->property("pending").toBool();
-                   });
+            return !model.isSearching() && !rows().nearViewPending();
         };
         // Each round's bound is for a starved machine: under a sanitizer and
         // a load of 20 the rows of two pages took more than 5 s of 5 ms turns.
@@ -224,6 +221,8 @@ struct RowsFixture : SearchHarness {
         model.setQuery(text);
         model.scheduleSearch();
     }
+
+    ResultListRows rows() const { return ResultListRows(*view); }
 };
 
 // The test's own folders, made before the store reads its file.
@@ -273,16 +272,17 @@ private Q_SLOTS:
     void init() { FileIconCache::shared().clear(); }
     void cleanup() { FileIconCache::shared().clear(); }
 
-    // The list makes a row for every result: entering the mode over 95
-    // entries shows a page and the load-more row, which asks for the next
-    // page once; the list then holds 80 entries and the same row, which asks
-    // no more. The same when rows out of view are made after the frame.
-    void enteringTheModeSettlesAtTwoPages_data() {
+    // Entering the mode over 95 entries shows a page and the load-more row,
+    // which asks for the next page once the view nears it (the list makes
+    // only the rows near its view); the list then holds 80 entries and the
+    // same row, which asks no more. The same when rows out of view are made
+    // after the frame.
+    void enteringTheModeLoadsTheNextPageNearTheEnd_data() {
         QTest::addColumn<bool>("inIdleTime");
         QTest::newRow("rows made at once") << false;
         QTest::newRow("rows out of view made in idle time") << true;
     }
-    void enteringTheModeSettlesAtTwoPages() {
+    void enteringTheModeLoadsTheNextPageNearTheEnd() {
         QFETCH(bool, inIdleTime);
         RowsFixture fixture;
         fixture.fill(numberedTexts(95, now));
@@ -292,19 +292,28 @@ private Q_SLOTS:
 
         fixture.model.enterMode(fixture.provider->mode());
         QVERIFY(fixture.settle());
-        QCOMPARE(fixture.provider->loadedCount(), 80);
-        QCOMPARE(fixture.entryRows(), 80);
-        QCOMPARE(fixture.loadMoreRows(), 1);
-        QCOMPARE(fixture.search.results()->count(), 81);
+        QCOMPARE(fixture.provider->loadedCount(), 40);
+        QCOMPARE(fixture.search.results()->count(), 41);
+        QCOMPARE(fixture.loadMoreRows(), 0);
 
-        // Nothing more happens by itself.
+        fixture.rows().scrollToEnd();
+        QVERIFY(fixture.settle());
+        QCOMPARE(fixture.provider->loadedCount(), 80);
+        QCOMPARE(fixture.search.results()->count(), 81);
+        QCOMPARE(fixture.loadMoreRows(), 1);
+
+        // Nothing more happens by itself, nor by reaching the end again.
+        fixture.rows().scrollToEnd();
         QVERIFY(fixture.settle());
         QCOMPARE(fixture.provider->loadedCount(), 80);
     }
 
     // A letter takes the load-more row away (typed text never pages);
-    // deleting it adds the row again, which loads one more page, and no more.
-    void typingAndDeletingAddsTheRowAgain_data() { enteringTheModeSettlesAtTwoPages_data(); }
+    // deleting it adds the row again, which loads one more page once the
+    // view nears it, and no more.
+    void typingAndDeletingAddsTheRowAgain_data() {
+        enteringTheModeLoadsTheNextPageNearTheEnd_data();
+    }
     void typingAndDeletingAddsTheRowAgain() {
         QFETCH(bool, inIdleTime);
         RowsFixture fixture;
@@ -313,6 +322,8 @@ private Q_SLOTS:
         if (inIdleTime)
             fixture.makeRowsInIdleTime();
         fixture.model.enterMode(fixture.provider->mode());
+        QVERIFY(fixture.settle());
+        fixture.rows().scrollToEnd();
         QVERIFY(fixture.settle());
         QCOMPARE(fixture.provider->loadedCount(), 80);
 
@@ -325,8 +336,11 @@ private Q_SLOTS:
 
         fixture.type(QString());
         QVERIFY(fixture.settle());
+        QCOMPARE(fixture.provider->loadedCount(), 80);
+        fixture.rows().scrollToEnd();
+        QVERIFY(fixture.settle());
         QCOMPARE(fixture.provider->loadedCount(), 120);
-        QCOMPARE(fixture.entryRows(), 95);
+        QCOMPARE(fixture.search.results()->count(), 95);
         QCOMPARE(fixture.loadMoreRows(), 0);
     }
 
