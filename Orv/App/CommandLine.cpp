@@ -37,6 +37,10 @@ void addHiddenTestOptions(QCommandLineParser& parser) {
 } // namespace
 
 std::optional<int> answerInformationRequest(int argc, char* argv[]) {
+    // A start without arguments (the session's autostart) asks nothing: no
+    // application object is made and dropped ahead of the hot keys.
+    if (argc < 2)
+        return std::nullopt;
     // A core application of its own, gone before the real one is made: the
     // parser's help names the program from it, and it needs no display.
     QCoreApplication application(argc, argv);

@@ -20,23 +20,9 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <csignal>
-
-Q_IMPORT_QML_PLUGIN(Orv_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_UtilitiesPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_TextExpansionPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_PersonalInfoPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_ConversationPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_AgentModePlugin)
-Q_IMPORT_QML_PLUGIN(Orv_ChatViewerPlugin)
-Q_IMPORT_QML_PLUGIN(Orv_WindowsPlugin)
 
 namespace {
 

@@ -135,7 +135,13 @@ private:
 class StartedProgram {
 public:
     explicit StartedProgram(const QString& program, const QStringList& arguments = {})
-        : m_program(program, arguments, R"({"onboardingCompleted": true})") {}
+        : m_program(program, arguments, R"({"onboardingCompleted": true})") {
+        // waitForReadyRead() wakes only for the read channel: left on standard
+        // output (sent to the null device), each wait for the line ran its
+        // whole timeout, and the program's time was read up to 10 ms after
+        // its line, with the work it does next counted in.
+        m_program.process().setReadChannel(QProcess::StandardError);
+    }
 
     /// Milliseconds from the start to the last use of the processor before
     /// `quiet` passed without any, and the processor time used by then; none
