@@ -48,6 +48,13 @@ Item {
                    : 0
     implicitHeight: root.showsEntry ? root.contentHeight + 7 + 7 : 0
     visible: root.showsEntry
+    // Everything the row draws lies within it; clipping to it makes the row
+    // a batch of its own for the GPU scene graph, which otherwise merges the
+    // titles of a whole page into one vertex buffer. That renderer keeps
+    // every batch it made for reuse and never shrinks one's buffer, so with
+    // page-sized batches each search left its pool larger (hundreds of
+    // megabytes after a few hundred searches); row-sized ones stay small.
+    clip: true
 
     Accessible.role: Accessible.ListItem
     Accessible.name: values.title

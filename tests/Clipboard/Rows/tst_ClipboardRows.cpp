@@ -37,6 +37,13 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own heap (GCC ships no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 Q_DECLARE_METATYPE(Orv::ClipboardEntry)
 
 Q_IMPORT_QML_PLUGIN(Orv_ClipboardPlugin)
@@ -110,6 +117,16 @@ Item {
     }
 }
 )";
+
+// Bytes the program's heap holds in use (not what it keeps free).
+size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 QRgb colorOf(const QObject* item, const char* property = "color") {
     return item->property(property).value<QColor>().rgba();
@@ -342,6 +359,46 @@ private Q_SLOTS:
         QCOMPARE(fixture.provider->loadedCount(), 120);
         QCOMPARE(fixture.search.results()->count(), 95);
         QCOMPARE(fixture.loadMoreRows(), 0);
+    }
+
+    // Searching again and again holds the heap where the first searches left
+    // it. Each query filters the history to a few rows and each cleared one
+    // shows the whole first page again, as a user types and deletes; every
+    // search ends in a frame. The suite runs this under each scene graph,
+    // the GPU one among them, which keeps every batch it ever made at the
+    // largest size it held: rows merged into page-sized batches made the
+    // heap grow with every search (about 40 kB a search here, hundreds of
+    // megabytes over a long session with a real history).
+    void searchesKeepTheHeapFlat() {
+        RowsFixture fixture;
+        QList<ClipboardEntry> texts;
+        for (int i = 0; i < 200; ++i)
+            texts.append(textEntry(
+                u"entry %1: const qreal top = view->contentY() - spacing * rows.count();"_s.arg(i),
+                now.addSecs(-60 * i)));
+        fixture.fill(texts);
+        QVERIFY2(fixture.loadList(), qPrintable(fixture.view->errors()));
+        fixture.model.enterMode(fixture.provider->mode());
+        QVERIFY(fixture.settle());
+        const auto search = [&fixture](int round) {
+            fixture.type(round % 2 ? u"entry %1"_s.arg(round % 10) : QString());
+            if (!QTest::qWaitFor([&fixture] { return !fixture.model.isSearching(); }, 30000))
+                return false;
+            QThreadPool::globalInstance()->waitForDone();
+            drainEventLoop();
+            fixture.view->grab();
+            return true;
+        };
+        int round = 1;
+        for (; round <= 20; ++round)
+            QVERIFY2(search(round), qPrintable(u"search %1"_s.arg(round)));
+        const size_t settled = heapInUse();
+        for (; round <= 120; ++round)
+            QVERIFY2(search(round), qPrintable(u"search %1"_s.arg(round)));
+        const size_t after = heapInUse();
+        qInfo("heap in use: %zu kB after 20 searches, %zu kB after 120", settled / 1024,
+              after / 1024);
+        QVERIFY2(after < settled + 2 * 1024 * 1024, "the heap grows with each search");
     }
 
     // The list keeps an entry's row when the mode is left and draws the
