@@ -51,6 +51,9 @@ void ResultColumn::setRows(ResultListModel* rows) {
         connect(rows, &ResultListModel::selectedResultChanged, this, [this] {
             startRows();
             finishRowsInView();
+            // Rows that moved, or that rows leaving above brought up, may
+            // now wait near the view without a new row among them.
+            startRowsLeftAfterFrame();
         });
     }
     remakeEntries();
@@ -269,7 +272,7 @@ void ResultColumn::setViewTop(qreal top) {
     if (assignIfChanged(this, m_viewTop, top, &ResultColumn::viewChanged)) {
         finishRowsInView();
         // The rows the view now nears come after its frame.
-        m_rowsWaitForFrame = true;
+        startRowsLeftAfterFrame();
     }
 }
 
@@ -279,7 +282,7 @@ void ResultColumn::setViewHeight(qreal height) {
     if (assignIfChanged(this, m_viewHeight, height, &ResultColumn::viewChanged)) {
         startRows();
         finishRowsInView();
-        m_rowsWaitForFrame = true;
+        startRowsLeftAfterFrame();
     }
 }
 
@@ -331,16 +334,27 @@ void ResultColumn::startRows() {
     qreal y = m_topPadding;
     // A copy: a body made may change the rows.
     const std::vector<ResultEntry*> entries = m_entries;
+    bool rowsLeft = false;
     for (ResultEntry* entry : entries) {
         if (!entry->isStarted()) {
             if (y > bottom || y + entry->rowHeight() < top)
-                m_rowsWaitForFrame = true;
+                rowsLeft = true;
             else
                 startEntry(entry, false);
         }
         showRail(entry);
         y += entry->rowHeight() + m_spacing;
     }
+    if (rowsLeft)
+        startRowsLeftAfterFrame();
+}
+
+void ResultColumn::startRowsLeftAfterFrame() {
+    m_rowsWaitForFrame = true;
+    // A change that draws nothing new (rows moved below the view, a search
+    // that shows the rows it showed) brings no frame by itself.
+    if (QQuickWindow* shown = window())
+        shown->update();
 }
 
 bool ResultColumn::isNearView(const ResultEntry* entry) const {

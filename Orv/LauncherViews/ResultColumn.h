@@ -164,6 +164,9 @@ private:
     // After a frame: the entries left near the view get their bodies a
     // batch at a time, and their renderers in the engine's idle time.
     void startRowsLeft();
+    // Has the rows left near the view start after the window's next frame,
+    // and asks the window for one.
+    void startRowsLeftAfterFrame();
     // Whether `entry` is within a view's height of the view.
     bool isNearView(const ResultEntry* entry) const;
     // Makes every waiting row from the first down to the bottom of the view

@@ -256,6 +256,23 @@ private Q_SLOTS:
         QCOMPARE(entries.last()->y(), 6 + 299 * (rowHeight + 2));
     }
 
+    // A publish that only takes rows away makes no new row, yet brings
+    // rows that waited far down near the view: they are made after its
+    // frame, as new rows would be.
+    void rowsBroughtNearTheViewAreMade() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime();
+        const QStringList all = numbered(60);
+        f.show(u"q"_s, shownResults(all));
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QVERIFY(Fixture::pending(f.entries().at(45)));
+
+        f.show(u"qq"_s, shownResults(all.mid(0, 4) + all.mid(40)));
+        QCOMPARE(f.entries().size(), 24);
+        QTRY_VERIFY(!f.rows().nearViewPending());
+    }
+
     // The frame that shows a publish reaches whoever waits for it before
     // the rows out of view are started: they start on the next turn, not
     // within the frame's signal, whose time would count as the frame's.
