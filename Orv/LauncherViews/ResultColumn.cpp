@@ -51,9 +51,6 @@ void ResultColumn::setRows(ResultListModel* rows) {
         connect(rows, &ResultListModel::selectedResultChanged, this, [this] {
             startRows();
             finishRowsInView();
-            // Rows that moved, or that rows leaving above brought up, may
-            // now wait near the view without a new row among them.
-            startRowsLeftAfterFrame();
         });
     }
     remakeEntries();
@@ -101,6 +98,8 @@ void ResultColumn::removeEntries(int first, int last) {
     }
     m_entries.erase(begin, end);
     relayout();
+    // Rows that waited further down may now be near the view.
+    startRowsLeftAfterFrame();
     Q_EMIT countChanged();
 }
 
@@ -114,6 +113,7 @@ void ResultColumn::moveEntries(int first, int last, int destination) {
     const int to = destination > last ? destination - int(moved.size()) : destination;
     m_entries.insert(m_entries.begin() + to, moved.cbegin(), moved.cend());
     relayout();
+    startRowsLeftAfterFrame();
 }
 
 void ResultColumn::followRows() {
@@ -122,6 +122,7 @@ void ResultColumn::followRows() {
         m_entries.begin(), m_entries.end(),
         [](const ResultEntry* a, const ResultEntry* b) { return a->index() < b->index(); });
     relayout();
+    startRowsLeftAfterFrame();
 }
 
 void ResultColumn::clearEntries() {
@@ -334,25 +335,22 @@ void ResultColumn::startRows() {
     qreal y = m_topPadding;
     // A copy: a body made may change the rows.
     const std::vector<ResultEntry*> entries = m_entries;
-    bool rowsLeft = false;
     for (ResultEntry* entry : entries) {
         if (!entry->isStarted()) {
             if (y > bottom || y + entry->rowHeight() < top)
-                rowsLeft = true;
+                m_rowsWaitForFrame = true;
             else
                 startEntry(entry, false);
         }
         showRail(entry);
         y += entry->rowHeight() + m_spacing;
     }
-    if (rowsLeft)
-        startRowsLeftAfterFrame();
 }
 
 void ResultColumn::startRowsLeftAfterFrame() {
     m_rowsWaitForFrame = true;
-    // A change that draws nothing new (rows moved below the view, a search
-    // that shows the rows it showed) brings no frame by itself.
+    // A change that draws nothing new (rows taken away or moved below the
+    // view, a scroll onto rows drawn alike) brings no frame by itself.
     if (QQuickWindow* shown = window())
         shown->update();
 }

@@ -165,7 +165,8 @@ private:
     // batch at a time, and their renderers in the engine's idle time.
     void startRowsLeft();
     // Has the rows left near the view start after the window's next frame,
-    // and asks the window for one.
+    // and asks the window for one: for changes that move rows without
+    // making new ones (taken away, moved, scrolled to).
     void startRowsLeftAfterFrame();
     // Whether `entry` is within a view's height of the view.
     bool isNearView(const ResultEntry* entry) const;
