@@ -51,15 +51,9 @@ struct Fixture : LauncherSearchFixture {
         return view->load("import Orv.LauncherViews\nResultList { width: 680 }", all,
                           QSize(680, 700));
     }
-    QQuickItem* scroller() const { return view->find(u"orv.resultList.scroller"_s); }
+    QQuickItem* scroller() const { return rows().scroller(); }
     // The row entries, in list order.
-    QList<QQuickItem*> entries() const {
-        QList<QQuickItem*> list = view->findAll(u"orv.resultList.entry"_s);
-        std::sort(list.begin(), list.end(), [](QQuickItem* a, QQuickItem* b) {
-            return a->property("index").toInt() < b->property("index").toInt();
-        });
-        return list;
-    }
+    QList<QQuickItem*> entries() const { return rows().entries(); }
     // Rows made from now on are made as in the panel: those out of view in
     // the engine's idle time.
     void makeRowsInIdleTime() {
