@@ -2,6 +2,7 @@
 #include "Platform/linux/VcardReader.h"
 
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <algorithm>
 #include <optional>
@@ -180,6 +181,29 @@ QString unescaped(const QString& text) {
     return splitValue(text, QChar(0xFFFF)).constFirst();
 }
 
+// A number written as a "tel:" URI (vCard 4.0's TEL;VALUE=uri) reads as
+// people write it: the scheme goes, and an extension ("…;ext=12") takes the
+// form "+1-555-0100 ext. 12" that phone books print and that
+// `OpenContactLinkCommand` dials again as the URI's extension. Other URI
+// parameters (phone-context, isub) are left out: nobody types them.
+QString phoneNumberText(const QString& value) {
+    if (!value.startsWith(u"tel:"_s, Qt::CaseInsensitive))
+        return value;
+    const QStringList parts = value.sliced(4).split(u';');
+    const auto decoded = [](const QString& text) {
+        return QUrl::fromPercentEncoding(text.toUtf8()).trimmed();
+    };
+    QString number = decoded(parts.constFirst());
+    for (qsizetype at = 1; at < parts.size(); ++at) {
+        if (!parts.at(at).startsWith(u"ext="_s, Qt::CaseInsensitive))
+            continue;
+        if (const QString extension = decoded(parts.at(at).sliced(4)); !extension.isEmpty())
+            number += u" ext. "_s + extension;
+        break;
+    }
+    return number;
+}
+
 class CardBuilder {
 public:
     explicit CardBuilder(int position) { m_card.position = position; }
@@ -204,7 +228,7 @@ public:
         } else if (name == "EMAIL" && !m_card.contact.email) {
             m_card.contact.email = unescaped(decodeText(property));
         } else if (name == "TEL" && !m_card.contact.phoneNumber) {
-            m_card.contact.phoneNumber = unescaped(decodeText(property));
+            m_card.contact.phoneNumber = phoneNumberText(unescaped(decodeText(property)));
         }
     }
 

@@ -17,7 +17,8 @@ namespace Orv {
 /// reads a group prefix ("item1.EMAIL") and parameters in any case, decodes
 /// vCard 2.1's QUOTED-PRINTABLE (a broken escape stays as written) and
 /// CHARSET, undoes the escapes \, \; \n and \\, and splits N and ORG on
-/// unescaped ";". Invalid UTF-8 reads with replacement characters. Other
+/// unescaped ";". A TEL written as a "tel:" URI reads without its scheme,
+/// an extension as "+1-555-0100 ext. 12". Invalid UTF-8 reads with replacement characters. Other
 /// properties, PHOTO among them, are passed over without being decoded.
 class VcardReader {
 public:

@@ -281,6 +281,15 @@ private Q_SLOTS:
             << u"orv.contacts.call"_s << u"+1 (555) 010-99"_s << u"tel:+155501099"_s;
         QTest::newRow("message") << u"orv.contacts.message"_s << u"+34 600-000-000"_s
                                  << u"sms:+34600000000"_s;
+        // An extension is dialled after the number, never as more of it.
+        for (const auto& [text, opened] : std::initializer_list<std::pair<QString, QString>>{
+                 {u"+1-555-0100 ext. 12"_s, u"tel:+15550100;ext=12"_s},
+                 {u"555 0100 x7 "_s, u"tel:5550100;ext=7"_s},
+                 {u"555 0100 Extension 7"_s, u"tel:5550100;ext=7"_s},
+                 {u"ext. 12"_s, u"tel:12"_s}})
+            QTest::addRow("call, %s", qPrintable(text)) << u"orv.contacts.call"_s << text << opened;
+        QTest::newRow("message, extension left out")
+            << u"orv.contacts.message"_s << u"+1-555-0100 ext. 12"_s << u"sms:+15550100"_s;
         QTest::newRow("call, letters only") << u"orv.contacts.call"_s << u"FLOWERS"_s << QString();
         QTest::newRow("call, other digits") << u"orv.contacts.call"_s << u"٣٤٥"_s << QString();
         QTest::newRow("email") << u"orv.contacts.email"_s << u"ana@example.org"_s

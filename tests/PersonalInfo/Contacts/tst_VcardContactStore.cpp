@@ -123,6 +123,28 @@ private Q_SLOTS:
                           "TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\nAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQ\r\n\r\n"
                           "TEL:5\r\nEND:VCARD\r\n")
             << QStringList{u"Jane||Roe|||-|5"_s};
+        // 4.0 numbers as tel: URIs read as numbers, an extension in its
+        // printed form; any other value stays as written.
+        const auto numberCard = [](const QByteArray& tel) -> QByteArray {
+            return "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ana\r\n" + tel + "\r\nEND:VCARD\r\n";
+        };
+        QTest::newRow("tel URI") << numberCard("TEL;VALUE=uri;TYPE=\"voice,cell\":tel:+1-555-0100")
+                                 << QStringList{u"Ana|||||-|+1-555-0100"_s};
+        QTest::newRow("tel URI with an extension")
+            << numberCard("TEL;VALUE=uri:tel:+1-555-0100;ext=12")
+            << QStringList{u"Ana|||||-|+1-555-0100 ext. 12"_s};
+        QTest::newRow("tel URI, scheme in capitals, other parameters dropped")
+            << numberCard("TEL;VALUE=uri:TEL:863-1234;phone-context=+1-914-555;EXT=7")
+            << QStringList{u"Ana|||||-|863-1234 ext. 7"_s};
+        QTest::newRow("tel URI, percent-encoded")
+            << numberCard("TEL;VALUE=uri:tel:+34%20600%20000%20000")
+            << QStringList{u"Ana|||||-|+34 600 000 000"_s};
+        QTest::newRow("tel URI with an empty extension")
+            << numberCard("TEL;VALUE=uri:tel:555-0100;ext=")
+            << QStringList{u"Ana|||||-|555-0100"_s};
+        QTest::newRow("another scheme stays as written")
+            << numberCard("TEL;VALUE=uri:sip:ana@example.org")
+            << QStringList{u"Ana|||||-|sip:ana@example.org"_s};
         QTest::newRow("invalid UTF-8 reads with replacement")
             << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ro\xff;Jane;;;\r\nEND:VCARD\r\n")
             << QStringList{u"Jane||Ro\uFFFD|||-|-"_s};

@@ -31,6 +31,36 @@ bool isUnsafeInAddress(QChar c) {
            c.category() == QChar::Other_Control;
 }
 
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+struct NumberParts {
+    QStringView number;
+    QStringView extension;
+};
+
+// A written number and the extension at its end: "+1-555-0100 ext. 12" (how
+// a card's extension reads), "ext 12", "extension 12", "x12". Read from the
+// end, so a long text costs one pass.
+NumberParts numberParts(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    qsizetype digitsStart = trimmed.size();
+    while (digitsStart > 0 && isAsciiDigit(trimmed[digitsStart - 1]))
+        --digitsStart;
+    if (digitsStart == trimmed.size())
+        return {text, {}};
+    const QStringView before = trimmed.first(digitsStart).trimmed();
+    for (const QStringView mark : {u"extension", u"ext.", u"ext", u"x"}) {
+        if (!before.endsWith(mark, Qt::CaseInsensitive))
+            continue;
+        const QStringView number = before.chopped(mark.size());
+        if (std::ranges::any_of(number, isAsciiDigit))
+            return {number, trimmed.sliced(digitsStart)};
+    }
+    return {text, {}};
+}
+
 } // namespace
 
 OpenContactLinkCommand::OpenContactLinkCommand(Kind kind, ApplicationLauncher& launcher,
@@ -63,14 +93,23 @@ std::optional<QUrl> OpenContactLinkCommand::linkFor(Kind kind, const QString& te
             return std::nullopt;
         return link;
     }
+    const NumberParts parts = numberParts(text);
     QString number;
-    for (QChar c : text) {
-        if (c == u'+' || (c >= u'0' && c <= u'9'))
+    for (QChar c : parts.number) {
+        if (c == u'+' || isAsciiDigit(c))
             number += c;
     }
     if (number.isEmpty())
         return std::nullopt;
-    return QUrl((kind == Kind::Call ? u"tel:"_s : u"sms:"_s) + number);
+    if (kind == Kind::Message)
+        return QUrl(u"sms:"_s + number);
+    // Dialled as its own part of the link: joined to the number, the
+    // extension's digits would dial another number.
+    if (!parts.extension.isEmpty()) {
+        number += u";ext="_s;
+        number += parts.extension;
+    }
+    return QUrl(u"tel:"_s + number);
 }
 
 QCoro::Task<> OpenContactLinkCommand::perform(std::optional<AnyCommandArgument> argument) {

@@ -29,7 +29,9 @@ public:
     ///   for an address holding "?", "&", "#", white space or a control
     ///   character (a card could otherwise add headers or attachments).
     /// - Call and Message: "tel:" or "sms:" and the characters of
-    ///   "+0123456789" the text holds, in order; none when none is left.
+    ///   "+0123456789" the text holds, in order; none when none is left. An
+    ///   extension at the end ("ext. 12", "ext 12", "x12") is dialled as the
+    ///   link's ";ext=12" and left out of a message's number.
     static std::optional<QUrl> linkFor(Kind kind, const QString& text);
 
 private:
