@@ -19,16 +19,34 @@ namespace {
 constexpr auto patternOptions =
     QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
 
-// What one pattern found, before a day and a time side by side are joined.
+// The part of a day a phrase names ("tomorrow evening", "a las 10 de la
+// noche"): the time a day with it alone is due at, and the hours a time said
+// with it may stand for.
+struct DayPart {
+    int defaultHour = DateDetector::defaultHour;
+    int firstHour = 0;
+    int lastHour = 23;
+
+    bool holds(int hour) const { return hour >= firstHour && hour <= lastHour; }
+};
+
+constexpr DayPart morning{9, 0, 11};
+constexpr DayPart afternoon{15, 12, 20};
+constexpr DayPart evening{19, 17, 23};
+constexpr DayPart night{20, 17, 23};
+
+// What one pattern found, before a day, a time and a part of the day side by
+// side are joined.
 struct Piece {
-    enum class Kind { Day, Clock, Moment };
+    enum class Kind { Day, Clock, Part, Moment };
     Kind kind = Kind::Day;
     qsizetype start = 0;
     qsizetype end = 0;
-    // A day: its date, whether it is the evening ("tonight") and a time
-    // written into it (an ISO date and time).
+    // A day: its date, the part of it said with it ("tonight", "this
+    // evening") and a time written into it (an ISO date and time). A part of
+    // the day: which.
     QDate date;
-    bool evening = false;
+    std::optional<DayPart> part;
     // Said as today ("today", "tonight"): its default time is never past.
     bool today = false;
     std::optional<QTime> time;
@@ -86,7 +104,7 @@ Piece dayPiece(const QRegularExpressionMatch& match, QDate date) {
 
 void findRelativeDays(const QString& text, const Now& now, QList<Piece>& pieces) {
     static const QRegularExpression pattern(
-        uR"(\b(the\s+day\s+after\s+tomorrow|day\s+after\s+tomorrow|pasado\s+mañana|today|tonight|tomorrow|hoy|esta\s+noche|mañana)\b)"_s,
+        uR"(\b(the\s+day\s+after\s+tomorrow|day\s+after\s+tomorrow|pasado\s+mañana|today|tonight|tomorrow|hoy|mañana)\b)"_s,
         patternOptions);
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -97,7 +115,8 @@ void findRelativeDays(const QString& text, const Now& now, QList<Piece>& pieces)
         else if (word == u"tomorrow"_s || word == u"mañana"_s)
             ahead = 1;
         Piece piece = dayPiece(match, now.today.addDays(ahead));
-        piece.evening = word == u"tonight"_s || word == u"esta noche"_s;
+        if (word == u"tonight"_s)
+            piece.part = night;
         piece.today = ahead == 0;
         pieces.append(piece);
     }
@@ -147,6 +166,34 @@ void findAmounts(const QString& text, const Now& now, QList<Piece>& pieces) {
         const QDate date = now.today.addDays(days);
         if (inRange(date))
             pieces.append(dayPiece(match, date));
+    }
+}
+
+// "evening", "in the morning", "at night", "de la noche", "por la tarde": a
+// part of the day, read only beside a day or a time. With "this" or "esta"
+// it is a day of its own, today ("this evening", "esta mañana").
+void findDayParts(const QString& text, const Now& now, QList<Piece>& pieces) {
+    static const QRegularExpression english(
+        uR"(\b(?:(?<this>this)\s+|(?:in\s+the|at)\s+)?(?<part>morning|afternoon|evening|night)\b)"_s,
+        patternOptions);
+    static const QRegularExpression spanish(
+        uR"(\b(?:(?<this>esta)|de\s+la|por\s+la|en\s+la|a\s+la)\s+(?<part>mañana|tarde|noche)\b)"_s,
+        patternOptions);
+    static constexpr DayPart parts[] = {morning, afternoon, evening, night};
+    for (const QRegularExpression* pattern : {&english, &spanish}) {
+        for (auto it = pattern->globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const int index =
+                indexOf(match.captured(u"part"),
+                        {u"morning|mañana", u"afternoon|tarde", u"evening", u"night|noche"});
+            Piece piece = dayPiece(match, now.today);
+            piece.part = parts[index];
+            if (match.hasCaptured(u"this"))
+                piece.today = true;
+            else
+                piece.kind = Piece::Kind::Part;
+            pieces.append(piece);
+        }
     }
 }
 
@@ -250,10 +297,19 @@ void findClockTimes(const QString& text, QList<Piece>& pieces) {
     }
 }
 
-QTime timeOf(const Piece& clock, bool evening) {
+// The time `clock` names, said within `part` of the day when given. None
+// when the part cannot hold it ("at 9am tonight", "a las 3 de la noche"):
+// rather no time than a wrong one.
+std::optional<QTime> timeOf(const Piece& clock, const std::optional<DayPart>& part) {
     int hour = clock.hour;
-    if (clock.ambiguousHour && (hour <= 7 || evening))
+    if (!part) {
+        if (clock.ambiguousHour && hour <= 7)
+            hour += 12;
+    } else if (!part->holds(hour)) {
+        if (!clock.ambiguousHour || !part->holds(hour + 12))
+            return std::nullopt;
         hour += 12;
+    }
     return QTime(hour, clock.minute);
 }
 
@@ -266,20 +322,59 @@ bool onlySeparators(const QString& text, qsizetype from, qsizetype to) {
     return true;
 }
 
-// The instant of a phrase made of `day` and `clock`, either of them absent.
-QDateTime instantOf(const Piece* day, const Piece* clock, const Now& now) {
-    if (day) {
-        QTime time = day->time ? *day->time : QTime(DateDetector::defaultHour, 0);
-        if (day->evening)
-            time = QTime(20, 0);
-        if (clock)
-            time = timeOf(*clock, day->evening);
-        const QDateTime instant = wallClockTime(day->date, time, now.zone);
-        return day->today && !clock ? todayDueTime(instant, now.instant) : instant;
+// The pieces of one phrase: a day, a time and a part of the day, each at
+// most once and any of them absent.
+struct Phrase {
+    const Piece* day = nullptr;
+    const Piece* clock = nullptr;
+    const Piece* part = nullptr;
+
+    // Whether `piece` adds to the phrase: a kind it lacks, and never to a
+    // day that carries its own time.
+    bool takes(const Piece& piece) const {
+        const bool dayHasTime = day && day->time;
+        switch (piece.kind) {
+        case Piece::Kind::Day:
+            return !day && !(piece.time && (clock || part));
+        case Piece::Kind::Clock:
+            return !clock && !dayHasTime;
+        case Piece::Kind::Part:
+            return !part && !dayHasTime && !(day && day->part);
+        case Piece::Kind::Moment:
+            break;
+        }
+        return false;
     }
-    const QTime time = timeOf(*clock, false);
-    const QDateTime today = wallClockTime(now.today, time, now.zone);
-    return today > now.instant ? today : wallClockTime(now.today.addDays(1), time, now.zone);
+
+    void add(const Piece& piece) {
+        (piece.kind == Piece::Kind::Day     ? day
+         : piece.kind == Piece::Kind::Clock ? clock
+                                            : part) = &piece;
+    }
+
+    std::optional<DayPart> dayPart() const {
+        return part ? part->part : day ? day->part : std::nullopt;
+    }
+};
+
+// The instant of `phrase`; invalid when its words do not agree.
+QDateTime instantOf(const Phrase& phrase, const Now& now) {
+    const std::optional<DayPart> part = phrase.dayPart();
+    std::optional<QTime> time;
+    if (phrase.clock)
+        time = timeOf(*phrase.clock, part);
+    else if (phrase.day && phrase.day->time)
+        time = phrase.day->time;
+    else
+        time = QTime(part ? part->defaultHour : DateDetector::defaultHour, 0);
+    if (!time)
+        return {};
+    if (phrase.day) {
+        const QDateTime instant = wallClockTime(phrase.day->date, *time, now.zone);
+        return phrase.day->today && !phrase.clock ? todayDueTime(instant, now.instant) : instant;
+    }
+    const QDateTime today = wallClockTime(now.today, *time, now.zone);
+    return today > now.instant ? today : wallClockTime(now.today.addDays(1), *time, now.zone);
 }
 
 } // namespace
@@ -301,6 +396,7 @@ QList<DateMatch> DateDetector::matches(const QString& text) const {
     findMonthDays(text, now, found);
     findIsoDates(text, found);
     findClockTimes(text, found);
+    findDayParts(text, now, found);
     if (found.isEmpty())
         return {};
 
@@ -318,30 +414,31 @@ QList<DateMatch> DateDetector::matches(const QString& text) const {
     QList<DateMatch> matches;
     for (qsizetype index = 0; index < kept.size(); ++index) {
         const Piece& piece = kept.at(index);
-        QDateTime instant;
-        qsizetype end = piece.end;
         if (piece.kind == Piece::Kind::Moment) {
-            instant = piece.moment;
-        } else {
-            const Piece* day = piece.kind == Piece::Kind::Day ? &piece : nullptr;
-            const Piece* clock = piece.kind == Piece::Kind::Clock ? &piece : nullptr;
-            // A day and a time side by side, in either order, are one phrase.
-            if (index + 1 < kept.size()) {
-                const Piece& next = kept.at(index + 1);
-                const bool joins = (day && next.kind == Piece::Kind::Clock && !day->time) ||
-                                   (clock && next.kind == Piece::Kind::Day && !next.time);
-                if (joins && onlySeparators(text, piece.end, next.start)) {
-                    if (day)
-                        clock = &next;
-                    else
-                        day = &next;
-                    end = next.end;
-                    ++index;
-                }
-            }
-            instant = instantOf(day, clock, now);
+            if (inRange(piece.moment.toTimeZone(m_zone).date()))
+                matches.append({piece.start, piece.end - piece.start, piece.moment});
+            continue;
         }
-        if (!instant.isValid() || !inRange(instant.toTimeZone(m_zone).date()))
+        // A day, a time and a part of the day side by side, in any order,
+        // are one phrase.
+        Phrase phrase;
+        phrase.add(piece);
+        qsizetype end = piece.end;
+        while (index + 1 < kept.size() && phrase.takes(kept.at(index + 1)) &&
+               onlySeparators(text, end, kept.at(index + 1).start)) {
+            phrase.add(kept.at(++index));
+            end = kept.at(index).end;
+        }
+        // "evening" alone names no moment: it is no phrase.
+        if (!phrase.day && !phrase.clock)
+            continue;
+        const QDateTime instant = instantOf(phrase, now);
+        // Words that do not agree ("a las 3 de la noche") end the reading:
+        // no due date is better than a wrong one, from this phrase or one
+        // after it.
+        if (!instant.isValid())
+            break;
+        if (!inRange(instant.toTimeZone(m_zone).date()))
             continue;
         matches.append({piece.start, end - piece.start, instant});
     }

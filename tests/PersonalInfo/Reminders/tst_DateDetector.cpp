@@ -170,6 +170,81 @@ private Q_SLOTS:
         QVERIFY2(found == expected, qPrintable(foundPhrases.join(u" | "_s)));
     }
 
+    // A part of the day said with a day or an hour, typed at 08:15 on
+    // Wednesday 25 March 2026 (UTC). Where the words do not agree, nothing
+    // is read, not even a later phrase.
+    void partsOfTheDay_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("phrase"); // empty for none
+        QTest::addColumn<QDateTime>("instant");
+        const QByteArray utc("UTC");
+        const auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+
+        row("de la noche") << u"call Ana a las 10 de la noche"_s << u"a las 10 de la noche"_s
+                           << local(utc, 3, 25, 22);
+        row("de la tarde") << u"call Ana a las 4 de la tarde"_s << u"a las 4 de la tarde"_s
+                           << local(utc, 3, 25, 16);
+        row("de la mañana is not tomorrow") << u"call Ana a las 9 de la mañana"_s
+                                            << u"a las 9 de la mañana"_s << local(utc, 3, 25, 9);
+        row("tomorrow evening") << u"call Ana tomorrow evening"_s << u"tomorrow evening"_s
+                                << local(utc, 3, 26, 19);
+        row("tomorrow night") << u"call Ana tomorrow night"_s << u"tomorrow night"_s
+                              << local(utc, 3, 26, 20);
+        row("tomorrow afternoon") << u"call Ana tomorrow afternoon"_s << u"tomorrow afternoon"_s
+                                  << local(utc, 3, 26, 15);
+        row("tomorrow in the morning") << u"call Ana tomorrow in the morning"_s
+                                       << u"tomorrow in the morning"_s << local(utc, 3, 26, 9);
+        row("tomorrow evening at 8") << u"call Ana tomorrow evening at 8"_s
+                                     << u"tomorrow evening at 8"_s << local(utc, 3, 26, 20);
+        row("mañana por la noche") << u"llamar a Ana mañana por la noche"_s
+                                   << u"mañana por la noche"_s << local(utc, 3, 26, 20);
+        row("mañana por la mañana") << u"llamar mañana por la mañana"_s << u"mañana por la mañana"_s
+                                    << local(utc, 3, 26, 9);
+        row("mañana a las 9 de la noche")
+            << u"llamar mañana a las 9 de la noche"_s << u"mañana a las 9 de la noche"_s
+            << local(utc, 3, 26, 21);
+        row("friday at 11 at night") << u"call Ana friday at 11 at night"_s
+                                     << u"friday at 11 at night"_s << local(utc, 3, 27, 23);
+        row("at 7 in the evening") << u"call Ana at 7 in the evening"_s << u"at 7 in the evening"_s
+                                   << local(utc, 3, 25, 19);
+        row("at 9 tonight") << u"call Ana at 9 tonight"_s << u"at 9 tonight"_s
+                            << local(utc, 3, 25, 21);
+        row("this evening") << u"call Ana this evening"_s << u"this evening"_s
+                            << local(utc, 3, 25, 19);
+        row("esta tarde") << u"llamar esta tarde"_s << u"esta tarde"_s << local(utc, 3, 25, 15);
+        row("esta mañana is today, not tomorrow")
+            << u"llamar esta mañana"_s << u"esta mañana"_s << local(utc, 3, 25, 9);
+        row("an hour already in the evening")
+            << u"call Ana at 21:30 tonight"_s << u"at 21:30 tonight"_s << local(utc, 3, 25, 21, 30);
+
+        // Words that do not agree.
+        for (const char* text :
+             {"call Ana a las 3 de la noche", "call Ana tonight at 9am", "call Ana at 2 at night",
+              "call Ana tomorrow morning at 5pm", "call Ana a las 10 de la tarde",
+              "call Ana at 07:00 tonight", "call Ana at 1 tonight, or friday"})
+            row(text) << QString::fromUtf8(text) << QString() << QDateTime();
+        // A part of the day alone names no moment.
+        for (const char* text : {"good night", "evening walk", "de la noche"})
+            row(text) << QString::fromUtf8(text) << QString() << QDateTime();
+    }
+    void partsOfTheDay() {
+        QFETCH(QString, text);
+        QFETCH(QString, phrase);
+        QFETCH(QDateTime, instant);
+        const FakeClock clock(local("UTC", 3, 25, 8, 15));
+        QCOMPARE(QDate(2026, 3, 25).dayOfWeek(), Qt::Wednesday);
+        const DateDetector detector(clock, QTimeZone::utc());
+        QList<DateMatch> expected;
+        if (!phrase.isEmpty())
+            expected.append({text.indexOf(phrase), phrase.size(), instant});
+        const QList<DateMatch> found = detector.matches(text);
+        QStringList foundPhrases;
+        for (const DateMatch& match : found)
+            foundPhrases << text.mid(match.start, match.length) + u" = "_s +
+                                match.instant.toUTC().toString(Qt::ISODate);
+        QVERIFY2(found == expected, qPrintable(foundPhrases.join(u" | "_s)));
+    }
+
     // What depends on the moment of typing: "today" and "tonight" never name
     // a time gone, and a time the clocks skip moves forward by the gap.
     void momentOfTyping_data() {
