@@ -11,6 +11,7 @@
 #include "StoreFiles.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -148,6 +149,70 @@ private Q_SLOTS:
         QCOMPARE(encoder.write(third, 2, Orv::Json::Format::Pretty),
                  Orv::UsageCodec::write(third, Orv::Json::Format::Pretty));
         QCOMPARE(encoder.write(third, 2, Orv::Json::Format::Compact), compact(third));
+    }
+
+    // Keys marked again before a write takes its value: each write is the
+    // whole encoding of the value it is given, whichever later changes are
+    // marked already. A change reads "generation:key=count", count 0 for a
+    // key taken away; all are marked before the first write.
+    void encoder_writesTheValueItIsGiven_data() {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QList<int>>("writes"); // generations, in order
+        QTest::newRow("a key used again before its write")
+            << QStringList{u"1:a=2"_s, u"2:a=3"_s} << QList<int>{1, 2};
+        QTest::newRow("a new key used again before its write")
+            << QStringList{u"1:b=1"_s, u"2:b=2"_s} << QList<int>{1, 2};
+        QTest::newRow("a key taken away and used again")
+            << QStringList{u"1:a=0"_s, u"2:a=1"_s} << QList<int>{1, 2};
+        QTest::newRow("used in turns one and three, written at each")
+            << QStringList{u"1:a=2"_s, u"2:b=1"_s, u"3:a=3"_s} << QList<int>{1, 2, 3};
+        QTest::newRow("used in turns one and three, written at two and three")
+            << QStringList{u"1:a=2"_s, u"2:b=1"_s, u"3:a=3"_s} << QList<int>{2, 3};
+        QTest::newRow("turns merged into the last write")
+            << QStringList{u"1:a=2"_s, u"2:a=3"_s, u"2:b=1"_s} << QList<int>{2};
+    }
+
+    void encoder_writesTheValueItIsGiven() {
+        QFETCH(QStringList, changes);
+        QFETCH(QList<int>, writes);
+        const QDateTime at(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+        const Orv::UsageCodec::Stats base{{u"a"_s, {1, at}}, {u"c"_s, {1, at}}};
+        struct Change {
+            quint64 generation;
+            QString key;
+            qint64 count;
+        };
+        QList<Change> parsed;
+        for (const QString& change : changes) {
+            const QStringList parts = change.split(QRegularExpression(u"[:=]"_s));
+            QCOMPARE(parts.size(), 3);
+            parsed.append({parts[0].toULongLong(), parts[1], parts[2].toLongLong()});
+        }
+        const auto valueAt = [&](quint64 generation) {
+            Orv::UsageCodec::Stats value = base;
+            for (const Change& change : std::as_const(parsed)) {
+                if (change.generation > generation)
+                    continue;
+                if (change.count == 0)
+                    value.remove(change.key);
+                else
+                    value[change.key] = {change.count, at.addSecs(qint64(change.generation))};
+            }
+            return value;
+        };
+        const auto compact = [](const Orv::UsageCodec::Stats& stats) {
+            return Orv::UsageCodec::write(stats, Orv::Json::Format::Compact);
+        };
+
+        Orv::UsageFileEncoder encoder;
+        QCOMPARE(encoder.write(base, 0, Orv::Json::Format::Compact), compact(base));
+        for (const Change& change : std::as_const(parsed))
+            encoder.markChanged(change.key, change.generation);
+        for (const int generation : writes) {
+            const Orv::UsageCodec::Stats value = valueAt(quint64(generation));
+            QCOMPARE(encoder.write(value, quint64(generation), Orv::Json::Format::Compact),
+                     compact(value));
+        }
     }
 
     // The file is written record by record without building JSON objects;

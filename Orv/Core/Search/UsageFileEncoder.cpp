@@ -7,24 +7,37 @@ namespace Orv {
 
 void UsageFileEncoder::markChanged(const QString& key, quint64 generation) {
     const std::lock_guard lock(m_mutex);
-    m_changed.insert(key, generation);
+    const auto pending = m_changed.find(key);
+    if (pending == m_changed.end())
+        m_changed.insert(key, {generation, generation});
+    else
+        pending->latest = std::max(pending->latest, generation);
 }
 
 std::optional<QByteArray> UsageFileEncoder::write(const UsageCodec::Stats& stats,
                                                   quint64 generation, Json::Format format) {
     if (format != Json::Format::Compact)
         return UsageCodec::write(stats, format);
-    // The keys this value holds changed; later changes wait for their own value.
+    // Every key changed in this value or before it is encoded from this
+    // value, also when a later change is pending: skipped, it would keep the
+    // bytes of a value before this one, and the file would be a state the
+    // store never had. A key whose later change is pending stays marked,
+    // from the generation after this write.
     QList<QString> changed;
     {
         const std::lock_guard lock(m_mutex);
         for (auto it = m_changed.begin(); it != m_changed.end();) {
-            if (it.value() > generation) {
+            if (it->earliest > generation) {
                 ++it;
                 continue;
             }
             changed.append(it.key());
-            it = m_changed.erase(it);
+            if (it->latest > generation) {
+                it->earliest = generation + 1;
+                ++it;
+            } else {
+                it = m_changed.erase(it);
+            }
         }
     }
     if (!m_built) {

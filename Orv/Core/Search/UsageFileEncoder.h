@@ -21,10 +21,11 @@ namespace Orv {
 ///
 /// The store numbers its values: every change makes a new generation, marked
 /// with `markChanged` before the value of that generation is handed to
-/// `write`. A write takes the keys marked up to its own generation and leaves
-/// later ones to the write of their value, so writes that are merged or run
-/// late lose nothing. `markChanged` from the store's thread, `write` from one
-/// writer thread at a time.
+/// `write`. A write encodes, from its own value, every key changed at or
+/// before its generation, and keeps the mark of a key changed again later
+/// for the write of that value, so writes that are merged or run late lose
+/// nothing and every file is a value the store had. `markChanged` from the store's thread, `write`
+/// from one writer thread at a time.
 class UsageFileEncoder {
 public:
     /// `key` changed (was added or updated) in the value of `generation`.
@@ -50,9 +51,15 @@ private:
     static std::optional<QByteArray> memberBytes(const QString& key, const UsageRecord& record);
 
     std::mutex m_mutex;
-    /// Changed keys by the latest generation that changed them; guarded by
-    /// `m_mutex`.
-    QHash<QString, quint64> m_changed;
+    /// The generations of a key's changes no write has taken yet: the
+    /// earliest it may have (a write at or past it encodes the key) and the
+    /// latest (a write before it leaves the key marked).
+    struct PendingChange {
+        quint64 earliest = 0;
+        quint64 latest = 0;
+    };
+    /// Changed keys; guarded by `m_mutex`.
+    QHash<QString, PendingChange> m_changed;
 
     // The writer's own.
     bool m_built = false;
