@@ -1909,7 +1909,8 @@ private Q_SLOTS:
         QVERIFY(session.quit());
     }
 
-    // Return on an application whose program is not there: the panel stays
+    // Return on an application whose program has gone since the list was
+    // read (an entry whose program is missing is not listed): the panel stays
     // with the toast "Couldn't open NAME" on the screen until it goes by
     // itself, and the desktop's opener (a stand-in that claims success) is
     // not asked to start the same missing program. Return on a layout with
@@ -1927,14 +1928,17 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QString, toast);
         OpenerSession session;
-        QVERIFY(
-            !Orv::Testing::writeTextFile(
-                 session.home, QStringLiteral(".local/share/applications/nowhere-tool.desktop"),
-                 Orv::Testing::applicationEntry("Nowhere Tool", "/nonexistent/orv-nowhere-tool"))
-                 .isEmpty());
+        const QString program =
+            Orv::Testing::writeProgram(session.home, QStringLiteral("gone/orv-nowhere-tool"));
+        QVERIFY(!program.isEmpty());
+        QVERIFY(!Orv::Testing::writeTextFile(
+                     session.home, QStringLiteral(".local/share/applications/nowhere-tool.desktop"),
+                     Orv::Testing::applicationEntry("Nowhere Tool", QFile::encodeName(program)))
+                     .isEmpty());
         QVERIFY(session.start());
         Orv::Testing::typeText(query);
         QVERIFY(waitForRows(session.pid(), session.searchBarHeight));
+        QVERIFY(QFile::remove(program));
         const QRect panel = Orv::Testing::windowFrame(Orv::Testing::launcherWindow(session.pid()));
         pressKey(QStringLiteral("Return"));
         QVERIFY(waitForToast(session.pid(), panel, toast));

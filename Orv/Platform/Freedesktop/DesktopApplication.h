@@ -19,8 +19,9 @@ struct DesktopApplication {
     QString path;
     /// What the file says.
     DesktopEntry entry;
-    /// Where the program its `Exec` line runs was found along `PATH`; none
-    /// when it is not installed.
+    /// Where the program its `Exec` line runs was found along `PATH` (a scan
+    /// lists no entry whose program is not installed); none only for an
+    /// application made by hand.
     std::optional<QString> executable;
 
     friend bool operator==(const DesktopApplication&, const DesktopApplication&) = default;

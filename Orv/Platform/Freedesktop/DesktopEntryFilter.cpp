@@ -28,7 +28,10 @@ bool DesktopEntryFilter::isLaunchable(const DesktopEntry& entry, ExecutableSearc
         return false;
     if (!isShownOnThisDesktop(entry))
         return false;
-    if (!splitDesktopExecLine(entry.exec))
+    // A program that is not installed hides the entry as a missing TryExec
+    // does: listed, it could only fail on Return.
+    const std::optional<QString> program = desktopExecProgram(entry.exec);
+    if (!program || !programs.find(*program))
         return false;
     return entry.tryExec.isEmpty() || programs.find(entry.tryExec).has_value();
 }

@@ -24,7 +24,8 @@ public:
 
     /// True for an entry of `Type=Application` that is neither `Hidden` nor
     /// `NoDisplay`, is meant for this desktop, has an `Exec` line that splits,
-    /// and whose `TryExec` program (when given) `programs` finds.
+    /// and whose `Exec` program (see `desktopExecProgram`) and `TryExec`
+    /// program (when given) `programs` both find.
     bool isLaunchable(const DesktopEntry& entry, ExecutableSearch& programs) const;
 
     /// `OnlyShowIn` and `NotShowIn` against the current desktops: the first

@@ -43,8 +43,16 @@ std::optional<QStringList> splitDesktopExecLine(QStringView exec) {
     QString argument;
     bool inArgument = false;
     bool quoted = false;
+    bool singleQuoted = false;
     for (qsizetype i = 0; i < exec.size(); ++i) {
         const QChar c = exec[i];
+        if (singleQuoted) {
+            if (c == u'\'')
+                singleQuoted = false;
+            else
+                argument.append(c);
+            continue;
+        }
         if (quoted) {
             if (c == u'\\' && i + 1 < exec.size() && isQuotedEscape(exec[i + 1])) {
                 argument.append(exec[++i]);
@@ -66,10 +74,12 @@ std::optional<QStringList> splitDesktopExecLine(QStringView exec) {
         inArgument = true;
         if (c == u'"')
             quoted = true;
+        else if (c == u'\'')
+            singleQuoted = true;
         else
             argument.append(c);
     }
-    if (quoted)
+    if (quoted || singleQuoted)
         return std::nullopt;
     if (inArgument)
         arguments.append(argument);

@@ -11,8 +11,12 @@ namespace Orv {
 /// The argument list of an `Exec` value (string escapes already undone), as
 /// the desktop-entry format quotes it: arguments are separated by spaces; a
 /// double-quoted argument may hold spaces, and inside it a backslash escapes
-/// `"`, `` ` ``, `$` and `\`. Field codes (`%f`, `%U` …) are left in place,
-/// `%%` included, for the launcher to expand. None when a quote is not closed,
+/// `"`, `` ` ``, `$` and `\`. A single quote is reserved (a valid entry has
+/// it only inside double quotes); where one stands outside them it quotes as
+/// in a shell, up to the next single quote with no escapes, which is how
+/// GLib, and so the desktops' own menus, read such entries (`'a b'` is one
+/// argument). Field codes (`%f`, `%U` …) are left in place,
+/// `%%` included, for the launcher to expand. None when a quote of either kind is not closed,
 /// the line holds no argument, or the program (see `desktopExecProgram`)
 /// holds a field code: the program is named outright, never expanded. Pure;
 /// any thread.

@@ -23,6 +23,14 @@ private Q_SLOTS:
         m_user = m_environment->dataHome() + u"/applications"_s;
         m_system = m_environment->dataDirs() + u"/applications"_s;
         m_vendor = m_environment->root() + u"/vendor/applications"_s;
+        // Every program the entries below run is installed: one that is not
+        // hides its entry.
+        const QString bin = m_environment->root() + u"/programs"_s;
+        for (const char* program : {"editor", "chat", "mail", "konsole", "deep", "daemon", "plasma",
+                                    "secret", "linked", "app"})
+            QVERIFY(!Orv::Testing::writeProgram(bin, QString::fromLatin1(program)).isEmpty());
+        m_path = std::make_unique<Orv::Testing::ScopedEnvironmentVariable>("PATH",
+                                                                           QFile::encodeName(bin));
 
         // The user's copy replaces the system's, which replaces the vendor's.
         write(m_user, u"org.example.Editor.desktop"_s, applicationEntry("My Editor", "editor"));
@@ -54,7 +62,10 @@ private Q_SLOTS:
         QVERIFY(QFile::link(target, m_vendor + u"/org.example.Linked.desktop"_s));
     }
 
-    void cleanup() { m_environment.reset(); }
+    void cleanup() {
+        m_path.reset();
+        m_environment.reset();
+    }
 
     void scanAll_appliesPrecedenceAndFilters() {
         const DesktopApplicationScanner scanner(DesktopLocale(), DesktopEntryFilter({u"GNOME"_s}));
@@ -105,11 +116,11 @@ private Q_SLOTS:
     // The program of Exec is looked up along PATH as the scan starts.
     void scan_findsTheProgramOfExec_data() {
         QTest::addColumn<QByteArray>("exec");
-        QTest::addColumn<QString>("executable"); // below the test root; "": none
+        QTest::addColumn<QString>("executable"); // below the test root; "": not listed
         QTest::newRow("in PATH") << QByteArray("tool %U") << u"bin/tool"_s;
         QTest::newRow("behind env") << QByteArray("env A=1 B=2 tool") << u"bin/tool"_s;
         QTest::newRow("absolute") << QByteArray("ROOT/opt/app") << u"opt/app"_s;
-        QTest::newRow("not installed") << QByteArray("missing") << u""_s;
+        QTest::newRow("not installed: not listed") << QByteArray("missing") << u""_s;
     }
 
     void scan_findsTheProgramOfExec() {
@@ -125,10 +136,12 @@ private Q_SLOTS:
                                                            QFile::encodeName(root + u"/bin"_s));
         const DesktopApplicationScanner scanner{DesktopLocale(), DesktopEntryFilter()};
         const QList<DesktopApplication> found = scanner.scanAll({folder});
+        if (executable.isEmpty()) {
+            QVERIFY(found.isEmpty());
+            return;
+        }
         QCOMPARE(found.size(), 1);
-        QCOMPARE(found[0].executable, executable.isEmpty()
-                                          ? std::optional<QString>()
-                                          : std::optional(root + u'/' + executable));
+        QCOMPARE(found[0].executable, std::optional(root + u'/' + executable));
     }
 
     // One scanner serves many scans: each looks programs up along PATH as it
@@ -137,7 +150,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstPath"); // folders below the test root
         QTest::addColumn<QString>("secondPath");
         QTest::addColumn<bool>("installBetween"); // "late/tool" written after the first scan
-        QTest::addColumn<QString>("firstFound");  // below the test root; "": none
+        QTest::addColumn<QString>("firstFound");  // below the test root; "": not listed
         QTest::addColumn<QString>("secondFound");
         QTest::newRow("unchanged") << u"a"_s << u"a"_s << false << u"a/tool"_s << u"a/tool"_s;
         QTest::newRow("other folder") << u"a"_s << u"b"_s << false << u"a/tool"_s << u"b/tool"_s;
@@ -177,6 +190,9 @@ private Q_SLOTS:
         const auto executableNow = [&](const QString& path) {
             const Orv::Testing::ScopedEnvironmentVariable variable("PATH", pathOf(path));
             const QList<DesktopApplication> found = scanner.scanAll({folder});
+            // An entry whose program is not found is not listed.
+            if (found.isEmpty())
+                return std::optional<QString>();
             return found.size() == 1 ? found[0].executable : std::optional<QString>(u"?"_s);
         };
         QCOMPARE(executableNow(firstPath), expected(firstFound));
@@ -293,6 +309,7 @@ private:
     }
 
     std::unique_ptr<Orv::Testing::TestEnvironment> m_environment;
+    std::unique_ptr<Orv::Testing::ScopedEnvironmentVariable> m_path;
     QString m_user;
     QString m_system;
     QString m_vendor;

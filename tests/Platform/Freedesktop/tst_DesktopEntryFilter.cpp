@@ -15,7 +15,7 @@ DesktopEntry application() {
     DesktopEntry entry;
     entry.type = u"Application"_s;
     entry.name = u"App"_s;
-    entry.exec = u"app %U"_s;
+    entry.exec = u"installed-tool %U"_s;
     return entry;
 }
 
@@ -84,6 +84,17 @@ private Q_SLOTS:
         QTest::newRow("no Exec") << u"exec="_s << false;
         QTest::newRow("Exec with an open quote") << u"exec=\"app"_s << false;
         QTest::newRow("Exec whose program is a field code") << u"exec=%c"_s << false;
+        // The program Exec runs must be there, as TryExec's must.
+        QTest::newRow("Exec program missing") << u"exec=missing-tool %U"_s << false;
+        QTest::newRow("Exec program not executable") << u"exec=not-executable"_s << false;
+        QTest::newRow("Exec program absolute") << u"exec=/bin/sh -c true"_s << true;
+        QTest::newRow("Exec program absolute, missing") << u"exec=/nonexistent/tool %f"_s << false;
+        QTest::newRow("Exec program relative with a slash")
+            << u"exec=bin/installed-tool"_s << false;
+        QTest::newRow("Exec program behind env") << u"exec=env A=1 installed-tool"_s << true;
+        QTest::newRow("Exec program behind env, missing")
+            << u"exec=env A=1 missing-tool"_s << false;
+        QTest::newRow("Exec program single-quoted") << u"exec='installed-tool' '--a b'"_s << true;
         QTest::newRow("TryExec in PATH") << u"tryExec=installed-tool"_s << true;
         QTest::newRow("TryExec missing") << u"tryExec=missing-tool"_s << false;
         QTest::newRow("TryExec not executable") << u"tryExec=not-executable"_s << false;

@@ -32,6 +32,22 @@ private Q_SLOTS:
         QTest::newRow("field code as the program after env") << u"env A=1 %i"_s << Args();
         QTest::newRow("percent sign in the program")
             << u"50%%-tool"_s << Args(QStringList{u"50%%-tool"_s});
+        // Single quotes outside double quotes, as GLib reads them: a shell's,
+        // no escapes inside; inside double quotes a single quote is itself.
+        QTest::newRow("single-quoted argument")
+            << u"sh -c 'echo a  b' %f"_s
+            << Args(QStringList{u"sh"_s, u"-c"_s, u"echo a  b"_s, u"%f"_s});
+        QTest::newRow("single quotes inside a word")
+            << u"--title='My App'x"_s << Args(QStringList{u"--title=My Appx"_s});
+        QTest::newRow("backslash and double quote inside single quotes")
+            << u"prog 'a\\b \"c\"'"_s << Args(QStringList{u"prog"_s, u"a\\b \"c\""_s});
+        QTest::newRow("single quote inside double quotes")
+            << u"prog \"it's\""_s << Args(QStringList{u"prog"_s, u"it's"_s});
+        QTest::newRow("single-quoted program")
+            << u"'/opt/My App/run' %U"_s << Args(QStringList{u"/opt/My App/run"_s, u"%U"_s});
+        QTest::newRow("empty single-quoted argument")
+            << u"prog '' x"_s << Args(QStringList{u"prog"_s, u""_s, u"x"_s});
+        QTest::newRow("unclosed single quote") << u"prog 'oops"_s << Args();
         QTest::newRow("unclosed quote") << u"prog \"oops"_s << Args();
         QTest::newRow("empty") << u""_s << Args();
         QTest::newRow("blanks only") << u"   "_s << Args();

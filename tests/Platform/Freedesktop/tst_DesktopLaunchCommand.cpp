@@ -63,6 +63,9 @@ private Q_SLOTS:
         QTest::newRow("sh -c keeps its script as one argument")
             << u"sh -c \"echo a; echo b\""_qs << entryIcon
             << args({u"sh"_qs, u"-c"_qs, u"echo a; echo b"_qs});
+        QTest::newRow("single-quoted script is one argument")
+            << u"sh -c 'echo a; echo b' %c"_qs << entryIcon
+            << args({u"sh"_qs, u"-c"_qs, u"echo a; echo b"_qs, entryName});
         QTest::newRow("unclosed quote rejected")
             << u"editor \"unclosed"_qs << entryIcon << OptionalArguments();
         QTest::newRow("only field codes rejected") << u"%U"_qs << entryIcon << OptionalArguments();

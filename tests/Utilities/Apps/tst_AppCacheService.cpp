@@ -296,6 +296,10 @@ private Q_SLOTS:
         const QString bin = environment.root() + u"/bin"_s;
         const QDateTime used(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC);
         QVERIFY(Orv::Testing::setFileTimes(Orv::Testing::writeProgram(bin, u"mail"_s), used, used));
+        // Entries whose program is missing are not listed: every one is there.
+        for (const char* program :
+             {"editor", "chat", "konsole", "daemon", "plasma", "gnome", "viewer"})
+            QVERIFY(!Orv::Testing::writeProgram(bin, QString::fromLatin1(program)).isEmpty());
         const Orv::Testing::ScopedEnvironmentVariable path("PATH", QFile::encodeName(bin));
 
         using Orv::Testing::applicationEntry;
@@ -319,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(write(system, u"gnome.desktop"_s,
                       applicationEntry("Only GNOME", "gnome", "OnlyShowIn=GNOME;\n")));
         QVERIFY(write(system, u"org.example.Mail.desktop"_s,
-                      applicationEntry("Mail", "missing-mail", "Name[de]=Post\n")));
+                      applicationEntry("Mail", "mail", "Name[de]=Post\n")));
         QVERIFY(write(exported, u"org.example.Mail.desktop"_s,
                       applicationEntry("Mail", "mail", "Name[de]=Post\n")));
         QVERIFY(write(exported, u"org.example.Chat.desktop"_s, applicationEntry("Chat", "chat")));
