@@ -21,6 +21,9 @@ Control {
                                        && row.result.rowData.kind === "modeEntry"
     readonly property string title: showsEntry ? row.result.rowData.title : ""
     readonly property string hint: showsEntry ? row.result.rowData.hint : ""
+    // A feature may set the padding above and below and the selected look.
+    readonly property int entryPadding: showsEntry ? row.result.rowData.verticalPadding : 6
+    readonly property bool outlinedSelection: showsEntry && row.result.rowData.outlinedSelection
     // "systemSymbol" draws that symbol and "asset" Orv's own image; every
     // other kind (a file, an application, a tile, none) draws "sparkles".
     readonly property string iconKind: showsEntry && row.result.icon ? row.result.icon.kind : ""
@@ -30,8 +33,8 @@ Control {
     width: parent ? parent.width : implicitWidth
     leftPadding: 10
     rightPadding: 10
-    topPadding: 6
-    bottomPadding: 6
+    topPadding: row.entryPadding
+    bottomPadding: row.entryPadding
     implicitWidth: showsEntry ? implicitContentWidth + leftPadding + rightPadding : 0
     implicitHeight: showsEntry ? implicitContentHeight + topPadding + bottomPadding : 0
     visible: showsEntry
@@ -39,13 +42,18 @@ Control {
     Accessible.role: Accessible.ListItem
     Accessible.name: row.title
 
-    // Only the fill marks the selection: the texts and icon keep their colours.
+    // Only the fill (and the outline, when the feature asks for it) marks the
+    // selection: the texts and icon keep their colours.
     background: Rectangle {
         objectName: "orv.modeEntryRow.background"
         radius: 6
-        color: row.selected ? Qt.rgba(LauncherPalette.accent.r, LauncherPalette.accent.g,
-                                      LauncherPalette.accent.b, 0.25)
-                            : "transparent"
+        color: !row.selected ? "transparent"
+               : row.outlinedSelection ? LauncherPalette.selectionFill
+               : Qt.rgba(LauncherPalette.accent.r, LauncherPalette.accent.g,
+                         LauncherPalette.accent.b, 0.25)
+        border.width: row.outlinedSelection ? 1 : 0
+        border.color: row.selected && row.outlinedSelection ? LauncherPalette.selectionStroke
+                                                            : "transparent"
     }
 
     contentItem: RowLayout {

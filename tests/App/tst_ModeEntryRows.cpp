@@ -46,26 +46,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("symbol"); // empty: the agent's artwork
+        // Points above and below; whether the selection is outlined.
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("outlined");
         QTest::newRow("clipboard")
             << ClipboardSearchProvider::modeEntry(ClipboardSearchProvider::makeMode(), 3)
             << u"Clipboard History"_s << u"Press Tab to browse pasted text, files, and images"_s
-            << u"doc.on.clipboard.fill"_s;
+            << u"doc.on.clipboard.fill"_s << 6 << false;
         QTest::newRow("settings") << SettingsProvider::modeEntry(SettingsProvider::makeMode())
                                   << u"Settings"_s
                                   << u"Configure Orv \u2014 hotkeys, permissions, themes"_s
-                                  << u"gearshape.fill"_s;
+                                  << u"gearshape.fill"_s << 7 << true;
         QTest::newRow("agent with artwork")
             << agentModeEntry(Agent::codex(), LauncherMode{}) << u"Codex"_s
-            << u"Codex · Press Tab to enter Codex mode"_s << QString();
+            << u"Codex · Press Tab to enter Codex mode"_s << QString() << 6 << false;
         QTest::newRow("agent with a symbol, markup in its name")
             << agentModeEntry(scout(), LauncherMode{}) << u"<b>Scout</b>"_s
-            << u"Grok · Press Tab to enter <b>Scout</b> mode"_s << u"terminal"_s;
+            << u"Grok · Press Tab to enter <b>Scout</b> mode"_s << u"terminal"_s << 6 << false;
     }
     void everyModeDrawsItsEntry() {
         QFETCH(ModeEntry, entry);
         QFETCH(QString, title);
         QFETCH(QString, hint);
         QFETCH(QString, symbol);
+        QFETCH(int, padding);
+        QFETCH(bool, outlined);
         QmlViewFixture view;
         ViewKitServices::install(view.engine(), m_icons);
         QVERIFY2(view.loadUrl(LauncherKitRows::modeEntry(),
@@ -98,25 +103,54 @@ private Q_SLOTS:
         }
 
         // One set of measurements for every mode: 10 points either side and 6
-        // above and below a 28-point icon frame, the badge at the row's end.
+        // above and below a 28-point icon frame (7 for Settings), the badge
+        // at the row's end.
         QCOMPARE(row->property("leftPadding").toReal(), 10.0);
-        QCOMPARE(row->property("topPadding").toReal(), 6.0);
-        QCOMPARE(row->property("bottomPadding").toReal(), 6.0);
+        QCOMPARE(row->property("topPadding").toReal(), qreal(padding));
+        QCOMPARE(row->property("bottomPadding").toReal(), qreal(padding));
         QQuickItem* frame = drawnSymbol->parentItem();
         QCOMPARE(frame->mapToItem(row, QPointF(0, 0)).x(), 10.0);
         QCOMPARE(frame->size(), QSizeF(28, 28));
         QQuickItem* badge = view.find(u"orv.modeEntryRow.tab"_s);
         QCOMPARE(badge->mapToItem(row, QPointF(badge->width(), 0)).x(), row->width() - 10);
 
-        // Selected, only the accent at a quarter fills it.
+        // Selected, the accent at a quarter fills it; the Settings row is
+        // filled with the selected-content colour at 0.18 and outlined with
+        // it at 0.46, one point inside its edge. Unselected, nothing shows.
         QQuickItem* fill = view.find(u"orv.modeEntryRow.background"_s);
+        const auto borderColour = [fill] {
+            return fill->property("border").value<QObject*>()->property("color").value<QColor>();
+        };
+        const auto borderWidth = [fill] {
+            return fill->property("border").value<QObject*>()->property("width").toReal();
+        };
         QCOMPARE(fill->property("radius").toReal(), 6.0);
         QCOMPARE(fill->property("color").value<QColor>().alpha(), 0);
+        QVERIFY(borderWidth() == 0 || borderColour().alpha() == 0);
         row->setProperty("selected", true);
-        const QColor accent = LauncherPalette::of(view.engine())->accent();
+        const LauncherPalette* palette = LauncherPalette::of(view.engine());
         const QColor selected = fill->property("color").value<QColor>();
-        QCOMPARE(selected.rgb(), accent.rgb());
-        QCOMPARE(qRound(selected.alphaF() * 100), 25);
+        if (outlined) {
+            QCOMPARE(selected.rgba(), palette->selectionFill().rgba());
+            QCOMPARE(qRound(selected.alphaF() * 100), 18);
+            QCOMPARE(borderWidth(), 1.0);
+            QCOMPARE(borderColour().rgba(), palette->selectionStroke().rgba());
+            QCOMPARE(qRound(borderColour().alphaF() * 100), 46);
+        } else {
+            QCOMPARE(selected.rgb(), palette->accent().rgb());
+            QCOMPARE(qRound(selected.alphaF() * 100), 25);
+            QCOMPARE(borderWidth(), 0.0);
+        }
+        // On the screen, an outline is a line of its own colour at the edge
+        // of the fill; without one the fill reaches the edge.
+        const QImage image = view.grab();
+        QVERIFY(!image.isNull());
+        const qreal ratio = view.devicePixelRatio();
+        const QPointF middle = row->mapToScene(QPointF(0, row->height() / 2));
+        const auto pixel = [&](qreal x) {
+            return image.pixelColor(int((middle.x() + x) * ratio), int(middle.y() * ratio));
+        };
+        QCOMPARE(pixel(0.25) != pixel(4), outlined);
         // Compared as 8-bit ARGB: a colour that passes through QML keeps its
         // channels as floats.
         QCOMPARE(view.find(u"orv.modeEntryRow.title"_s)->property("color").value<QColor>().rgba(),

@@ -35,7 +35,12 @@ ModeEntry SettingsProvider::modeEntry(LauncherMode mode) {
         .invocation = {CommandID(u"orv.settings.open"_s), std::nullopt},
         .mode = std::move(mode),
         .rendererKey = QString(entryRendererKey),
-        .row = {.title = u"Settings"_s, .hint = subtitle},
+        // The Settings row's own look: a point more above and below than
+        // the other modes' rows, and an outline round its selection.
+        .row = {.title = u"Settings"_s,
+                .hint = subtitle,
+                .verticalPadding = 7,
+                .selectionStyle = ModeEntryRowData::SelectionStyle::Outlined},
     };
 }
 
