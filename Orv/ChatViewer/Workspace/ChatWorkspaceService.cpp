@@ -142,6 +142,8 @@ void ChatWorkspaceService::send(const QString& text) {
     std::optional<RunnerError> error;
     if (!m_runner)
         error = startRunner(*session, session->agent(), m_sessionHeldByTool == session);
+    if (error)
+        session->withdrawStartFailure(error->localizedDescription());
     session->beginRun(text);
     if (error) {
         // The prompt's own turn carries the failure.

@@ -280,6 +280,9 @@ private Q_SLOTS:
         const AgentRun& unanswered = *session.runs().last();
         QCOMPARE(unanswered.userPrompt(), u"anyone there?"_s);
         QCOMPARE(unanswered.status(), AgentRunStatus::failed(claudeNotFound));
+        QCOMPARE(unanswered.events().size(), 2);
+        // The new chat's failed start said the same: it is said once, here.
+        QVERIFY(session.runs().first()->events().isEmpty());
         QVERIFY(!session.isThinking());
         QVERIFY(!fixture.service->hasRunner());
 
