@@ -185,6 +185,14 @@ std::optional<RunnerError> ChatWorkspaceService::startRunner(AgentSession& sessi
         if (self)
             self->setRunner(nullptr);
     });
+    // A finished turn is in the tool's transcript now: the sidebar's turn
+    // count and "ago" are read from there again.
+    callbacks.onEvent = [self = QPointer(this),
+                         toSession = std::move(callbacks.onEvent)](const AgentEvent& event) {
+        toSession(event);
+        if (self && event.is<AgentEvent::Completion>())
+            self->startLoadHistory();
+    };
     ClaudeStreamRunner::Setup setup{agent.claudeAgentName, session.claudeSessionUUID(), resume,
                                     m_workspace.cwd(), session.selectedModelID()};
     auto runner = std::make_unique<ClaudeStreamRunner>(std::move(setup), std::move(callbacks),
