@@ -465,7 +465,7 @@ private Q_SLOTS:
         QVERIFY(!lines.join(u'\n').contains(u"eyJ"_s));
     }
 
-    // Twenty forms a tool may print a secret in, and lines that stay as they
+    // The forms a tool may print a secret in, and lines that stay as they
     // are. A line feed in `line` makes several lines of standard error.
     void redactsSecrets_data() {
         QTest::addColumn<QString>("line");
@@ -516,11 +516,39 @@ private Q_SLOTS:
         QTest::newRow("a private key in one line")
             << u"-----BEGIN OPENSSH PRIVATE KEY-----b3BlbnNz-----END OPENSSH PRIVATE KEY-----"_s
             << u"-----BEGIN OPENSSH PRIVATE KEY-----***-----END OPENSSH PRIVATE KEY-----"_s;
+        QTest::newRow("an armored PGP private key")
+            << u"-----BEGIN PGP PRIVATE KEY BLOCK-----\nComment: backup\n\nlQOYBGXk2\n=Xk9s\n"
+               u"-----END PGP PRIVATE KEY BLOCK-----\nnext"_s
+            << u"-----BEGIN PGP PRIVATE KEY BLOCK-----\n***\n***\n***\n"
+               u"-----END PGP PRIVATE KEY BLOCK-----\nnext"_s;
+        QTest::newRow("a PGP private key in one line")
+            << u"-----BEGIN PGP PRIVATE KEY BLOCK-----lQOYBGXk2-----END PGP PRIVATE KEY BLOCK-----"_s
+            << u"-----BEGIN PGP PRIVATE KEY BLOCK-----***-----END PGP PRIVATE KEY BLOCK-----"_s;
+        QTest::newRow("a bare JSON web token")
+            << u"session eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.dBjftJeZ4CVP-mB92K27uhbU_1p1rwW expired"_s
+            << u"session eyJ*** expired"_s;
+        QTest::newRow("a cookie header")
+            << u"> Cookie: sid=31d4d96e407aad42; lang=en"_s << u"> Cookie: ***"_s;
+        QTest::newRow("a set-cookie header")
+            << u"< set-cookie: id=a3fWa; Path=/; HttpOnly"_s << u"< set-cookie: ***"_s;
+        QTest::newRow("a signed URL's sig")
+            << u"GET https://cdn.example.org/v.mp4?exp=1735&sig=9f86d081884c7d65 200"_s
+            << u"GET https://cdn.example.org/v.mp4?exp=1735&sig=*** 200"_s;
+        QTest::newRow("a signed URL's signature")
+            << u"https://files.example.net/c?signature=AbC%2Bd&se=1#top"_s
+            << u"https://files.example.net/c?signature=***&se=1#top"_s;
+        QTest::newRow("a presigned URL's signature")
+            << u"https://b.s3.example.com/"
+               u"k?X-Amz-Date=20261217T000000Z&X-Amz-Signature=fe5f80f77d5f"
+               u"&X-Amz-Expires=60"_s
+            << u"https://b.s3.example.com/k?X-Amz-Date=20261217T000000Z&X-Amz-Signature=***"
+               u"&X-Amz-Expires=60"_s;
         for (const QString& plain :
              {u"the key is missing; ask-me"_s, u"Auth failed: check your login"_s,
               u"error at line 3: unexpected token"_s, u"key features: none"_s,
               u"see https://docs.example.org/setup#tokens or mail me@example.org"_s,
-              u"--verbose --model sonnet"_s})
+              u"--verbose --model sonnet"_s, u"signature check passed; the cookie jar is empty"_s,
+              u"see https://example.org/docs?design=sig&page=2"_s})
             QTest::addRow("plain: %s", qPrintable(plain)) << plain << plain;
     }
     void redactsSecrets() {

@@ -127,13 +127,28 @@ private Q_SLOTS:
         row("empty fenced block", u"```\n```"_s, {code(u""_s)});
         row("unclosed fence runs to the end", u"```\na\n\nb\n"_s, {code(u"a\n\nb\n"_s)});
         row("indented fence closes", u"```\na\n   ```\nb"_s, {code(u"a"_s), paragraph(u"b"_s)});
-        row("fence with a word closes", u"```\na\n```python\nb"_s,
-            {code(u"a"_s), paragraph(u"b"_s)});
+        row("fence with a word does not close", u"```\na\n```python\nb"_s,
+            {code(u"a\n```python\nb"_s)});
         row("markdown inside code stays", u"```\n# no\n- no\n| a |\n|---|\n```"_s,
             {code(u"# no\n- no\n| a |\n|---|"_s)});
         row("fence ends a paragraph", u"p\n```\nc\n```\nq"_s,
             {paragraph(u"p"_s), code(u"c"_s), paragraph(u"q"_s)});
-        row("four backticks", u"````\nx\n````"_s, {code(u"x"_s, u"`"_s)});
+        row("four backticks", u"````\nx\n````"_s, {code(u"x"_s)});
+        row("four backticks hold a fence of three", u"````markdown\n```js\nx\n```\n````\nafter"_s,
+            {code(u"```js\nx\n```"_s, u"markdown"_s), paragraph(u"after"_s)});
+        row("shorter run does not close", u"````\na\n```\nb\n````"_s, {code(u"a\n```\nb"_s)});
+        row("longer run closes", u"```\na\n`````\nb"_s, {code(u"a"_s), paragraph(u"b"_s)});
+        row("closing run with spaces after", u"```\na\n```  \nb"_s,
+            {code(u"a"_s), paragraph(u"b"_s)});
+        row("backtick run holding a backtick is inline code",
+            u"```npm install``` then run it\nand more"_s,
+            {paragraph(u"```npm install``` then run it and more"_s)});
+        row("language holding a backtick", u"```js`\nx\n```"_s,
+            {paragraph(u"```js` x"_s), code(u""_s)});
+        row("tilde fence", u"~~~\n```\nx\n~~~\nb"_s, {code(u"```\nx"_s), paragraph(u"b"_s)});
+        row("tilde language may hold backticks", u"~~~ a`b\nx\n~~~"_s, {code(u"x"_s, u" a`b"_s)});
+        row("backticks do not close tildes", u"~~~\nx\n```\n"_s, {code(u"x\n```\n"_s)});
+        row("two tildes are text", u"~~gone~~"_s, {paragraph(u"~~gone~~"_s)});
 
         // Rules.
         row("rules", u"---\n***\n___\n- - -\n* * *\n-----"_s,
@@ -183,7 +198,11 @@ private Q_SLOTS:
         row("seven hashes", u"####### Title"_s, {paragraph(u"####### Title"_s)});
         row("empty heading text", u"# #"_s, {paragraph(u"# #"_s)});
         row("hash alone", u"#"_s, {paragraph(u"#"_s)});
-        row("text's own last hash goes", u"# C#"_s, {heading(u"C"_s, 1)});
+        row("the last word keeps its hash", u"# Learning C#"_s, {heading(u"Learning C#"_s, 1)});
+        row("the first word keeps its hash", u"## #hashtag"_s, {heading(u"#hashtag"_s, 2)});
+        row("hashes after a word stay", u"# Title#"_s, {heading(u"Title#"_s, 1)});
+        row("closing hashes after a tab", u"# F#\t##  "_s, {heading(u"F#"_s, 1)});
+        row("closing hashes only", u"# ###"_s, {paragraph(u"# ###"_s)});
         row("indented heading", u"  # Title"_s, {heading(u"Title"_s, 1)});
         row("tab after hashes", u"#\tTitle"_s, {paragraph(u"#\tTitle"_s)});
         row("heading ends a paragraph", u"p\n## H\nq"_s,
@@ -201,14 +220,29 @@ private Q_SLOTS:
         row("tab indent joins paragraph", u"a\n\t- item"_s, {paragraph(u"a - item"_s)});
         row("strong text is no item", u"**bold** text"_s, {paragraph(u"**bold** text"_s)});
         row("no task lists", u"- [ ] task"_s, {bullet(u"[ ] task"_s)});
-        row("item ends a paragraph", u"p\n- a\nq"_s,
+        row("item ends a paragraph", u"p\n- a\n\nq"_s,
             {paragraph(u"p"_s), bullet(u"a"_s), paragraph(u"q"_s)});
+        row("wrapped item stays one", u"- a long item that the\n  agent wrapped\n- next"_s,
+            {bullet(u"a long item that the agent wrapped"_s), bullet(u"next"_s)});
+        row("lazy continuation joins", u"- a\nb\n  c"_s, {bullet(u"a b c"_s)});
+        row("blank line ends an item", u"- a\n\n  b"_s, {bullet(u"a"_s), paragraph(u"b"_s)});
+        row("nested item after a wrap", u"- a\n  b\n  - c\n    d"_s,
+            {bullet(u"a b"_s), bullet(u"c d"_s, 1)});
+        row("empty item takes no line", u"- \nb"_s, {bullet(u""_s), paragraph(u"b"_s)});
+        row("heading ends an item", u"- a\n# h"_s, {bullet(u"a"_s), heading(u"h"_s, 1)});
+        row("fence ends an item", u"- a\n  ```\n  x\n  ```"_s, {bullet(u"a"_s), code(u"  x"_s)});
+        row("continuation with a bar", u"- a\nb | c"_s, {bullet(u"a b | c"_s)});
 
         // Ordered items.
         row("ordered items", u"1. one\n10. ten\n  2. two"_s,
             {bullet(u"one"_s, 0, u"1."_s), bullet(u"ten"_s, 0, u"10."_s),
              bullet(u"two"_s, 1, u"2."_s)});
-        row("parenthesis", u"1) one"_s, {paragraph(u"1) one"_s)});
+        row("parenthesis", u"1) one\n2) two\n12) twelve"_s,
+            {bullet(u"one"_s, 0, u"1."_s), bullet(u"two"_s, 0, u"2."_s),
+             bullet(u"twelve"_s, 0, u"12."_s)});
+        row("wrapped ordered item", u"1. first\n   goes on\n2. second"_s,
+            {bullet(u"first goes on"_s, 0, u"1."_s), bullet(u"second"_s, 0, u"2."_s)});
+        row("number and parenthesis in prose", u"see 1) above"_s, {paragraph(u"see 1) above"_s)});
         row("decimal number", u"1.5 apples"_s, {paragraph(u"1.5 apples"_s)});
         row("number alone", u"1."_s, {paragraph(u"1."_s)});
         row("year", u"2024. was a year"_s, {bullet(u"was a year"_s, 0, u"2024."_s)});
@@ -263,6 +297,11 @@ private Q_SLOTS:
         QTest::newRow("rules and near rules") << u"---\n- - -\n___x\n* * *\n--\n-"_s;
         QTest::newRow("quotes end at a line without a marker") << u"> a\n> b\nc\n\n> d\n\n>"_s;
         QTest::newRow("blank lines of spaces") << u"para\n   \n\t\n- item\n \nend"_s;
+        QTest::newRow("an item line grows into a table's separator")
+            << u"a | b\n- | -\n- c\n|x|\n- | -\nend\n"_s;
+        QTest::newRow("wrapped items and long fences")
+            << u"- a long\n  wrapped item\n- b\nlazy\n- - -\n1) c\n\n````md\n```\nx\n```\n"
+               u"````\n~~~\ny\n~~~\n# C# ##\n- d | e\n|-|-|\n"_s;
     }
 
     // Read one more character at a time, the stream gives what a whole

@@ -90,6 +90,47 @@ private Q_SLOTS:
         QCOMPARE(textOf(document), text);
     }
 
+    // A formatting command at a caret, then typing, as the input bar's
+    // buttons and keys do it: a second press inside the pair the first one
+    // opened closes it.
+    void wrapThenType_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("expected");
+        const QStringList boldTwice{u"wrap **"_s, u"x"_s, u"wrap **"_s, u"y"_s};
+        QTest::newRow("bold closes bold") << QString() << 0 << boldTwice << u"**x**y"_s;
+        QTest::newRow("after text") << u"say "_s << 4 << boldTwice << u"say **x**y"_s;
+        QTest::newRow("code closes code")
+            << QString() << 0 << QStringList{u"wrap `"_s, u"x"_s, u"wrap `"_s, u"y"_s} << u"`x`y"_s;
+        QTest::newRow("a third press opens again")
+            << QString() << 0 << QStringList{u"wrap **"_s, u"x"_s, u"wrap **"_s, u"wrap **"_s}
+            << u"**x******"_s;
+        QTest::newRow("before a closed pair's opening")
+            << u"**b**"_s << 0 << QStringList{u"wrap **"_s, u"a"_s} << u"**a****b**"_s;
+        QTest::newRow("italic inside bold opens")
+            << u"****"_s << 2 << QStringList{u"wrap *"_s, u"i"_s} << u"***i***"_s;
+    }
+
+    void wrapThenType() {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        QTextDocument document;
+        document.setPlainText(text);
+        Selection selection{caret, caret};
+        for (const QString& step : steps) {
+            if (step.startsWith(u"wrap "_s)) {
+                selection = Edits::wrapSelection(document, selection, step.sliced(5));
+            } else {
+                Edits::replaceSelection(document, selection, step);
+                selection.start = selection.end = selection.start + int(step.size());
+            }
+        }
+        QCOMPARE(textOf(document), expected);
+    }
+
     // A suffix of its own.
     void wrapWithSuffix() {
         QTextDocument document;

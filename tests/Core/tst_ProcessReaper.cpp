@@ -4,10 +4,12 @@
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <csignal>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using Orv::FakeClock;
@@ -23,6 +25,18 @@ std::unique_ptr<QProcess> startFake() {
     if (!process->waitForStarted())
         qFatal("the fake agent tool did not start");
     return process;
+}
+
+// Whether `pid` is gone or only waits to be collected: a helper whose
+// leader has ended belongs to whoever adopts orphans, which may be slow to.
+bool hasEnded(pid_t pid) {
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    // The state follows the command name's closing parenthesis.
+    const qsizetype state = fields.lastIndexOf(')') + 2;
+    return state < fields.size() && (fields[state] == 'Z' || fields[state] == 'X');
 }
 
 // Says it is ready once it only records signals, then waits a minute.
@@ -101,6 +115,38 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !FakeAgentTool::processExists(tool.pid()); }));
         QCOMPARE(tool.exitMark(), std::nullopt);
         QCOMPARE(reaper.count(), 0);
+    }
+
+    // A tool that ends when asked leaves no helper of its group behind: after
+    // the grace the group gets SIGKILL, though its leader is gone by then.
+    void terminate_endsTheHelpersOfItsGroup_data() {
+        QTest::addColumn<bool>("adopted");
+        QTest::newRow("adopted by the reaper") << true;
+        QTest::newRow("held by its owner") << false;
+    }
+
+    void terminate_endsTheHelpersOfItsGroup() {
+        QFETCH(bool, adopted);
+        FakeClock clock;
+        ProcessReaper reaper(clock);
+        auto process = std::make_unique<QProcess>();
+        process->setChildProcessModifier([] { ::setpgid(0, 0); });
+        // The helper ignores SIGTERM (kept across exec); the shell does not.
+        process->start(u"/bin/sh"_s,
+                       {u"-c"_s, u"(trap '' TERM; exec sleep 600) & echo $!; wait"_s});
+        QVERIFY(process->waitForStarted());
+        QVERIFY(process->waitForReadyRead());
+        const auto helper = static_cast<pid_t>(process->readAllStandardOutput().trimmed().toInt());
+        QVERIFY(helper > 1);
+        QCOMPARE(::getpgid(helper), static_cast<pid_t>(process->processId()));
+
+        reaper.terminate(*process);
+        QVERIFY(process->waitForFinished());
+        QVERIFY(!hasEnded(helper));
+        if (adopted)
+            reaper.adopt(std::move(process));
+        clock.advance(ProcessReaper::terminationGrace);
+        QVERIFY(waitUntil([&] { return hasEnded(helper); }));
     }
 
     // Quitting after the grace kills a tool asked to end that ignores it,

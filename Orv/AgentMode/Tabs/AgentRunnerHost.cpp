@@ -96,6 +96,8 @@ void AgentRunnerHost::keep(std::unique_ptr<AgentRunner> runner, ConversationTab&
 
 void AgentRunnerHost::reportStartFailure(AgentSession& session, const RunnerError& error) {
     const QString message = error.localizedDescription();
+    // Entering the mode again with the tool still missing says it once.
+    session.withdrawStartFailure(message);
     // Opens a turn when the last one is not running, and fails it.
     session.appendEvent(AgentEvent::make(AgentEvent::StreamError{message, m_clock.now()}));
     session.runs().constLast()->setStatus(AgentRunStatus::failed(message));
@@ -124,6 +126,8 @@ void AgentRunnerHost::send(ConversationTab& tab, const QString& prompt) {
             keep(std::move(runner), tab);
     }
     AgentSession& session = *tab.session();
+    if (error)
+        session.withdrawStartFailure(error->localizedDescription());
     session.beginRun(prompt);
     if (error) {
         // The prompt's own turn carries the failure.

@@ -77,11 +77,11 @@ Item {
         interactive: view.scrolls
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        // Rows come in only with new events: the newest fades in and those
-        // below move down with the spring.
-        add: Transition {
-            TimelineSpring { property: "opacity"; from: 0; to: 1; epsilon: 0.01 }
-        }
+        // Rows come in only with new events: those below move down with the
+        // spring and the newest fades in (its delegate's own animation). An
+        // add transition would lose rows inserted in one turn, as a tool's
+        // events come: the view leaves such a row where it was added, under
+        // the newest one.
         displaced: Transition {
             TimelineSpring { property: "y" }
         }
@@ -106,6 +106,8 @@ Item {
             required property var matchingToolResult
             width: list.width
             height: row.height
+            // Rows of the first showing are there at once.
+            TimelineSpring on opacity { from: 0; to: 1; epsilon: 0.01; running: view.built }
             TimelineRowView {
                 id: row
                 x: 14

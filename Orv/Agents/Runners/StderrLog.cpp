@@ -51,12 +51,12 @@ constexpr auto secretName =
 constexpr auto secretValue = uR"((?:"(?:\\.|[^"\\])*"?|'[^']*'?|\S+))";
 
 const QRegularExpression& privateKeyBegin() {
-    static const QRegularExpression begin(u"-----BEGIN [A-Z0-9 ]*PRIVATE KEY-----"_s);
+    static const QRegularExpression begin(u"-----BEGIN [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----"_s);
     return begin;
 }
 
 const QRegularExpression& privateKeyEnd() {
-    static const QRegularExpression end(u"-----END [A-Z0-9 ]*PRIVATE KEY-----"_s);
+    static const QRegularExpression end(u"-----END [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----"_s);
     return end;
 }
 
@@ -86,7 +86,8 @@ void StderrLog::log(QByteArrayView line) {
 
 QString StderrLog::redactSecrets(const QString& line) {
     static const QRegularExpression privateKeys(
-        u"(-----BEGIN [A-Z0-9 ]*PRIVATE KEY-----).+?(-----END [A-Z0-9 ]*PRIVATE KEY-----|$)"_s);
+        u"(-----BEGIN [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----).+?"
+        u"(-----END [A-Z0-9 ]*PRIVATE KEY(?: BLOCK)?-----|$)"_s);
     static const QRegularExpression userInfo(
         u"\\b([A-Za-z][A-Za-z0-9+.-]*://[^\\s/:@]+:)[^\\s/@]+@"_s);
     // "apiKey": "…" and 'api_key': '…', as JSON and scripts write them.
@@ -112,6 +113,16 @@ QString StderrLog::redactSecrets(const QString& line) {
         u"\\b(sk-|sk_live_|sk_test_|rk_live_|rk_test_|gh[pousr]_|github_pat_|xox[abeprs]-)"
         u"[A-Za-z0-9_-]+"_s);
     static const QRegularExpression awsKeys(u"\\b(AKIA|ASIA)[0-9A-Z]{16}\\b"_s);
+    // A JSON web token: its header always encodes as "eyJ".
+    static const QRegularExpression webTokens(
+        u"\\b(eyJ)[A-Za-z0-9_-]+\\.[A-Za-z0-9_-]+\\.[A-Za-z0-9_-]*"_s);
+    // A cookie header's whole value: every pair in it may be a session.
+    static const QRegularExpression cookies(u"\\b((?:Set-)?Cookie)(\\s*:\\s*)\\S.*"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    // The signature of a signed URL grants access to whoever holds the URL.
+    static const QRegularExpression urlSignatures(
+        u"([?&](?:sig|signature|X-Amz-Signature|X-Goog-Signature)=)[^&#\\s]+"_s,
+        QRegularExpression::CaseInsensitiveOption);
     QString masked = line;
     masked.replace(privateKeys, u"\\1***\\2"_s);
     masked.replace(userInfo, u"\\1***@"_s);
@@ -121,6 +132,9 @@ QString StderrLog::redactSecrets(const QString& line) {
     masked.replace(credentials, u"\\1\\2***"_s);
     masked.replace(prefixedKeys, u"\\1***"_s);
     masked.replace(awsKeys, u"\\1***"_s);
+    masked.replace(webTokens, u"\\1***"_s);
+    masked.replace(cookies, u"\\1\\2***"_s);
+    masked.replace(urlSignatures, u"\\1***"_s);
     return masked;
 }
 

@@ -36,6 +36,17 @@ void AgentSession::setSelectedModelID(QString modelID) {
                     &AgentSession::selectedModelIDChanged);
 }
 
+void AgentSession::withdrawStartFailure(const QString& message) {
+    if (m_runs.isEmpty())
+        return;
+    AgentRun& last = *m_runs.constLast();
+    const QList<AgentEvent>& events = last.events();
+    const auto* error = events.size() == 1 ? events.first().as<AgentEvent::StreamError>() : nullptr;
+    if (last.userPrompt().isEmpty() && error && error->message == message &&
+        last.status() == AgentRunStatus::failed(message))
+        last.setEvents({});
+}
+
 void AgentSession::beginRun(const QString& prompt) {
     auto run = std::make_unique<AgentRun>(prompt, m_clock->now());
     run->appendEvent(AgentEvent::make(AgentEvent::UserMessage{prompt, m_clock->now()}));

@@ -90,6 +90,12 @@ public:
     /// A prompt was sent and nothing has come back for it yet.
     bool isThinking() const { return m_isThinking; }
 
+    /// Clears the events of the last turn when it is a failed start without
+    /// a prompt whose one event says `message`: a prompt's own turn is about
+    /// to fail for the same cause, and the conversation says it once. The
+    /// turn stays, failed and without rows.
+    void withdrawStartFailure(const QString& message);
+
     /// Opens a new turn for `prompt`, holding its `userMessage`, and marks
     /// the session thinking. A run still running is left as it is.
     void beginRun(const QString& prompt);

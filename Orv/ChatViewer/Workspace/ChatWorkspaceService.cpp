@@ -142,6 +142,8 @@ void ChatWorkspaceService::send(const QString& text) {
     std::optional<RunnerError> error;
     if (!m_runner)
         error = startRunner(*session, session->agent(), m_sessionHeldByTool == session);
+    if (error)
+        session->withdrawStartFailure(error->localizedDescription());
     session->beginRun(text);
     if (error) {
         // The prompt's own turn carries the failure.
@@ -183,6 +185,14 @@ std::optional<RunnerError> ChatWorkspaceService::startRunner(AgentSession& sessi
         if (self)
             self->setRunner(nullptr);
     });
+    // A finished turn is in the tool's transcript now: the sidebar's turn
+    // count and "ago" are read from there again.
+    callbacks.onEvent = [self = QPointer(this),
+                         toSession = std::move(callbacks.onEvent)](const AgentEvent& event) {
+        toSession(event);
+        if (self && event.is<AgentEvent::Completion>())
+            self->startLoadHistory();
+    };
     ClaudeStreamRunner::Setup setup{agent.claudeAgentName, session.claudeSessionUUID(), resume,
                                     m_workspace.cwd(), session.selectedModelID()};
     auto runner = std::make_unique<ClaudeStreamRunner>(std::move(setup), std::move(callbacks),

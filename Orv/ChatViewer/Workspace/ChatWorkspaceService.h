@@ -104,7 +104,8 @@ public:
     Q_INVOKABLE void startLoadHistory();
 
     /// Sends `text` (trimmed, not empty) as a new turn of the open
-    /// conversation; nothing without one. Without a runner (its start failed,
+    /// conversation; nothing without one. The history is read again when the
+    /// tool completes a turn, so the sidebar counts it. Without a runner (its start failed,
     /// its tool ended) one is started first; when that fails, the turn fails
     /// with the start's error instead of waiting for ever.
     void send(const QString& text);

@@ -28,9 +28,13 @@ struct MarkdownBlock {
     };
     /// One list item, ordered or not.
     struct Bullet {
-        QString text;   ///< The item's text after the marker; still holds its inline markup.
-        QString marker; ///< "•" for an unordered item, the item's own number and "." otherwise.
-        int depth = 0;  ///< Indentation level: leading spaces divided by two.
+        /// The item's text after the marker, with the lines that continue it
+        /// trimmed and joined with single spaces; still holds its inline markup.
+        QString text;
+        /// "•" for an unordered item, the item's own number and "." otherwise
+        /// (also after "1)").
+        QString marker;
+        int depth = 0; ///< Indentation level: leading spaces divided by two.
         friend bool operator==(const Bullet&, const Bullet&) = default;
     };
     /// A fenced code block.

@@ -124,18 +124,71 @@ QUuid freshBlockId() {
                  byte(low, 3), byte(low, 2), byte(low, 1), byte(low, 0));
 }
 
-bool isFenceLine(QStringView trimmedLine) {
-    return trimmedLine.size() >= 3 && trimmedLine[0] == u'`' && trimmedLine[1] == u'`' &&
-           trimmedLine[2] == u'`';
+// The opening line of a fenced code block: a run of three or more backticks
+// or tildes. A backtick run whose text after it holds another backtick is
+// inline code on a line of its own ("```npm i``` then run it"), not a fence.
+struct Fence {
+    QChar character;
+    qsizetype length = 0;
+};
+
+qsizetype runLength(QStringView text, QChar character) {
+    qsizetype length = 0;
+    while (length < text.size() && text[length] == character)
+        ++length;
+    return length;
 }
 
-void flushParagraph(PendingLines& paragraphLines, QList<MarkdownBlock>& blocks) {
-    if (paragraphLines.isEmpty())
-        return;
-    blocks.append(
-        MarkdownBlock{freshBlockId(), MarkdownBlock::Paragraph{joined(paragraphLines, u' ')}});
-    paragraphLines.clear();
+std::optional<Fence> openingFence(QStringView trimmedLine) {
+    if (trimmedLine.isEmpty() || (trimmedLine[0] != u'`' && trimmedLine[0] != u'~'))
+        return std::nullopt;
+    const QChar character = trimmedLine[0];
+    const qsizetype length = runLength(trimmedLine, character);
+    if (length < 3)
+        return std::nullopt;
+    if (character == u'`' && trimmedLine.sliced(length).contains(u'`'))
+        return std::nullopt;
+    return Fence{character, length};
 }
+
+// Closes `fence` only as a run of its own character at least as long, with
+// nothing after it: a fence of four around a markdown example holds the
+// example's fences of three, and "```python" inside code is code.
+bool closesFence(QStringView trimmedLine, const Fence& fence) {
+    return trimmedLine.size() >= fence.length &&
+           runLength(trimmedLine, fence.character) == trimmedLine.size();
+}
+
+// A list item's start: its text on the item's first line, its marker and depth.
+struct ItemStart {
+    QStringView text;
+    QString marker;
+    int depth = 0;
+};
+
+// The paragraph or list item being read: lines that follow it without a
+// blank line or another block's start join it.
+struct PendingBlock {
+    PendingLines lines;
+    std::optional<ItemStart> item;
+
+    // A paragraph, new or not, takes the next line; so does an item, unless
+    // its first line holds no text (its bullet would head the next paragraph).
+    bool takesLines() const { return !item || !lines.front().isEmpty(); }
+
+    void flush(QList<MarkdownBlock>& blocks) {
+        if (item) {
+            blocks.append(MarkdownBlock{
+                freshBlockId(),
+                MarkdownBlock::Bullet{joined(lines, u' '), std::move(item->marker), item->depth}});
+        } else if (!lines.isEmpty()) {
+            blocks.append(
+                MarkdownBlock{freshBlockId(), MarkdownBlock::Paragraph{joined(lines, u' ')}});
+        }
+        lines.clear();
+        item.reset();
+    }
+};
 
 // A "|" fails like any other character that is not the rule's own.
 bool isHorizontalRule(QStringView t) {
@@ -205,25 +258,29 @@ std::optional<MarkdownBlock::Heading> parseHeading(QStringView t) {
     QStringView rest = t.sliced(level);
     if (rest.isEmpty() || rest.front() != u' ')
         return std::nullopt;
-    const auto isHashOrSpace = [](QChar c) { return c == u'#' || c == u' '; };
-    // Closing hashes go, and with them any hashes the text itself begins or ends with.
-    while (!rest.isEmpty() && isHashOrSpace(rest.front()))
-        rest = rest.sliced(1);
-    while (!rest.isEmpty() && isHashOrSpace(rest.back()))
-        rest.chop(1);
+    rest = trimmed(rest);
+    // A closing run of hashes goes only when a blank stands before it (or it
+    // is all there is): the last word of "Learning C#" keeps its hash.
+    qsizetype closing = rest.size();
+    while (closing > 0 && rest[closing - 1] == u'#')
+        --closing;
+    if (closing == 0)
+        rest = {};
+    else if (closing < rest.size() && isHorizontalWhitespace(rest[closing - 1]))
+        rest = trimmed(rest.first(closing));
     if (rest.isEmpty())
         return std::nullopt;
     return MarkdownBlock::Heading{rest.toString(), int(level)};
 }
 
-std::optional<MarkdownBlock::Bullet> parseBullet(QStringView line) {
+std::optional<ItemStart> parseBullet(QStringView line) {
     const qsizetype indent = leadingSpaces(line);
     const QStringView rest = line.sliced(indent);
     if (rest.size() < 2 || rest[1] != u' ')
         return std::nullopt;
     if (rest[0] != u'-' && rest[0] != u'*' && rest[0] != u'+')
         return std::nullopt;
-    return MarkdownBlock::Bullet{rest.sliced(2).toString(), QStringLiteral("•"), int(indent / 2)};
+    return ItemStart{rest.sliced(2), QStringLiteral("•"), int(indent / 2)};
 }
 
 // Any numeric character counts (Unicode Nd, Nl and No), including those outside
@@ -267,30 +324,31 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// An item's marker, its number and ".". Markers up to "99." come from static
-// text, so an ordered list allocates nothing for them.
-QString orderedMarker(QStringView marker) {
-    if (marker.size() == 2 && isAsciiDigit(marker[0])) {
-        const qsizetype number = marker[0].unicode() - u'0';
-        return QString::fromRawData(reinterpret_cast<const QChar*>(&shortMarkers[2 * number]), 2);
+// An item's marker: its number and ".", whichever of "." and ")" follows the
+// number in the text. Markers up to "99." come from static text, so an
+// ordered list allocates nothing for them.
+QString orderedMarker(QStringView number) {
+    if (number.size() == 1 && isAsciiDigit(number[0])) {
+        const qsizetype value = number[0].unicode() - u'0';
+        return QString::fromRawData(reinterpret_cast<const QChar*>(&shortMarkers[2 * value]), 2);
     }
-    if (marker.size() == 3 && isAsciiDigit(marker[0]) && marker[0] != u'0' &&
-        isAsciiDigit(marker[1])) {
-        const qsizetype number = (marker[0].unicode() - u'0') * 10 + (marker[1].unicode() - u'0');
+    if (number.size() == 2 && isAsciiDigit(number[0]) && number[0] != u'0' &&
+        isAsciiDigit(number[1])) {
+        const qsizetype value = (number[0].unicode() - u'0') * 10 + (number[1].unicode() - u'0');
         return QString::fromRawData(
-            reinterpret_cast<const QChar*>(&shortMarkers[20 + 3 * (number - 10)]), 3);
+            reinterpret_cast<const QChar*>(&shortMarkers[20 + 3 * (value - 10)]), 3);
     }
-    return marker.toString();
+    return number.toString() + u'.';
 }
 
-std::optional<MarkdownBlock::Bullet> parseOrderedItem(QStringView line) {
+std::optional<ItemStart> parseOrderedItem(QStringView line) {
     const qsizetype indent = leadingSpaces(line);
     const QStringView rest = line.sliced(indent);
     const qsizetype digits = numericPrefixLength(rest);
-    if (digits == 0 || rest.size() < digits + 2 || rest[digits] != u'.' || rest[digits + 1] != u' ')
+    if (digits == 0 || rest.size() < digits + 2 || (rest[digits] != u'.' && rest[digits] != u')') ||
+        rest[digits + 1] != u' ')
         return std::nullopt;
-    return MarkdownBlock::Bullet{rest.sliced(digits + 2).toString(),
-                                 orderedMarker(rest.first(digits + 1)), int(indent / 2)};
+    return ItemStart{rest.sliced(digits + 2), orderedMarker(rest.first(digits)), int(indent / 2)};
 }
 
 // The lines of a code block from `start` to `end` as written, each line end a "\n".
@@ -307,6 +365,15 @@ QString codeLines(QStringView text, qsizetype start, qsizetype end) {
     return lines;
 }
 
+// Whether the line before the one starting at `start` holds a "|".
+bool previousLineHasBar(QStringView text, qsizetype start) {
+    for (qsizetype at = start - 2; at >= 0 && text[at] != u'\n'; --at) {
+        if (text[at] == u'|')
+            return true;
+    }
+    return false;
+}
+
 // A line start from which the rest of the text parses alone: the blocks
 // before it are those of the text before it, whatever follows.
 struct RestartPoint {
@@ -316,16 +383,17 @@ struct RestartPoint {
 
 // Appends the blocks of `text` to `blocks`. `restart` ends at the last line
 // start, relative to `text`, where nothing before looked past it: after a
-// blank line, after a closed fence, or after a line of its own (rule,
-// heading, item) that holds no "|" and so never read the line below. Each
-// of those lines ends with its "\n", so text appended later cannot change it.
+// blank line, after a closed fence, or after a rule or heading line that
+// holds no "|" and so never read the line below, each ended by its "\n"; or
+// at the start of an item's first line, which ends what came before. Text
+// appended later cannot change what lies before it.
 void appendBlocks(QStringView text, QList<MarkdownBlock>& blocks, RestartPoint& restart) {
     // About one block for every hundred characters of a typical reply.
     blocks.reserve(blocks.size() + text.size() / 96 + 1);
     const qsizetype firstBlock = blocks.size();
-    PendingLines paragraphLines;
-    const auto append = [&blocks, &paragraphLines](MarkdownBlock::Kind kind) {
-        flushParagraph(paragraphLines, blocks);
+    PendingBlock pending;
+    const auto append = [&blocks, &pending](MarkdownBlock::Kind kind) {
+        pending.flush(blocks);
         blocks.append(MarkdownBlock{freshBlockId(), std::move(kind)});
     };
     const auto restartAt = [&](qsizetype offset) {
@@ -337,15 +405,15 @@ void appendBlocks(QStringView text, QList<MarkdownBlock>& blocks, RestartPoint& 
         const Line line = lineAt(text, start);
         const QStringView t = trimmed(line.text);
 
-        if (isFenceLine(t)) {
-            const QStringView language = t.sliced(3);
+        if (const std::optional<Fence> fence = openingFence(t)) {
+            const QStringView language = t.sliced(fence->length);
             // The code runs up to the closing fence's line, or to the end.
             const qsizetype codeStart = line.next;
             qsizetype codeEnd = -1;
             start = -1;
             for (qsizetype next = line.next; next >= 0;) {
                 const Line codeLine = lineAt(text, next);
-                if (isFenceLine(trimmed(codeLine.text))) {
+                if (closesFence(trimmed(codeLine.text), *fence)) {
                     start = codeLine.next;
                     break;
                 }
@@ -406,25 +474,41 @@ void appendBlocks(QStringView text, QList<MarkdownBlock>& blocks, RestartPoint& 
             continue;
         }
 
-        bool standsAlone = true;
         if (auto heading = parseHeading(t)) {
             append(std::move(*heading));
-        } else if (auto bullet = parseBullet(line.text)) {
-            append(std::move(*bullet));
-        } else if (auto item = parseOrderedItem(line.text)) {
-            append(std::move(*item));
+            start = line.next;
+            // A line with a "|" read the line below it, looking for a table.
+            if (!line.hasBar)
+                restartAt(start);
+            continue;
+        }
+
+        std::optional<ItemStart> item = parseBullet(line.text);
+        if (!item)
+            item = parseOrderedItem(line.text);
+        if (item) {
+            pending.flush(blocks);
+            // Whatever came before ended here: however this line goes on, it
+            // stays an item or becomes a rule or a table's header. Only a
+            // line above with a "|" (a table's header or row) could still
+            // take it in, while it is unfinished.
+            if (line.next >= 0 || !previousLineHasBar(text, start))
+                restartAt(start);
+            pending.lines.append(item->text);
+            pending.item = std::move(item);
         } else if (t.isEmpty()) {
-            flushParagraph(paragraphLines, blocks);
+            pending.flush(blocks);
+            restartAt(line.next);
+        } else if (pending.takesLines()) {
+            // A wrapped item's next line joins it, indented or not.
+            pending.lines.append(t);
         } else {
-            paragraphLines.append(t);
-            standsAlone = false;
+            pending.flush(blocks);
+            pending.lines.append(t);
         }
         start = line.next;
-        // A line with a "|" read the line below it, looking for a table.
-        if (standsAlone && !line.hasBar)
-            restartAt(start);
     }
-    flushParagraph(paragraphLines, blocks);
+    pending.flush(blocks);
 }
 
 } // namespace

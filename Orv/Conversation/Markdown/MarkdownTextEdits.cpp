@@ -10,12 +10,38 @@
 
 namespace Orv::MarkdownTextEdits {
 
+namespace {
+
+// Whether a caret at `caret` of `text` stands inside a pair that `prefix`
+// opened: a delimiter that is its own closing counts as open after an odd
+// number of them, any other after more openings than closings.
+bool insideOpenPair(QStringView text, int caret, const QString& prefix, const QString& closing) {
+    const QStringView before = text.first(caret);
+    const qsizetype openings = before.count(prefix);
+    if (prefix == closing)
+        return openings % 2 == 1;
+    return openings > before.count(closing);
+}
+
+} // namespace
+
 Selection wrapSelection(QTextDocument& document, Selection selection, const QString& prefix,
                         const QString& suffix) {
     const QString closing = suffix.isEmpty() ? prefix : suffix;
     const int length = document.characterCount() - 1;
     const int start = std::clamp(std::min(selection.start, selection.end), 0, length);
     const int end = std::clamp(std::max(selection.start, selection.end), 0, length);
+    if (start == end) {
+        // Typed inside a pair the same command opened, the command closes it:
+        // the caret steps over the closing delimiter rather than opening a
+        // new pair there.
+        const QString text = document.toRawText();
+        if (QStringView(text).sliced(start).startsWith(closing) &&
+            insideOpenPair(text, start, prefix, closing)) {
+            const int after = start + static_cast<int>(closing.size());
+            return {after, after};
+        }
+    }
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     cursor.setPosition(end);

@@ -22,7 +22,10 @@ struct Selection {
 
 /// Puts `prefix` before and `suffix` (`prefix` when empty) after the
 /// selection, or both at a caret; answers the selection to show: the same
-/// text inside the delimiters, or the caret between them.
+/// text inside the delimiters, or the caret between them. A caret just
+/// before the closing delimiter of a pair `prefix` opened closes that pair
+/// instead: the text stays and the caret goes past the delimiter, so Bold,
+/// "x", Bold, "y" gives "**x**y".
 Selection wrapSelection(QTextDocument& document, Selection selection, const QString& prefix,
                         const QString& suffix = {});
 

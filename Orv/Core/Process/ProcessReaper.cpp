@@ -37,6 +37,15 @@ void signalOwnChild(qint64 pid, const ProcessStatus& status, int signal) {
     ::kill(::getpgid(target) == target ? -target : target, signal);
 }
 
+// Sends `signal` to what is left of the group `pid` led once `pid` itself has
+// gone: helpers that ignored the request to end. A group's id is never given
+// to a new process while a member lives, so with no process of that id the
+// group, if any, is still the one it led.
+void signalGroupLeftBehind(qint64 pid, int signal) {
+    if (pid > 1 && !ProcessStatus::read(pid))
+        ::kill(-static_cast<pid_t>(pid), signal);
+}
+
 } // namespace
 
 ProcessReaper::ProcessReaper(Clock& clock, QObject* parent)
@@ -50,6 +59,11 @@ ProcessReaper::~ProcessReaper() {
     for (const Ending& ending : m_ending) {
         m_clock.cancel(ending.timer);
         QProcess* process = ending.process;
+        if (!process && ending.ledGroup) {
+            // The tool is gone; what is left of its group was asked to end too.
+            signalGroupLeftBehind(ending.pid, SIGKILL);
+            continue;
+        }
         if (!process || !m_processes.contains(process))
             continue;
         // Quitting waits for the rest of the grace, never longer.
@@ -60,6 +74,8 @@ ProcessReaper::~ProcessReaper() {
             signalOwnChild(ending.pid, ending.status, SIGKILL);
             process->waitForFinished(int(terminationGrace.count()));
         }
+        if (ending.ledGroup && process->state() == QProcess::NotRunning)
+            signalGroupLeftBehind(ending.pid, SIGKILL);
         if (process->state() == QProcess::NotRunning) {
             m_processes.remove(process);
             delete process;
@@ -81,12 +97,14 @@ void ProcessReaper::terminate(QProcess& process) {
     const std::optional<ProcessStatus> status = ProcessStatus::read(pid);
     if (!status)
         return;
+    const bool ledGroup = ::getpgid(static_cast<pid_t>(pid)) == static_cast<pid_t>(pid);
     signalOwnChild(pid, *status, SIGTERM);
     const bool counting = std::any_of(m_ending.cbegin(), m_ending.cend(),
                                       [&](const Ending& e) { return e.process == &process; });
     if (counting)
         return;
-    Ending ending{&process, pid, *status, m_clock.now().addMSecs(terminationGrace.count()), 0};
+    Ending ending{
+        &process, pid, *status, ledGroup, m_clock.now().addMSecs(terminationGrace.count()), 0};
     const QPointer<ProcessReaper> self(this);
     ending.timer = m_clock.callAfter(terminationGrace, [self, pid] {
         if (self)
@@ -104,6 +122,10 @@ void ProcessReaper::killIfStillRunning(qint64 pid) {
     m_ending.erase(found);
     if (ending.process && ending.process->state() != QProcess::NotRunning)
         signalOwnChild(ending.pid, ending.status, SIGKILL);
+    else if (ending.ledGroup)
+        // The tool ended, but a helper of its group that ignored SIGTERM
+        // would outlive it.
+        signalGroupLeftBehind(ending.pid, SIGKILL);
 }
 
 void ProcessReaper::hold(QProcess& process, const QString& key) {

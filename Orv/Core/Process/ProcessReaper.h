@@ -54,7 +54,9 @@ public:
     /// Asks `process`, a child still running, to end: SIGTERM now to the
     /// process group it leads (the agent tools get one of their own, so the
     /// helpers they start go too; else to it alone), and SIGKILL to the same
-    /// when it still runs `terminationGrace` later, whoever holds it by then.
+    /// when it still runs `terminationGrace` later, whoever holds it by then;
+    /// a group whose leader has ended by then gets SIGKILL too, so a helper
+    /// that ignored SIGTERM does not outlive the tool.
     /// A pid is signalled only while it is above 1 and still the same
     /// process of this user: its start time and uid are read again just
     /// before each signal.
@@ -96,6 +98,7 @@ private:
         QPointer<QProcess> process;
         qint64 pid = 0;
         ProcessStatus status;
+        bool ledGroup = false; ///< Whether it led a process group when asked to end.
         QDateTime killAt;
         Clock::TimerId timer = 0;
     };

@@ -141,6 +141,50 @@ private Q_SLOTS:
         QCOMPARE(harness.active().inputDraft(), QString());
     }
 
+    // A tool that is missing is said once for what the user did: the mode's
+    // entry says it, a prompt then says it in its own turn instead, and
+    // the model chosen again (another start) still leaves one message.
+    void missingToolIsSaidOnce_data() {
+        QTest::addColumn<bool>("codex");
+        QTest::newRow("codex") << true;
+        QTest::newRow("claude") << false;
+    }
+
+    void missingToolIsSaidOnce() {
+        QFETCH(bool, codex);
+        const Agent agent = codex ? Agent::codex() : claudeAgent();
+        Orv::Testing::ScopedEnvironmentVariable noTool(codex ? "ORV_CODEX_PATH" : "ORV_CLAUDE_PATH",
+                                                       std::nullopt);
+        AgentModeHarness harness;
+        AgentProvider& provider = *harness.provider;
+        harness.enter(agent);
+        AgentSession& session = *harness.active().session();
+        const auto allErrors = [&] {
+            QStringList messages;
+            for (const AgentRun* run : session.runs())
+                messages << errorsOf(*run);
+            return messages;
+        };
+        QCOMPARE(allErrors().size(), 1);
+        const QString missing = allErrors().first();
+        QVERIFY2(missing.startsWith(codex ? u"codex CLI not found"_s : u"claude CLI not found"_s),
+                 qPrintable(missing));
+
+        provider.setModel(session.selectedModelID());
+        QCOMPARE(allErrors(), QStringList{missing});
+
+        provider.sendPrompt(u"anyone there?"_s);
+        QCOMPARE(allErrors(), QStringList{missing});
+        const AgentRun& unanswered = *session.runs().last();
+        QCOMPARE(unanswered.userPrompt(), u"anyone there?"_s);
+        QCOMPARE(errorsOf(unanswered), QStringList{missing});
+        QCOMPARE(unanswered.status(), AgentRunStatus::failed(missing));
+
+        // A second prompt is a second failure of its own.
+        provider.sendPrompt(u"still?"_s);
+        QCOMPARE(allErrors(), (QStringList{missing, missing}));
+    }
+
     // The tool ended after its answer: the runner is gone, and the next
     // prompt starts a new tool that resumes the conversation and gets it.
     void promptAfterTheToolExited() {

@@ -280,6 +280,9 @@ private Q_SLOTS:
         const AgentRun& unanswered = *session.runs().last();
         QCOMPARE(unanswered.userPrompt(), u"anyone there?"_s);
         QCOMPARE(unanswered.status(), AgentRunStatus::failed(claudeNotFound));
+        QCOMPARE(unanswered.events().size(), 2);
+        // The new chat's failed start said the same: it is said once, here.
+        QVERIFY(session.runs().first()->events().isEmpty());
         QVERIFY(!session.isThinking());
         QVERIFY(!fixture.service->hasRunner());
 
@@ -304,6 +307,41 @@ private Q_SLOTS:
         QCOMPARE(claude->claudePrompts(2), QStringList{u"second"_s});
         QCOMPARE(session.runs().last()->userPrompt(), u"second"_s);
         QVERIFY(session.isThinking());
+    }
+
+    // The sidebar's "N turns · ago" comes from the stored transcripts: once
+    // the tool completes a turn, the history is read again and shows it.
+    void completedTurnReadsTheHistoryAgain() {
+        FakeAgentTool claude("ORV_CLAUDE_PATH");
+        claude.setScript("wait-lines 1\n" + Orv::Testing::claudeAnswerLines("Done") +
+                         "wait-eof\nexit 0\n");
+        ChatServiceFixture fixture;
+        const auto historyOf = [&](int turns) {
+            ChatHistoryEntry entry;
+            entry.summary.id = chatSessionID(1);
+            entry.summary.turnCount = turns;
+            entry.agent = fixture.agents.at(0);
+            return QList<ChatHistoryEntry>{entry};
+        };
+        const QUrl folder = fixture.workspace.cwd().url;
+        fixture.repository.histories.insert(folder, historyOf(1));
+        fixture.service->loadHistory();
+        QCOMPARE(fixture.workspace.history(), historyOf(1));
+        fixture.indexSession(1, fixture.agents.at(0));
+        fixture.repository.transcripts.insert(chatSessionID(1), {userMessage(u"Why?"_s)});
+        fixture.service->openSession(chatSessionID(1));
+        QVERIFY(fixture.service->hasRunner());
+        const qsizetype readsBefore = fixture.repository.calls().size();
+
+        // The tool writes the second turn to its transcript as it answers.
+        fixture.repository.histories.insert(folder, historyOf(2));
+        fixture.service->send(u"And then?"_s);
+        AgentSession& session = *fixture.workspace.activeSession();
+        QVERIFY(waitUntil(
+            [&] { return session.runs().last()->status() == AgentRunStatus::completed(); }));
+        QVERIFY(waitUntil([&] { return fixture.workspace.history() == historyOf(2); }));
+        QCOMPARE(fixture.repository.calls().size(), readsBefore + 1);
+        QVERIFY(!fixture.repository.calls().last().events);
     }
 
     // A conversation the launcher's tool still works on: opening it here
