@@ -353,24 +353,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, rule);
         QFETCH(int, hours);
         const QDateTime to = newYear.addSecs(hours * 3600);
-        QStringList expected;
-        {
-            icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.constData());
-            icalrecur_iterator* iterator = icalrecur_iterator_new(
-                recurrence, icaltime_from_string(start.chopped(1).constData()));
-            QVERIFY(iterator);
-            for (icaltimetype next = icalrecur_iterator_next(iterator);
-                 !icaltime_is_null_time(next); next = icalrecur_iterator_next(iterator)) {
-                const QDateTime at(QDate(next.year, next.month, next.day),
-                                   QTime(next.hour, next.minute, next.second), Qt::UTC);
-                if (at >= to)
-                    break;
-                if (at >= newYear)
-                    expected << iso(at);
-            }
-            icalrecur_iterator_free(iterator);
-            std::free(recurrence.rscale);
-        }
+        const QStringList expected = libicalStartsIn(start, rule, newYear, to);
         QVERIFY(!expected.isEmpty());
         QVERIFY(writeFile(root() + u"/work/a.ics"_s,
                           calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
