@@ -28,6 +28,8 @@ struct CalendarStoreEvent {
     /// The title and colour of the event's calendar; none without one.
     std::optional<QString> calendarTitle;
     std::optional<QColor> calendarColor;
+    /// The event is called off (STATUS:CANCELLED): listed, never joined.
+    bool isCancelled = false;
 
     /// Whether the event lies at least partly inside [from, to): it starts
     /// before `to` and ends after `from`; an event without a length counts

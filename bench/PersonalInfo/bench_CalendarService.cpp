@@ -2,7 +2,11 @@
 // The agenda of the next seven days over a generated vdir of 10,000 events in
 // four collections, one .ics file each with its VTIMEZONE: 1,000 weekly
 // meetings that began years ago, each with two EXDATE exceptions and a moved
-// occurrence, and 9,000 single events spread over two years around now.
+// occurrence, 500 meetings that end after a number of times (COUNT) and began
+// one to three years ago (daily, on weekdays, daily at 24-hour steps), and
+// 8,500 single events spread over two years around now. Cold also reports
+// `counted_listed`, how many of the 500 counted meetings the week shows (each
+// has occurrences in it).
 //
 // - LibicalParse: libical's own parse of every file (icalparser_parse_string
 //   on bytes already in memory), the floor for a cold query;
@@ -39,6 +43,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -81,6 +86,7 @@ QByteArray calendar(const QByteArray& events) {
 }
 
 constexpr int eventCount = 10'000;
+const QByteArray countedUidPrefix = "counted-";
 
 struct Vdir {
     QTemporaryDir root;
@@ -105,6 +111,17 @@ struct Vdir {
                                "\r\nEXDATE;TZID=Europe/Madrid:" + local(excluded2) + "\r\n") +
                     vevent(uid, n, moved.addSecs(3600), 30,
                            "RECURRENCE-ID;TZID=Europe/Madrid:" + local(moved) + "\r\n"));
+            } else if (n % 20 == 5) {
+                static const QList<QByteArray> countedRules{
+                    "RRULE:FREQ=DAILY;COUNT=5000\r\n",
+                    "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=2000\r\n",
+                    "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=2000\r\n",
+                    "RRULE:FREQ=HOURLY;INTERVAL=24;COUNT=3000\r\n"};
+                const QDateTime first =
+                    QDateTime(now.date().addDays(-365 - qint64(random.below(730))),
+                              QTime(7 + random.below(10), 0), Qt::UTC);
+                text = calendar(vevent(countedUidPrefix + QByteArray::number(n), n, first, 30,
+                                       countedRules.at(qsizetype(random.below(4)))));
             } else {
                 const QDateTime start =
                     now.addDays(qint64(random.below(730)) - 365).addSecs(random.below(48) * 1800);
@@ -144,13 +161,22 @@ void BM_EventsForwardCold(benchmark::State& state) {
     Orv::FakeClock clock(now);
     qint64 longestGap = 0;
     qsizetype listed = 0;
+    qsizetype countedListed = 0;
     for (auto _ : state) {
         Orv::VdirCalendarStore store(vdir->root.path());
         Orv::CalendarService service(store, clock);
         const Orv::Bench::MainLoopGap watch(longestGap);
-        listed = agenda(service).size();
+        const QList<Orv::CalendarEventSnapshot> events = agenda(service);
+        listed = events.size();
+        QSet<QString> counted;
+        for (const Orv::CalendarEventSnapshot& event : events) {
+            if (event.id.startsWith(QLatin1StringView(countedUidPrefix)))
+                counted.insert(event.id);
+        }
+        countedListed = counted.size();
     }
     state.counters["events"] = double(listed);
+    state.counters["counted_listed"] = double(countedListed);
     state.counters["main_gap_ms"] = double(longestGap);
 }
 

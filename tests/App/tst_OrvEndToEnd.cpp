@@ -1393,14 +1393,18 @@ private Q_SLOTS:
 
     // A meeting running now, joined from the root ("join", Return) and from
     // the Calendar mode ("cal", Tab, Return on the event's own row): either
-    // way its link reaches the desktop's opener.
+    // way its link reaches the desktop's opener. "join" passes over a
+    // cancelled meeting that began earlier.
     void joinsTheRunningMeeting_data() {
         QTest::addColumn<bool>("throughTheMode");
-        QTest::newRow("join at the root") << false;
-        QTest::newRow("the event row in the Calendar mode") << true;
+        QTest::addColumn<bool>("cancelledBefore");
+        QTest::newRow("join at the root") << false << false;
+        QTest::newRow("join at the root, past a cancelled meeting") << false << true;
+        QTest::newRow("the event row in the Calendar mode") << true << false;
     }
     void joinsTheRunningMeeting() {
         QFETCH(bool, throughTheMode);
+        QFETCH(bool, cancelledBefore);
         OpenerSession session;
         QVERIFY(session.root.isValid());
         const QString stamp = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
@@ -1415,6 +1419,18 @@ private Q_SLOTS:
         QVERIFY(!Orv::Testing::writeTextFile(session.home,
                                              QStringLiteral(".calendars/work/standup.ics"), event)
                      .isEmpty());
+        if (cancelledBefore) {
+            const QByteArray calledOff =
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\n"
+                "BEGIN:VEVENT\r\nUID:review@example.org\r\nSUMMARY:Review\r\n"
+                "STATUS:CANCELLED\r\nDTSTART:" +
+                now.addSecs(-20 * 60).toString(stamp).toLatin1() +
+                "\r\nDTEND:" + now.addSecs(60 * 60).toString(stamp).toLatin1() +
+                "\r\nLOCATION:https://zoom.us/j/999\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+            QVERIFY(!Orv::Testing::writeTextFile(
+                         session.home, QStringLiteral(".calendars/work/review.ics"), calledOff)
+                         .isEmpty());
+        }
         QVERIFY(session.start());
         const qint64 pid = session.pid();
         typeText(throughTheMode ? QStringLiteral("cal") : QStringLiteral("join"));

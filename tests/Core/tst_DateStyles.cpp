@@ -31,8 +31,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("dateAndTime");
         // ICU puts a narrow no-break space before "AM".
-        QTest::newRow("en_US") << u"en_US"_s << u"9:30 AM"_s << u"Mar 6, 2026"_s
+        QTest::newRow("en_US") << u"en_US"_s << u"9:30\u202FAM"_s << u"Mar 6, 2026"_s
                                << u"Mar 6, 2026, 9:30\u202FAM"_s;
+        // A session without LANG: the same words, no seconds.
+        QTest::newRow("C") << u"C"_s << u"9:30\u202FAM"_s << u"Mar 6, 2026"_s
+                           << u"Mar 6, 2026, 9:30\u202FAM"_s;
         QTest::newRow("de_DE") << u"de_DE"_s << u"09:30"_s << u"06.03.2026"_s
                                << u"06.03.2026, 09:30"_s;
         QTest::newRow("es_ES") << u"es_ES"_s << u"9:30"_s << u"6 mar 2026"_s
@@ -69,7 +72,7 @@ private Q_SLOTS:
         }
         ::tzset();
         QCOMPARE(date, u"Mar 7, 2026"_s);
-        QCOMPARE(time, u"9:00 AM"_s);
+        QCOMPARE(time, u"9:00\u202FAM"_s);
     }
 
     // Latin: Qt knows it, ICU has no dates for it and would answer in

@@ -92,6 +92,14 @@ std::optional<QString> icuFormat(const QDateTime& date, const QLocale& locale,
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), length);
 }
 
+// ICU's short time, as the dates with times show it: Qt's own short format
+// for the C locale (a session without LANG) carries seconds, "17:30:00".
+QString shortTimeOf(const QDateTime& date, const QLocale& locale) {
+    if (std::optional<QString> text = icuFormat(date, locale, UDAT_NONE, UDAT_SHORT))
+        return *std::move(text);
+    return locale.toString(date.toLocalTime().time(), QLocale::ShortFormat);
+}
+
 QString medium(const QDateTime& date, const QLocale& locale, UDateFormatStyle timeStyle) {
     if (std::optional<QString> text = icuFormat(date, locale, UDAT_MEDIUM, timeStyle))
         return *std::move(text);
@@ -104,7 +112,7 @@ QString medium(const QDateTime& date, const QLocale& locale, UDateFormatStyle ti
 } // namespace
 
 QString shortTime(const QDateTime& date, const QLocale& locale) {
-    return locale.toString(date.toLocalTime().time(), QLocale::ShortFormat);
+    return shortTimeOf(date, locale);
 }
 
 QString mediumDate(const QDateTime& date, const QLocale& locale) {

@@ -11,7 +11,9 @@ namespace Orv::DateStyles {
 // worded for `locale` (the default locale unless given). Each call formats
 // afresh, so a change of the default locale shows at once. Any thread.
 
-/// The short time: "9:30 AM" in en_US, "09:30" in de_DE.
+/// The short time: "9:30 AM" in en_US and in the C locale, "09:30" in de_DE;
+/// the same words as the time of `mediumDateShortTime`. Where ICU knows no
+/// time style for the language, Qt's short format.
 QString shortTime(const QDateTime& date, const QLocale& locale = QLocale());
 
 /// The medium date, with the month abbreviated where the language does:

@@ -24,8 +24,11 @@ struct CalendarEventSnapshot {
     std::optional<QString> calendarTitle;
     std::optional<CalendarColor> calendarColor;
     bool isAllDay = false;
-    /// The first video-meeting link of the event (see `MeetingLinks`).
+    /// The first video-meeting link of the event (see `MeetingLinks`); none
+    /// for a cancelled event, which is not to be joined.
     std::optional<QUrl> meetingURL;
+    /// The event is called off: its row says so before the title.
+    bool isCancelled = false;
 
     friend bool operator==(const CalendarEventSnapshot&, const CalendarEventSnapshot&) = default;
 };

@@ -45,7 +45,8 @@ QCoro::Task<std::optional<NextMeetingSnapshot>> CalendarService::nextMeeting() {
     QCoro::Task<QList<CalendarStoreEvent>> fetching =
         eventsOverlapping(now, now.addSecs(nextMeetingWindowSeconds));
     QList<CalendarStoreEvent> events = co_await std::move(fetching);
-    events.removeIf([](const CalendarStoreEvent& event) { return event.isAllDay; });
+    events.removeIf(
+        [](const CalendarStoreEvent& event) { return event.isAllDay || event.isCancelled; });
     sortByStart(events);
     for (const CalendarStoreEvent& event : std::as_const(events)) {
         if (std::optional<QUrl> url = meetingURLForEvent(event))
@@ -143,7 +144,8 @@ CalendarEventSnapshot CalendarService::eventSnapshot(const CalendarStoreEvent& e
         event.calendarTitle,
         CalendarColor::fromColor(event.calendarColor),
         event.isAllDay,
-        meetingURLForEvent(event),
+        event.isCancelled ? std::nullopt : meetingURLForEvent(event),
+        event.isCancelled,
     };
 }
 

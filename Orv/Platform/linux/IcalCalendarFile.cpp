@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/IcalCalendarFile.h"
 
+#include "Core/Time/WallClockTime.h"
 #include "Platform/linux/CalendarLogging.h"
 #include "Platform/linux/IcalTimeZones.h"
+#include "Platform/linux/IcalZoneCheck.h"
 
 #include <QDateTime>
 
@@ -150,8 +152,12 @@ class ZoneResolver {
 public:
     // `zones`: the zones the calendar defines. A TZID is to be defined once;
     // when a file defines one twice, the first definition holds.
-    ZoneResolver(const std::vector<std::shared_ptr<icaltimezone>>& zones, const QString& fileName)
-        : m_fileName(fileName) {
+    // `refused`: the TZIDs whose definitions in the file were not accepted
+    // (`hasBoundedObservances`); a line said so already.
+    ZoneResolver(const std::vector<std::shared_ptr<icaltimezone>>& zones,
+                 const QSet<QString>& refused, const QString& fileName)
+        : m_fileName(fileName)
+        , m_refused(refused) {
         for (const std::shared_ptr<icaltimezone>& zone : zones)
             m_defined.push_back(zone.get());
     }
@@ -186,7 +192,7 @@ private:
             return builtin;
         if (icaltimezone* builtin = icaltimezone_get_builtin_timezone_from_tzid(tzid))
             return builtin;
-        if (!m_reportedUnknown) {
+        if (!m_reportedUnknown && !m_refused.contains(QString::fromUtf8(tzid))) {
             m_reportedUnknown = true;
             qCWarning(lcCalendar).noquote()
                 << u"orv: calendar file %1 names a time zone it does not define and "
@@ -196,6 +202,7 @@ private:
     }
 
     const QString& m_fileName;
+    const QSet<QString>& m_refused;
     std::vector<icaltimezone*> m_defined;
     bool m_reportedUnknown = false;
 };
@@ -288,8 +295,8 @@ std::optional<IcalEvent> readEvent(icalcomponent* component, ZoneResolver& resol
 }
 
 void readCalendar(icalcomponent* calendar, const std::vector<std::shared_ptr<icaltimezone>>& zones,
-                  const QString& fileName, QList<IcalEvent>& events) {
-    ZoneResolver resolver(zones, fileName);
+                  const QSet<QString>& refused, const QString& fileName, QList<IcalEvent>& events) {
+    ZoneResolver resolver(zones, refused, fileName);
     for (icalcomponent* component =
              icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          component; component = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
@@ -298,11 +305,25 @@ void readCalendar(icalcomponent* calendar, const std::vector<std::shared_ptr<ica
     }
 }
 
+// Whether `definition` may become a zone; when not, says so in one line and
+// adds its TZID to `refused`.
+bool acceptZone(icalcomponent* definition, const QString& fileName, QSet<QString>& refused) {
+    if (hasBoundedObservances(definition))
+        return true;
+    const QString tzid = timeZoneId(definition);
+    qCWarning(lcCalendar).noquote() << u"orv: "_s + unboundedZoneMessage(fileName, tzid);
+    refused.insert(tzid);
+    return false;
+}
+
 // Adds the zones `definitions` make to `defined`, named by `texts` when
 // given (one per definition), else by writing each one out.
 void addZones(const QList<icalcomponent*>& definitions, const QList<QByteArrayView>& texts,
-              IcalTimeZones& zones, std::vector<std::shared_ptr<icaltimezone>>& defined) {
+              IcalTimeZones& zones, std::vector<std::shared_ptr<icaltimezone>>& defined,
+              const QString& fileName, QSet<QString>& refused) {
     for (qsizetype at = 0; at < definitions.size(); ++at) {
+        if (!acceptZone(definitions[at], fileName, refused))
+            continue;
         if (std::shared_ptr<icaltimezone> zone =
                 zones.zoneFor(definitions[at], texts.isEmpty() ? QByteArrayView() : texts[at]))
             defined.push_back(std::move(zone));
@@ -321,16 +342,40 @@ ParsedComponent parsed(const char* text) {
 
 // The zone of the VTIMEZONE block `whole` (`text` being the part that names
 // it): the zone made before from the same text, else one made from the block
-// read on its own, null when it defines none. Nothing when libical reads the
-// block as something other than one time zone.
+// read on its own, null when it defines none or is refused (`acceptZone`).
+// Nothing when libical reads the block as something other than one time zone.
 std::optional<std::shared_ptr<icaltimezone>> zoneOfBlock(QByteArrayView whole, QByteArrayView text,
-                                                         IcalTimeZones& zones) {
+                                                         IcalTimeZones& zones,
+                                                         const QString& fileName,
+                                                         QSet<QString>& refused) {
     if (std::shared_ptr<icaltimezone> known = zones.known(text))
         return known;
     const ParsedComponent definition = parsed(whole.toByteArray().constData());
     if (!definition || icalcomponent_isa(definition.get()) != ICAL_VTIMEZONE_COMPONENT)
         return std::nullopt;
+    if (!acceptZone(definition.get(), fileName, refused))
+        return nullptr;
     return zones.zoneFor(definition.get(), text);
+}
+
+// A nonexistent local time (in the gap when clocks go forward) read as
+// RFC 5545 reads it: with the offset in force before the gap, so 02:30 on
+// that night is 03:30. Libical reads it with the offset after the gap, an
+// hour early; `converted` is its reading.
+time_t acrossGap(const icaltimetype& time, time_t converted) {
+    const auto offsetAt = [&time](time_t instant) -> qint64 {
+        icaltimetype wall = icaltime_from_timet_with_zone(instant, 0, time.zone);
+        wall.zone = nullptr;
+        return qint64(icaltime_as_timet(wall)) - qint64(instant);
+    };
+    icaltimetype wall = time;
+    wall.zone = nullptr;
+    const qint64 wallSeconds = qint64(icaltime_as_timet(wall));
+    const qint64 shown = offsetAt(converted);
+    if (wallSeconds - shown == qint64(converted))
+        return converted; // the time exists
+    const qint64 used = wallSeconds - qint64(converted);
+    return time_t(wallSeconds - std::min(used, shown));
 }
 
 } // namespace
@@ -350,7 +395,7 @@ IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTi
         bool whole = true;
         for (const TimeZoneBlock& block : trimmed->zones) {
             const std::optional<std::shared_ptr<icaltimezone>> zone =
-                zoneOfBlock(block.whole, block.text, zones);
+                zoneOfBlock(block.whole, block.text, zones, fileName, file->m_refusedZones);
             if (!zone) {
                 whole = false;
                 break;
@@ -363,12 +408,14 @@ IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTi
             if (root && icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT &&
                 timeZoneDefinitions(root.get()).isEmpty()) {
                 file->m_zones = std::move(defined);
-                readCalendar(root.get(), file->m_zones, fileName, file->m_events);
+                readCalendar(root.get(), file->m_zones, file->m_refusedZones, fileName,
+                             file->m_events);
                 return file;
             }
         }
         // Otherwise the whole file is read as libical sees it.
         root.reset();
+        file->m_refusedZones.clear();
     }
     if (!root)
         root = parsed(bytes.constData());
@@ -376,8 +423,9 @@ IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTi
         return nullptr;
     switch (icalcomponent_isa(root.get())) {
     case ICAL_VCALENDAR_COMPONENT:
-        addZones(timeZoneDefinitions(root.get()), {}, zones, file->m_zones);
-        readCalendar(root.get(), file->m_zones, fileName, file->m_events);
+        addZones(timeZoneDefinitions(root.get()), {}, zones, file->m_zones, fileName,
+                 file->m_refusedZones);
+        readCalendar(root.get(), file->m_zones, file->m_refusedZones, fileName, file->m_events);
         break;
     case ICAL_XROOT_COMPONENT:
         // Several calendars in one file.
@@ -386,8 +434,9 @@ IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTi
              calendar;
              calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
             std::vector<std::shared_ptr<icaltimezone>> defined;
-            addZones(timeZoneDefinitions(calendar), {}, zones, defined);
-            readCalendar(calendar, defined, fileName, file->m_events);
+            QSet<QString> refused;
+            addZones(timeZoneDefinitions(calendar), {}, zones, defined, fileName, refused);
+            readCalendar(calendar, defined, refused, fileName, file->m_events);
             file->m_zones.insert(file->m_zones.end(), defined.begin(), defined.end());
         }
         break;
@@ -401,11 +450,18 @@ QDateTime icalTimeToDateTime(const icaltimetype& time) {
     const QDate date(time.year, time.month, time.day);
     if (time.is_date)
         return QDateTime(date, QTime(0, 0));
-    if (!time.zone)
-        return QDateTime(date, QTime(time.hour, time.minute, time.second));
+    const QTime clock(time.hour, time.minute, time.second);
+    if (!time.zone) {
+        const QDateTime local(date, clock);
+        // A local time the clocks skip: the offset before the gap, as above.
+        if (!local.isValid() && date.isValid() && clock.isValid())
+            return wallClockTime(date, clock, QTimeZone::systemTimeZone()).toLocalTime();
+        return local;
+    }
     if (icaltime_is_utc(time))
-        return QDateTime(date, QTime(time.hour, time.minute, time.second), Qt::UTC);
-    return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(time, time.zone), Qt::UTC);
+        return QDateTime(date, clock, Qt::UTC);
+    return QDateTime::fromSecsSinceEpoch(
+        acrossGap(time, icaltime_as_timet_with_zone(time, time.zone)), Qt::UTC);
 }
 
 } // namespace Orv

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -22,6 +23,14 @@ class IcalTimeZones;
 struct IcalExtraDate {
     icaltimetype start;
     std::optional<icaltimetype> end;
+};
+
+/// Where the walk of a rule with COUNT got to: one of its occurrences and how
+/// many the rule gave before it, so a later query goes on from there instead
+/// of walking from DTSTART again.
+struct IcalRulePosition {
+    icaltimetype at;
+    int given = 0;
 };
 
 /// One VEVENT as read from a file. Times keep the wall-clock form the file
@@ -46,6 +55,9 @@ struct IcalEvent {
     /// Set on an occurrence that replaces one of its event's (RECURRENCE-ID).
     std::optional<icaltimetype> recurrenceId;
     bool isCancelled = false;
+    /// Per rule of `rules`, where its last walk got to. Touched by the
+    /// calendar worker alone, like the rest of a parsed file.
+    mutable std::vector<std::optional<IcalRulePosition>> rulePositions;
 };
 
 /// The events of one iCalendar file, with the zones they need. Read once on
@@ -68,11 +80,15 @@ private:
     QString m_fileName;
     QList<IcalEvent> m_events;
     std::vector<std::shared_ptr<icaltimezone>> m_zones;
+    /// TZIDs whose definitions here were not accepted (`hasBoundedObservances`).
+    QSet<QString> m_refusedZones;
     mutable bool m_reportedRunaway = false;
 };
 
 /// The point in time of `time`: in its zone, or in the local time zone when
-/// it has none (a floating time, or a date at its local midnight).
+/// it has none (a floating time, or a date at its local midnight). A time the
+/// clocks skip is read with the offset before the gap: 02:30 on the night
+/// clocks go from 02:00 to 03:00 is 03:30.
 QDateTime icalTimeToDateTime(const icaltimetype& time);
 
 } // namespace Orv

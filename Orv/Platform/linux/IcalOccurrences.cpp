@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace Orv {
 
@@ -44,9 +45,37 @@ icaltimetype wallTimeAt(const QDateTime& at, const icaltimetype& like) {
     return time;
 }
 
-// Rules of a day or longer can start anywhere between DTSTART and UNTIL;
-// libical counts COUNT from DTSTART and places shorter ones wrongly.
-bool canSkipAhead(const icalrecurrencetype& rule) {
+// Wall-clock fields as a QDateTime without a zone's changes, for arithmetic
+// on the calendar the way libical counts: in fields, not in elapsed time.
+QDateTime naive(const icaltimetype& time) {
+    return QDateTime(QDate(time.year, time.month, time.day),
+                     time.is_date ? QTime(0, 0) : QTime(time.hour, time.minute, time.second),
+                     Qt::UTC);
+}
+
+// `fields` back in the form and zone of `like`.
+icaltimetype fromNaive(const QDateTime& fields, const icaltimetype& like) {
+    icaltimetype time = like;
+    time.year = fields.date().year();
+    time.month = fields.date().month();
+    time.day = fields.date().day();
+    if (!like.is_date) {
+        time.hour = fields.time().hour();
+        time.minute = fields.time().minute();
+        time.second = fields.time().second();
+    }
+    return time;
+}
+
+bool isSubDaily(const icalrecurrencetype& rule) {
+    return rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
+           rule.freq == ICAL_HOURLY_RECURRENCE;
+}
+
+// Rules of a day or longer without COUNT can start anywhere between DTSTART
+// and UNTIL (libical's own skip); libical counts COUNT from DTSTART and places
+// shorter ones wrongly, so those move their start themselves.
+bool libicalCanSkipAhead(const icalrecurrencetype& rule) {
     return rule.count == 0 && rule.freq >= ICAL_DAILY_RECURRENCE &&
            rule.freq <= ICAL_YEARLY_RECURRENCE;
 }
@@ -59,43 +88,86 @@ qint64 periodSeconds(const icalrecurrencetype& rule) {
     return unit * std::max<qint64>(rule.interval, 1);
 }
 
-// Wall-clock seconds from `from` to `to`, both in one zone.
-qint64 wallSecondsBetween(const icaltimetype& from, const icaltimetype& to) {
-    const auto naive = [](const icaltimetype& time) {
-        return QDateTime(QDate(time.year, time.month, time.day),
-                         QTime(time.hour, time.minute, time.second), Qt::UTC);
-    };
-    return naive(from).secsTo(naive(to));
+QDateTime addPeriods(const QDateTime& fields, const icalrecurrencetype& rule, qint64 periods) {
+    const int interval = std::max<int>(rule.interval, 1);
+    switch (rule.freq) {
+    case ICAL_YEARLY_RECURRENCE:
+        return fields.addYears(int(periods * interval));
+    case ICAL_MONTHLY_RECURRENCE:
+        return fields.addMonths(int(periods * interval));
+    case ICAL_WEEKLY_RECURRENCE:
+        return fields.addDays(periods * interval * 7);
+    case ICAL_DAILY_RECURRENCE:
+        return fields.addDays(periods * interval);
+    default:
+        return fields.addSecs(periods * periodSeconds(rule));
+    }
 }
 
-// What one rule may spend on one query: steps and time.
-class RuleBudget {
-public:
-    explicit RuleBudget(const IcalOccurrences::SteadyTime& now)
-        : m_now(now)
-        , m_deadline(now() + IcalOccurrences::ruleTimeLimit) {}
-
-    // Takes `steps`; false once the rule has had its share.
-    bool spend(qint64 steps) {
-        m_left -= steps;
-        return m_left >= 0 && m_now() < m_deadline;
+// The whole periods of `rule` from `start` to `target`, both wall-clock
+// fields: as many as can be added to `start` without passing `target`.
+qint64 wholePeriodsBetween(const QDateTime& start, const QDateTime& target,
+                           const icalrecurrencetype& rule) {
+    if (target <= start)
+        return 0;
+    const int interval = std::max<int>(rule.interval, 1);
+    qint64 periods = 0;
+    switch (rule.freq) {
+    case ICAL_YEARLY_RECURRENCE:
+        periods = (target.date().year() - start.date().year()) / interval;
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        periods = ((target.date().year() - start.date().year()) * 12 + target.date().month() -
+                   start.date().month()) /
+                  interval;
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        periods = start.secsTo(target) / (qint64(interval) * 7 * 86'400);
+        break;
+    case ICAL_DAILY_RECURRENCE:
+        periods = start.secsTo(target) / (qint64(interval) * 86'400);
+        break;
+    default:
+        periods = start.secsTo(target) / periodSeconds(rule);
+        break;
     }
+    while (periods > 0 && addPeriods(start, rule, periods) > target)
+        --periods;
+    return periods;
+}
 
-private:
-    const IcalOccurrences::SteadyTime& m_now;
-    const std::chrono::steady_clock::time_point m_deadline;
-    qint64 m_left = IcalOccurrences::ruleLimit;
-};
+// Where a rule with COUNT and no BY-parts stands at `target` (wall-clock
+// fields), by arithmetic: its last occurrence not after `target` and how many
+// came before it. Only where every period gives exactly one occurrence: a
+// monthly rule from the 29th or later, or a yearly one from 29 February,
+// passes over the months or years without that day.
+std::optional<IcalRulePosition> arithmeticPosition(const icalrecurrencetype& rule,
+                                                   const icaltimetype& start,
+                                                   const QDateTime& target) {
+    if (rule.count <= 0 || icalRuleHasByParts(rule) || rule.rscale)
+        return std::nullopt;
+    if (isSubDaily(rule) && start.is_date)
+        return std::nullopt;
+    if (rule.freq == ICAL_MONTHLY_RECURRENCE && start.day > 28)
+        return std::nullopt;
+    if (rule.freq == ICAL_YEARLY_RECURRENCE && start.month == 2 && start.day == 29)
+        return std::nullopt;
+    const QDateTime first = naive(start);
+    const qint64 periods =
+        std::min<qint64>(wholePeriodsBetween(first, target, rule), rule.count - 1);
+    if (periods <= 0)
+        return std::nullopt;
+    return IcalRulePosition{fromNaive(addPeriods(first, rule, periods), start), int(periods)};
+}
 
 class EventLayout {
 public:
     EventLayout(const IcalEvent& event, const QSet<qint64>& replaced, const QDateTime& from,
-                const QDateTime& to, const IcalOccurrences::SteadyTime& now)
+                const QDateTime& to)
         : m_event(event)
         , m_replaced(replaced)
         , m_from(from)
-        , m_to(to)
-        , m_now(now) {
+        , m_to(to) {
         for (const icaltimetype& excluded : event.excludedDates) {
             if (excluded.is_date && !event.isAllDay)
                 m_excludedDays.insert(QDate(excluded.year, excluded.month, excluded.day));
@@ -104,20 +176,26 @@ public:
         }
     }
 
-    // Returns false when a rule was cut short.
-    bool layOut() {
-        bool whole = true;
+    // Answers the first rule that was cut short, if any.
+    std::optional<IcalRuleCut> layOut() {
         add(icalTimeToDateTime(m_event.start), std::nullopt);
         // A replacement stands for one occurrence only.
         if (m_event.recurrenceId)
-            return whole;
-        for (const QByteArray& rule : m_event.rules)
-            whole = followRule(rule) && whole;
+            return std::nullopt;
+        std::optional<IcalRuleCut> firstCut;
+        if (m_event.rulePositions.size() != size_t(m_event.rules.size()))
+            m_event.rulePositions.assign(size_t(m_event.rules.size()), std::nullopt);
+        for (qsizetype at = 0; at < m_event.rules.size(); ++at) {
+            const std::optional<IcalRuleCut> cut =
+                followRule(m_event.rules[at], m_event.rulePositions[size_t(at)]);
+            if (!firstCut)
+                firstCut = cut;
+        }
         for (const IcalExtraDate& extra : m_event.extraDates) {
             add(icalTimeToDateTime(extra.start),
                 extra.end ? std::optional(icalTimeToDateTime(*extra.end)) : std::nullopt);
         }
-        return whole;
+        return firstCut;
     }
 
     std::vector<Occurrence>& occurrences() { return m_occurrences; }
@@ -140,54 +218,115 @@ private:
             .addDays(-1);
     }
 
-    bool followRule(const QByteArray& text) {
+    std::optional<IcalRuleCut> followRule(const QByteArray& text,
+                                          std::optional<IcalRulePosition>& position) {
         icalrecurrencetype rule = icalrecurrencetype_from_string(text.constData());
-        bool whole = true;
-        if (rule.freq != ICAL_NO_RECURRENCE) {
-            endNearWindow(rule);
-            RuleBudget budget(m_now);
-            whole = budget.spend(periodsToWalk(rule)) && walk(rule, budget);
-        }
+        std::optional<IcalRuleCut> cut;
+        if (rule.freq != ICAL_NO_RECURRENCE)
+            cut = rule.count > 0 ? followCounted(rule, position) : followUncounted(rule);
         std::free(rule.rscale);
-        return whole;
+        return cut;
+    }
+
+    // A rule without COUNT starts just before the window: libical skips a
+    // rule of a day or longer itself; a shorter one moves its start on by
+    // whole periods, which keeps every occurrence where it was.
+    std::optional<IcalRuleCut> followUncounted(icalrecurrencetype& rule) {
+        icaltimetype start = m_event.start;
+        const QDateTime skipTo = earliest();
+        if (isSubDaily(rule) && !start.is_date) {
+            const QDateTime first = naive(start);
+            const qint64 periods =
+                wholePeriodsBetween(first, naive(wallTimeAt(skipTo, start)), rule);
+            start = fromNaive(addPeriods(first, rule, periods), start);
+        }
+        endNearWindow(rule);
+        const qint64 periods = periodsToWalk(rule, start);
+        if (periods > IcalOccurrences::ruleLimit)
+            return IcalRuleCut{IcalRuleCut::Bound::Periods, 0, periods};
+        icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
+        if (!iterator)
+            return std::nullopt;
+        if (libicalCanSkipAhead(rule) && skipTo > icalTimeToDateTime(start))
+            icalrecur_iterator_set_start(iterator, wallTimeAt(skipTo, start));
+        const std::optional<IcalRuleCut> cut = follow(iterator, start, 0, nullptr);
+        icalrecur_iterator_free(iterator);
+        return cut;
+    }
+
+    // A rule with COUNT is followed from its start, as libical counts from
+    // there: from the furthest of its last walk's position and the one
+    // arithmetic gives, as a rule that begins there with what is left of
+    // COUNT. An occurrence of the rule keeps its weekday, day and time, and
+    // the rule's INTERVAL counts from it as well as from DTSTART.
+    std::optional<IcalRuleCut> followCounted(icalrecurrencetype& rule,
+                                             std::optional<IcalRulePosition>& position) {
+        const QDateTime skipTo = earliest();
+        IcalRulePosition from{m_event.start, 0};
+        // BYSETPOS picks among a period's dates counted from its start, so
+        // from a later occurrence it could pick others; other calendars than
+        // the Gregorian are left to libical whole.
+        const bool resumable = rule.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX && !rule.rscale;
+        if (resumable && position && icalTimeToDateTime(position->at) <= skipTo)
+            from = *position;
+        if (const std::optional<IcalRulePosition> computed =
+                arithmeticPosition(rule, m_event.start, naive(wallTimeAt(skipTo, m_event.start)));
+            computed && computed->given > from.given)
+            from = *computed;
+        rule.count -= from.given;
+        if (rule.count <= 0)
+            return std::nullopt;
+        endNearWindow(rule);
+        std::optional<IcalRuleCut> cut;
+        const qint64 periods = periodsToWalk(rule, from.at);
+        if (periods > IcalOccurrences::ruleLimit) {
+            // Walk what one query may; the next goes on from there.
+            rule.until =
+                fromNaive(addPeriods(naive(from.at), rule, IcalOccurrences::ruleLimit), from.at);
+            cut = IcalRuleCut{IcalRuleCut::Bound::Periods, IcalOccurrences::ruleLimit,
+                              periods - IcalOccurrences::ruleLimit};
+        }
+        icalrecur_iterator* iterator = icalrecur_iterator_new(rule, from.at);
+        if (!iterator)
+            return std::nullopt;
+        IcalRulePosition reached = from;
+        const std::optional<IcalRuleCut> walkCut = follow(iterator, from.at, from.given, &reached);
+        icalrecur_iterator_free(iterator);
+        if (resumable && (!position || reached.given > position->given ||
+                          icalTimeToDateTime(position->at) > skipTo))
+            position = reached;
+        return walkCut ? walkCut : cut;
     }
 
     // Libical walks a rule that repeats more often than daily one second,
     // minute or hour at a time inside a single call, however far apart its
-    // occurrences lie, from DTSTART on; each of those periods up to the
-    // rule's end is a step of its budget, taken before libical is asked.
-    qint64 periodsToWalk(const icalrecurrencetype& rule) const {
-        if (rule.freq >= ICAL_DAILY_RECURRENCE || m_event.start.is_date)
+    // occurrences lie; each of those periods from `start` up to the rule's
+    // end is a step of its budget, counted before libical is asked.
+    qint64 periodsToWalk(const icalrecurrencetype& rule, const icaltimetype& start) const {
+        if (!isSubDaily(rule) || start.is_date)
             return 0;
-        return std::max<qint64>(wallSecondsBetween(m_event.start, rule.until), 0) /
-               periodSeconds(rule);
+        return std::max<qint64>(naive(start).secsTo(naive(rule.until)), 0) / periodSeconds(rule);
     }
 
-    bool walk(const icalrecurrencetype& rule, RuleBudget& budget) {
-        icalrecur_iterator* iterator = icalrecur_iterator_new(rule, m_event.start);
-        if (!iterator)
-            return true;
-        const QDateTime skipTo = earliest();
-        if (canSkipAhead(rule) && skipTo > icalTimeToDateTime(m_event.start))
-            icalrecur_iterator_set_start(iterator, wallTimeAt(skipTo, m_event.start));
-        const bool whole = follow(iterator, budget);
-        icalrecur_iterator_free(iterator);
-        return whole;
-    }
-
-    // Adds what `iterator` gives until it ends or passes the window; false
-    // when the budget ran out first.
-    bool follow(icalrecur_iterator* iterator, RuleBudget& budget) {
-        for (;;) {
-            if (!budget.spend(1))
-                return false;
+    // Adds what `iterator` gives until it ends or passes the window; a cut
+    // when it gave `ruleLimit` occurrences first. `given` counts the rule's
+    // occurrences before the iterator's first; `reached`, when given, takes
+    // the last occurrence before the window and its count.
+    std::optional<IcalRuleCut> follow(icalrecur_iterator* iterator, const icaltimetype& like,
+                                      int given, IcalRulePosition* reached) {
+        const QDateTime before = earliest();
+        for (int steps = 0;; ++steps) {
+            if (steps == IcalOccurrences::ruleLimit)
+                return IcalRuleCut{IcalRuleCut::Bound::Occurrences, steps, 0};
             icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next))
-                return true;
-            next.zone = m_event.start.zone;
+                return std::nullopt;
+            next.zone = like.zone;
             const QDateTime start = icalTimeToDateTime(next);
             if (start >= m_to)
-                return true;
+                return std::nullopt;
+            if (reached && start <= before)
+                *reached = {next, given + steps};
             add(start, std::nullopt);
         }
     }
@@ -217,7 +356,6 @@ private:
     const QSet<qint64>& m_replaced;
     const QDateTime& m_from;
     const QDateTime& m_to;
-    const IcalOccurrences::SteadyTime& m_now;
     QSet<qint64> m_excluded;
     QSet<QDate> m_excludedDays;
     QSet<qint64> m_seen;
@@ -226,16 +364,32 @@ private:
 
 } // namespace
 
-std::chrono::steady_clock::time_point IcalOccurrences::threadCpuTime() {
-    timespec spent{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
-    return std::chrono::steady_clock::time_point(
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec)));
+bool icalRuleHasByParts(const icalrecurrencetype& rule) {
+    const auto used = [](const short* parts) { return parts[0] != ICAL_RECURRENCE_ARRAY_MAX; };
+    return used(rule.by_second) || used(rule.by_minute) || used(rule.by_hour) ||
+           used(rule.by_day) || used(rule.by_month_day) || used(rule.by_year_day) ||
+           used(rule.by_week_no) || used(rule.by_month) || used(rule.by_set_pos);
 }
 
-bool IcalOccurrences::forEach(const IcalCalendarFile& file, const QDateTime& from,
-                              const QDateTime& to, const Found& found, const SteadyTime& now) {
+QString IcalRuleCut::describe() const {
+    if (bound == Bound::Occurrences) {
+        return u"it gave %1 occurrences before the end of the window, the most one query "
+               u"follows"_s.arg(steps);
+    }
+    if (steps == 0) {
+        return u"it repeats more often than daily and would walk %1 periods to the end of the "
+               u"window, more than the %2 one query walks"_s.arg(periodsLeft)
+                   .arg(IcalOccurrences::ruleLimit);
+    }
+    return u"it repeats more often than daily and walked %1 periods, the most one query "
+           u"walks, with %2 left to the end of the window; the next query goes on from there"_s
+               .arg(steps)
+               .arg(periodsLeft);
+}
+
+std::optional<IcalRuleCut> IcalOccurrences::forEach(const IcalCalendarFile& file,
+                                                    const QDateTime& from, const QDateTime& to,
+                                                    const Found& found) {
     // The occurrences each UID's replacements take over, by original start.
     QHash<QString, QSet<qint64>> replacedByUid;
     for (const IcalEvent& event : file.events()) {
@@ -244,7 +398,7 @@ bool IcalOccurrences::forEach(const IcalCalendarFile& file, const QDateTime& fro
                 icalTimeToDateTime(*event.recurrenceId).toMSecsSinceEpoch());
     }
     static const QSet<qint64> noneReplaced;
-    bool whole = true;
+    std::optional<IcalRuleCut> firstCut;
     for (const IcalEvent& event : file.events()) {
         if (event.recurrenceId && event.isCancelled)
             continue;
@@ -252,8 +406,10 @@ bool IcalOccurrences::forEach(const IcalCalendarFile& file, const QDateTime& fro
         EventLayout layout(event,
                            event.recurrenceId || replaced == replacedByUid.cend() ? noneReplaced
                                                                                   : *replaced,
-                           from, to, now);
-        whole = layout.layOut() && whole;
+                           from, to);
+        const std::optional<IcalRuleCut> cut = layout.layOut();
+        if (!firstCut)
+            firstCut = cut;
         std::vector<Occurrence>& occurrences = layout.occurrences();
         std::stable_sort(
             occurrences.begin(), occurrences.end(),
@@ -261,7 +417,7 @@ bool IcalOccurrences::forEach(const IcalCalendarFile& file, const QDateTime& fro
         for (const Occurrence& occurrence : occurrences)
             found(event, occurrence.start, occurrence.end);
     }
-    return whole;
+    return firstCut;
 }
 
 } // namespace Orv

@@ -17,9 +17,8 @@ namespace Orv {
 /// What the store knows of its folders. Lives on the worker thread.
 class VdirCalendarStore::Index {
 public:
-    Index(QString root, IcalOccurrences::SteadyTime now)
-        : m_root(std::move(root))
-        , m_now(std::move(now)) {}
+    explicit Index(QString root)
+        : m_root(std::move(root)) {}
 
     void list() {
         m_collections = listVdirCollections(m_root, u"ics"_s);
@@ -64,7 +63,7 @@ public:
                 const std::shared_ptr<const IcalCalendarFile> file =
                     m_files.get(item, [&](const VdirItemFile& f) { return read(reader, f); });
                 if (file)
-                    addOccurrences(*file, collection, from, to, events, m_now);
+                    addOccurrences(*file, collection, from, to, events);
             }
         }
         return events;
@@ -94,26 +93,22 @@ private:
 
     static void addOccurrences(const IcalCalendarFile& file, const VdirCollection& collection,
                                const QDateTime& from, const QDateTime& to,
-                               QList<CalendarStoreEvent>& events,
-                               const IcalOccurrences::SteadyTime& now) {
-        const bool whole = IcalOccurrences::forEach(
+                               QList<CalendarStoreEvent>& events) {
+        const std::optional<IcalRuleCut> cut = IcalOccurrences::forEach(
             file, from, to,
             [&](const IcalEvent& event, const QDateTime& start, const QDateTime& end) {
-                events.append(CalendarStoreEvent{event.uid, event.title, start, end, event.location,
-                                                 event.notes, event.url, event.isAllDay,
-                                                 collection.displayName, collection.color});
-            },
-            now);
-        if (!whole && file.takeRunawayReport()) {
+                events.append(CalendarStoreEvent{
+                    event.uid, event.title, start, end, event.location, event.notes, event.url,
+                    event.isAllDay, collection.displayName, collection.color, event.isCancelled});
+            });
+        if (cut && file.takeRunawayReport()) {
             qCWarning(lcCalendar).noquote()
-                << u"orv: calendar file %1 repeats an event more than %2 times; "
-                   u"stopped following its rule there"_s.arg(file.fileName())
-                       .arg(IcalOccurrences::ruleLimit);
+                << u"orv: calendar file %1: stopped following a rule: %2"_s.arg(file.fileName(),
+                                                                                cut->describe());
         }
     }
 
     const QString m_root;
-    const IcalOccurrences::SteadyTime m_now;
     bool m_listed = false;
     quint64 m_revision = 0;
     FolderChangeWatch m_watch;
@@ -124,9 +119,9 @@ private:
     VdirFileCache<IcalCalendarFile> m_files;
 };
 
-VdirCalendarStore::VdirCalendarStore(QString root, SteadyTime now)
+VdirCalendarStore::VdirCalendarStore(QString root)
     : m_root(std::move(root))
-    , m_index(std::make_shared<Index>(m_root, std::move(now))) {}
+    , m_index(std::make_shared<Index>(m_root)) {}
 
 VdirCalendarStore::~VdirCalendarStore() = default;
 

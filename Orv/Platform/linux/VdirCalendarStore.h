@@ -3,10 +3,7 @@
 
 #include "Core/Async/SerialWorker.h"
 #include "Platform/CalendarStore.h"
-#include "Platform/linux/IcalOccurrences.h"
 
-#include <chrono>
-#include <functional>
 #include <memory>
 
 namespace Orv {
@@ -22,14 +19,11 @@ namespace Orv {
 /// `resetStore`, and watched: `revision` lists them again when they changed.
 /// Where the watch cannot vouch for them (links, a network mount) changes are
 /// seen after `resetStore` only. The main thread only waits. Each rule of an event is
-/// followed for a bounded number of steps and a few milliseconds of `now`, a
-/// monotonic time read on the worker (by default the worker's CPU time). Main
-/// thread only.
+/// followed for a bounded number of steps (`IcalOccurrences::ruleLimit`), so
+/// what a query answers depends on the files alone. Main thread only.
 class VdirCalendarStore final : public CalendarStore {
 public:
-    using SteadyTime = std::function<std::chrono::steady_clock::time_point()>;
-
-    explicit VdirCalendarStore(QString root, SteadyTime now = IcalOccurrences::threadCpuTime);
+    explicit VdirCalendarStore(QString root);
     ~VdirCalendarStore() override;
 
     PermissionStatus accessStatus() const override;

@@ -4,6 +4,7 @@
 #include "Core/Formatting/HomeRelativePath.h"
 #include "Core/Storage/AtomicFile.h"
 #include "Core/Time/WallClockTime.h"
+#include "Platform/linux/IcalZoneCheck.h"
 #include "Platform/linux/RemindersLogging.h"
 #include "Platform/linux/VdirCollections.h"
 #include "Platform/linux/VdirFolders.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <libical/ical.h>
@@ -38,6 +38,30 @@ Calendar parseCalendar(const QByteArray& bytes) {
     if (calendar && icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT)
         return nullptr;
     return calendar;
+}
+
+// The VTIMEZONE definitions of `calendar` libical cannot lay out in bounded
+// time (`hasBoundedObservances`).
+QList<icalcomponent*> unboundedZones(icalcomponent* calendar) {
+    QList<icalcomponent*> found;
+    for (icalcomponent* zone =
+             icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         zone; zone = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        if (!hasBoundedObservances(zone))
+            found.append(zone);
+    }
+    return found;
+}
+
+// Takes the definitions libical cannot lay out out of a calendar that is
+// only read, one line each: its times then read in the system's zone of the
+// name, or as local times, as for a zone the file does not define.
+void dropUnboundedZones(icalcomponent* calendar, const QString& name) {
+    for (icalcomponent* zone : unboundedZones(calendar)) {
+        qCWarning(lcReminders).noquote() << unboundedZoneMessage(name, timeZoneId(zone));
+        icalcomponent_remove_component(calendar, zone);
+        icalcomponent_free(zone);
+    }
 }
 
 // The file at `path` read again, within the size limit; none otherwise.
@@ -193,10 +217,11 @@ QCoro::Task<bool> VtodoReminderStore::requestAccess() {
 }
 
 std::shared_ptr<const VtodoReminderStore::ParsedItems>
-VtodoReminderStore::parseItems(const QByteArray& bytes) {
+VtodoReminderStore::parseItems(const QByteArray& bytes, const QString& name) {
     const Calendar calendar = parseCalendar(bytes);
     if (!calendar)
         return nullptr;
+    dropUnboundedZones(calendar.get(), name);
     auto parsed = std::make_shared<ParsedItems>();
     for (icalcomponent* component =
              icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT);
@@ -222,34 +247,38 @@ VtodoReminderStore::parseItems(const QByteArray& bytes) {
 }
 
 QList<StoreReminder> VtodoReminderStore::scan() {
-    const QMutexLocker scanning(&m_index->scanMutex);
+    return scan(m_root, *m_index);
+}
+
+QList<StoreReminder> VtodoReminderStore::scan(const QString& root, Index& index) {
+    const QMutexLocker scanning(&index.scanMutex);
     // Taken before the folders are listed: what changes from here on is
     // reported to the next scan.
     QSet<QString> touched;
-    const bool changed = !m_index->watch || m_index->watch->takeChanges(&touched);
-    if (!changed && m_index->lastFound)
-        return *m_index->lastFound;
+    const bool changed = !index.watch || index.watch->takeChanges(&touched);
+    if (!changed && index.lastFound)
+        return *index.lastFound;
     // A file written in place may keep its size and time: read it again.
     for (const QString& path : std::as_const(touched))
-        m_index->cache.forget(path);
-    m_index->lastFound.reset();
+        index.cache.forget(path);
+    index.lastFound.reset();
     QList<StoreReminder> found;
     QHash<QString, Entry> entries;
     QSet<QString> listed;
     {
-        const QMutexLocker lock(&m_index->mutex);
-        found.reserve(m_index->entries.size());
-        entries.reserve(m_index->entries.size());
-        listed.reserve(m_index->entries.size());
+        const QMutexLocker lock(&index.mutex);
+        found.reserve(index.entries.size());
+        entries.reserve(index.entries.size());
+        listed.reserve(index.entries.size());
     }
-    const QList<VdirCollection> collections = listVdirCollections(m_root, u"ics"_s);
+    const QList<VdirCollection> collections = listVdirCollections(root, u"ics"_s);
     for (const VdirCollection& collection : collections) {
-        const QString folder = QDir(m_root).filePath(collection.name);
-        if (!m_index->tidiedFolders.contains(folder)) {
+        const QString folder = QDir(root).filePath(collection.name);
+        if (!index.tidiedFolders.contains(folder)) {
             // Not while a change of this store is being written.
-            const QMutexLocker writing(&m_index->writing);
+            const QMutexLocker writing(&index.writing);
             removeItemTemporaries(folder);
-            m_index->tidiedFolders.insert(folder);
+            index.tidiedFolders.insert(folder);
         }
         VdirItemReader reader(folder);
         for (const VdirItemFile& item : collection.items) {
@@ -257,14 +286,15 @@ QList<StoreReminder> VtodoReminderStore::scan() {
                 return collection.name + u'/' + QFileInfo(item.path).fileName();
             };
             const std::shared_ptr<const ParsedItems> parsed =
-                m_index->cache.get(item, [&](const VdirItemFile& file) {
+                index.cache.get(item, [&](const VdirItemFile& file) {
                     if (file.size > vdirItemSizeLimit) {
                         qCWarning(lcReminders).noquote()
                             << u"skipped %1: larger than 16 MiB"_s.arg(name());
                         return std::shared_ptr<const ParsedItems>();
                     }
                     const std::optional<QByteArray> bytes = reader.read(file);
-                    std::shared_ptr<const ParsedItems> read = bytes ? parseItems(*bytes) : nullptr;
+                    std::shared_ptr<const ParsedItems> read =
+                        bytes ? parseItems(*bytes, name()) : nullptr;
                     if (!read)
                         qCWarning(lcReminders).noquote()
                             << u"skipped %1: it is not iCalendar"_s.arg(name());
@@ -290,8 +320,8 @@ QList<StoreReminder> VtodoReminderStore::scan() {
                 found.last().listTitle = collection.displayName;
             }
             for (const QString& uid : std::as_const(repeated)) {
-                if (!m_index->reportedRepeats.contains(uid)) {
-                    m_index->reportedRepeats.insert(uid);
+                if (!index.reportedRepeats.contains(uid)) {
+                    index.reportedRepeats.insert(uid);
                     qCWarning(lcReminders).noquote()
                         << u"%1 repeats an identifier found earlier: the earlier one is used"_s.arg(
                                name());
@@ -299,25 +329,24 @@ QList<StoreReminder> VtodoReminderStore::scan() {
             }
         }
     }
-    m_index->cache.keepOnly(collections);
-    if (m_index->watch) {
+    index.cache.keepOnly(collections);
+    if (index.watch) {
         // This list stands until the watch reports a change, provided it
         // watched every folder before the list was made.
-        if (watchVdirCollections(*m_index->watch, m_root, collections))
-            m_index->lastFound = found;
+        if (watchVdirCollections(*index.watch, root, collections))
+            index.lastFound = found;
     }
-    const QMutexLocker lock(&m_index->mutex);
-    m_index->entries = std::move(entries);
+    const QMutexLocker lock(&index.mutex);
+    index.entries = std::move(entries);
     return found;
 }
 
 void VtodoReminderStore::fetchIncomplete(std::function<void(QList<StoreReminder>)> completion) {
-    // A copy of the root and the index: the scan may outlive the store.
-    auto scanner =
-        std::make_shared<VtodoReminderStore>(m_root, Request(), ChangeCheck::CheckEveryFile);
-    scanner->m_index = m_index;
-    (void)QtConcurrent::run(
-        [scanner, completion = std::move(completion)] { completion(scanner->scan()); });
+    // On the store's own thread: a read that stalls (a hung mount, a file
+    // libical chews on) holds no thread of the pool other work shares.
+    m_scanWorker.post([root = m_root, index = m_index, completion = std::move(completion)] {
+        completion(scan(root, *index));
+    });
 }
 
 std::optional<VtodoReminderStore::Entry>
@@ -473,24 +502,34 @@ ReminderChange VtodoReminderStore::complete(const QString& identifier) {
         return ReminderChange::notSaved();
     std::optional<QString> refusal;
     const QMutexLocker writing(&m_index->writing);
-    const bool saved = editTodo(entry->path, identifier, [&](icalcomponent*, icalcomponent* todo) {
-        // A repeating reminder is done for this time only: the next time is
-        // left open, as other task applications do.
-        const NextOccurrence next = advanceToNextOccurrence(todo);
-        if (const auto* reason = std::get_if<QString>(&next)) {
-            refusal = *reason;
-            return false;
-        }
-        if (!std::get<bool>(next)) {
-            replaceProperty(todo, ICAL_STATUS_PROPERTY,
-                            icalproperty_new_status(ICAL_STATUS_COMPLETED));
-            replaceProperty(todo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(utcNow()));
-            replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY,
-                            icalproperty_new_percentcomplete(100));
-        }
-        touch(todo);
-        return true;
-    });
+    const bool saved =
+        editTodo(entry->path, identifier, [&](icalcomponent* calendar, icalcomponent* todo) {
+            // Walking the rule converts its times, which would have libical lay
+            // out every change of such a zone.
+            if (icalcomponent_get_first_property(todo, ICAL_RRULE_PROPERTY) &&
+                !unboundedZones(calendar).isEmpty()) {
+                refusal = u"its file defines a time zone by a rule that repeats more often than "
+                          u"yearly"_s;
+                return false;
+            }
+            // A repeating reminder is done for this time only: the next time is
+            // left open, as other task applications do.
+            const NextOccurrence next = advanceToNextOccurrence(todo);
+            if (const auto* reason = std::get_if<QString>(&next)) {
+                refusal = *reason;
+                return false;
+            }
+            if (!std::get<bool>(next)) {
+                replaceProperty(todo, ICAL_STATUS_PROPERTY,
+                                icalproperty_new_status(ICAL_STATUS_COMPLETED));
+                replaceProperty(todo, ICAL_COMPLETED_PROPERTY,
+                                icalproperty_new_completed(utcNow()));
+                replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY,
+                                icalproperty_new_percentcomplete(100));
+            }
+            touch(todo);
+            return true;
+        });
     if (refusal)
         return ReminderChange::refused(*refusal);
     return saved ? ReminderChange::saved() : ReminderChange::notSaved();

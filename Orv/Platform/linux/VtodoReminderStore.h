@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Async/SerialWorker.h"
 #include "Platform/ReminderStore.h"
 #include "Platform/linux/FolderChangeWatch.h"
 #include "Platform/linux/VdirFileCache.h"
@@ -18,7 +19,7 @@ namespace Orv {
 /// and vdirsyncer syncs it): VTODO components in the collections' `.ics`
 /// files. Access is the calendars' (the folder's state).
 ///
-/// A fetch scans every file on the thread pool and rebuilds the index from
+/// A fetch scans every file on a thread of the store's own and rebuilds the index from
 /// identifier (UID) to file; changes find their file only there, never by
 /// joining an identifier into a path. A change reads its file again, edits
 /// the parsed component and writes the whole calendar back through
@@ -95,13 +96,18 @@ private:
         QSet<QString> tidiedFolders;
     };
 
-    static std::shared_ptr<const ParsedItems> parseItems(const QByteArray& bytes);
+    /// `name` names the file in log lines.
+    static std::shared_ptr<const ParsedItems> parseItems(const QByteArray& bytes,
+                                                         const QString& name);
+    static QList<StoreReminder> scan(const QString& root, Index& index);
 
     std::optional<Entry> entryFor(const QString& identifier) const;
 
     QString m_root;
     Request m_requestPermission;
     std::shared_ptr<Index> m_index;
+    // Last, so it is the first to go: it waits for the scan it holds.
+    SerialWorker m_scanWorker;
 };
 
 } // namespace Orv

@@ -45,6 +45,11 @@ CalendarStoreEvent allDay(const QString& id, QDate day, std::optional<QString> n
     return made;
 }
 
+CalendarStoreEvent cancelled(CalendarStoreEvent event) {
+    event.isCancelled = true;
+    return event;
+}
+
 QStringList idsOf(const QList<CalendarEventSnapshot>& snapshots) {
     QStringList ids;
     for (const CalendarEventSnapshot& snapshot : snapshots)
@@ -85,6 +90,12 @@ private Q_SLOTS:
             << QList{timed(u"over"_s, -60, 0, zoom)} << QString() << QString();
         QTest::newRow("a meeting a day away is not next")
             << QList{timed(u"tomorrow"_s, 24 * 60, 24 * 60 + 30, zoom)} << QString() << QString();
+        QTest::newRow("a cancelled meeting is passed over")
+            << QList{cancelled(timed(u"called off"_s, -20, 20, meet)),
+                     timed(u"running"_s, -10, 20, zoom)}
+            << u"Event running"_s << zoom;
+        QTest::newRow("a cancelled meeting alone is not next")
+            << QList{cancelled(timed(u"called off"_s, 5, 30, zoom))} << QString() << QString();
         QTest::newRow("equal starts keep the store's order")
             << QList{timed(u"first"_s, 5, 30, meet), timed(u"second"_s, 5, 30, zoom)}
             << u"Event first"_s << meet;
@@ -105,6 +116,18 @@ private Q_SLOTS:
         QCOMPARE(m_store->queries().size(), 1);
         QVERIFY(m_store->queries().first().from <= now);
         QVERIFY(m_store->queries().first().to >= now.addSecs(86'400));
+    }
+
+    // A cancelled event stays in the agenda, marked, without a link to join.
+    void eventsForward_marksACancelledEvent() {
+        m_store->setEvents(
+            {cancelled(timed(u"called off"_s, 5, 30, zoom)), timed(u"standup"_s, 10, 20, zoom)});
+        const QList<CalendarEventSnapshot> events = QCoro::waitFor(m_service->eventsForward(1));
+        QCOMPARE(events.size(), 2);
+        QVERIFY(events[0].isCancelled);
+        QCOMPARE(events[0].meetingURL, std::nullopt);
+        QVERIFY(!events[1].isCancelled);
+        QCOMPARE(events[1].meetingURL, QUrl(zoom));
     }
 
     void nextMeeting_carriesTitleLinkAndStart() {

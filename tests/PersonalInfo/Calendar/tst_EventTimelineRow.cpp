@@ -145,6 +145,7 @@ private Q_SLOTS:
         QVERIFY(text(u"orv.calendar.times.first"_s).startsWith(u"9:50"_s));
         QVERIFY(visible(u"orv.calendar.nowBadge"_s));
         QCOMPARE(text(u"orv.calendar.nowBadge.label"_s), u"Now"_s);
+        QVERIFY(!visible(u"orv.calendar.cancelledBadge"_s));
         QCOMPARE(row()->opacity(), 1.0);
         QVERIFY(visible(u"orv.calendar.chip"_s));
         QCOMPARE(text(u"orv.calendar.chip.label"_s), u"Zoom"_s);
@@ -208,6 +209,24 @@ private Q_SLOTS:
                  untitledCalendar.calendarColor->toColor().rgba());
         QCOMPARE(colorOf(item(u"orv.calendar.colorBar"_s)),
                  untitledCalendar.calendarColor->toColor().rgba());
+    }
+
+    // A cancelled event says so before its title, which keeps the room
+    // between that badge and the "Now" badge, cut short when long.
+    void aCancelledEventSaysSoBeforeItsTitle() {
+        CalendarEventSnapshot called =
+            timedEvent(u"Planning "_s + QString(u"very long "_s).repeated(30), -5, 30);
+        called.isCancelled = true;
+        QVERIFY2(load(resultOf(called), false), qPrintable(m_view->errors()));
+        QVERIFY(visible(u"orv.calendar.cancelledBadge"_s));
+        QCOMPARE(text(u"orv.calendar.cancelledBadge.label"_s), u"Cancelled"_s);
+        const QRectF lead = rect(u"orv.calendar.cancelledBadge"_s);
+        const QRectF title = rect(u"orv.calendar.title"_s);
+        QVERIFY(lead.width() > 0);
+        QVERIFY(lead.right() <= title.left());
+        QVERIFY(title.right() <= rect(u"orv.calendar.nowBadge"_s).left());
+        QVERIFY(item(u"orv.calendar.title"_s)->property("truncated").toBool());
+        QVERIFY(!visible(u"orv.calendar.chip"_s));
     }
 
     // Other people's texts are plain text on one line, cut short.
@@ -346,14 +365,17 @@ private Q_SLOTS:
         tomorrow.location = u"Calle Mayor 12"_s;
         tomorrow.calendarTitle = u"Home"_s;
         tomorrow.calendarColor = CalendarColor{0.95, 0.55, 0.1};
+        CalendarEventSnapshot calledOff = timedEvent(u"Budget sync"_s, 120, 150);
+        calledOff.isCancelled = true;
         const QVariantList results{resultOf(running), resultOf(past),
-                                   resultOf(allDay(u"Company holiday"_s)), resultOf(tomorrow)};
+                                   resultOf(allDay(u"Company holiday"_s)), resultOf(calledOff),
+                                   resultOf(tomorrow)};
         useIcons(std::make_shared<FreedesktopIcons>());
         palette()->setThemeID(theme);
         QVERIFY2(m_view->load(agendaSheet, {{u"results"_s, results}}),
                  qPrintable(m_view->errors()));
         palette()->styleWindow(m_view->window());
-        QCOMPARE(m_view->findAll(u"orv.calendar.eventRow"_s).size(), 4);
+        QCOMPARE(m_view->findAll(u"orv.calendar.eventRow"_s).size(), 5);
         QVERIFY(!m_view->saveScreenshot(u"calendar-agenda-"_s + theme).isEmpty());
     }
 

@@ -19,11 +19,11 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QThreadPool>
 #include <QUuid>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -71,11 +71,6 @@ QStringList describe(const QList<CalendarEventSnapshot>& events) {
     return lines;
 }
 
-// A steady time that never moves: only the step limit cuts a rule.
-std::chrono::steady_clock::time_point stoppedTime() {
-    return {};
-}
-
 // The titles of the events `store` has in the week from new year's day.
 QStringList titlesOfTheWeek(VdirCalendarStore& store) {
     QStringList found;
@@ -111,6 +106,81 @@ QByteArray noonIn(const QByteArray& title, const QByteArray& tzid) {
 QByteArray calendarOf(const QByteArray& body) {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\n" + body +
            "END:VCALENDAR\r\n";
+}
+
+// A week late in 2026, from Monday 14 December.
+const QDateTime lateWeek(QDate(2026, 12, 14), QTime(0, 0), Qt::UTC);
+
+// The starts libical gives for `rule` from `start` (UTC, "…Z") inside
+// [from, to), walking the whole rule from its start.
+QStringList libicalStartsIn(const QByteArray& start, const QByteArray& rule, const QDateTime& from,
+                            const QDateTime& to) {
+    QStringList starts;
+    icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.constData());
+    icalrecur_iterator* iterator =
+        icalrecur_iterator_new(recurrence, icaltime_from_string(start.chopped(1).constData()));
+    for (icaltimetype next = iterator ? icalrecur_iterator_next(iterator) : icaltime_null_time();
+         !icaltime_is_null_time(next); next = icalrecur_iterator_next(iterator)) {
+        const QDateTime at(QDate(next.year, next.month, next.day),
+                           QTime(next.hour, next.minute, next.second), Qt::UTC);
+        if (at >= to)
+            break;
+        if (at >= from)
+            starts << iso(at);
+    }
+    icalrecur_iterator_free(iterator);
+    std::free(recurrence.rscale);
+    return starts;
+}
+
+QStringList startsOf(const QList<CalendarStoreEvent>& events) {
+    QStringList starts;
+    for (const CalendarStoreEvent& event : events)
+        starts << iso(event.start);
+    return starts;
+}
+
+// Keeps every thread of the global pool spinning while it lives, as other
+// work of a busy launcher would.
+class BusyThreadPool {
+public:
+    BusyThreadPool() {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        for (int thread = 0; thread < pool->maxThreadCount(); ++thread) {
+            pool->start([this] {
+                m_started.release();
+                while (!m_stop.loadAcquire()) {
+                }
+            });
+        }
+        m_started.acquire(pool->maxThreadCount());
+    }
+    ~BusyThreadPool() {
+        m_stop.storeRelease(1);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+private:
+    QSemaphore m_started;
+    QAtomicInt m_stop;
+};
+
+// Madrid's zone as calendar programs write it.
+QByteArray madridZone() {
+    return "BEGIN:VTIMEZONE\r\nTZID:Europe/Madrid\r\nBEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\n"
+           "TZOFFSETTO:+0200\r\nDTSTART:19700329T020000\r\n"
+           "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nBEGIN:STANDARD\r\n"
+           "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nDTSTART:19701025T030000\r\n"
+           "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+}
+
+// A zone named `tzid` whose daylight part begins again every second.
+QByteArray tickingZone(const QByteArray& tzid) {
+    return "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
+           "\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\n"
+           "DTSTART:19700101T000000\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+           "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0400\r\nDTSTART:19700101T000000\r\n"
+           "RRULE:FREQ=SECONDLY\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
 }
 
 } // namespace
@@ -206,13 +276,16 @@ private Q_SLOTS:
         QTest::newRow("runaway rule cut short with one line")
             << u"runaway"_s << utc << newYear << 7
             << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
-            << QStringList{u"orv: calendar file ROOT/runaway/ticker.ics repeats an event more "
-                           u"than 10000 times; stopped following its rule there"_s};
+            << QStringList{u"orv: calendar file ROOT/runaway/ticker.ics: stopped following a rule: "
+                           u"it repeats more often than daily and would walk 781201 periods to "
+                           u"the end of the window, more than the 10000 one query walks"_s};
         QTest::newRow("rule whose days never come beside a good file")
             << u"impossible-rule"_s << utc << newYear << 7
             << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
-            << QStringList{u"orv: calendar file ROOT/impossible-rule/leap.ics repeats an event "
-                           u"more than 10000 times; stopped following its rule there"_s};
+            << QStringList{u"orv: calendar file ROOT/impossible-rule/leap.ics: stopped following "
+                           u"a rule: it repeats more often than daily and would walk 784800 "
+                           u"periods to the end of the window, more than the 10000 one query "
+                           u"walks"_s};
         QTest::newRow("not iCalendar beside a good file")
             << u"not-icalendar"_s << utc << newYear << 7
             << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
@@ -234,7 +307,7 @@ private Q_SLOTS:
             const ScopedEnvironmentVariable timeZone("TZ", zone);
             ::tzset();
             FakeClock clock(at);
-            VdirCalendarStore store(root(), stoppedTime);
+            VdirCalendarStore store(root());
             CalendarService service(store, clock);
             listed = describe(QCoro::waitFor(service.eventsForward(days)));
             // Asked again, a bad file or rule is not reported again.
@@ -280,30 +353,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, rule);
         QFETCH(int, hours);
         const QDateTime to = newYear.addSecs(hours * 3600);
-        QStringList expected;
-        {
-            icalrecurrencetype recurrence = icalrecurrencetype_from_string(rule.constData());
-            icalrecur_iterator* iterator = icalrecur_iterator_new(
-                recurrence, icaltime_from_string(start.chopped(1).constData()));
-            QVERIFY(iterator);
-            for (icaltimetype next = icalrecur_iterator_next(iterator);
-                 !icaltime_is_null_time(next); next = icalrecur_iterator_next(iterator)) {
-                const QDateTime at(QDate(next.year, next.month, next.day),
-                                   QTime(next.hour, next.minute, next.second), Qt::UTC);
-                if (at >= to)
-                    break;
-                if (at >= newYear)
-                    expected << iso(at);
-            }
-            icalrecur_iterator_free(iterator);
-            std::free(recurrence.rscale);
-        }
+        const QStringList expected = libicalStartsIn(start, rule, newYear, to);
         QVERIFY(!expected.isEmpty());
         QVERIFY(writeFile(root() + u"/work/a.ics"_s,
                           calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
                                      "\r\nDURATION:PT1S\r\nRRULE:" + rule + "\r\nEND:VEVENT\r\n")));
         LogCapture log;
-        VdirCalendarStore store(root(), stoppedTime);
+        VdirCalendarStore store(root());
         QStringList listed;
         for (const CalendarStoreEvent& event : QCoro::waitFor(store.eventsOverlapping(newYear, to)))
             listed << iso(event.start);
@@ -311,53 +367,237 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), QStringList());
     }
 
-    // A rule that takes too long is cut like one that repeats too often,
-    // whatever the steps it took; the time is the store's to read.
-    void slowRuleIsCutByTime_data() {
-        QTest::addColumn<int>("millisecondsPerRead");
-        QTest::addColumn<QStringList>("expected");
-        QTest::addColumn<QStringList>("expectedLog");
+    // Rules with COUNT that began a year or more ago, and rules more often
+    // than daily that began long ago: each queried 20 times by a fresh store
+    // while every thread of the global pool is busy, and every time each
+    // occurrence libical gives inside the week is there. How busy the
+    // machine is must not change the answer.
+    void longRunningRulesOnABusyMachine_data() {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<int>("expectedCount");
 
-        const QString workshop = u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s;
-        QTest::newRow("in time")
-            << 0 << QStringList{u"Daily 2026-01-01T12:00:00Z 2026-01-01T13:00:00Z"_s, workshop}
-            << QStringList();
-        QTest::newRow("out of time")
-            << 1 << QStringList{workshop}
-            << QStringList{u"orv: calendar file ROOT/work/daily.ics repeats an event more than "
-                           u"10000 times; stopped following its rule there"_s};
+        const auto daily = [](const char* since, const char* start) {
+            QTest::addRow("daily, 5000 times, since %s", since)
+                << QByteArray(start) << QByteArray("FREQ=DAILY;COUNT=5000") << 7;
+        };
+        daily("February 2025", "20250201T090000Z");
+        daily("October 2024", "20241001T090000Z");
+        daily("August 2024", "20240801T090000Z");
+        daily("June 2024", "20240601T090000Z");
+        daily("January 2023", "20230101T090000Z");
+        QTest::newRow("daily, 1000 times, since June 2024")
+            << QByteArray("20240601T090000Z") << QByteArray("FREQ=DAILY;COUNT=1000") << 7;
+        QTest::newRow("weekdays by the week, 2000 times, since January 2023")
+            << QByteArray("20230102T090000Z")
+            << QByteArray("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=2000") << 5;
+        QTest::newRow("weekdays by the day, 2000 times, since January 2023")
+            << QByteArray("20230102T090000Z")
+            << QByteArray("FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=2000") << 5;
+        QTest::newRow("every other week, three days, 1000 times, since 2019")
+            << QByteArray("20190108T090000Z")
+            << QByteArray("FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE,FR;COUNT=1000") << 3;
+        QTest::newRow("weekly, 600 times, since 2016")
+            << QByteArray("20160104T090000Z") << QByteArray("FREQ=WEEKLY;COUNT=600") << 1;
+        QTest::newRow("monthly on the 15th, 300 times, since 2010")
+            << QByteArray("20100115T090000Z") << QByteArray("FREQ=MONTHLY;COUNT=300") << 1;
+        QTest::newRow("yearly, 100 times, since 1990")
+            << QByteArray("19901216T090000Z") << QByteArray("FREQ=YEARLY;COUNT=100") << 1;
+        QTest::newRow("every 24 hours, 5000 times, since January 2023")
+            << QByteArray("20230101T090000Z") << QByteArray("FREQ=HOURLY;INTERVAL=24;COUNT=5000")
+            << 7;
+        QTest::newRow("every 24 hours, since January 2023")
+            << QByteArray("20230101T090000Z") << QByteArray("FREQ=HOURLY;INTERVAL=24") << 7;
+        QTest::newRow("hourly at nine, since January 2023")
+            << QByteArray("20230101T090000Z") << QByteArray("FREQ=HOURLY;BYHOUR=9") << 7;
+        QTest::newRow("hourly at nine on weekdays, since 2020")
+            << QByteArray("20200101T090000Z")
+            << QByteArray("FREQ=HOURLY;BYHOUR=9;BYDAY=MO,TU,WE,TH,FR") << 5;
+        QTest::newRow("every 1440 minutes, since January 2023")
+            << QByteArray("20230101T090000Z") << QByteArray("FREQ=MINUTELY;INTERVAL=1440") << 7;
+        QTest::newRow("every six hours by the second, since January 2023")
+            << QByteArray("20230101T090000Z") << QByteArray("FREQ=SECONDLY;INTERVAL=21600") << 28;
     }
 
-    void slowRuleIsCutByTime() {
-        QFETCH(int, millisecondsPerRead);
-        QFETCH(QStringList, expected);
-        QFETCH(QStringList, expectedLog);
-        // Counted rules are followed from their start: some three thousand
-        // steps here, well within the step limit.
-        QVERIFY(writeFile(root() + u"/work/daily.ics"_s,
-                          calendarOf("BEGIN:VEVENT\r\nUID:daily\r\nSUMMARY:Daily\r\n"
-                                     "DTSTART:20180101T120000Z\r\nDURATION:PT1H\r\n"
-                                     "RRULE:FREQ=DAILY;COUNT=2923\r\nEND:VEVENT\r\n")));
-        QVERIFY(writeFile(
-            root() + u"/work/workshop.ics"_s,
-            oneEvent("workshop", "Workshop", "20260105T100000Z").replace("PT1H", "PT1H30M")));
-        std::chrono::steady_clock::time_point now;
+    void longRunningRulesOnABusyMachine() {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, rule);
+        QFETCH(int, expectedCount);
+        const QStringList expected = libicalStartsIn(start, rule, lateWeek, lateWeek.addDays(7));
+        QCOMPARE(expected.size(), expectedCount);
+        QVERIFY(
+            writeFile(root() + u"/work/a.ics"_s,
+                      calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
+                                 "\r\nDURATION:PT30M\r\nRRULE:" + rule + "\r\nEND:VEVENT\r\n")));
+        const BusyThreadPool busy;
         LogCapture log;
-        FakeClock clock(newYear);
-        VdirCalendarStore store(root(), [&now, millisecondsPerRead] {
-            return now += std::chrono::milliseconds(millisecondsPerRead);
-        });
-        CalendarService service(store, clock);
-        QCOMPARE(describe(QCoro::waitFor(service.eventsForward(7))), expected);
-        QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s), expectedLog);
+        for (int query = 0; query < 20; ++query) {
+            VdirCalendarStore store(root());
+            QCOMPARE(
+                startsOf(QCoro::waitFor(store.eventsOverlapping(lateWeek, lateWeek.addDays(7)))),
+                expected);
+        }
+        QCOMPARE(log.lines(), QStringList());
     }
 
-    // The store's default time is the worker's CPU time: waiting for the
-    // processor, as on a busy machine, spends none of a rule's budget.
-    void theDefaultTimeCountsOnlyWork() {
-        const auto before = IcalOccurrences::threadCpuTime();
-        QThread::msleep(static_cast<unsigned long>(IcalOccurrences::ruleTimeLimit.count()) * 4);
-        QVERIFY(IcalOccurrences::threadCpuTime() - before < IcalOccurrences::ruleTimeLimit);
+    // A counted rule whose walk to the window takes more than one query's
+    // share stops with a line; the next query of the same store goes on
+    // from where it stopped and answers what libical gives.
+    void countedWalkResumesOnTheNextQuery_data() {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<int>("queriesCut");
+        QTest::addColumn<QString>("firstLine");
+
+        QTest::newRow("hourly at nine on weekdays, 1500 times, since January 2025")
+            << QByteArray("FREQ=HOURLY;BYHOUR=9;BYDAY=MO,TU,WE,TH,FR;COUNT=1500") << 1
+            << u"it repeats more often than daily and walked 10000 periods, the most one query "
+               u"walks, with 7248 left to the end of the window; the next query goes on from "
+               u"there"_s;
+        QTest::newRow("every hour by the day, 30000 times, since January 2025")
+            << QByteArray("FREQ=DAILY;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,"
+                          "21,22,23;COUNT=30000")
+            << 1
+            << u"it gave 10000 occurrences before the end of the window, the most one query "
+               u"follows"_s;
+    }
+
+    void countedWalkResumesOnTheNextQuery() {
+        QFETCH(QByteArray, rule);
+        QFETCH(int, queriesCut);
+        QFETCH(QString, firstLine);
+        const QByteArray start("20250101T090000Z");
+        const QStringList expected = libicalStartsIn(start, rule, lateWeek, lateWeek.addDays(7));
+        QVERIFY(!expected.isEmpty());
+        QVERIFY(
+            writeFile(root() + u"/work/a.ics"_s,
+                      calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
+                                 "\r\nDURATION:PT30M\r\nRRULE:" + rule + "\r\nEND:VEVENT\r\n")));
+        LogCapture log;
+        VdirCalendarStore store(root());
+        const auto query = [&store] {
+            return startsOf(QCoro::waitFor(store.eventsOverlapping(lateWeek, lateWeek.addDays(7))));
+        };
+        for (int cut = 0; cut < queriesCut; ++cut)
+            QVERIFY(query() != expected);
+        QCOMPARE(query(), expected);
+        QCOMPARE(query(), expected);
+        QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s),
+                 QStringList{u"orv: calendar file ROOT/work/a.ics: stopped following a rule: "_s +
+                             firstLine});
+    }
+
+    // A time the clocks skip is read with the offset before the gap (RFC
+    // 5545): an event from 01:30 to 02:30 on the night they go forward lasts
+    // an hour, whether its zone is libical's, the file's own or local time.
+    void eventAcrossTheSpringGapKeepsItsLength_data() {
+        QTest::addColumn<QByteArray>("localZone");
+        QTest::addColumn<QByteArray>("zoneBlock");
+        QTest::addColumn<QByteArray>("tzid"); // empty: floating
+        QTest::addColumn<QByteArray>("night");
+        QTest::addColumn<QDateTime>("expectedStart");
+
+        const QDateTime madrid(QDate(2026, 3, 29), QTime(0, 30), Qt::UTC);
+        const QDateTime newYork(QDate(2026, 3, 8), QTime(6, 30), Qt::UTC);
+        QTest::newRow("Madrid, libical's zone")
+            << QByteArray("UTC") << QByteArray() << QByteArray("Europe/Madrid")
+            << QByteArray("20260329") << madrid;
+        QTest::newRow("Madrid, the file's zone")
+            << QByteArray("UTC") << madridZone() << QByteArray("Europe/Madrid")
+            << QByteArray("20260329") << madrid;
+        QTest::newRow("Madrid, local time") << QByteArray("Europe/Madrid") << QByteArray()
+                                            << QByteArray() << QByteArray("20260329") << madrid;
+        QTest::newRow("New York, libical's zone")
+            << QByteArray("Europe/Madrid") << QByteArray() << QByteArray("America/New_York")
+            << QByteArray("20260308") << newYork;
+        QTest::newRow("New York, local time") << QByteArray("America/New_York") << QByteArray()
+                                              << QByteArray() << QByteArray("20260308") << newYork;
+    }
+
+    void eventAcrossTheSpringGapKeepsItsLength() {
+        QFETCH(QByteArray, localZone);
+        QFETCH(QByteArray, zoneBlock);
+        QFETCH(QByteArray, tzid);
+        QFETCH(QByteArray, night);
+        QFETCH(QDateTime, expectedStart);
+        const QByteArray zoned = tzid.isEmpty() ? QByteArray() : ";TZID=" + tzid;
+        QVERIFY(
+            writeFile(root() + u"/work/a.ics"_s,
+                      calendarOf(zoneBlock + "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Late\r\nDTSTART" +
+                                 zoned + ":" + night + "T013000\r\nDTEND" + zoned + ":" + night +
+                                 "T023000\r\nEND:VEVENT\r\n")));
+        QStringList placed; // read while the local zone holds
+        {
+            const ScopedEnvironmentVariable timeZone("TZ", localZone);
+            ::tzset();
+            VdirCalendarStore store(root());
+            for (const CalendarStoreEvent& event : QCoro::waitFor(
+                     store.eventsOverlapping(expectedStart.addDays(-1), expectedStart.addDays(1))))
+                placed << iso(event.start) + u' ' + QString::number(event.start.secsTo(event.end));
+        }
+        ::tzset();
+        QCOMPARE(placed, QStringList{iso(expectedStart) + u" 3600"_s});
+    }
+
+    // A VTIMEZONE whose parts repeat more often than yearly would have
+    // libical lay out every second of decades the first time it converts a
+    // time. It is refused with one line; the times named by it are read in
+    // the system's zone of that name, or as local times; the file's other
+    // events and the good file beside it are listed as usual. Whether the
+    // file is read quickly or whole.
+    void timeZoneThatRepeatsTooOften_data() {
+        QTest::addColumn<QByteArray>("tzid");
+        QTest::addColumn<bool>("twoCalendars"); // read whole, not by the quick look
+        QTest::addColumn<QString>("expectedStart");
+        QTest::addColumn<QString>("expectedReading");
+
+        const QString system = u"its times are read in the system's zone of that name"_s;
+        const QString local = u"its times are read as local times"_s;
+        QTest::newRow("known name")
+            << QByteArray("Europe/Madrid") << false << u"2026-01-05T11:00:00Z"_s << system;
+        QTest::newRow("unknown name")
+            << QByteArray("Orv/Ticking") << false << u"2026-01-05T12:00:00Z"_s << local;
+        QTest::newRow("known name, file read whole")
+            << QByteArray("Europe/Madrid") << true << u"2026-01-05T11:00:00Z"_s << system;
+        QTest::newRow("unknown name, file read whole")
+            << QByteArray("Orv/Ticking") << true << u"2026-01-05T12:00:00Z"_s << local;
+    }
+
+    void timeZoneThatRepeatsTooOften() {
+        QFETCH(QByteArray, tzid);
+        QFETCH(bool, twoCalendars);
+        QFETCH(QString, expectedStart);
+        QFETCH(QString, expectedReading);
+        const QByteArray ticking = tickingZone(tzid);
+        const QByteArray zoned =
+            calendarOf(ticking + noonIn("Zoned", tzid) + noonIn("Elsewhere", "America/New_York"));
+        QVERIFY(writeFile(root() + u"/work/a.ics"_s,
+                          twoCalendars ? zoned + calendarOf(noonIn("Second", "Europe/Madrid"))
+                                       : zoned));
+        QVERIFY(writeFile(root() + u"/work/b.ics"_s, oneEvent("b", "Good", "20260106T100000Z")));
+        QStringList placed;
+        LogCapture log;
+        {
+            const ScopedEnvironmentVariable timeZone("TZ", "UTC");
+            ::tzset();
+            VdirCalendarStore store(root());
+            for (int query = 0; query < 2; ++query) {
+                placed.clear();
+                for (const CalendarStoreEvent& event :
+                     QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7))))
+                    placed << event.title.value_or(QString()) + u' ' + iso(event.start);
+            }
+        }
+        ::tzset();
+        QStringList expected{u"Zoned "_s + expectedStart, u"Elsewhere 2026-01-05T17:00:00Z"_s};
+        if (twoCalendars)
+            expected << u"Second 2026-01-05T11:00:00Z"_s;
+        expected << u"Good 2026-01-06T10:00:00Z"_s;
+        QCOMPARE(placed, expected);
+        QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s),
+                 QStringList{u"orv: calendar file ROOT/work/a.ics defines the time zone \"%1\" by "
+                             u"a rule that repeats more often than yearly; "_s.arg(
+                                 QString::fromLatin1(tzid)) +
+                             expectedReading});
     }
 
     void collectionTitleAndColour_data() {
@@ -558,6 +798,21 @@ private Q_SLOTS:
         QCOMPARE(event.url, QUrl(u"https://example.org/event"_s));
         QCOMPARE(iso(event.start), u"2026-01-05T10:00:00Z"_s);
         QCOMPARE(iso(event.end), u"2026-01-05T11:00:00Z"_s);
+        QVERIFY(!event.isCancelled);
+    }
+
+    // An event called off (STATUS:CANCELLED) is listed, marked, with each
+    // of its occurrences.
+    void cancelledEventIsMarked() {
+        QVERIFY(writeFile(root() + u"/work/a.ics"_s,
+                          calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Off\r\nSTATUS:CANCELLED\r\n"
+                                     "DTSTART:20260105T100000Z\r\nDURATION:PT1H\r\n"
+                                     "RRULE:FREQ=DAILY;COUNT=2\r\nEND:VEVENT\r\n")));
+        VdirCalendarStore store(root());
+        const QList<CalendarStoreEvent> events =
+            QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7)));
+        QCOMPARE(events.size(), 2);
+        QVERIFY(events[0].isCancelled && events[1].isCancelled);
     }
 
     void accessFollowsTheFolder() {

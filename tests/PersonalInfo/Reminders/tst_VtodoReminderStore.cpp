@@ -13,7 +13,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <fcntl.h>
 #include <libical/ical.h>
@@ -132,6 +134,29 @@ enum class Change {
     DisplayNameChanged,
     LinkedFileEdited,
     RootRemoved,
+};
+
+// Holds every thread of the global pool while it lives.
+class TakenThreadPool {
+public:
+    TakenThreadPool() {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        for (int thread = 0; thread < pool->maxThreadCount(); ++thread) {
+            pool->start([this] {
+                m_taken.release();
+                m_release.acquire();
+            });
+        }
+        m_taken.acquire(pool->maxThreadCount());
+    }
+    ~TakenThreadPool() {
+        m_release.release(QThreadPool::globalInstance()->maxThreadCount());
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+private:
+    QSemaphore m_taken;
+    QSemaphore m_release;
 };
 
 } // namespace
@@ -469,6 +494,83 @@ private Q_SLOTS:
         QCOMPARE(listed.size(), 1);
         QVERIFY(listed[0].due);
         QCOMPARE(listed[0].due->toUTC(), expected.toUTC());
+    }
+
+    // A VTIMEZONE whose parts repeat every second would have libical lay out
+    // decades of seconds at the first due date it converts. The scan refuses
+    // it with one line and reads the due date in the system's zone of that
+    // name, or as local time, beside the other reminders; completing a
+    // repeating reminder of that file, which walks its rule, is refused.
+    void scan_timeZoneThatRepeatsTooOften_data() {
+        QTest::addColumn<QByteArray>("tzid");
+        QTest::addColumn<QDateTime>("expectedDue");
+        QTest::addColumn<QString>("expectedReading");
+        QTest::newRow("known name")
+            << QByteArray("Europe/Madrid") << QDateTime(QDate(2026, 3, 6), QTime(9, 0), Qt::UTC)
+            << u"its times are read in the system's zone of that name"_s;
+        QTest::newRow("unknown name")
+            << QByteArray("Orv/Ticking") << QDateTime(QDate(2026, 3, 6), QTime(10, 0), Qt::UTC)
+            << u"its times are read as local times"_s;
+    }
+    void scan_timeZoneThatRepeatsTooOften() {
+        QFETCH(QByteArray, tzid);
+        QFETCH(QDateTime, expectedDue);
+        QFETCH(QString, expectedReading);
+        const ScopedEnvironmentVariable timeZone("TZ", "UTC");
+        const QByteArray ticking =
+            "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
+            "\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\n"
+            "DTSTART:19700101T000000\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+            "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0400\r\nDTSTART:19700101T000000\r\n"
+            "RRULE:FREQ=SECONDLY\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+        write(
+            u"home/a.ics"_s,
+            calendar(ticking +
+                     todo("zoned", "File taxes", "DUE;TZID=" + tzid + ":20260306T100000\r\n") +
+                     todo("weekly", "Water plants",
+                          "DTSTART;TZID=" + tzid +
+                              ":20260302T090000\r\nRRULE:FREQ=WEEKLY;UNTIL=20270101T000000Z\r\n")));
+        write(u"home/b.ics"_s, calendar(todo("good", "Call mum", "DUE:20260307T100000Z\r\n")));
+        LogCapture log;
+        const QList<StoreReminder> listed = m_store->scan();
+        QCOMPARE(identifiers(listed), (QStringList{u"zoned"_s, u"weekly"_s, u"good"_s}));
+        QCOMPARE(listed[0].due, expectedDue);
+        QCOMPARE(listed[2].due, QDateTime(QDate(2026, 3, 7), QTime(10, 0), Qt::UTC));
+        QCOMPARE(
+            log.lines(),
+            QStringList{u"calendar file home/a.ics defines the time zone \"%1\" by a rule "
+                        u"that repeats more often than yearly; "_s.arg(QString::fromLatin1(tzid)) +
+                        expectedReading});
+        const QByteArray before = readFileBytes(m_root + u"/home/a.ics"_s);
+        const ReminderChange change = m_store->complete(u"weekly"_s);
+        QVERIFY(!change.isSaved());
+        QCOMPARE(change.reason(),
+                 std::optional(u"its file defines a time zone by a rule that repeats more often "
+                               u"than yearly"_s));
+        QCOMPARE(readFileBytes(m_root + u"/home/a.ics"_s), before);
+    }
+
+    // The fetch scans on a thread of the store's own: with every thread of
+    // the global pool taken (by the clipboard's image work, say), it still
+    // answers.
+    void fetch_answersWhileTheThreadPoolIsTaken() {
+        write(u"home/a.ics"_s, calendar(todo("open", "Pay rent")));
+        const TakenThreadPool taken;
+        struct Answer {
+            QMutex mutex;
+            std::optional<QList<StoreReminder>> reminders;
+        };
+        const auto answer = std::make_shared<Answer>();
+        m_store->fetchIncomplete([answer](QList<StoreReminder> found) {
+            const QMutexLocker lock(&answer->mutex);
+            answer->reminders = std::move(found);
+        });
+        const auto answered = [&answer]() -> std::optional<QList<StoreReminder>> {
+            const QMutexLocker lock(&answer->mutex);
+            return answer->reminders;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(answered().has_value(), 30'000);
+        QCOMPARE(identifiers(*answered()), QStringList{u"open"_s});
     }
 
     // A scan removes the temporary files an interrupted write left in a

@@ -22,6 +22,8 @@ struct EventRowData {
     /// Whether the event names its calendar, even by an empty title.
     Q_PROPERTY(bool hasCalendarTitle READ hasCalendarTitle CONSTANT)
     Q_PROPERTY(QString calendarTitle READ calendarTitle CONSTANT)
+    /// The event is called off: "Cancelled" before the title.
+    Q_PROPERTY(bool isCancelled READ isCancelled CONSTANT)
 
 public:
     static QString kind() { return QStringLiteral("calendarEvent"); }
@@ -32,6 +34,7 @@ public:
     QString location() const { return event.location.value_or(QString()); }
     bool hasCalendarTitle() const { return event.calendarTitle.has_value(); }
     QString calendarTitle() const { return event.calendarTitle.value_or(QString()); }
+    bool isCancelled() const { return event.isCancelled; }
 
     /// The event as the calendar service handed it out.
     CalendarEventSnapshot event;

@@ -24,6 +24,7 @@ Control {
     readonly property bool hasRowData: !!result && !!result.rowData
                                        && result.rowData.kind === "calendarEvent"
     readonly property string eventTitle: hasRowData ? result.rowData.title : ""
+    readonly property bool isCancelled: hasRowData && result.rowData.isCancelled
     readonly property string location: hasRowData ? result.rowData.location : ""
     readonly property bool hasLocation: location.length > 0
     readonly property bool hasCalendarTitle: hasRowData && result.rowData.hasCalendarTitle
@@ -89,6 +90,7 @@ Control {
                 Layout.fillWidth: true
                 title: root.eventTitle
                 running: facts.isRunning
+                cancelled: root.isCancelled
             }
 
             RowLayout {

@@ -2,8 +2,9 @@
 import QtQuick
 import Orv.ViewKit
 
-// The event row's title line: the title as wide as it is, cut short where
-// the "Now" badge after it needs the room.
+// The event row's title line: "Cancelled" first for an event called off,
+// then the title as wide as it is, cut short where the "Now" badge after it
+// needs the room.
 Item {
     id: line
 
@@ -11,18 +12,39 @@ Item {
     required property string title
     // Whether the event runs now (the badge shows).
     required property bool running
+    // Whether the event is called off (the "Cancelled" badge leads).
+    required property bool cancelled
 
+    readonly property real leadRoom: cancelledBadge.visible ? cancelledBadge.implicitWidth + 6 : 0
     readonly property real badgeRoom: nowBadge.visible ? nowBadge.implicitWidth + 6 : 0
 
-    implicitWidth: titleText.implicitWidth + badgeRoom
-    implicitHeight: Math.max(titleText.implicitHeight, nowBadge.implicitHeight)
+    implicitWidth: leadRoom + titleText.implicitWidth + badgeRoom
+    implicitHeight: Math.max(titleText.implicitHeight, nowBadge.implicitHeight,
+                             cancelledBadge.implicitHeight)
+
+    CapsuleLabel {
+        id: cancelledBadge
+
+        objectName: "orv.calendar.cancelledBadge"
+        anchors.verticalCenter: parent.verticalCenter
+        width: implicitWidth
+        visible: line.cancelled
+        horizontalPadding: 5
+        verticalPadding: 1
+        fill: LauncherPalette.tintColor("red")
+        label: "Cancelled"
+        labelColor: "white"
+        pixelSize: 9
+        weight: Font.Bold
+    }
 
     Text {
         id: titleText
 
         objectName: "orv.calendar.title"
+        x: line.leadRoom
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.max(0, Math.min(implicitWidth, line.width - line.badgeRoom))
+        width: Math.max(0, Math.min(implicitWidth, line.width - line.leadRoom - line.badgeRoom))
         text: line.title
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -36,7 +58,7 @@ Item {
         id: nowBadge
 
         objectName: "orv.calendar.nowBadge"
-        x: titleText.width + 6
+        x: titleText.x + titleText.width + 6
         anchors.verticalCenter: parent.verticalCenter
         width: implicitWidth
         visible: line.running
