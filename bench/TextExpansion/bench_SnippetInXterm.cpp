@@ -14,6 +14,12 @@
 //     whole body in the file, what the user would otherwise type.
 // The three take turns, so a change in the machine's load falls on all
 // alike; counters give the median and the 95th percentile in milliseconds.
+//
+// Then plain typing: 500 letters typed into the terminal as fast as XTest
+// takes them, to the last one in the file, with `orv` expanding (/1) and
+// with no `orv` (/0, the floor), three rounds each; `orv_cpu_us_per_key_event`
+// is the CPU time all of `orv`'s threads spent per key event (a press or a
+// release) meanwhile.
 // ORV_BENCH_PROGRAM names another `orv` to measure in place of the one built
 // beside this benchmark (an older build, to compare).
 #include "Platform/linux/X11KeyboardLayout.h"
@@ -21,11 +27,14 @@
 #include "X11TestClient.h"
 #include "XtermCat.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <optional>
@@ -57,6 +66,18 @@ public:
     ExpandingOrv()
         : m_orv(orvProgram(), {},
                 R"({"onboardingCompleted": true, "snippetExpansionEnabled": true})") {}
+
+    /// The nanoseconds every thread of `orv` has run so far.
+    qint64 cpuNanoseconds() const {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(m_orv.process().processId());
+        qint64 total = 0;
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile schedstat(tasks + u'/' + task + QStringLiteral("/schedstat"));
+            if (schedstat.open(QIODevice::ReadOnly))
+                total += schedstat.readAll().split(' ').value(0).toLongLong();
+        }
+        return total;
+    }
 
     /// Whether `orv` says it expands typed triggers within 60 s.
     bool waitUntilExpanding() {
@@ -179,12 +200,73 @@ void BM_SnippetExpansionInXterm(benchmark::State& state) {
     reportPercentiles(state, "floor_typed_body", bodyFloor);
 }
 
+void BM_TypingInXterm(benchmark::State& state) {
+    constexpr int letterCount = 500;
+    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")});
+    X11KeyboardLayout layout;
+    Testing::X11TestClient user(layout);
+    std::optional<ExpandingOrv> orv;
+    if (state.range(0) != 0) {
+        orv.emplace();
+        if (!orv->waitUntilExpanding()) {
+            state.SkipWithError("orv never said snippet expansion is on");
+            return;
+        }
+    }
+    Testing::XtermCat terminal;
+    if (!terminal.start(Testing::XtermCat::Input::Immediate)) {
+        state.SkipWithError("the xterm never started cat");
+        return;
+    }
+    // The terminal has the keyboard once a typed key reaches its file.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const qsizetype before = terminal.written().size();
+        typeKey(user, "AB02"); // x
+        if (waitForWritten(terminal, before, "x", Clock::now()))
+            break;
+    }
+    // Letters that start no trigger: "a" to "l" on the home and top rows.
+    static constexpr std::array keys = {"AC01", "AB05", "AB03", "AC03", "AD03", "AC04",
+                                        "AC05", "AC06", "AD08", "AC07", "AC08", "AC09"};
+    QByteArray expected;
+    for (int i = 0; i < letterCount; ++i)
+        expected += char('a' + i % int(keys.size()));
+    std::vector<double> rounds;
+    double cpuMicroseconds = 0;
+    for (auto _ : state) {
+        typeKey(user, "RTRN");
+        const qsizetype before = terminal.written().size();
+        const qint64 cpuBefore = orv ? orv->cpuNanoseconds() : 0;
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < letterCount; ++i)
+            typeKey(user, keys[std::size_t(i) % keys.size()]);
+        const std::optional<double> typed = waitForWritten(terminal, before, expected, start);
+        if (!typed) {
+            state.SkipWithError("the typed letters never reached the terminal");
+            return;
+        }
+        if (orv)
+            cpuMicroseconds += double(orv->cpuNanoseconds() - cpuBefore) / 1000;
+        state.SetIterationTime(*typed / 1000);
+        rounds.push_back(*typed);
+    }
+    reportPercentiles(state, "typed", rounds);
+    state.counters["orv_cpu_us_per_key_event"] =
+        cpuMicroseconds / double(rounds.size()) / (2.0 * letterCount);
+}
+
 } // namespace
 
 BENCHMARK(BM_SnippetExpansionInXterm)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(30);
+BENCHMARK(BM_TypingInXterm)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
