@@ -126,6 +126,28 @@ void typeKey(Testing::X11TestClient& user, const char* xkbName, bool shifted = f
         user.key("LFSH", false);
 }
 
+// Milliseconds from typing "x" to its byte in the terminal's file; none
+// within the patience.
+std::optional<double> keyEchoed(Testing::XtermCat& terminal, Testing::X11TestClient& user) {
+    const qsizetype before = terminal.written().size();
+    const Clock::time_point start = Clock::now();
+    typeKey(user, "AB02"); // x
+    return waitForWritten(terminal, before, "x", start);
+}
+
+// Starts `terminal` and waits until it has the keyboard (a typed key
+// reaches its file); false, with the benchmark's error, when `cat` never ran.
+bool startFocusedTerminal(Testing::XtermCat& terminal, Testing::X11TestClient& user,
+                          benchmark::State& state) {
+    if (!terminal.start(Testing::XtermCat::Input::Immediate)) {
+        state.SkipWithError("the xterm never started cat");
+        return false;
+    }
+    for (int attempt = 0; attempt < 20 && !keyEchoed(terminal, user); ++attempt) {
+    }
+    return true;
+}
+
 void reportPercentiles(benchmark::State& state, const char* name,
                        const std::vector<double>& samples) {
     state.counters[std::string(name) + "_median_ms"] = percentile(samples, 0.5);
@@ -143,26 +165,15 @@ void BM_SnippetExpansionInXterm(benchmark::State& state) {
         return;
     }
     Testing::XtermCat terminal;
-    if (!terminal.start(Testing::XtermCat::Input::Immediate)) {
-        state.SkipWithError("the xterm never started cat");
+    if (!startFocusedTerminal(terminal, user, state))
         return;
-    }
-    // The terminal has the keyboard once a typed key reaches its file.
-    const auto keyEchoed = [&]() -> std::optional<double> {
-        const qsizetype before = terminal.written().size();
-        const Clock::time_point start = Clock::now();
-        typeKey(user, "AB02"); // x
-        return waitForWritten(terminal, before, "x", start);
-    };
-    for (int attempt = 0; attempt < 20 && !keyEchoed(); ++attempt) {
-    }
     std::vector<double> expansions;
     std::vector<double> keyFloor;
     std::vector<double> bodyFloor;
     for (auto _ : state) {
         // Return empties what the expander has seen typed.
         typeKey(user, "RTRN");
-        const std::optional<double> key = keyEchoed();
+        const std::optional<double> key = keyEchoed(terminal, user);
 
         typeKey(user, "RTRN");
         typeKey(user, "AC10"); // ;
@@ -214,17 +225,8 @@ void BM_TypingInXterm(benchmark::State& state) {
         }
     }
     Testing::XtermCat terminal;
-    if (!terminal.start(Testing::XtermCat::Input::Immediate)) {
-        state.SkipWithError("the xterm never started cat");
+    if (!startFocusedTerminal(terminal, user, state))
         return;
-    }
-    // The terminal has the keyboard once a typed key reaches its file.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const qsizetype before = terminal.written().size();
-        typeKey(user, "AB02"); // x
-        if (waitForWritten(terminal, before, "x", Clock::now()))
-            break;
-    }
     // Letters that start no trigger: "a" to "l" on the home and top rows.
     static constexpr std::array keys = {"AC01", "AB05", "AB03", "AC03", "AD03", "AC04",
                                         "AC05", "AC06", "AD08", "AC07", "AC08", "AC09"};
