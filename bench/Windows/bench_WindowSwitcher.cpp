@@ -9,7 +9,9 @@
 // holding the switcher over 200 windows and a first-tier provider that
 // answers at once with nothing, from the keystroke to the published rows of
 // the switcher (the kept list), with the publishes a keystroke and the main
-// thread's CPU time a keystroke. The floor is `BM_SearchReusingTheList/200`.
+// thread's CPU time a keystroke: /1 as installed (answering from memory),
+// /0 with the switcher placed as one that may wait (asked 0.1 s late). The
+// floor is `BM_SearchReusingTheList/200`.
 
 #include "Core/Async/SystemClock.h"
 #include "Core/Commands/CommandAliasStore.h"
@@ -134,10 +136,17 @@ public:
 };
 
 void BM_RootKeystrokeToSwitcherRows(benchmark::State& state) {
+    // The switcher's list is read once and kept: its clock stands still.
+    FakeClock windowClock;
+    Desktop desktop(int(state.range(0)), windowClock);
     SystemClock clock;
-    Desktop desktop(int(state.range(0)), clock);
     desktop.contributions.registerProvider(std::make_shared<SilentProvider>(),
                                            ProviderPlacement{0});
+    if (state.range(1) == 0) {
+        desktop.contributions.placeProvider(
+            QStringLiteral("orv.windowSwitcher"),
+            ProviderPlacement{3, std::nullopt, ProviderAnswers::MayWait});
+    }
     QTemporaryDir stores;
     UsageRecorder usage(clock, stores.filePath(QStringLiteral("usage.json")));
     CommandAliasStore aliases(stores.filePath(QStringLiteral("aliases.json")));
@@ -145,8 +154,6 @@ void BM_RootKeystrokeToSwitcherRows(benchmark::State& state) {
     SearchModel model(desktop.contributions, desktop.commands, usage, aliases, settings, clock);
     const QStringList queries = {QStringLiteral("notes"), QStringLiteral("report"),
                                  QStringLiteral("inbox"), QStringLiteral("draft")};
-    // The window list read once, and kept from then on by typing within its life.
-    desktop.search(queries.constFirst());
 
     std::vector<double> milliseconds;
     int publishes = 0;
@@ -185,7 +192,11 @@ void BM_RootKeystrokeToSwitcherRows(benchmark::State& state) {
 BENCHMARK(BM_SearchReadingTheList)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnumerateWindows)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchReusingTheList)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RootKeystrokeToSwitcherRows)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_RootKeystrokeToSwitcherRows)
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
