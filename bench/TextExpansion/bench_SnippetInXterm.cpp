@@ -19,7 +19,7 @@
 // takes them, to the last one in the file, with `orv` expanding (/1) and
 // with no `orv` (/0, the floor), three rounds each; `orv_cpu_us_per_key_event`
 // is the CPU time all of `orv`'s threads spent per key event (a press or a
-// release) meanwhile.
+// release) meanwhile, from /proc/PID/stat.
 // ORV_BENCH_PROGRAM names another `orv` to measure in place of the one built
 // beside this benchmark (an older build, to compare).
 #include "Platform/linux/X11KeyboardLayout.h"
@@ -27,7 +27,6 @@
 #include "X11TestClient.h"
 #include "XtermCat.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -38,6 +37,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 using namespace Orv;
@@ -67,16 +67,18 @@ public:
         : m_orv(orvProgram(), {},
                 R"({"onboardingCompleted": true, "snippetExpansionEnabled": true})") {}
 
-    /// The nanoseconds every thread of `orv` has run so far.
+    /// The CPU time `orv` has used so far, all its threads (ended ones
+    /// too), in nanoseconds; clock-tick grain.
     qint64 cpuNanoseconds() const {
-        const QString tasks = QStringLiteral("/proc/%1/task").arg(m_orv.process().processId());
-        qint64 total = 0;
-        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile schedstat(tasks + u'/' + task + QStringLiteral("/schedstat"));
-            if (schedstat.open(QIODevice::ReadOnly))
-                total += schedstat.readAll().split(' ').value(0).toLongLong();
-        }
-        return total;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_orv.process().processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        // The fields after the command's closing parenthesis: utime and stime
+        // are the 12th and 13th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+        return ticks * (1'000'000'000 / ::sysconf(_SC_CLK_TCK));
     }
 
     /// Whether `orv` says it expands typed triggers within 60 s.
