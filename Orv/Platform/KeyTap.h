@@ -29,17 +29,27 @@ struct KeyTapPress {
 /// A listen-only stream of the key presses of every program in the session:
 /// it sees the keys but can neither change nor swallow them. What it sees
 /// includes password fields; a listener keeps nothing it does not need.
-/// Main thread only.
+/// Main thread only, but for the listener's `passesOn`.
 class KeyTap {
 public:
-    /// Where the stream goes; both run on the main thread.
+    /// Where the stream goes.
     struct Listener {
-        /// Each press, in the order typed.
+        /// Each press that passes on, in the order typed; main thread.
         std::function<void(const KeyTapPress& press)> keyPressed;
         /// The stream ended by itself (the display went away, the server
         /// disabled the recording); `cause` says why, for the log. Called at
-        /// most once per start, never after `stop`.
+        /// most once per start, never after `stop`; main thread.
         std::function<void(const QString& cause)> ended;
+        /// Sees every press first, in the order typed, on the thread the tap
+        /// reads the keys on (which may be the main one), and answers whether
+        /// it goes on to `keyPressed`: a listener that cares for a few
+        /// presses keeps the main thread asleep for the others. Never runs
+        /// after `stop` returned. None: every press goes on.
+        std::function<bool(const KeyTapPress& press)> passesOn = {};
+        /// The key of a press that went on to `keyPressed` came up; main
+        /// thread, after that press. The releases of other keys are not
+        /// reported.
+        std::function<void(quint32 virtualKeyCode)> keyReleased = {};
     };
 
     virtual ~KeyTap() = default;

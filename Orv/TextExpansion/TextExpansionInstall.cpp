@@ -20,7 +20,8 @@ void installQuicklinks(ContributionRegistry& contributions, CommandRegistry& com
         std::make_shared<QuicklinksProvider>(store),
         ProviderPlacement{/*tier=*/2,
                           ProviderSwitch{u"Quicklinks"_s, u"Custom URL templates"_s, u"link"_s,
-                                         /*position=*/120}});
+                                         /*position=*/120},
+                          ProviderAnswers::FromMemory});
     commands.registerCommand(
         std::make_shared<OpenQuicklinkCommand>(placeholders, launcher, eventTime));
 }
@@ -31,8 +32,10 @@ void installSnippets(ContributionRegistry& contributions, CommandRegistry& comma
     Clipboard& clipboard = paste.clipboard;
     contributions.registerProvider(
         std::make_shared<SnippetsProvider>(store),
-        ProviderPlacement{/*tier=*/4, ProviderSwitch{u"Snippets"_s, u"Reusable text expansions"_s,
-                                                     u"text.badge.plus"_s, /*position=*/110}});
+        ProviderPlacement{/*tier=*/4,
+                          ProviderSwitch{u"Snippets"_s, u"Reusable text expansions"_s,
+                                         u"text.badge.plus"_s, /*position=*/110},
+                          ProviderAnswers::FromMemory});
     commands.registerCommand(
         std::make_shared<PasteSnippetCommand>(store, placeholders, std::move(paste)));
     commands.registerCommand(std::make_shared<CopySnippetCommand>(store, placeholders, clipboard));

@@ -14,6 +14,12 @@
 //     whole body in the file, what the user would otherwise type.
 // The three take turns, so a change in the machine's load falls on all
 // alike; counters give the median and the 95th percentile in milliseconds.
+//
+// Then plain typing: 500 letters typed into the terminal as fast as XTest
+// takes them, to the last one in the file, with `orv` expanding (/1) and
+// with no `orv` (/0, the floor), three rounds each; `orv_cpu_us_per_key_event`
+// is the CPU time all of `orv`'s threads spent per key event (a press or a
+// release) meanwhile, from /proc/PID/stat.
 // ORV_BENCH_PROGRAM names another `orv` to measure in place of the one built
 // beside this benchmark (an older build, to compare).
 #include "Platform/linux/X11KeyboardLayout.h"
@@ -21,14 +27,17 @@
 #include "X11TestClient.h"
 #include "XtermCat.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 using namespace Orv;
@@ -57,6 +66,20 @@ public:
     ExpandingOrv()
         : m_orv(orvProgram(), {},
                 R"({"onboardingCompleted": true, "snippetExpansionEnabled": true})") {}
+
+    /// The CPU time `orv` has used so far, all its threads (ended ones
+    /// too), in nanoseconds; clock-tick grain.
+    qint64 cpuNanoseconds() const {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_orv.process().processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        // The fields after the command's closing parenthesis: utime and stime
+        // are the 12th and 13th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+        return ticks * (1'000'000'000 / ::sysconf(_SC_CLK_TCK));
+    }
 
     /// Whether `orv` says it expands typed triggers within 60 s.
     bool waitUntilExpanding() {
@@ -105,6 +128,28 @@ void typeKey(Testing::X11TestClient& user, const char* xkbName, bool shifted = f
         user.key("LFSH", false);
 }
 
+// Milliseconds from typing "x" to its byte in the terminal's file; none
+// within the patience.
+std::optional<double> keyEchoed(Testing::XtermCat& terminal, Testing::X11TestClient& user) {
+    const qsizetype before = terminal.written().size();
+    const Clock::time_point start = Clock::now();
+    typeKey(user, "AB02"); // x
+    return waitForWritten(terminal, before, "x", start);
+}
+
+// Starts `terminal` and waits until it has the keyboard (a typed key
+// reaches its file); false, with the benchmark's error, when `cat` never ran.
+bool startFocusedTerminal(Testing::XtermCat& terminal, Testing::X11TestClient& user,
+                          benchmark::State& state) {
+    if (!terminal.start(Testing::XtermCat::Input::Immediate)) {
+        state.SkipWithError("the xterm never started cat");
+        return false;
+    }
+    for (int attempt = 0; attempt < 20 && !keyEchoed(terminal, user); ++attempt) {
+    }
+    return true;
+}
+
 void reportPercentiles(benchmark::State& state, const char* name,
                        const std::vector<double>& samples) {
     state.counters[std::string(name) + "_median_ms"] = percentile(samples, 0.5);
@@ -122,26 +167,15 @@ void BM_SnippetExpansionInXterm(benchmark::State& state) {
         return;
     }
     Testing::XtermCat terminal;
-    if (!terminal.start(Testing::XtermCat::Input::Immediate)) {
-        state.SkipWithError("the xterm never started cat");
+    if (!startFocusedTerminal(terminal, user, state))
         return;
-    }
-    // The terminal has the keyboard once a typed key reaches its file.
-    const auto keyEchoed = [&]() -> std::optional<double> {
-        const qsizetype before = terminal.written().size();
-        const Clock::time_point start = Clock::now();
-        typeKey(user, "AB02"); // x
-        return waitForWritten(terminal, before, "x", start);
-    };
-    for (int attempt = 0; attempt < 20 && !keyEchoed(); ++attempt) {
-    }
     std::vector<double> expansions;
     std::vector<double> keyFloor;
     std::vector<double> bodyFloor;
     for (auto _ : state) {
         // Return empties what the expander has seen typed.
         typeKey(user, "RTRN");
-        const std::optional<double> key = keyEchoed();
+        const std::optional<double> key = keyEchoed(terminal, user);
 
         typeKey(user, "RTRN");
         typeKey(user, "AC10"); // ;
@@ -179,12 +213,64 @@ void BM_SnippetExpansionInXterm(benchmark::State& state) {
     reportPercentiles(state, "floor_typed_body", bodyFloor);
 }
 
+void BM_TypingInXterm(benchmark::State& state) {
+    constexpr int letterCount = 500;
+    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")});
+    X11KeyboardLayout layout;
+    Testing::X11TestClient user(layout);
+    std::optional<ExpandingOrv> orv;
+    if (state.range(0) != 0) {
+        orv.emplace();
+        if (!orv->waitUntilExpanding()) {
+            state.SkipWithError("orv never said snippet expansion is on");
+            return;
+        }
+    }
+    Testing::XtermCat terminal;
+    if (!startFocusedTerminal(terminal, user, state))
+        return;
+    // Letters that start no trigger: "a" to "l" on the home and top rows.
+    static constexpr std::array keys = {"AC01", "AB05", "AB03", "AC03", "AD03", "AC04",
+                                        "AC05", "AC06", "AD08", "AC07", "AC08", "AC09"};
+    QByteArray expected;
+    for (int i = 0; i < letterCount; ++i)
+        expected += char('a' + i % int(keys.size()));
+    std::vector<double> rounds;
+    double cpuMicroseconds = 0;
+    for (auto _ : state) {
+        typeKey(user, "RTRN");
+        const qsizetype before = terminal.written().size();
+        const qint64 cpuBefore = orv ? orv->cpuNanoseconds() : 0;
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < letterCount; ++i)
+            typeKey(user, keys[std::size_t(i) % keys.size()]);
+        const std::optional<double> typed = waitForWritten(terminal, before, expected, start);
+        if (!typed) {
+            state.SkipWithError("the typed letters never reached the terminal");
+            return;
+        }
+        if (orv)
+            cpuMicroseconds += double(orv->cpuNanoseconds() - cpuBefore) / 1000;
+        state.SetIterationTime(*typed / 1000);
+        rounds.push_back(*typed);
+    }
+    reportPercentiles(state, "typed", rounds);
+    state.counters["orv_cpu_us_per_key_event"] =
+        cpuMicroseconds / double(rounds.size()) / (2.0 * letterCount);
+}
+
 } // namespace
 
 BENCHMARK(BM_SnippetExpansionInXterm)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(30);
+BENCHMARK(BM_TypingInXterm)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {

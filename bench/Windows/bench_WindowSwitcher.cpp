@@ -4,10 +4,24 @@
 // window list read anew (on the thread pool, as a request 0.2 s after the
 // last one does), once with the kept list (quick typing); beside them the
 // read alone.
+//
+// Then what the user waits for: a keystroke at the root of a search model
+// holding the switcher over 200 windows and a first-tier provider that
+// answers at once with nothing, from the keystroke to the published rows of
+// the switcher (the kept list), with the publishes a keystroke and the main
+// thread's CPU time a keystroke: /1 as installed (answering from memory),
+// /0 with the switcher placed as one that may wait (asked 0.1 s late). The
+// floor is `BM_SearchReusingTheList/200`.
 
+#include "Core/Async/SystemClock.h"
+#include "Core/Commands/CommandAliasStore.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/SearchModel.h"
 #include "Core/Search/SearchProvider.h"
+#include "Core/Search/UsageRecorder.h"
+#include "Core/Settings/SettingsStore.h"
+#include "GuiLoopTurns.h"
 #include "Platform/fake/FakeAppWindows.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/fake/FakeProcessReader.h"
@@ -18,8 +32,13 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace Orv;
 
@@ -29,7 +48,8 @@ constexpr int applicationCount = 20;
 constexpr uint ownUid = 1000;
 
 struct Desktop {
-    explicit Desktop(int windowCount) {
+    explicit Desktop(int windowCount, Clock& searchClock)
+        : clock(searchClock) {
         const QStringList words = {QStringLiteral("Report"), QStringLiteral("Notes"),
                                    QStringLiteral("Inbox"), QStringLiteral("Terminal"),
                                    QStringLiteral("Draft")};
@@ -71,7 +91,7 @@ struct Desktop {
         return kept;
     }
 
-    FakeClock clock;
+    Clock& clock;
     FakeProcessReader processes;
     FakeAppWindows appWindows{processes, ownUid};
     FakeRunningApps runningApps{processes, ownUid};
@@ -81,9 +101,10 @@ struct Desktop {
 };
 
 void BM_SearchReadingTheList(benchmark::State& state) {
-    Desktop desktop(int(state.range(0)));
+    FakeClock clock;
+    Desktop desktop(int(state.range(0)), clock);
     for (auto _ : state) {
-        desktop.clock.advance(WindowSnapshotCache::ttl);
+        clock.advance(WindowSnapshotCache::ttl);
         benchmark::DoNotOptimize(desktop.search(QStringLiteral("notes")));
     }
 }
@@ -91,17 +112,79 @@ void BM_SearchReadingTheList(benchmark::State& state) {
 // The read alone, as it runs on the thread pool: the two lists copied and
 // the windows picked.
 void BM_EnumerateWindows(benchmark::State& state) {
-    Desktop desktop(int(state.range(0)));
+    FakeClock clock;
+    Desktop desktop(int(state.range(0)), clock);
     for (auto _ : state)
         benchmark::DoNotOptimize(
             enumerateWindows(desktop.appWindows.windows(), desktop.runningApps.runningApps(), 1));
 }
 
 void BM_SearchReusingTheList(benchmark::State& state) {
-    Desktop desktop(int(state.range(0)));
+    FakeClock clock;
+    Desktop desktop(int(state.range(0)), clock);
     desktop.search(QStringLiteral("notes"));
     for (auto _ : state)
         benchmark::DoNotOptimize(desktop.search(QStringLiteral("notes")));
+}
+
+// A first-tier provider with nothing to say, answering at once.
+class SilentProvider final : public SearchProvider {
+public:
+    QString id() const override { return QStringLiteral("orv.bench.silent"); }
+    int priority() const override { return 0; }
+    QCoro::Task<SearchResultList> search(SearchQuery) override { co_return {}; }
+};
+
+void BM_RootKeystrokeToSwitcherRows(benchmark::State& state) {
+    // The switcher's list is read once and kept: its clock stands still.
+    FakeClock windowClock;
+    Desktop desktop(int(state.range(0)), windowClock);
+    SystemClock clock;
+    desktop.contributions.registerProvider(std::make_shared<SilentProvider>(),
+                                           ProviderPlacement{0});
+    if (state.range(1) == 0) {
+        desktop.contributions.placeProvider(
+            QStringLiteral("orv.windowSwitcher"),
+            ProviderPlacement{3, std::nullopt, ProviderAnswers::MayWait});
+    }
+    QTemporaryDir stores;
+    UsageRecorder usage(clock, stores.filePath(QStringLiteral("usage.json")));
+    CommandAliasStore aliases(stores.filePath(QStringLiteral("aliases.json")));
+    SettingsStore settings(stores.filePath(QStringLiteral("settings.json")));
+    SearchModel model(desktop.contributions, desktop.commands, usage, aliases, settings, clock);
+    const QStringList queries = {QStringLiteral("notes"), QStringLiteral("report"),
+                                 QStringLiteral("inbox"), QStringLiteral("draft")};
+
+    std::vector<double> milliseconds;
+    int publishes = 0;
+    qsizetype keystrokes = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&model, &SearchModel::resultsChanged, [&] { ++publishes; });
+    const qint64 mainCpuAtStart = Bench::threadCpuNs();
+    for (auto _ : state) {
+        const QString& query = queries.at(keystrokes++ % queries.size());
+        QElapsedTimer timer;
+        timer.start();
+        model.setQuery(query);
+        model.scheduleSearch();
+        // Asleep in the loop until the search ends: its last publish has the rows.
+        QEventLoop loop;
+        QObject::connect(&model, &SearchModel::isSearchingChanged, &loop, [&] {
+            if (!model.isSearching())
+                loop.quit();
+        });
+        if (model.isSearching())
+            loop.exec();
+        milliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (model.results().isEmpty())
+            state.SkipWithError("the switcher's rows never came");
+    }
+    QObject::disconnect(counting);
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["rows_p50_ms"] = milliseconds.at(milliseconds.size() / 2);
+    state.counters["publishes_per_key"] = double(publishes) / double(keystrokes);
+    state.counters["main_cpu_ms_per_key"] =
+        double(Bench::threadCpuNs() - mainCpuAtStart) / 1e6 / double(keystrokes);
 }
 
 } // namespace
@@ -109,6 +192,11 @@ void BM_SearchReusingTheList(benchmark::State& state) {
 BENCHMARK(BM_SearchReadingTheList)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnumerateWindows)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchReusingTheList)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RootKeystrokeToSwitcherRows)
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -65,16 +65,17 @@ private Q_SLOTS:
             providers.append(h.addProvider(builtIn.id, builtIn.priority, &asked));
 
         h.search(u"x"_s);
+        // The first tiers, then the later ones that answer from memory.
         QCOMPARE(asked, (QStringList{u"orv.apps.search"_s, u"orv.calculator"_s, u"orv.agents"_s,
-                                     u"orv.quicklinks"_s}));
+                                     u"orv.quicklinks"_s, u"orv.focus"_s, u"orv.windows"_s,
+                                     u"orv.windowSwitcher"_s, u"orv.snippets"_s}));
         h.clock.advance(99ms);
-        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked.size(), 8);
         h.clock.advance(1ms);
-        QCOMPARE(asked.mid(4),
-                 (QStringList{u"orv.system"_s, u"orv.focus"_s, u"orv.windows"_s, u"orv.network"_s,
-                              u"orv.windowSwitcher"_s, u"orv.settings"_s, u"orv.calendar"_s,
-                              u"orv.reminders"_s, u"orv.contacts"_s, u"orv.clipboard"_s,
-                              u"orv.processes"_s, u"orv.snippets"_s, u"orv.files"_s}));
+        QCOMPARE(asked.mid(8),
+                 (QStringList{u"orv.system"_s, u"orv.network"_s, u"orv.settings"_s,
+                              u"orv.calendar"_s, u"orv.reminders"_s, u"orv.contacts"_s,
+                              u"orv.clipboard"_s, u"orv.processes"_s, u"orv.files"_s}));
         for (const auto& provider : providers)
             provider->answerAll();
         QVERIFY(!h.model.isSearching());
@@ -102,10 +103,47 @@ private Q_SLOTS:
         h.search(u"x"_s);
         calculator->answer({result(u"calc"_s, 500)});
         QVERIFY(published.lists.isEmpty());
-        // The calculator's list waits for the applications' list; in the same
-        // instant the second publish is held back to the end.
+        // The calculator's list waits for the applications' list, and is in
+        // when that comes: one publish of both.
         apps->answer({result(u"app"_s, 100)});
-        QCOMPARE(published.lists, (QList<QStringList>{{u"app"_s}, {u"calc"_s, u"app"_s}}));
+        QCOMPARE(published.lists, (QList<QStringList>{{u"calc"_s, u"app"_s}}));
+    }
+
+    // A keystroke answered from memory is one publish, the rows of equal rank
+    // in tier order whatever order the providers registered in; a provider
+    // that must be waited for gets the rows before it published first.
+    void providersAnsweringAtOnce_joinOnePublish_data() {
+        QTest::addColumn<bool>("clipboardWaits");
+        QTest::addColumn<QList<QStringList>>("publishes");
+        const QStringList answeredAtOnce = {u"apps"_s, u"switcher"_s, u"snippets"_s};
+        QTest::newRow("all from memory")
+            << false << QList<QStringList>{answeredAtOnce + QStringList{u"clip"_s}};
+        QTest::newRow("one provider waits")
+            << true << QList<QStringList>{answeredAtOnce, answeredAtOnce + QStringList{u"clip"_s}};
+    }
+    void providersAnsweringAtOnce_joinOnePublish() {
+        QFETCH(bool, clipboardWaits);
+        QFETCH(QList<QStringList>, publishes);
+        SearchHarness h;
+        auto clipboard = h.addProvider(u"orv.clipboard"_s, 0);
+        h.contributions.placeProvider(
+            u"orv.clipboard"_s,
+            Orv::ProviderPlacement{5, std::nullopt,
+                                   clipboardWaits ? Orv::ProviderAnswers::MayWait
+                                                  : Orv::ProviderAnswers::FromMemory});
+        for (const auto& [id, row] : {std::pair{u"orv.snippets"_s, u"snippets"_s},
+                                      {u"orv.windowSwitcher"_s, u"switcher"_s},
+                                      {u"orv.apps.search"_s, u"apps"_s}}) {
+            h.contributions.registerProvider(
+                std::make_shared<AnsweringProvider>(id, 0, SearchResultList{result(row)}));
+        }
+        PublishLog published(h.model);
+        h.search(u"x"_s);
+        if (clipboardWaits)
+            h.clock.advance(Orv::SearchModel::lateProviderDelay);
+        clipboard->answer({result(u"clip"_s)});
+        QCOMPARE(published.lists, publishes);
+        QVERIFY(!h.model.isSearching());
     }
 
     void dropRule_data() {

@@ -132,7 +132,8 @@ private Q_SLOTS:
         QFETCH(int, returns);
         QFETCH(QString, ran);
         Fixture f;
-        auto snippets = f.addProvider(u"orv.snippets"_s, 20);
+        // A late tier that may wait (the clipboard reads its history).
+        auto clipboard = f.addProvider(u"orv.clipboard"_s, 20);
         const auto row = [](const QString& argument, double score) {
             auto result = std::make_shared<FixedResult>(argument, score);
             result->invocation = {runID, Orv::AnyCommandArgument(argument)};
@@ -147,7 +148,7 @@ private Q_SLOTS:
             f.pressWhileSearching(returns, [&f] { return f.model.submit(); });
         QVERIFY(f.command->runs.isEmpty());
         if (lateTierAnswers)
-            snippets->answer({row(u"snippet"_s, 200)});
+            clipboard->answer({row(u"snippet"_s, 200)});
         else
             f.clock.advance(Orv::SearchModel::submitSettleLimit - 100ms);
         drainEventLoop();
@@ -155,7 +156,7 @@ private Q_SLOTS:
             QVERIFY(press.isReady());
         QCOMPARE(f.command->runs, QList<std::optional<QString>>{ran});
         QCOMPARE(f.uses(ran), 1);
-        snippets->answerAll();
+        clipboard->answerAll();
     }
 
     void submit_unregisteredCommandGoesOnAsIfItRan() {

@@ -2,7 +2,8 @@
 // The session's key presses through RECORD on the Xvfb display: what each
 // typed key reports (its place, whether a shortcut modifier was held, what
 // it typed), a German layout switched to meanwhile with its AltGr and dead
-// keys, a connection the server drops, and starts that cannot work.
+// keys, a listener that lets a few presses on from the recording thread, a
+// connection the server drops, and starts that cannot work.
 
 #include "OrvTest.h"
 #include "Platform/linux/X11KeyboardLayout.h"
@@ -10,7 +11,9 @@
 #include "X11TestClient.h"
 
 #include <QProcess>
+#include <QThread>
 
+#include <atomic>
 #include <sys/socket.h>
 #include <xcb/xcb.h>
 
@@ -43,6 +46,7 @@ Strokes held(const char* modifier, const char* key) {
 
 // The stored codes of the keys the cases use.
 constexpr quint32 aKey = 0;
+constexpr quint32 sKey = 1;
 constexpr quint32 qKey = 12;
 constexpr quint32 eKey = 14;
 constexpr quint32 returnKey = 36;
@@ -78,8 +82,8 @@ struct RecordedTap {
     QStringList ended;
 
     std::optional<QString> start() {
-        return tap.start({[this](const KeyTapPress& press) { presses.append(press); },
-                          [this](const QString& cause) { ended.append(cause); }});
+        return tap.start({.keyPressed = [this](const KeyTapPress& press) { presses.append(press); },
+                          .ended = [this](const QString& cause) { ended.append(cause); }});
     }
 
     // Types `strokes` and waits until the tap reported `count` more presses.
@@ -181,6 +185,41 @@ private Q_SLOTS:
         lockCapsByRequest(false);
         QVERIFY(upper);
         QVERIFY(types(u"a"_s));
+    }
+
+    // A listener that takes only "s": the other presses and releases never
+    // reach the main thread, the release of the key it took does, after its
+    // press. It chooses on the recording thread, with the state of the keys
+    // it let go by (Shift) still followed.
+    void passesOn_letsOnlyTheChosenPressesReachTheMainThread() {
+        X11KeyboardLayout layout;
+        Testing::X11TestClient user(layout);
+        X11RecordKeyTap keys;
+        QStringList reported;
+        std::atomic<bool> choseOnTheMainThread = false;
+        const Qt::HANDLE mainThread = QThread::currentThreadId();
+        QCOMPARE(
+            keys.start(
+                {.keyPressed =
+                     [&](const KeyTapPress& press) {
+                         reported
+                             << u"down %1 %2"_s.arg(press.virtualKeyCode).arg(press.characters);
+                     },
+                 .ended = {},
+                 .passesOn =
+                     [&](const KeyTapPress& press) {
+                         if (QThread::currentThreadId() == mainThread)
+                             choseOnTheMainThread = true;
+                         return press.characters.compare(u"s"_s, Qt::CaseInsensitive) == 0;
+                     },
+                 .keyReleased = [&](quint32 keyCode) { reported << u"up %1"_s.arg(keyCode); }}),
+            std::nullopt);
+        for (const Stroke& stroke : tap("AC01") + tap("AC02") + tap("AC03") + held("LFSH", "AC02"))
+            user.key(stroke.key, stroke.down);
+        const QStringList expected = {u"down %1 s"_s.arg(sKey), u"up %1"_s.arg(sKey),
+                                      u"down %1 S"_s.arg(sKey), u"up %1"_s.arg(sKey)};
+        QTRY_COMPARE_WITH_TIMEOUT(reported, expected, 10000);
+        QVERIFY(!choseOnTheMainThread);
     }
 
     void aDroppedConnection_endsTheStreamOnce() {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Where the built-in features place their providers (tier and Extensions
-// switch) and the placeholder hints of their modes, as their install
-// functions declare them: for tests that search with stand-in providers under
-// the built-in ids, or draw the settings, without installing the features.
-// tests/App/tst_AppDelegate.cpp checks this table against the real program.
+// Where the built-in features place their providers (tier, Extensions
+// switch, whether they answer from memory) and the placeholder hints of their modes, as their
+// install functions declare them: for tests that search with stand-in providers under the built-in
+// ids, or draw the settings, without installing the features. tests/App/tst_AppDelegate.cpp checks
+// this table against the real program.
 
 #include "Core/Search/ContributionRegistry.h"
 
@@ -23,11 +23,13 @@ struct BuiltInPlacement {
 /// The placements of the seventeen built-in provider ids.
 inline QList<BuiltInPlacement> builtInPlacements() {
     using namespace Qt::StringLiterals;
-    const auto switched = [](int tier, QString title, QString detail, QString symbol,
-                             int position) {
+    const auto switched = [](int tier, QString title, QString detail, QString symbol, int position,
+                             ProviderAnswers answers = ProviderAnswers::MayWait) {
         return ProviderPlacement{
-            tier, ProviderSwitch{std::move(title), std::move(detail), std::move(symbol), position}};
+            tier, ProviderSwitch{std::move(title), std::move(detail), std::move(symbol), position},
+            answers};
     };
+    constexpr ProviderAnswers fromMemory = ProviderAnswers::FromMemory;
     return {
         {u"orv.apps.search"_s, {0}},
         {u"orv.calculator"_s, {1}},
@@ -37,12 +39,12 @@ inline QList<BuiltInPlacement> builtInPlacements() {
         {u"orv.processes"_s,
          switched(4, u"Quit / Kill Apps"_s, u"Force-quit running apps"_s, u"xmark.octagon"_s, 80)},
         {u"orv.windows"_s, switched(3, u"Window Management"_s, u"Tile, halve, move windows"_s,
-                                    u"rectangle.split.2x1"_s, 70)},
-        {u"orv.focus"_s, {3}},
+                                    u"rectangle.split.2x1"_s, 70, fromMemory)},
+        {u"orv.focus"_s, {3, std::nullopt, fromMemory}},
         {u"orv.windowSwitcher"_s, switched(3, u"Window Switcher"_s, u"Jump to any open window"_s,
-                                           u"macwindow.on.rectangle"_s, 60)},
+                                           u"macwindow.on.rectangle"_s, 60, fromMemory)},
         {u"orv.quicklinks"_s,
-         switched(2, u"Quicklinks"_s, u"Custom URL templates"_s, u"link"_s, 120)},
+         switched(2, u"Quicklinks"_s, u"Custom URL templates"_s, u"link"_s, 120, fromMemory)},
         {u"orv.network"_s, switched(3, u"Network"_s, u"Wi-Fi toggle & settings"_s, u"wifi"_s, 90)},
         {u"orv.calendar"_s,
          switched(4, u"Calendar"_s, u"Agenda and join-meeting"_s, u"calendar"_s, 30)},
@@ -54,8 +56,8 @@ inline QList<BuiltInPlacement> builtInPlacements() {
         {u"orv.agents"_s, {2}},
         {u"orv.clipboard"_s, switched(4, u"Clipboard History"_s, u"Recent copies, pin & paste"_s,
                                       u"doc.on.clipboard"_s, 20)},
-        {u"orv.snippets"_s,
-         switched(4, u"Snippets"_s, u"Reusable text expansions"_s, u"text.badge.plus"_s, 110)},
+        {u"orv.snippets"_s, switched(4, u"Snippets"_s, u"Reusable text expansions"_s,
+                                     u"text.badge.plus"_s, 110, fromMemory)},
     };
 }
 

@@ -178,6 +178,25 @@ private:
     std::deque<std::shared_ptr<Request>> m_pending;
 };
 
+/// A provider that answers every request at once with the same results, as
+/// one searching what it keeps in memory does.
+class AnsweringProvider : public SearchProvider {
+public:
+    AnsweringProvider(QString id, int priority, SearchResultList results)
+        : m_id(std::move(id))
+        , m_priority(priority)
+        , m_results(std::move(results)) {}
+
+    QString id() const override { return m_id; }
+    int priority() const override { return m_priority; }
+    QCoro::Task<SearchResultList> search(SearchQuery) override { co_return m_results; }
+
+private:
+    QString m_id;
+    int m_priority;
+    SearchResultList m_results;
+};
+
 /// A command with a title and subtitle that records the arguments it ran with.
 class RecordingCommand : public Command {
 public:

@@ -11,6 +11,7 @@
 #include <optional>
 #include <unicode/udat.h>
 #include <unicode/uloc.h>
+#include <vector>
 
 namespace Orv::DateStyles {
 
@@ -45,26 +46,19 @@ void reportFallback(const QByteArray& localeName) {
 struct FormatCloser {
     void operator()(UDateFormat* format) const { udat_close(format); }
 };
+using FormatHandle = std::unique_ptr<UDateFormat, FormatCloser>;
 
-/// `date` in ICU's `dateStyle` and `timeStyle` for `locale`; none when ICU
-/// fails or has no data for the locale's language (it would quietly use
-/// another language's).
-std::optional<QString> icuFormat(const QDateTime& date, const QLocale& locale,
-                                 UDateFormatStyle dateStyle, UDateFormatStyle timeStyle) {
-    const QByteArray localeName = icuLocaleName(locale);
-    // The wall-clock time of the process's time zone, handed over as UTC:
-    // the styles show no zone, and Qt stays the one judge of local time.
-    const QDateTime local = date.toLocalTime();
-    const UDate wallClock =
-        double(QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch());
+/// ICU's formatter for `localeName` in `dateStyle` and `timeStyle`, writing
+/// the time of the UTC zone; none when ICU fails or has no data for the
+/// locale's language (it would quietly use another language's).
+FormatHandle openFormat(const QByteArray& localeName, UDateFormatStyle dateStyle,
+                        UDateFormatStyle timeStyle) {
     static constexpr char16_t utc[] = u"UTC";
-
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UDateFormat, FormatCloser> format(
-        udat_open(timeStyle, dateStyle, localeName.constData(), reinterpret_cast<const UChar*>(utc),
-                  -1, nullptr, 0, &status));
+    FormatHandle format(udat_open(timeStyle, dateStyle, localeName.constData(),
+                                  reinterpret_cast<const UChar*>(utc), -1, nullptr, 0, &status));
     if (U_FAILURE(status) || !format)
-        return std::nullopt;
+        return nullptr;
 
     const char* valid = udat_getLocaleByType(format.get(), ULOC_VALID_LOCALE, &status);
     char validLanguage[ULOC_LANG_CAPACITY] = {};
@@ -74,16 +68,69 @@ std::optional<QString> icuFormat(const QDateTime& date, const QLocale& locale,
         uloc_getLanguage(localeName.constData(), wantedLanguage, sizeof wantedLanguage, &status);
     }
     if (U_FAILURE(status) || qstrcmp(validLanguage, wantedLanguage) != 0)
+        return nullptr;
+    return format;
+}
+
+/// The formatters one thread has opened, for the one locale it formats in.
+/// Opening a formatter costs some thirty times formatting a date with it,
+/// and a list of rows formats hundreds of dates a keystroke. ICU formatters
+/// must not be shared between threads, hence one set per thread; a call in
+/// another locale (the default one changed) drops the set.
+class ThreadFormatters {
+public:
+    /// The kept formatter for `locale` in the styles, opened on first use;
+    /// null where ICU has none in the locale's language.
+    UDateFormat* format(const QLocale& locale, UDateFormatStyle dateStyle,
+                        UDateFormatStyle timeStyle) {
+        if (!m_localeName || locale != m_locale) {
+            m_kept.clear();
+            m_locale = locale;
+            m_localeName = icuLocaleName(locale);
+        }
+        for (const Kept& kept : m_kept) {
+            if (kept.dateStyle == dateStyle && kept.timeStyle == timeStyle)
+                return kept.format.get();
+        }
+        m_kept.push_back({dateStyle, timeStyle, openFormat(*m_localeName, dateStyle, timeStyle)});
+        return m_kept.back().format.get();
+    }
+
+private:
+    struct Kept {
+        UDateFormatStyle dateStyle;
+        UDateFormatStyle timeStyle;
+        FormatHandle format; // null: ICU has no such style in the locale's language
+    };
+    QLocale m_locale;
+    std::optional<QByteArray> m_localeName;
+    std::vector<Kept> m_kept;
+};
+
+/// `date` in ICU's `dateStyle` and `timeStyle` for `locale`; none when ICU
+/// has no such style in the locale's language.
+std::optional<QString> icuFormat(const QDateTime& date, const QLocale& locale,
+                                 UDateFormatStyle dateStyle, UDateFormatStyle timeStyle) {
+    static thread_local ThreadFormatters formatters;
+    UDateFormat* const format = formatters.format(locale, dateStyle, timeStyle);
+    if (!format)
         return std::nullopt;
 
+    // The wall-clock time of the process's time zone, handed over as UTC:
+    // the styles show no zone, and Qt stays the one judge of local time.
+    const QDateTime local = date.toLocalTime();
+    const UDate wallClock =
+        double(QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch());
+
     // Medium dates with times stay well under this; a longer one is measured first.
+    UErrorCode status = U_ZERO_ERROR;
     std::array<UChar, 128> buffer{};
-    int32_t length = udat_format(format.get(), wallClock, buffer.data(), int32_t(buffer.size()),
-                                 nullptr, &status);
+    int32_t length =
+        udat_format(format, wallClock, buffer.data(), int32_t(buffer.size()), nullptr, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         QString text(length, Qt::Uninitialized);
         status = U_ZERO_ERROR;
-        length = udat_format(format.get(), wallClock, reinterpret_cast<UChar*>(text.data()), length,
+        length = udat_format(format, wallClock, reinterpret_cast<UChar*>(text.data()), length,
                              nullptr, &status);
         return U_SUCCESS(status) ? std::optional(text.left(length)) : std::nullopt;
     }

@@ -8,8 +8,10 @@
 namespace Orv::DateStyles {
 
 // The date and time styles Orv shows: `date` in the process's time zone,
-// worded for `locale` (the default locale unless given). Each call formats
-// afresh, so a change of the default locale shows at once. Any thread.
+// worded for `locale` (the default locale unless given). Any thread: each
+// thread keeps its formatters for the locale it last formatted in, and drops
+// them when asked for another, so a change of the default locale shows at
+// once.
 
 /// The short time: "9:30 AM" in en_US and in the C locale, "09:30" in de_DE;
 /// the same words as the time of `mediumDateShortTime`. Where ICU knows no

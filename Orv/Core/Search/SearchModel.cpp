@@ -244,6 +244,15 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
     const bool dropsUnmatched = isRoot && !query.raw().trimmed().isEmpty();
     std::optional<qint64> lastPublishMs;
     bool publishPending = false;
+    // The search publishes only where it must wait: lists already in, and
+    // those of providers answering from memory (queued on this turn), join
+    // the lists before them, so a keystroke nothing slow answers is one
+    // publish.
+    const auto arrivesAtOnce = [&](qsizetype index) {
+        return tasks.at(index).isFinished() ||
+               m_contributions.placement(providers.at(index)->id()).answers ==
+                   ProviderAnswers::FromMemory;
+    };
     for (qsizetype index = 0; index < tasks.size(); ++index) {
         const SearchResultList list = co_await tasks.at(index).result();
         if (superseded())
@@ -256,13 +265,14 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
                 continue;
             entries.push_back({priority, position, result, score});
         }
+        publishPending = true;
+        if (index + 1 == tasks.size() || arrivesAtOnce(index + 1))
+            continue;
         const qint64 nowMs = m_clock.now().toMSecsSinceEpoch();
         if (!lastPublishMs || nowMs - *lastPublishMs >= publishInterval.count()) {
             publishResults(entries, scoreCache, previousSelectionID, query);
             lastPublishMs = nowMs;
             publishPending = false;
-        } else {
-            publishPending = true;
         }
     }
     if (publishPending && !superseded())
@@ -272,8 +282,9 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
 TaskHandle<SearchResultList>
 SearchModel::startProviderTask(bool isRoot, std::shared_ptr<SearchProvider> provider,
                                const SearchQuery& query) {
-    const bool startsLate =
-        isRoot && providerTier(m_contributions, provider->id()) > lastImmediateProviderTier;
+    const ProviderPlacement placement = m_contributions.placement(provider->id());
+    const bool startsLate = isRoot && placement.tier > lastImmediateProviderTier &&
+                            placement.answers != ProviderAnswers::FromMemory;
     return startTask([&clock = m_clock, startsLate, provider = std::move(provider),
                       query](CancellationToken cancellation) {
         return askProvider(clock, startsLate, provider, query, std::move(cancellation));

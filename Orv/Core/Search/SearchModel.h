@@ -43,10 +43,13 @@ class UsageRecorder;
 /// action, entering and leaving modes, the toast, the pasted attachments and
 /// the caret state of the agent prompt.
 ///
-/// A search asks its providers all at once, each in a task of its own, and
-/// merges their lists strictly in provider order, publishing the ranked list
-/// at most every 0.03 s while lists arrive and once more at the end when a
-/// publish was skipped. A newer search, a mode change or a reset supersedes
+/// A search asks its providers, each in a task of its own (a late tier late,
+/// unless the provider answers from memory), and merges their lists strictly
+/// in provider order. It publishes the ranked list only where it must wait
+/// for a provider's list, at most every 0.03 s, and once more at the end when
+/// a publish was skipped: lists already in, and those of providers answering
+/// from memory, join the lists before them, so a keystroke nothing slow
+/// answers is one publish. A newer search, a mode change or a reset supersedes
 /// it: from then on it publishes nothing and leaves `isSearching` alone.
 ///
 /// Leaving a mode with a one-line field keeps its unsent text as the mode's

@@ -15,11 +15,25 @@ std::optional<QString> FakeKeyTap::start(Listener listener) {
 void FakeKeyTap::stop() {
     m_running = false;
     m_listener = {};
+    m_keysDown.clear();
 }
 
 void FakeKeyTap::press(const KeyTapPress& press) {
-    if (m_running && m_listener.keyPressed)
-        m_listener.keyPressed(press);
+    if (!m_running || (m_listener.passesOn && !m_listener.passesOn(press)))
+        return;
+    ++m_passedPresses;
+    if (!m_keysDown.contains(press.virtualKeyCode))
+        m_keysDown.append(press.virtualKeyCode);
+    // A copy: the listener may stop the tap while it runs.
+    if (const auto keyPressed = m_listener.keyPressed)
+        keyPressed(press);
+}
+
+void FakeKeyTap::release(quint32 virtualKeyCode) {
+    if (!m_running || !m_keysDown.removeOne(virtualKeyCode))
+        return;
+    if (const auto keyReleased = m_listener.keyReleased)
+        keyReleased(virtualKeyCode);
 }
 
 void FakeKeyTap::type(const QString& text, quint32 keyCode) {

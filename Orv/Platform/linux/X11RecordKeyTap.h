@@ -12,12 +12,15 @@ namespace Orv {
 /// The session's key presses through the X RECORD extension.
 ///
 /// A recording context for the key presses and releases of every client is
-/// read on a connection and thread of its own; the raw keys are queued to
-/// the main thread. RECORD carries no usable modifier state, so an XKB state
-/// (xkbcommon) is fed every press and release there: Shift levels, AltGr and
-/// Caps Lock give the characters typed, the keymap is read again when the
-/// server reports a new one, and the group and locks follow the server's
-/// state notifications. A dead key or a compose sequence gives no characters.
+/// read on a connection and thread of its own. RECORD carries no usable
+/// modifier state, so an XKB state (xkbcommon) is fed every press and
+/// release on that thread: Shift levels, AltGr and Caps Lock give the
+/// characters typed; the main thread reads the keymap again when the server
+/// reports a new one, and follows the group and locks of the server's state
+/// notifications. A dead key or a compose sequence gives no characters. The
+/// listener's `passesOn` sees each press on the recording thread; the
+/// presses that pass on, and the releases of their keys, are queued to the
+/// main thread, one queued call per batch the server sends.
 ///
 /// Main thread only. Keys it or anyone else injects arrive like typed ones.
 class X11RecordKeyTap final : public KeyTap {

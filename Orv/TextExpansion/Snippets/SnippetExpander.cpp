@@ -29,17 +29,7 @@ namespace {
 constexpr std::array keptTargets{"text/uri-list"_L1, "image/png"_L1, "x-kde-passwordManagerHint"_L1,
                                  "org.nspasteboard.ConcealedType"_L1};
 
-QString normalized(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C);
-}
-
 } // namespace
-
-/// A trigger as matching needs it, made once per change of the snippets.
-struct SnippetExpander::ActiveTrigger {
-    QString normalizedTrigger;
-    Snippet snippet;
-};
 
 /// The user's clipboard as the expansion on offer kept it; none when it
 /// could not be read.
@@ -55,8 +45,10 @@ QString SnippetExpander::failureMessage(const QString& cause) {
 SnippetExpander::SnippetExpander(Services services, QObject* parent)
     : QObject(parent)
     , m_services(services) {
+    m_watch->setTriggers(m_services.store.activeTriggers());
+    // While the tap runs, the presses from then on look for the new triggers.
     connect(&m_services.store, &SnippetStore::snippetsChanged, this,
-            [this] { m_triggersStale = true; });
+            [this] { m_watch->setTriggers(m_services.store.activeTriggers()); });
 }
 
 SnippetExpander::~SnippetExpander() {
@@ -72,17 +64,32 @@ SnippetExpander::~SnippetExpander() {
 void SnippetExpander::start() {
     if (m_running)
         return;
+    m_watch->clear();
     const QPointer<SnippetExpander> self(this);
-    const std::optional<QString> failure = m_services.keyTap.start(
-        KeyTap::Listener{[self](const KeyTapPress& press) {
-                             // A shortcut is not typing: it neither adds nor breaks a trigger.
-                             if (self && !press.ignoredModifierHeld)
-                                 self->handleKey(press.virtualKeyCode, press.characters);
-                         },
-                         [self](const QString& cause) {
-                             if (self)
-                                 self->tapEnded(cause);
-                         }});
+    const std::optional<QString> failure = m_services.keyTap.start(KeyTap::Listener{
+        .keyPressed =
+            [self](const KeyTapPress& press) {
+                if (self)
+                    self->triggerTyped(press.virtualKeyCode);
+            },
+        .ended =
+            [self](const QString& cause) {
+                if (self)
+                    self->tapEnded(cause);
+            },
+        // On the tap's thread: only the last key of a trigger goes on. A
+        // shortcut is not typing: it neither adds nor breaks a trigger.
+        .passesOn =
+            [watch = m_watch](const KeyTapPress& press) {
+                return !press.ignoredModifierHeld &&
+                       watch->press(press.virtualKeyCode, press.characters);
+            },
+        .keyReleased =
+            [self](quint32 keyCode) {
+                if (self)
+                    self->keyReleased(keyCode);
+            },
+    });
     if (failure) {
         qCWarning(lcExpander).noquote() << u"orv: snippet expansion could not start: "_s + *failure;
         setLastError(failureMessage(*failure));
@@ -95,7 +102,7 @@ void SnippetExpander::start() {
 
 void SnippetExpander::stop() {
     m_services.keyTap.stop();
-    m_buffer.clear();
+    m_watch->clear();
     setRunning(false);
 }
 
@@ -112,7 +119,8 @@ std::function<void(bool enabled)> SnippetExpander::runningSwitch() {
 
 void SnippetExpander::tapEnded(const QString& cause) {
     qCWarning(lcExpander).noquote() << u"orv: snippet expansion stopped: "_s + cause;
-    m_buffer.clear();
+    // The tap's thread has stopped reading: no press runs meanwhile.
+    m_watch->clear();
     setLastError(failureMessage(cause));
     setRunning(false);
 }
@@ -131,64 +139,28 @@ void SnippetExpander::setLastError(std::optional<QString> error) {
     Q_EMIT lastErrorChanged();
 }
 
-const QList<SnippetExpander::ActiveTrigger>& SnippetExpander::activeTriggers() {
-    if (m_triggersStale) {
-        m_triggers.clear();
-        for (const Snippet& snippet : m_services.store.activeTriggers()) {
-            // One longer than the buffer can never be its end.
-            if (GraphemeBoundaries(snippet.trigger).count() <= bufferLimit)
-                m_triggers.append({normalized(snippet.trigger), snippet});
-        }
-        m_triggersStale = false;
-    }
-    return m_triggers;
+void SnippetExpander::triggerTyped(quint32 keyCode) {
+    std::optional<Snippet> snippet = m_watch->takeMatch();
+    if (!snippet)
+        return;
+    // An earlier trigger's key still down is waited for no longer than the bound.
+    m_triggerKeyDown.emplace(keyCode, CancellationSource());
+    // On a copy: editing the snippet meanwhile does not change this one.
+    expand(*std::move(snippet), m_triggerKeyDown->second.token());
 }
 
-void SnippetExpander::handleKey(quint32 keyCode, const QString& characters) {
-    switch (keyCode) {
-    case returnKeyCode:
-    case tabKeyCode:
-    case escapeKeyCode:
-        m_buffer.clear();
+void SnippetExpander::keyReleased(quint32 keyCode) {
+    if (!m_triggerKeyDown || m_triggerKeyDown->first != keyCode)
         return;
-    case deleteKeyCode:
-        if (!m_buffer.isEmpty()) {
-            const GraphemeBoundaries typed(m_buffer);
-            m_buffer.truncate(typed.start(typed.count() - 1));
-        }
-        return;
-    default:
-        break;
-    }
-    if (characters.isEmpty())
-        return;
-    m_buffer += characters;
-    const GraphemeBoundaries kept(m_buffer);
-    if (kept.count() > bufferLimit)
-        m_buffer.remove(0, kept.start(kept.count() - bufferLimit));
-
-    const QString typed = normalized(m_buffer);
-    std::optional<GraphemeBoundaries> typedCharacters;
-    for (const ActiveTrigger& trigger : activeTriggers()) {
-        if (!typed.endsWith(trigger.normalizedTrigger))
-            continue;
-        // Whole characters only: "e" is not the end of "e" with an accent
-        // that has no composed form.
-        if (!typedCharacters)
-            typedCharacters.emplace(typed);
-        if (!typedCharacters->isBoundary(typed.size() - trigger.normalizedTrigger.size()))
-            continue;
-        m_buffer.clear();
-        // On a copy: editing the snippet meanwhile does not change this one.
-        expand(trigger.snippet);
-        return;
-    }
+    m_triggerKeyDown->second.cancel();
+    m_triggerKeyDown.reset();
 }
 
-QCoro::Task<> SnippetExpander::expand(Snippet snippet) {
+QCoro::Task<> SnippetExpander::expand(Snippet snippet, CancellationToken triggerKeyUp) {
     const QPointer<SnippetExpander> self(this);
     Services services = m_services;
-    co_await sleep(services.clock, typingSettleDelay);
+    // The program typed in has handled the key once it came up.
+    co_await sleep(services.clock, typingSettleDelay, triggerKeyUp);
     if (!self)
         co_return;
     // The trigger goes only when the paste can follow: with no window to

@@ -3,6 +3,7 @@
 
 #include "Core/Async/CancellationSource.h"
 #include "TextExpansion/Snippets/Snippet.h"
+#include "TextExpansion/Snippets/TypedTriggerWatch.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -27,8 +28,10 @@ struct ClipboardForms;
 
 /// Types a snippet's body in place of its trigger, in whatever program the
 /// user types: while running it follows the session's key presses through a
-/// key tap, keeps the last 64 typed characters, and when they end with a
-/// snippet's trigger it deletes the typed trigger with BackSpace presses and
+/// key tap, keeps the last 64 typed characters (on the tap's own thread, in
+/// a `TypedTriggerWatch`: plain typing never wakes the main thread), and
+/// when they end with a snippet's trigger it waits for the trigger's last
+/// key to come up, deletes the typed trigger with BackSpace presses and
 /// pastes the expanded body with the keys of the program typed in (a
 /// terminal's among them). The user's clipboard goes back afterwards.
 ///
@@ -55,9 +58,9 @@ public:
     };
 
     /// The most user-perceived characters kept of what was typed.
-    static constexpr qsizetype bufferLimit = 64;
-    /// The pause before the typed trigger is deleted, so the program typed
-    /// in has handled its last key.
+    static constexpr qsizetype bufferLimit = TypedTriggerWatch::bufferLimit;
+    /// The longest wait for the trigger's last key to come up before the
+    /// typed trigger is deleted, so the program typed in has handled it.
     static constexpr std::chrono::milliseconds typingSettleDelay{20};
     /// The longest the user's clipboard waits to come back when the program
     /// pasted in is not seen fetching the pasted text (other programs'
@@ -65,12 +68,6 @@ public:
     /// the offer: a program kept busy for seconds before it asks for the
     /// text would paste nothing. A newer copy ends the wait at once.
     static constexpr std::chrono::milliseconds restoreTimeout{10'000};
-    /// Key codes that end what was typed, and Delete, which takes back the
-    /// last character.
-    static constexpr quint32 returnKeyCode = 36;
-    static constexpr quint32 tabKeyCode = 48;
-    static constexpr quint32 escapeKeyCode = 53;
-    static constexpr quint32 deleteKeyCode = 51;
 
     /// What the snippets' settings show when the keyboard cannot be
     /// watched: "Couldn't watch the keyboard: " and the tap's `cause`.
@@ -94,15 +91,9 @@ public:
     const std::optional<QString>& lastError() const { return m_lastError; }
     QString lastErrorText() const { return m_lastError.value_or(QString()); }
 
-    /// One key press of plain typing (no Ctrl, Alt or Super held):
-    /// Return, Tab and Escape empty what was typed, Delete removes its last
-    /// character, any other key appends `characters`; when the end then
-    /// matches a trigger (the longest first, compared in NFC and case), the
-    /// typed text empties and that snippet's expansion starts.
-    void handleKey(quint32 keyCode, const QString& characters);
-
-    /// What was typed since the last match or break (tests).
-    const QString& buffer() const { return m_buffer; }
+    /// What was typed since the last match or break (tests, with a key tap
+    /// that delivers on this thread).
+    const QString& buffer() const { return m_watch->buffer(); }
 
 Q_SIGNALS:
     void isRunningChanged();
@@ -113,11 +104,11 @@ Q_SIGNALS:
     void expansionFinished();
 
 private:
-    struct ActiveTrigger;
     struct PendingRestore;
 
-    const QList<ActiveTrigger>& activeTriggers();
-    QCoro::Task<> expand(Snippet snippet);
+    void triggerTyped(quint32 keyCode);
+    void keyReleased(quint32 keyCode);
+    QCoro::Task<> expand(Snippet snippet, CancellationToken triggerKeyUp);
     QCoro::Task<std::optional<ClipboardForms>> keepClipboard();
     void tapEnded(const QString& cause);
     void setRunning(bool running);
@@ -126,9 +117,10 @@ private:
     Services m_services;
     bool m_running = false;
     std::optional<QString> m_lastError;
-    QString m_buffer;
-    QList<ActiveTrigger> m_triggers;
-    bool m_triggersStale = true;
+    // Shared with the tap's thread, which feeds it the presses.
+    std::shared_ptr<TypedTriggerWatch> m_watch = std::make_shared<TypedTriggerWatch>();
+    // The key that typed the last matched trigger, until it comes up.
+    std::optional<QPair<quint32, CancellationSource>> m_triggerKeyDown;
     // The user's clipboard kept by the expansion whose text is on offer; a
     // later expansion takes it over rather than keeping its predecessor's text.
     std::unique_ptr<PendingRestore> m_pendingRestore;

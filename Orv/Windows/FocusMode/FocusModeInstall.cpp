@@ -103,7 +103,8 @@ std::shared_ptr<FocusProvider> installFocusMode(ContributionRegistry& contributi
                                                 FocusController& controller) {
     auto provider = std::make_shared<FocusProvider>(
         controller, std::make_unique<FocusGlassControls>(controller));
-    contributions.registerProvider(provider, ProviderPlacement{/*tier=*/3});
+    contributions.registerProvider(
+        provider, ProviderPlacement{/*tier=*/3, std::nullopt, ProviderAnswers::FromMemory});
     contributions.registerPlaceholderHint({{u"focus"_s, u"focus + Tab"_s}, 70, provider->id()});
     contributions.registerRenderer(QString(FocusGlassControlsResult::rowRendererKey),
                                    QUrl(QString(FocusGlassControlsResult::rowComponent)));

@@ -124,7 +124,8 @@ void installWindowLayout(ContributionRegistry& contributions, CommandRegistry& c
         std::make_shared<WindowsProvider>(),
         ProviderPlacement{/*tier=*/3,
                           ProviderSwitch{u"Window Management"_s, u"Tile, halve, move windows"_s,
-                                         u"rectangle.split.2x1"_s, /*position=*/70}});
+                                         u"rectangle.split.2x1"_s, /*position=*/70},
+                          ProviderAnswers::FromMemory});
     for (const WindowCommandEntry& entry : windowCommandTable()) {
         if (entry.layout)
             commands.registerCommand(std::make_shared<WindowFrameCommand>(entry, services));

@@ -18,8 +18,10 @@ QCoro::Task<QList<OpenWindow>> WindowSnapshotCache::currentWindows() {
     if (snapshot->requestedAt) {
         // A clock set back makes the list stale rather than fresh for as long.
         const qint64 age = snapshot->requestedAt->msecsTo(now);
+        // A copy made here: QCoro moves from a non-const lvalue handed to
+        // co_return, which would empty the kept list.
         if (age >= 0 && age < ttl.count())
-            co_return snapshot->windows;
+            co_return QList<OpenWindow>(snapshot->windows);
     }
     QList<OpenWindow> windows = co_await QtConcurrent::run(m_enumerate);
     snapshot->windows = windows;

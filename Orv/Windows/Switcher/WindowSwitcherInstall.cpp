@@ -72,7 +72,9 @@ void installWindowSwitcher(ContributionRegistry& contributions, CommandRegistry&
         ProviderPlacement{/*tier=*/3,
                           ProviderSwitch{u"Window Switcher"_s, u"Jump to any open window"_s,
                                          u"macwindow.on.rectangle"_s,
-                                         /*position=*/60}});
+                                         /*position=*/60},
+                          // The kept window list, read again at most every 0.2 s.
+                          ProviderAnswers::FromMemory});
     commands.registerCommand(std::make_shared<ActivateWindowCommand>(services));
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Typing a trigger anywhere: which key streams expand which snippet, the
-// steps of an expansion on the clock (settle, BackSpaces, offer, paste,
-// restore), which clipboards go back and how, and starting and stopping.
+// Typing a trigger anywhere: which key streams expand which snippet (and
+// that only the key ending a trigger passes on from the tap's thread), the
+// steps of an expansion on the clock (the trigger key's release or the
+// settle bound, BackSpaces, offer, paste, restore), which clipboards go back
+// and how, and starting and stopping.
 
 #include "Core/Matching/GraphemeBoundaries.h"
 #include "LogCapture.h"
@@ -202,6 +204,9 @@ private Q_SLOTS:
         fixture.expander.start();
         fixture.press(presses);
         QCOMPARE(fixture.expander.buffer(), bufferAfter);
+        // Plain typing stays on the tap's thread: only the press that ends a
+        // trigger goes on.
+        QCOMPARE(fixture.tap.passedPresses(), expanded.isEmpty() ? 0 : 1);
         if (expanded.isEmpty()) {
             fixture.clock.advance(SnippetExpander::restoreTimeout * 2);
             QCOMPARE(fixture.keystroke.steps, QStringList());
@@ -231,6 +236,30 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(fixture.restores(), (QList<ClipboardForms>{ClipboardForms{u"before"_s, {}}}));
         QCOMPARE(fixture.clipboard.text(), u"before"_s);
+    }
+
+    // The typed trigger goes as soon as its last key comes up, and at the
+    // settle bound when that release is not seen.
+    void theTriggerGoesWhenItsKeyComesUp_data() {
+        QTest::addColumn<int>("releasedKey"); // -1: none
+        QTest::addColumn<QString>("firstStep");
+        QTest::newRow("its key comes up") << int(letterKey) << u"backspace×4 @5"_s;
+        QTest::newRow("another key comes up") << int(keypadEnterKey) << u"backspace×4 @20"_s;
+        QTest::newRow("no key comes up") << -1 << u"backspace×4 @20"_s;
+    }
+    void theTriggerGoesWhenItsKeyComesUp() {
+        QFETCH(int, releasedKey);
+        QFETCH(QString, firstStep);
+        ExpanderFixture fixture;
+        fixture.expander.start();
+        fixture.press(typed(u";sig"_s));
+        fixture.clock.advance(5ms);
+        if (releasedKey >= 0)
+            fixture.tap.release(quint32(releasedKey));
+        // The expansion goes on, if at all, on a later turn of the loop.
+        QCoreApplication::sendPostedEvents();
+        fixture.clock.advance(15ms);
+        QTRY_COMPARE(fixture.keystroke.steps.value(0), firstStep);
     }
 
     // The paste goes by the window typed in: its keys, and the offer made

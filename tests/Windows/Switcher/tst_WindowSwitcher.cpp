@@ -255,6 +255,9 @@ private Q_SLOTS:
         const QStringList found = desktop.titlesFound(u"no"_qs);
         QCOMPARE(desktop.appWindows.windowListReads(), reads);
         QCOMPARE(found.contains(u"Novel"_qs), reads == 2);
+        // The kept list serves every request in its life, not only the first.
+        QCOMPARE(desktop.titlesFound(u"no"_qs), found);
+        QCOMPARE(desktop.appWindows.windowListReads(), reads);
     }
 
     // A list from the future (the system clock was set back since) is
