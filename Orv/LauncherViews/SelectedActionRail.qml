@@ -5,8 +5,9 @@ import QtQuick.Controls.Basic
 import Orv.LauncherViews
 import Orv.ViewKit
 
-// The selected row's further actions as chips under it: at most four, then
-// "Ctrl+K More" when there are five or more (Ctrl+K shows them all).
+// The selected row's further actions as chips under it: at most four, and
+// only those that fit whole beside the label; "Ctrl+K More" when any is left
+// out (Ctrl+K shows them all).
 Item {
     id: rail
 
@@ -23,6 +24,22 @@ Item {
     // How many chips the rail shows at most.
     readonly property int chipLimit: 4
     readonly property int count: rail.actions ? rail.actions.length : 0
+    // How many chips, from the first, fit whole in the strip: a chip that
+    // does not is dropped with all after it, never cut.
+    readonly property int fittingCount: {
+        let right = 0
+        let fitting = 0
+        for (let index = 0; index < chipRepeater.count; ++index) {
+            const chip = chipRepeater.itemAt(index) as AbstractButton
+            if (chip === null || index >= rail.shownActions.length)
+                break
+            right += (index > 0 ? chips.spacing : 0) + chip.implicitWidth
+            if (right > strip.width)
+                break
+            ++fitting
+        }
+        return fitting
+    }
     // What the chips show: a plain copy of each action's drawn values, set
     // again only when one of them changes: every publish hands over a new
     // list, mostly of the same actions, and a new list draws every chip
@@ -81,8 +98,7 @@ Item {
         color: LauncherPalette.tertiaryText
     }
 
-    // Chips that do not fit scroll sideways, without indicators.
-    Flickable {
+    Item {
         id: strip
         objectName: "orv.actionRail.chips"
         anchors.left: label.right
@@ -91,12 +107,6 @@ Item {
         anchors.rightMargin: 8
         y: 2
         height: rail.height - 8
-        contentWidth: chips.implicitWidth
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        interactive: contentWidth > width
-        clip: true
 
         Row {
             id: chips
@@ -106,6 +116,7 @@ Item {
             // A chip for each place, made with the rail: a rail moved to
             // another row, or given other actions, makes none.
             Repeater {
+                id: chipRepeater
                 model: rail.chipLimit
                 delegate: AbstractButton {
                     id: button
@@ -115,7 +126,7 @@ Item {
                     readonly property bool used: button.index < rail.shownActions.length
 
                     objectName: "orv.actionRail.chip"
-                    visible: button.used
+                    visible: button.used && button.index < rail.fittingCount
                     y: (chips.height - button.height) / 2
                     implicitWidth: button.contentItem.implicitWidth
                     implicitHeight: button.contentItem.implicitHeight
@@ -136,7 +147,7 @@ Item {
         anchors.right: rail.right
         anchors.rightMargin: 8
         y: 2 + (rail.height - 8 - more.height) / 2
-        visible: rail.count > rail.chipLimit
+        visible: rail.count > rail.fittingCount
         text: "Ctrl+K More"
         font.pixelSize: 10
         font.weight: Font.Medium

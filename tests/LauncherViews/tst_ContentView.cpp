@@ -584,6 +584,31 @@ private Q_SLOTS:
         QCOMPARE(f.root()->property("panelHeight").toReal(), panel->height());
     }
 
+    // The action panel opened on a one-row list grows the card to hold all
+    // of its rows (the window's shape follows `panelHeight`), and the card
+    // is as short as before once it has closed.
+    void theActionPanelGrowsAShortCard() {
+        Fixture f;
+        f.show(u"a"_s, {withActions(u"a"_s, 8)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QQuickItem* frame = f.view->find(u"orv.actionPanelFrame"_s);
+        QTRY_VERIFY(f.root()->property("panelHeight").toReal() > 62);
+        const qreal oneRow = f.root()->property("panelHeight").toReal();
+
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QTRY_COMPARE(frame->opacity(), 1.0);
+        QVERIFY(f.actionPanel()->implicitHeight() > oneRow - 16);
+        QCOMPARE(frame->height(), f.actionPanel()->implicitHeight());
+        const QRectF inPanel =
+            frame->mapRectToItem(f.view->find(u"orv.panel"_s), frame->boundingRect());
+        QVERIFY(inPanel.top() >= 0);
+        QCOMPARE(f.root()->property("panelHeight").toReal(), inPanel.bottom() + 8);
+
+        f.key(Qt::Key_Escape);
+        QTRY_VERIFY(!frame->isVisible());
+        QCOMPARE(f.root()->property("panelHeight").toReal(), oneRow);
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("content");
