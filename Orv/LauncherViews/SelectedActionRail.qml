@@ -24,21 +24,35 @@ Item {
     // How many chips the rail shows at most.
     readonly property int chipLimit: 4
     readonly property int count: rail.actions ? rail.actions.length : 0
-    // How many chips, from the first, fit whole in the strip: a chip that
-    // does not is dropped with all after it, never cut.
+    // How many chips, from the first, fit whole beside the label: a chip
+    // that does not is dropped with all after it, never cut. Room is left
+    // for "Ctrl+K More" unless every action has its chip. Worked out from
+    // the rail's own width, not the strip's, which "Ctrl+K More" changes.
     readonly property int fittingCount: {
-        let right = 0
-        let fitting = 0
-        for (let index = 0; index < chipRepeater.count; ++index) {
+        const widths = []
+        for (let index = 0; index < chipRepeater.count && index < rail.shownActions.length;
+             ++index) {
             const chip = chipRepeater.itemAt(index) as AbstractButton
-            if (chip === null || index >= rail.shownActions.length)
+            if (chip === null)
                 break
-            right += (index > 0 ? chips.spacing : 0) + chip.implicitWidth
-            if (right > strip.width)
-                break
-            ++fitting
+            widths.push(chip.implicitWidth)
         }
-        return fitting
+        const fitting = room => {
+            let right = 0
+            let count = 0
+            for (const width of widths) {
+                right += (count > 0 ? chips.spacing : 0) + width
+                if (right > room)
+                    break
+                ++count
+            }
+            return count
+        }
+        const stripLeft = label.x + label.width + 8
+        const all = fitting(rail.width - 8 - stripLeft)
+        if (all === widths.length && rail.count <= widths.length)
+            return all
+        return fitting(rail.width - 8 - more.implicitWidth - 8 - stripLeft)
     }
     // What the chips show: a plain copy of each action's drawn values, set
     // again only when one of them changes: every publish hands over a new

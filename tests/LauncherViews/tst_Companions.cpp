@@ -148,13 +148,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<int>("chips");
         const QStringList task{u"Mark as Completed"_s, u"Edit Reminder"_s, u"Open in Calendar"_s,
-                               u"Copy Title"_s};
+                               u"Copy Title"_s, u"Delete Reminder"_s};
         const QStringList contact{u"Copy Email Address"_s, u"Copy Phone Number"_s,
                                   u"Show in Contacts"_s, u"Copy Name"_s};
-        QTest::newRow("a task's four in the panel's row") << 664 << task << 3;
+        QTest::newRow("a task's five in the panel's row") << 664 << task << 2;
         QTest::newRow("a contact's four in the panel's row") << 664 << contact << 2;
-        QTest::newRow("all of them in a wide rail") << 1200 << task << 4;
-        QTest::newRow("none beside the label") << 200 << contact << 0;
+        QTest::newRow("a contact's four in a wide rail") << 1400 << contact << 4;
+        QTest::newRow("none beside the label") << 160 << contact << 0;
     }
     void railDropsChipsThatDoNotFitWhole() {
         QFETCH(int, width);
@@ -162,8 +162,12 @@ private Q_SLOTS:
         QFETCH(int, chips);
         QVariantList named;
         for (qsizetype index = 0; index < titles.size(); ++index) {
-            named.append(QVariant::fromValue(
-                action(u"orv.test.action"_s + QString::number(index), titles.at(index))));
+            // Each with a symbol and a shortcut badge, as a task's and a
+            // contact's actions have.
+            named.append(QVariant::fromValue(action(u"orv.test.action"_s + QString::number(index),
+                                                    titles.at(index), Qt::Key(Qt::Key_A + index),
+                                                    Qt::ControlModifier | Qt::ShiftModifier,
+                                                    u"doc.on.doc"_s)));
         }
         QVERIFY2(m_view->load("import Orv.LauncherViews\nSelectedActionRail { width: " +
                                   QByteArray::number(width) + " }",

@@ -784,6 +784,8 @@ private Q_SLOTS:
         // under it have had time to repaint.
         desktop.appWindows.setWindows({terminalWindow, focused, second});
         QVERIFY(!overlay->isShown());
+        desktop.waitForSnapshots();
+        QCOMPARE(desktop.screenGrab.grabs(), 2);
         desktop.clock.advance(FocusOverlays::repaintWait);
         desktop.waitForSnapshots();
         QCOMPARE(desktop.screenGrab.grabs(), 3);
