@@ -122,6 +122,9 @@ struct FocusOverlays::Overlay {
     int composingRadius = 0;
     // The kept grab changed since the shown picture was blurred from it.
     bool blurStale = false;
+    // A place grabbed from the screen waits for the picture made with it:
+    // until then the overlays are not restacked above it.
+    bool redrawWaits = false;
     // Where the shown picture may not show what lies under the glass: the
     // windows that stood above the glass as it was grabbed.
     QList<GlassCover> stale;
@@ -370,8 +373,10 @@ quint32 FocusOverlays::stackingSibling() const {
 }
 
 void FocusOverlays::restack() {
-    // A place being grabbed must still show: the overlays go above it after.
-    if (m_redrawsUnderWay > 0)
+    // A place being grabbed, or drawn into the picture, must still show:
+    // the overlays go above it after.
+    if (m_redrawsUnderWay > 0 ||
+        std::ranges::any_of(m_overlays, [](const auto& overlay) { return overlay->redrawWaits; }))
         return;
     const QList<GlassCover> above = windowsAboveGlass();
     QRegion coveredNow;
@@ -517,6 +522,9 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
     // that left is never taken for a later overlay of its screen.
     const quint64 generation = overlay.generation = ++m_lastSnapshot;
     overlay.snapshotPending = true;
+    // A new picture comes instead: the other overlays need not wait for it.
+    if (std::exchange(overlay.redrawWaits, false))
+        QTimer::singleShot(0, this, &FocusOverlays::restack);
     if (wait.count() > 0) {
         overlay.window->hideUntilNextPicture();
     } else if (!overlay.window->isVisible()) {
@@ -695,6 +703,8 @@ void FocusOverlays::restyle(Overlay& overlay) {
                 *spare = std::exchange(made.picture, {});
         } else if (!made.picture.isNull()) {
             shown->blurStale = false;
+            if (std::exchange(shown->redrawWaits, false))
+                QTimer::singleShot(0, self.data(), &FocusOverlays::restack);
             shown->blurred = made.blurred;
             shown->blurredRadius = radius;
             shown->composedLooks = looks;
@@ -753,6 +763,7 @@ void FocusOverlays::redrawFromScreen(Overlay& overlay, const QList<QRectF>& plac
             }
             freeOnPool({std::exchange(shown->halvedGrab.image, halved)});
             shown->blurStale = true;
+            shown->redrawWaits = true;
             self->restyle(*shown);
         }
         if (--self->m_redrawsUnderWay == 0)

@@ -777,7 +777,8 @@ private Q_SLOTS:
         QCOMPARE(desktop.screenGrab.grabs(), 2);
         QTRY_VERIFY(overlay->picture().pixelColor(onSecond).lightness() > 150);
         QVERIFY(overlay->isShown());
-        QCOMPARE(desktop.windowSystem.stackings().size(), stackings + 1);
+        // Restacked once the picture made with it shows.
+        QTRY_COMPARE(desktop.windowSystem.stackings().size(), stackings + 1);
         QCOMPARE(desktop.windowSystem.stackings().last().sibling, 1052u);
 
         // Orv's window gone: its place is grabbed anew once the windows

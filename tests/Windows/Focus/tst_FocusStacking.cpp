@@ -214,11 +214,18 @@ private Q_SLOTS:
         QVERIFY(desktop.underTheGlass(free, Qt::white));
         // The target's windows, gone below the glass, show as glass made from
         // what they showed: none is left the dark box it was painted as
-        // while it stood above the glass.
-        for (const quint32 window : desktop.targetWindows->windows()) {
-            QTRY_VERIFY2_WITH_TIMEOUT(desktop.shown(uncovered(window)).blue() > 120,
-                                      qPrintable(desktop.shown(uncovered(window)).name()), 30000);
-        }
+        // while it stood above the glass. The focused one stays uncovered
+        // (the overlay's hole); once the glass is over the other, each shows
+        // blue, sharp or through the glass.
+        const auto targetColours = [&] {
+            QList<QColor> colours;
+            for (const quint32 window : desktop.targetWindows->windows())
+                colours.append(desktop.shown(uncovered(window)));
+            return colours;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(targetColours().count(targetRgb) < 2, 30000);
+        for (const QColor& colour : targetColours())
+            QVERIFY2(colour.blue() > 120, qPrintable(colour.name()));
         QVERIFY(desktop.underTheGlass(free, Qt::white));
 
         desktop.controller.disableFocus();
