@@ -24,11 +24,8 @@ Item {
     // How many chips the rail shows at most.
     readonly property int chipLimit: 4
     readonly property int count: rail.actions ? rail.actions.length : 0
-    // How many chips, from the first, fit whole beside the label: a chip
-    // that does not is dropped with all after it, never cut. Room is left
-    // for "Ctrl+K More" unless every action has its chip. Worked out from
-    // the rail's own width, not the strip's, which "Ctrl+K More" changes.
-    readonly property int fittingCount: {
+    // The width each shown action's chip takes, whether it fits or not.
+    readonly property var chipWidths: {
         const widths = []
         for (let index = 0; index < chipRepeater.count && index < rail.shownActions.length;
              ++index) {
@@ -37,6 +34,14 @@ Item {
                 break
             widths.push(chip.implicitWidth)
         }
+        return widths
+    }
+    // How many chips, from the first, fit whole beside the label: a chip
+    // that does not is dropped with all after it, never cut. Room is left
+    // for "Ctrl+K More" unless every action has its chip. Worked out from
+    // the rail's own width, not the strip's, which "Ctrl+K More" changes.
+    readonly property int fittingCount: {
+        const widths = rail.chipWidths
         const fitting = room => {
             let right = 0
             let count = 0
@@ -98,8 +103,11 @@ Item {
     onActionsChanged: rail.showActions()
     Component.onCompleted: rail.showActions()
 
-    implicitWidth: 50 + label.implicitWidth + 8 + chips.implicitWidth
-                   + (more.visible ? 8 + more.implicitWidth : 0) + 8
+    // Room for every chip: what is shown depends on the width given.
+    implicitWidth: 50 + label.implicitWidth + 8
+                   + rail.chipWidths.reduce((sum, width) => sum + width, 0)
+                   + Math.max(0, rail.chipWidths.length - 1) * chips.spacing
+                   + (rail.count > rail.chipWidths.length ? 8 + more.implicitWidth : 0) + 8
     implicitHeight: Math.max(label.implicitHeight, chips.implicitHeight, more.implicitHeight) + 8
 
     Label {

@@ -169,11 +169,21 @@ private Q_SLOTS:
                                                     Qt::ControlModifier | Qt::ShiftModifier,
                                                     u"doc.on.doc"_s)));
         }
-        QVERIFY2(m_view->load("import Orv.LauncherViews\nSelectedActionRail { width: " +
-                                  QByteArray::number(width) + " }",
+        // Given its width, as the row under which it shows gives it.
+        QVERIFY2(m_view->load("import QtQuick\nimport Orv.LauncherViews\n"
+                              "Item {\n"
+                              "    id: host\n"
+                              "    required property var actions\n"
+                              "    width: " +
+                                  QByteArray::number(width) +
+                                  "\n    height: 40\n"
+                                  "    SelectedActionRail { objectName: 'rail'; width: " +
+                                  QByteArray::number(width) + "; actions: host.actions }\n}",
                               {{u"actions"_s, named}}),
                  qPrintable(m_view->errors()));
-        QQuickItem* rail = m_view->root();
+        QQuickItem* rail = m_view->find(u"rail"_s);
+        QVERIFY(rail);
+        QCOMPARE(rail->width(), qreal(width));
         QQuickItem* moreLabel = m_view->find(u"orv.actionRail.more"_s);
         QTRY_COMPARE(moreLabel->isVisible(), chips < titles.size());
         // What is left of the rail for the chips: up to "Ctrl+K More", or its end.
