@@ -64,6 +64,15 @@ public:
     static inline const QColor before{0xE0, 0x20, 0xE0};
     static inline const QColor typed{0xF0, 0xA0, 0x10};
 
+    // Shown at `geometry` as the launcher panel is, floating above others.
+    OwnPanel(const QRect& geometry, WindowSystem& windowSystem) {
+        setFlags(Qt::Window | Qt::FramelessWindowHint);
+        setGeometry(geometry);
+        create();
+        windowSystem.prepareFloatingPanel(winId());
+        show();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter(this).fillRect(QRect(QPoint(), size()), m_typed ? typed : before);
@@ -303,12 +312,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(free), QColor(Qt::white), 30000);
         QVERIFY(desktop.enterFocus(1, free));
 
-        OwnPanel panel;
-        panel.setFlags(Qt::Window | Qt::FramelessWindowHint);
-        panel.setGeometry(300, 150, 680, 300);
-        panel.create();
-        desktop.windowSystem.prepareFloatingPanel(panel.winId());
-        panel.show();
+        OwnPanel panel(QRect(300, 150, 680, 300), desktop.windowSystem);
         panel.requestActivate();
         const QPoint inPanel(640, 300);
         QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(inPanel), OwnPanel::before, 30000);
@@ -338,12 +342,7 @@ private Q_SLOTS:
         const QPoint free(640, 760);
         QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(free), QColor(Qt::white), 30000);
 
-        OwnPanel panel;
-        panel.setFlags(Qt::Window | Qt::FramelessWindowHint);
-        panel.setGeometry(300, 150, 680, 400);
-        panel.create();
-        desktop.windowSystem.prepareFloatingPanel(panel.winId());
-        panel.show();
+        OwnPanel panel(QRect(300, 150, 680, 400), desktop.windowSystem);
         const QPoint belowCard(640, 450);
         QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(belowCard), OwnPanel::before, 30000);
         QVERIFY(desktop.enterFocus(1, free));
