@@ -127,7 +127,13 @@ Item {
         objectName: "orv.panel"
         x: Math.round((root.width - panel.width) / 2)
         width: root.panelWidth
-        height: column.implicitHeight
+        // The open action panel grows a short card to hold it whole, within
+        // the window, until it has faded out.
+        height: root.actionPanelOpen || actionPanelFrame.visible
+                ? Math.max(column.implicitHeight,
+                           Math.min(actionPanel.implicitHeight + 2 * actionPanelFrame.anchors.margins,
+                                    root.height > 0 ? root.height : Infinity))
+                : column.implicitHeight
 
         // The material, opaque without a compositing manager, and the
         // theme's wash over it.

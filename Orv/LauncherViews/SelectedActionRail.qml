@@ -5,8 +5,9 @@ import QtQuick.Controls.Basic
 import Orv.LauncherViews
 import Orv.ViewKit
 
-// The selected row's further actions as chips under it: at most four, then
-// "Ctrl+K More" when there are five or more (Ctrl+K shows them all).
+// The selected row's further actions as chips under it: at most four, and
+// only those that fit whole beside the label; "Ctrl+K More" when any is left
+// out (Ctrl+K shows them all).
 Item {
     id: rail
 
@@ -23,6 +24,41 @@ Item {
     // How many chips the rail shows at most.
     readonly property int chipLimit: 4
     readonly property int count: rail.actions ? rail.actions.length : 0
+    // The width each shown action's chip takes, whether it fits or not.
+    readonly property var chipWidths: {
+        const widths = []
+        for (let index = 0; index < chipRepeater.count && index < rail.shownActions.length;
+             ++index) {
+            const chip = chipRepeater.itemAt(index) as AbstractButton
+            if (chip === null)
+                break
+            widths.push(chip.implicitWidth)
+        }
+        return widths
+    }
+    // How many chips, from the first, fit whole beside the label: a chip
+    // that does not is dropped with all after it, never cut. Room is left
+    // for "Ctrl+K More" unless every action has its chip. Worked out from
+    // the rail's own width, not the strip's, which "Ctrl+K More" changes.
+    readonly property int fittingCount: {
+        const widths = rail.chipWidths
+        const fitting = room => {
+            let right = 0
+            let count = 0
+            for (const width of widths) {
+                right += (count > 0 ? chips.spacing : 0) + width
+                if (right > room)
+                    break
+                ++count
+            }
+            return count
+        }
+        const stripLeft = label.x + label.width + 8
+        const all = fitting(rail.width - 8 - stripLeft)
+        if (all === widths.length && rail.count <= widths.length)
+            return all
+        return fitting(rail.width - 8 - more.implicitWidth - 8 - stripLeft)
+    }
     // What the chips show: a plain copy of each action's drawn values, set
     // again only when one of them changes: every publish hands over a new
     // list, mostly of the same actions, and a new list draws every chip
@@ -67,8 +103,11 @@ Item {
     onActionsChanged: rail.showActions()
     Component.onCompleted: rail.showActions()
 
-    implicitWidth: 50 + label.implicitWidth + 8 + chips.implicitWidth
-                   + (more.visible ? 8 + more.implicitWidth : 0) + 8
+    // Room for every chip: what is shown depends on the width given.
+    implicitWidth: 50 + label.implicitWidth + 8
+                   + rail.chipWidths.reduce((sum, width) => sum + width, 0)
+                   + Math.max(0, rail.chipWidths.length - 1) * chips.spacing
+                   + (rail.count > rail.chipWidths.length ? 8 + more.implicitWidth : 0) + 8
     implicitHeight: Math.max(label.implicitHeight, chips.implicitHeight, more.implicitHeight) + 8
 
     Label {
@@ -81,8 +120,7 @@ Item {
         color: LauncherPalette.tertiaryText
     }
 
-    // Chips that do not fit scroll sideways, without indicators.
-    Flickable {
+    Item {
         id: strip
         objectName: "orv.actionRail.chips"
         anchors.left: label.right
@@ -91,12 +129,6 @@ Item {
         anchors.rightMargin: 8
         y: 2
         height: rail.height - 8
-        contentWidth: chips.implicitWidth
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        interactive: contentWidth > width
-        clip: true
 
         Row {
             id: chips
@@ -106,6 +138,7 @@ Item {
             // A chip for each place, made with the rail: a rail moved to
             // another row, or given other actions, makes none.
             Repeater {
+                id: chipRepeater
                 model: rail.chipLimit
                 delegate: AbstractButton {
                     id: button
@@ -115,7 +148,7 @@ Item {
                     readonly property bool used: button.index < rail.shownActions.length
 
                     objectName: "orv.actionRail.chip"
-                    visible: button.used
+                    visible: button.used && button.index < rail.fittingCount
                     y: (chips.height - button.height) / 2
                     implicitWidth: button.contentItem.implicitWidth
                     implicitHeight: button.contentItem.implicitHeight
@@ -136,7 +169,7 @@ Item {
         anchors.right: rail.right
         anchors.rightMargin: 8
         y: 2 + (rail.height - 8 - more.height) / 2
-        visible: rail.count > rail.chipLimit
+        visible: rail.count > rail.fittingCount
         text: "Ctrl+K More"
         font.pixelSize: 10
         font.weight: Font.Medium

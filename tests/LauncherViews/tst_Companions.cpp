@@ -140,6 +140,68 @@ private Q_SLOTS:
                  u"orv.test.action"_s + QString::number(chips - 1));
     }
 
+    // Chips that do not fit beside the label are dropped whole, from the
+    // first that does not fit on, and "Ctrl+K More" says there are more:
+    // a task's "Copy Title" or a contact's "Copy Name" is never shown cut.
+    void railDropsChipsThatDoNotFitWhole_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("chips");
+        const QStringList task{u"Mark as Completed"_s, u"Edit Reminder"_s, u"Open in Calendar"_s,
+                               u"Copy Title"_s, u"Delete Reminder"_s};
+        const QStringList contact{u"Copy Email Address"_s, u"Copy Phone Number"_s,
+                                  u"Show in Contacts"_s, u"Copy Name"_s};
+        QTest::newRow("a task's five in the panel's row") << 664 << task << 2;
+        QTest::newRow("a contact's four in the panel's row") << 664 << contact << 2;
+        QTest::newRow("a contact's four in a wide rail") << 1400 << contact << 4;
+        QTest::newRow("none beside the label") << 160 << contact << 0;
+    }
+    void railDropsChipsThatDoNotFitWhole() {
+        QFETCH(int, width);
+        QFETCH(QStringList, titles);
+        QFETCH(int, chips);
+        QVariantList named;
+        for (qsizetype index = 0; index < titles.size(); ++index) {
+            // Each with a symbol and a shortcut badge, as a task's and a
+            // contact's actions have.
+            named.append(QVariant::fromValue(action(u"orv.test.action"_s + QString::number(index),
+                                                    titles.at(index), Qt::Key(Qt::Key_A + index),
+                                                    Qt::ControlModifier | Qt::ShiftModifier,
+                                                    u"doc.on.doc"_s)));
+        }
+        // Given its width, as the row under which it shows gives it.
+        QVERIFY2(m_view->load("import QtQuick\nimport Orv.LauncherViews\n"
+                              "Item {\n"
+                              "    id: host\n"
+                              "    required property var actions\n"
+                              "    width: " +
+                                  QByteArray::number(width) +
+                                  "\n    height: 40\n"
+                                  "    SelectedActionRail { objectName: 'rail'; width: " +
+                                  QByteArray::number(width) + "; actions: host.actions }\n}",
+                              {{u"actions"_s, named}}),
+                 qPrintable(m_view->errors()));
+        QQuickItem* rail = m_view->find(u"rail"_s);
+        QVERIFY(rail);
+        QCOMPARE(rail->width(), qreal(width));
+        QQuickItem* moreLabel = m_view->find(u"orv.actionRail.more"_s);
+        QTRY_COMPARE(moreLabel->isVisible(), chips < titles.size());
+        // What is left of the rail for the chips: up to "Ctrl+K More", or its end.
+        const qreal room =
+            moreLabel->isVisible() ? moreLabel->mapToItem(rail, QPointF()).x() : rail->width();
+        QStringList shown;
+        for (QQuickItem* chip : m_view->findAll(u"orv.actionRail.chip"_s)) {
+            if (!chip->isVisible())
+                continue;
+            shown.append(text(chip->findChild<QQuickItem*>(u"orv.actionChip.title"_s)));
+            const QRectF inRail = chip->mapRectToItem(rail, chip->boundingRect());
+            QVERIFY2(inRail.right() <= room,
+                     qPrintable(shown.last() + u" ends at "_s + QString::number(inRail.right()) +
+                                u", room for "_s + QString::number(room)));
+        }
+        QCOMPARE(shown, titles.first(chips));
+    }
+
     void chipShowsOnlyWhatTheActionHas_data() {
         QTest::addColumn<bool>("symbol");
         QTest::addColumn<bool>("shortcut");

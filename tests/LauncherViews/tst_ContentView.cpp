@@ -584,12 +584,37 @@ private Q_SLOTS:
         QCOMPARE(f.root()->property("panelHeight").toReal(), panel->height());
     }
 
+    // The action panel opened on a one-row list grows the card to hold all
+    // of its rows (the window's shape follows `panelHeight`), and the card
+    // is as short as before once it has closed.
+    void theActionPanelGrowsAShortCard() {
+        Fixture f;
+        f.show(u"a"_s, {withActions(u"a"_s, 8)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QQuickItem* frame = f.view->find(u"orv.actionPanelFrame"_s);
+        QTRY_VERIFY(f.root()->property("panelHeight").toReal() > 62);
+        const qreal oneRow = f.root()->property("panelHeight").toReal();
+
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QTRY_COMPARE(frame->opacity(), 1.0);
+        QVERIFY(f.actionPanel()->implicitHeight() > oneRow - 16);
+        QCOMPARE(frame->height(), f.actionPanel()->implicitHeight());
+        const QRectF inPanel =
+            frame->mapRectToItem(f.view->find(u"orv.panel"_s), frame->boundingRect());
+        QVERIFY(inPanel.top() >= 0);
+        QCOMPARE(f.root()->property("panelHeight").toReal(), inPanel.bottom() + 8);
+
+        f.key(Qt::Key_Escape);
+        QTRY_VERIFY(!frame->isVisible());
+        QCOMPARE(f.root()->property("panelHeight").toReal(), oneRow);
+    }
+
     void screenshots_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("content");
         for (const QString& theme : {u"light"_s, u"dark"_s}) {
             for (const QString& content :
-                 {u"results"_s, u"long-titles"_s, u"empty"_s, u"no-results"_s})
+                 {u"results"_s, u"one-row-menu"_s, u"long-titles"_s, u"empty"_s, u"no-results"_s})
                 QTest::addRow("%s, %s", qPrintable(theme), qPrintable(content)) << theme << content;
         }
     }
@@ -620,6 +645,27 @@ private Q_SLOTS:
             auto calculator = std::make_shared<ShownResult>(u"calc"_s, u"Calculator"_s);
             calculator->shownIcon = ResultIcon::tile(u"command"_s, TileTint::Orange);
             list = {files, settings, calculator};
+        } else if (content == u"one-row-menu"_s) {
+            // A task found alone: its rail drops what does not fit whole, and
+            // the open menu makes the card tall enough for all of it.
+            auto task = std::make_shared<ShownResult>(u"task"_s, u"Water the plants"_s);
+            task->shownSubtitle = u"Reminders"_s;
+            task->shownIcon = ResultIcon::tile(u"checklist"_s, TileTint::Orange);
+            task->shownActions = {
+                action(u"orv.test.action0"_s, u"Mark as Completed"_s, Qt::Key_Return,
+                       Qt::ControlModifier, u"checkmark.circle"_s),
+                action(u"orv.test.action1"_s, u"Edit Reminder"_s, Qt::Key_E, Qt::ControlModifier,
+                       u"pencil"_s),
+                action(u"orv.test.action2"_s, u"Open in Calendar"_s, Qt::Key_O, Qt::ControlModifier,
+                       u"calendar"_s),
+                action(u"copy"_s, u"Copy Title"_s, Qt::Key_C,
+                       Qt::ControlModifier | Qt::ShiftModifier, u"doc.on.doc"_s),
+                action(u"delete"_s, u"Delete Reminder"_s, Qt::Key_Backspace, Qt::ControlModifier,
+                       u"trash"_s),
+                action(u"snooze"_s, u"Snooze for an Hour"_s),
+                action(u"later"_s, u"Remind Me Tomorrow"_s),
+            };
+            list = {task};
         } else if (content == u"long-titles"_s) {
             for (int index = 0; index < 14; ++index) {
                 auto row = std::make_shared<ShownResult>(
@@ -659,6 +705,10 @@ private Q_SLOTS:
         LauncherPalette::of(f.view->engine())->styleWindow(f.view->window());
         QQuickItem* view = f.view->find(u"orv.contentView"_s);
         QVERIFY(view);
+        if (content == u"one-row-menu"_s) {
+            view->setProperty("actionPanelOpen", true);
+            QTRY_COMPARE(f.view->find(u"orv.actionPanelFrame"_s)->opacity(), 1.0);
+        }
         if (content == u"results"_s) {
             view->setProperty("actionPanelOpen", true);
             f.model.showToast(u"Copied to Clipboard"_s, u"checkmark.circle.fill"_s);

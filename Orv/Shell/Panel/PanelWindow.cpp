@@ -69,6 +69,10 @@ PanelWindow::PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, c
 
     connect(this, &QWindow::activeChanged, this, &PanelWindow::noticeActiveChange);
     connect(this, &QWindow::widthChanged, this, &PanelWindow::updateShape);
+    // Qt puts the shape on the server in device pixels once, as it is set: a
+    // screen of another scale needs it again, or a shape twice the card's
+    // height would show the window's empty pixels below it.
+    connect(this, &QWindow::screenChanged, this, &PanelWindow::updateShape);
     connect(this, &QWindow::xChanged, this, &PanelWindow::noticeMove);
     connect(this, &QWindow::yChanged, this, &PanelWindow::noticeMove);
     m_moveEndPoll.setInterval(moveEndPollMs);

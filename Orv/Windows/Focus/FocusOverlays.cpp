@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
@@ -76,6 +77,24 @@ void freeOnPool(QList<QImage> pictures) {
         [pictures = std::move(pictures)]() mutable { pictures.clear(); });
 }
 
+// `inQt` (Qt logical coordinates) in device pixels of the overlay whose
+// device-pixel rectangle on the display is `pixels`.
+QRect devicePixelsIn(const QRectF& inQt, qreal ratio, const QRect& pixels) {
+    return QRectF(inQt.topLeft() * ratio, inQt.size() * ratio)
+        .toAlignedRect()
+        .translated(-pixels.topLeft());
+}
+
+// `rect` grown to even edges, so it covers whole pixels of a half-size
+// picture, within `bounds`.
+QRect evenAligned(const QRect& rect, const QRect& bounds) {
+    const int left = rect.left() & ~1;
+    const int top = rect.top() & ~1;
+    const int right = (rect.left() + rect.width() + 1) & ~1;
+    const int bottom = (rect.top() + rect.height() + 1) & ~1;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(bounds);
+}
+
 // The panel keys of `screens`, in their order.
 QStringList screenKeys(const QList<ScreenDescription>& screens) {
     QStringList keys;
@@ -101,6 +120,14 @@ struct FocusOverlays::Overlay {
     // and how to tell its blur that a newer strength made it unwanted.
     bool composing = false;
     int composingRadius = 0;
+    // The kept grab changed since the shown picture was blurred from it.
+    bool blurStale = false;
+    // A place grabbed from the screen waits for the picture made with it:
+    // until then the overlays are not restacked above it.
+    bool redrawWaits = false;
+    // Where the shown picture may not show what lies under the glass: the
+    // windows that stood above the glass as it was grabbed.
+    QList<GlassCover> stale;
     std::stop_source blurStop;
     // The kept grab (device pixels) at half size, its blur, the radius of
     // that and the looks the shown picture was composed with.
@@ -342,14 +369,58 @@ void FocusOverlays::show(Overlay& overlay) {
 }
 
 quint32 FocusOverlays::stackingSibling() const {
-    // The application the user works in: the frontmost one, else the target.
-    std::optional<RunningApp> active = m_services.appWindows.frontmostApp();
-    if (!active)
-        active = targetApp();
-    return overlaySibling(m_services.appWindows.windows(), active, m_services.ownPid);
+    return overlaySibling(m_services.appWindows.windows(), activeApp(), m_services.ownPid);
 }
 
 void FocusOverlays::restack() {
+    // A place being grabbed, or drawn into the picture, must still show:
+    // the overlays go above it after.
+    if (m_redrawsUnderWay > 0 ||
+        std::ranges::any_of(m_overlays, [](const auto& overlay) { return overlay->redrawWaits; }))
+        return;
+    const QList<GlassCover> above = windowsAboveGlass();
+    QRegion coveredNow;
+    for (const GlassCover& cover : above)
+        coveredNow += cover.frame.toAlignedRect();
+    const QPointF origin = m_services.screens.originInQt();
+    QHash<quint32, QRectF> framesNow;
+    for (const AppWindow& window : m_services.appWindows.windows())
+        framesNow.insert(window.id, Screens::toQt(window.frame, origin));
+    bool redrawing = false;
+    for (const auto& overlay : m_overlays) {
+        FocusBlurWindow& window = *overlay->window;
+        if (window.isTranslucent() || !window.isShown() || overlay->snapshotPending)
+            continue;
+        // A place the picture shows wrongly (a window above the glass as it
+        // was grabbed; under one come above since, it shows the glass as
+        // grabbed, as everywhere) that nothing covers any more: a
+        // window still where it was (gone below the glass) still shows, the
+        // overlays being below it until they are restacked; where one moved
+        // or went, only the overlay shows.
+        const QRect area = window.area();
+        const QRegion hole = QRegion(window.hole()).translated(area.topLeft());
+        QList<QRectF> stillShown;
+        bool left = false;
+        for (const GlassCover& was : std::as_const(overlay->stale)) {
+            const QRect place = was.frame.toAlignedRect().intersected(area);
+            if (place.isEmpty() || (QRegion(place) - coveredNow - hole).isEmpty())
+                continue;
+            if (framesNow.value(was.window) == was.frame)
+                stillShown.append(was.frame);
+            else
+                left = true;
+        }
+        if (left) {
+            snapshot(*overlay, repaintWait);
+            continue;
+        }
+        if (!stillShown.isEmpty()) {
+            redrawFromScreen(*overlay, stillShown);
+            redrawing = true;
+        }
+    }
+    if (redrawing)
+        return;
     // Asked again on every change, also of the same sibling: a window the
     // manager put between the two has come above the overlay.
     const quint32 sibling = stackingSibling();
@@ -401,6 +472,27 @@ std::optional<RunningApp> FocusOverlays::targetApp() const {
     return std::nullopt;
 }
 
+std::optional<RunningApp> FocusOverlays::activeApp() const {
+    if (std::optional<RunningApp> frontmost = m_services.appWindows.frontmostApp())
+        return frontmost;
+    return targetApp();
+}
+
+QList<FocusOverlays::GlassCover> FocusOverlays::windowsAboveGlass() const {
+    const std::optional<RunningApp> active = activeApp();
+    const QHash<qint32, QString> desktopIDs = desktopIDsByPid(m_services.runningApps.runningApps());
+    const QPointF origin = m_services.screens.originInQt();
+    QList<GlassCover> above;
+    for (const AppWindow& window : m_services.appWindows.windows()) {
+        if (!staysAboveGlass(window, active, m_services.ownPid))
+            continue;
+        above.append(
+            {window.id, Screens::toQt(window.frame, origin),
+             window.pid != m_services.ownPid && isFocusTarget(window.pid, m_settings, desktopIDs)});
+    }
+    return above;
+}
+
 std::optional<quint32> FocusOverlays::targetWindow() const {
     const std::optional<RunningApp> target = targetApp();
     if (!target)
@@ -430,6 +522,9 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
     // that left is never taken for a later overlay of its screen.
     const quint64 generation = overlay.generation = ++m_lastSnapshot;
     overlay.snapshotPending = true;
+    // A new picture comes instead: the other overlays need not wait for it.
+    if (std::exchange(overlay.redrawWaits, false))
+        QTimer::singleShot(0, this, &FocusOverlays::restack);
     if (wait.count() > 0) {
         overlay.window->hideUntilNextPicture();
     } else if (!overlay.window->isVisible()) {
@@ -456,20 +551,16 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
         const QRect pixels(
             QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
             QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
-        // The target's windows and Orv's own are painted over: a moved
-        // target leaves no blurred copy, the launcher never shows in it.
+        // What stands above the glass is no part of it: each place is drawn
+        // again once uncovered (`restack`). The target's windows are painted
+        // over, so no blurred copy of them glows around them; Orv's are not,
+        // as a picture taken while the launcher shows would keep a dark box
+        // under the launcher's card however short it gets.
+        const QList<GlassCover> above = self->windowsAboveGlass();
         QList<QRect> covered;
-        const QPointF origin = self->m_services.screens.originInQt();
-        const QHash<qint32, QString> desktopIDs =
-            desktopIDsByPid(self->m_services.runningApps.runningApps());
-        for (const AppWindow& window : self->m_services.appWindows.windows()) {
-            if (window.pid != self->m_services.ownPid &&
-                !isFocusTarget(window.pid, self->m_settings, desktopIDs))
-                continue;
-            const QRectF inQt = Screens::toQt(window.frame, origin);
-            covered.append(QRectF(inQt.topLeft() * ratio, inQt.size() * ratio)
-                               .toAlignedRect()
-                               .translated(-pixels.topLeft()));
+        for (const GlassCover& cover : above) {
+            if (cover.target)
+                covered.append(devicePixelsIn(cover.frame, ratio, pixels));
         }
         const int radius = qRound(self->m_looks.blurRadius * ratio);
         const FocusLooks looks = self->m_looks;
@@ -518,6 +609,8 @@ void FocusOverlays::snapshot(Overlay& overlay, std::chrono::milliseconds wait) {
             qCWarning(lcFocus).noquote() << "orv: could not capture the screen for focus mode";
         unkept.append(std::exchange(shown->halvedGrab, pictures.halvedGrab).image);
         unkept.append(std::exchange(shown->blurred, pictures.blurred).image);
+        shown->stale = above;
+        shown->blurStale = false;
         shown->blurredRadius = radius;
         shown->composedLooks = looks;
         // Brought in before it has its picture: one brought in with a picture
@@ -548,13 +641,14 @@ void FocusOverlays::restyle(Overlay& overlay) {
             overlay.blurStop.request_stop();
         return;
     }
-    if (radius == overlay.blurredRadius && m_looks == overlay.composedLooks)
+    const bool blurKept = !overlay.blurStale && radius == overlay.blurredRadius;
+    if (blurKept && m_looks == overlay.composedLooks)
         return;
     overlay.composing = true;
     overlay.composingRadius = radius;
     overlay.blurStop = std::stop_source();
     // New looks alone keep the blur.
-    const SmallBlur blurred = radius == overlay.blurredRadius ? overlay.blurred : SmallBlur();
+    const SmallBlur blurred = blurKept ? overlay.blurred : SmallBlur();
     const QPointer<FocusOverlays> self(this);
     ++m_picturesStarted;
     startTask([self, key = overlay.key, grab = overlay.halvedGrab, blurred, radius, looks = m_looks,
@@ -600,9 +694,17 @@ void FocusOverlays::restyle(Overlay& overlay) {
             co_return;
         }
         shown->composing = false;
-        if (shown->snapshotPending || shown->halvedGrab.image.cacheKey() != grab.image.cacheKey())
+        if (shown->snapshotPending)
             co_return;
-        if (!made.picture.isNull()) {
+        if (shown->halvedGrab.image.cacheKey() != grab.image.cacheKey()) {
+            // Redrawn from the screen meanwhile: composed again below, into
+            // this picture.
+            if (!made.picture.isNull())
+                *spare = std::exchange(made.picture, {});
+        } else if (!made.picture.isNull()) {
+            shown->blurStale = false;
+            if (std::exchange(shown->redrawWaits, false))
+                QTimer::singleShot(0, self.data(), &FocusOverlays::restack);
             shown->blurred = made.blurred;
             shown->blurredRadius = radius;
             shown->composedLooks = looks;
@@ -611,6 +713,61 @@ void FocusOverlays::restyle(Overlay& overlay) {
         }
         // Only the latest looks waited: compose again when they differ.
         self->restyle(*shown);
+    });
+}
+
+void FocusOverlays::redrawFromScreen(Overlay& overlay, const QList<QRectF>& places) {
+    const qreal ratio = overlay.window->devicePixelRatio();
+    const QRect logical = overlay.window->area();
+    const QRect pixels(QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
+                       QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+    QList<QRect> rects;
+    for (const QRectF& place : places) {
+        const QRect rect =
+            evenAligned(devicePixelsIn(place, ratio, pixels), QRect(QPoint(), pixels.size()));
+        if (!rect.isEmpty())
+            rects.append(rect);
+    }
+    overlay.stale.removeIf(
+        [&places](const GlassCover& cover) { return places.contains(cover.frame); });
+    ++m_redrawsUnderWay;
+    ++m_picturesStarted;
+    const QPointer<FocusOverlays> self(this);
+    startTask([self, key = overlay.key, generation = overlay.generation, rects,
+               origin = pixels.topLeft(), grabber = &m_services.screenGrab,
+               done = m_picturesDone](CancellationToken) -> QCoro::Task<> {
+        using Patch = std::pair<QPoint, QImage>;
+        auto grabbing = onPool(*QThreadPool::globalInstance(), [grabber, rects, origin, done] {
+            const auto sayDone = qScopeGuard([&done] { done->release(); });
+            QList<Patch> patches;
+            for (const QRect& rect : rects) {
+                const QImage grabbed = grabber->grab(rect.translated(origin));
+                if (!grabbed.isNull())
+                    patches.append({rect.topLeft() / 2, halvedForBlur(grabbed).image});
+            }
+            return patches;
+        });
+        const QList<Patch> patches = co_await grabbing;
+        if (!self)
+            co_return;
+        Overlay* shown = self->find(key);
+        if (shown && shown->generation == generation && !shown->snapshotPending &&
+            !shown->halvedGrab.isNull() && !patches.isEmpty()) {
+            // A copy: a compose under way keeps the grab it started from.
+            QImage halved = shown->halvedGrab.image;
+            {
+                QPainter painter(&halved);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                for (const auto& [at, patch] : patches)
+                    painter.drawImage(at, patch);
+            }
+            freeOnPool({std::exchange(shown->halvedGrab.image, halved)});
+            shown->blurStale = true;
+            shown->redrawWaits = true;
+            self->restyle(*shown);
+        }
+        if (--self->m_redrawsUnderWay == 0)
+            self->restack();
     });
 }
 

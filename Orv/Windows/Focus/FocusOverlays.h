@@ -7,7 +7,9 @@
 #include "Windows/Focus/FocusPanels.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QRectF>
 #include <QSemaphore>
 #include <QString>
 
@@ -38,6 +40,10 @@ class WindowSystem;
 /// on the `Clock`. Without one they are opaque over a blurred snapshot of
 /// their screen, taken before they show and again (after a 100 ms wait for
 /// the windows below to repaint) when the target's focused window changes;
+/// what stood above the glass as it was grabbed is drawn again once it no
+/// longer covers its place: a window gone below the glass (another
+/// application activated) is grabbed from the screen before the overlays go
+/// above it, one moved or gone (the launcher hidden) takes a new snapshot;
 /// a new blur strength alone blurs the kept snapshot again, new looks alone
 /// paint the kept blur again. Grabbing, blurring, painting the looks and
 /// putting the picture on the display server run on the thread pool, one
@@ -111,6 +117,14 @@ public:
 
 private:
     struct Overlay;
+    // A window above the glass and its frame (Qt coordinates) as it stood.
+    struct GlassCover {
+        quint32 window = 0;
+        QRectF frame;
+        // One of the target's: painted over in a snapshot.
+        bool target = false;
+        friend bool operator==(const GlassCover&, const GlassCover&) = default;
+    };
     Overlay* find(const QString& key) const;
     bool isDark() const;
     void show(Overlay& overlay);
@@ -120,6 +134,13 @@ private:
     void fade(Overlay& overlay, qreal to, std::chrono::milliseconds duration, bool fadingIn);
     void retire(std::unique_ptr<Overlay> overlay);
     std::optional<RunningApp> targetApp() const;
+    // The application the user works in: the frontmost one, else the target.
+    std::optional<RunningApp> activeApp() const;
+    QList<GlassCover> windowsAboveGlass() const;
+    // Grabs `places` (Qt coordinates), which still show on the screen, into
+    // the overlay's kept grab and composes its picture again; the overlays
+    // are restacked once they are grabbed.
+    void redrawFromScreen(Overlay& overlay, const QList<QRectF>& places);
     std::optional<quint32> targetWindow() const;
     // The top-level window the shown overlays go directly below (0: above all).
     quint32 stackingSibling() const;
@@ -138,6 +159,8 @@ private:
     FocusLooks m_looks;
     std::optional<quint32> m_targetWindow;
     bool m_captureFailureLogged = false;
+    // Places being grabbed before the overlays go above them.
+    int m_redrawsUnderWay = 0;
     // The number of the latest snapshot asked for, of any overlay.
     quint64 m_lastSnapshot = 0;
     // The snapshots and pictures made on the thread pool use the screen grab

@@ -110,16 +110,18 @@ bool rectsNearlyEqual(const QRectF& a, const QRectF& b, qreal tolerance) {
            std::abs(a.height() - b.height()) <= tolerance;
 }
 
+bool staysAboveGlass(const AppWindow& window, const std::optional<RunningApp>& active,
+                     qint64 ownPid) {
+    if (window.layer > 0 || window.pid == ownPid)
+        return true;
+    return active && (window.pid == active->pid ||
+                      (!active->desktopID.isEmpty() && window.desktopID == active->desktopID));
+}
+
 quint32 overlaySibling(const QList<AppWindow>& windows, const std::optional<RunningApp>& active,
                        qint64 ownPid) {
-    const auto staysAbove = [&active, ownPid](const AppWindow& window) {
-        if (window.layer > 0 || window.pid == ownPid)
-            return true;
-        return active && (window.pid == active->pid ||
-                          (!active->desktopID.isEmpty() && window.desktopID == active->desktopID));
-    };
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if (it->topLevel != 0 && staysAbove(*it))
+        if (it->topLevel != 0 && staysAboveGlass(*it, active, ownPid))
             return it->topLevel;
     }
     return 0;

@@ -57,13 +57,17 @@ std::optional<QRectF> focusWindowFrame(const AppWindow& window, const FocusSetti
 std::optional<RunningApp> runningFocusTarget(const FocusSettings& settings,
                                              const QList<RunningApp>& apps);
 
-/// The window focus mode's overlays go directly below, as its top-level
-/// window (`AppWindow::topLevel`): the lowest in `windows` (front to back)
-/// of those that stay above the glass. They are every window of `active`
+/// Whether `window` stays above focus mode's glass: every window of `active`
 /// (the application the user works in: its pid, or its desktop id where it
 /// has one, as one application may run several processes), Orv's own
 /// (`ownPid`) and those the window manager keeps above ordinary windows
-/// (docks and panels, windows kept above: a layer above 0). 0 when none of
+/// (docks and panels, windows kept above: a layer above 0).
+bool staysAboveGlass(const AppWindow& window, const std::optional<RunningApp>& active,
+                     qint64 ownPid);
+
+/// The window focus mode's overlays go directly below, as its top-level
+/// window (`AppWindow::topLevel`): the lowest in `windows` (front to back)
+/// of those that stay above the glass (`staysAboveGlass`). 0 when none of
 /// them is listed with a known top-level: the overlays then go above all.
 quint32 overlaySibling(const QList<AppWindow>& windows, const std::optional<RunningApp>& active,
                        qint64 ownPid);

@@ -254,7 +254,8 @@ private Q_SLOTS:
                                   30000);
 
         // Moved onto the right monitor, it still shows as it draws itself;
-        // where it was, the overlay shows the covered, blurred place.
+        // where it was, the left monitor's overlay shows the glass of what
+        // lies there now, from one new snapshot.
         const QPoint before = m_session.frameRect(targetWindow).center();
         QVERIFY(xdotool(
             {u"windowmove"_qs, u"--sync"_qs, QString::number(targetWindow), u"760"_qs, u"200"_qs}));
@@ -269,8 +270,8 @@ private Q_SLOTS:
                                       .intersects(m_session.frameRect(targetWindow)),
                                  30000);
         QTRY_COMPARE_WITH_TIMEOUT(shown(after), targetRgb, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(before).red() < 120, 30000);
-        QCOMPARE(screenGrab.grabs(), firstGrabs);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(before), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(screenGrab.grabs(), firstGrabs + 1, 30000);
 
         // A click on the dimmed area reaches the window under it.
         const int presses = user.buttonPresses();

@@ -727,6 +727,73 @@ private Q_SLOTS:
         QVERIFY(desktop.freedOnlyOnceReplaced());
     }
 
+    // What stood above the glass as the screen was grabbed is drawn again
+    // once nothing covers its place. The target's second window, gone below
+    // the glass as another application is activated, is grabbed from the
+    // screen before the overlay is restacked above it, so the overlay never
+    // leaves the screen; a window of Orv's that is gone takes a new snapshot.
+    // Orv's own window is never painted over: the launcher's card may get
+    // shorter while it shows.
+    void uncoveredPlacesAreDrawnAgainFromTheScreen() {
+        Desktop desktop(false);
+        desktop.screenGrab.setColor(Qt::white);
+        const auto window = [](quint32 id, qint32 pid, QRectF frame) {
+            AppWindow listed;
+            listed.id = id;
+            listed.pid = pid;
+            listed.frame = frame;
+            listed.topLevel = id + 1000;
+            return listed;
+        };
+        // In y-up points over the 800-high left screen; the points below are
+        // Qt's. The target's focused window (41) is the overlay's hole.
+        AppWindow focused = desktop.editorWindow;
+        focused.topLevel = 1041;
+        const AppWindow second = window(43, 501, QRectF(600, 50, 300, 200));
+        const AppWindow orvPanel = window(81, 600, QRectF(300, 650, 680, 100));
+        const AppWindow terminalWindow = window(52, 502, QRectF(1000, 300, 200, 200));
+        const QPoint onSecond(750, 650);
+        const QPoint onPanel(640, 100);
+        desktop.appWindows.setWindows({orvPanel, focused, second});
+        desktop.overlays.apply({left}, desktop.settings);
+        desktop.waitForSnapshots();
+        FocusBlurWindow* overlay = desktop.overlays.overlay(keyOf(left));
+        QVERIFY(overlay->isShown());
+        QVERIFY(overlay->picture().pixelColor(onSecond).lightness() < 60);
+        QVERIFY(overlay->picture().pixelColor(onPanel).lightness() > 150);
+
+        RunningApp terminal;
+        terminal.pid = 502;
+        terminal.startTime = 5020;
+        terminal.uid = ownUid;
+        terminal.desktopID = QStringLiteral("org.example.Terminal");
+        desktop.appWindows.setFrontmostApp(terminal);
+        const qsizetype stackings = desktop.windowSystem.stackings().size();
+        desktop.appWindows.setWindows({orvPanel, terminalWindow, focused, second});
+        desktop.appWindows.setActiveWindow(52);
+        // Until its place is grabbed, the second window stays above the glass.
+        QCOMPARE(desktop.windowSystem.stackings().size(), stackings);
+        desktop.waitForSnapshots();
+        QCOMPARE(desktop.screenGrab.grabs(), 2);
+        QTRY_VERIFY(overlay->picture().pixelColor(onSecond).lightness() > 150);
+        QVERIFY(overlay->isShown());
+        // Restacked once the picture made with it shows.
+        QTRY_COMPARE(desktop.windowSystem.stackings().size(), stackings + 1);
+        QCOMPARE(desktop.windowSystem.stackings().last().sibling, 1052u);
+
+        // Orv's window gone: its place is grabbed anew once the windows
+        // under it have had time to repaint.
+        desktop.appWindows.setWindows({terminalWindow, focused, second});
+        QVERIFY(!overlay->isShown());
+        desktop.waitForSnapshots();
+        QCOMPARE(desktop.screenGrab.grabs(), 2);
+        desktop.clock.advance(FocusOverlays::repaintWait);
+        desktop.waitForSnapshots();
+        QCOMPARE(desktop.screenGrab.grabs(), 3);
+        QVERIFY(overlay->isShown());
+        QVERIFY(desktop.freedOnlyOnceReplaced());
+    }
+
     void aRefusedGrabShowsTheLooksWithoutBlur() {
         Desktop desktop(false);
         desktop.screenGrab.setRefuses(true);

@@ -35,6 +35,7 @@
 #include <QRasterWindow>
 #include <QRegion>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,15 @@ class OwnPanel final : public QRasterWindow {
 public:
     static inline const QColor before{0xE0, 0x20, 0xE0};
     static inline const QColor typed{0xF0, 0xA0, 0x10};
+
+    // Shown at `geometry` as the launcher panel is, floating above others.
+    OwnPanel(const QRect& geometry, WindowSystem& windowSystem) {
+        setFlags(Qt::Window | Qt::FramelessWindowHint);
+        setGeometry(geometry);
+        create();
+        windowSystem.prepareFloatingPanel(winId());
+        show();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -211,6 +221,21 @@ private Q_SLOTS:
         QVERIFY(desktop.windowSystem.hasKeyboard(otherWindow));
         QCOMPARE(desktop.shown(inDock), dockRgb);
         QVERIFY(desktop.underTheGlass(free, Qt::white));
+        // The target's windows, gone below the glass, show as glass made from
+        // what they showed: none is left the dark box it was painted as
+        // while it stood above the glass. The focused one stays uncovered
+        // (the overlay's hole); once the glass is over the other, each shows
+        // blue, sharp or through the glass.
+        const auto targetColours = [&] {
+            QList<QColor> colours;
+            for (const quint32 window : desktop.targetWindows->windows())
+                colours.append(desktop.shown(uncovered(window)));
+            return colours;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(targetColours().count(targetRgb) < 2, 30000);
+        for (const QColor& colour : targetColours())
+            QVERIFY2(colour.blue() > 120, qPrintable(colour.name()));
+        QVERIFY(desktop.underTheGlass(free, Qt::white));
 
         desktop.controller.disableFocus();
         QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(free), QColor(Qt::white), 30000);
@@ -287,12 +312,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(free), QColor(Qt::white), 30000);
         QVERIFY(desktop.enterFocus(1, free));
 
-        OwnPanel panel;
-        panel.setFlags(Qt::Window | Qt::FramelessWindowHint);
-        panel.setGeometry(300, 150, 680, 300);
-        panel.create();
-        desktop.windowSystem.prepareFloatingPanel(panel.winId());
-        panel.show();
+        OwnPanel panel(QRect(300, 150, 680, 300), desktop.windowSystem);
         panel.requestActivate();
         const QPoint inPanel(640, 300);
         QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(inPanel), OwnPanel::before, 30000);
@@ -307,6 +327,47 @@ private Q_SLOTS:
         desktop.controller.setBlurOpacity(0.0);
         QTRY_VERIFY_WITH_TIMEOUT(desktop.screen.pixels(glass) != before, 30000);
         QCOMPARE(desktop.shown(inPanel), OwnPanel::typed);
+
+        desktop.controller.disableFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(free), QColor(Qt::white), 30000);
+    }
+
+    // The launcher shown as focus mode starts is in its first picture, but
+    // leaves no mark on the glass: its card made shorter, the glass below
+    // it is not dark; hidden, its place shows the glass of what lies there.
+    void orvsWindowLeavesNoDarkBoxOnTheGlass() {
+        StackingDesktop desktop;
+        QVERIFY(desktop.backdrop.waitUntilMapped());
+        QVERIFY(desktop.startTarget({u"--geometry"_qs, u"300x140+900+600"_qs}));
+        const QPoint free(640, 760);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(free), QColor(Qt::white), 30000);
+
+        OwnPanel panel(QRect(300, 150, 680, 400), desktop.windowSystem);
+        const QPoint belowCard(640, 450);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(belowCard), OwnPanel::before, 30000);
+        QVERIFY(desktop.enterFocus(1, free));
+        QCOMPARE(desktop.shown(belowCard), OwnPanel::before);
+
+        // Glass over the white backdrop: dimmed, but far from dark.
+        const auto glassOverWhite = [&desktop](QPoint point) {
+            const QColor color = desktop.shown(point);
+            return color.isValid() && color != QColor(Qt::white) && color.red() > 120 &&
+                   color.green() > 120 && color.blue() > 120;
+        };
+        panel.setMask(QRegion(0, 0, 680, 100));
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.shown(belowCard) != OwnPanel::before, 30000);
+        const QColor belowShortCard = desktop.shown(belowCard);
+        QVERIFY2(std::max({belowShortCard.red(), belowShortCard.green(), belowShortCard.blue()}) >
+                     120,
+                 qPrintable(belowShortCard.name()));
+        QVERIFY(glassOverWhite(free));
+
+        panel.hide();
+        const QPoint inCard(640, 200);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            glassOverWhite(inCard) && glassOverWhite(belowCard),
+            qPrintable(desktop.shown(inCard).name() + u' ' + desktop.shown(belowCard).name()),
+            30000);
 
         desktop.controller.disableFocus();
         QTRY_COMPARE_WITH_TIMEOUT(desktop.shown(free), QColor(Qt::white), 30000);
