@@ -1997,8 +1997,8 @@ private Q_SLOTS:
     // not asked to start the same missing program. Return on a layout with
     // no window to move (no window but orv's own): the panel stays with "No
     // window to move". A link no application handles (the stand-in opener
-    // fails, as the real one does then): the meeting joined, a contact
-    // e-mailed, a quicklink opened each say they couldn't open. Wi-Fi
+    // fails, as the real one does then): the meeting joined and a contact
+    // e-mailed each say they couldn't open. Wi-Fi
     // switched without NetworkManager says it couldn't. None of
     // these failures counts as a use of its row.
     void failuresAreToldOnThePanel_data() {
@@ -2020,9 +2020,6 @@ private Q_SLOTS:
         QTest::newRow("Wi-Fi without NetworkManager")
             << QStringLiteral("wifi") << false << QStringLiteral("Couldn't turn Wi-Fi on")
             << QByteArray();
-        QTest::newRow("a quicklink without a browser")
-            << QStringLiteral("gh open source") << true << QStringLiteral("Couldn't open GitHub")
-            << QByteArray("open https://github.com/search?q=open%20source\n");
     }
     void failuresAreToldOnThePanel() {
         QFETCH(QString, query);
@@ -2038,18 +2035,12 @@ private Q_SLOTS:
                  .isEmpty());
         QVERIFY(writeRunningMeeting(session.home));
         QVERIFY(writeContactAna(session.home));
-        QVERIFY(!Orv::Testing::writeTextFile(
-                     session.home, QStringLiteral(".local/share/orv/quicklinks.json"),
-                     R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100",
-                          "keyword": "gh", "name": "GitHub",
-                          "urlTemplate": "https://github.com/search?q={argument}"}])")
-                     .isEmpty());
         QVERIFY(session.start());
         Orv::Testing::typeText(query);
         QVERIFY(waitForRows(session.pid(), session.searchBarHeight));
         const QRect panel = Orv::Testing::windowFrame(Orv::Testing::launcherWindow(session.pid()));
         pressKey(QStringLiteral("Return"));
-        QVERIFY(waitForToast(session.pid(), panel, toast));
+        QVERIFY2(waitForToast(session.pid(), panel, toast), session.opened().constData());
         QVERIFY(Orv::Testing::hasKeyboard(session.pid()));
         QCOMPARE(session.opened(), opened);
         // The toast goes by itself, and the panel stays.

@@ -377,10 +377,10 @@ QCoro::Task<bool> SearchModel::submit() {
             self->showToast(*toast, confirmationSymbol.toString());
         co_return false;
     }
+    recordUse(*result);
     const QString text = submittedText(m_query, m_attachments, imageAttachmentURLs());
     if (text.isEmpty())
         co_return false;
-    recordUse(*result);
     QCoro::Task<> running =
         commands.perform({result->primaryInvocation().id, AnyCommandArgument(text)});
     co_await running;
