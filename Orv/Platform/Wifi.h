@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <optional>
@@ -25,6 +26,10 @@ public:
         /// The SSID of the network the device is associated with, when the
         /// radio is on and it is associated.
         std::optional<QString> ssid;
+        /// Whether the service that switches the Wi-Fi can be asked (on
+        /// Linux, NetworkManager is running); true until it is known not to
+        /// be.
+        bool controllable = true;
 
         /// Field by field.
         friend bool operator==(const State&, const State&) = default;
@@ -35,10 +40,11 @@ public:
     /// The state as last seen; never waits.
     virtual State state() const = 0;
 
-    /// Asks to switch the radio on or off. Returns at once; a refusal (the
-    /// user may not change it) is dropped, and the change, when it happens,
-    /// shows in `state` later.
-    virtual void setEnabled(bool enabled) = 0;
+    /// Asks to switch the radio on or off, and answers whether the system
+    /// took the request: false when it refused it (the user may not change
+    /// it) or could not be asked. The change, when it happens, shows in
+    /// `state` later.
+    virtual QCoro::Task<bool> setEnabled(bool enabled) = 0;
 
     /// Opens the desktop's own Wi-Fi settings; does not wait for them.
     virtual void openSettings() = 0;

@@ -24,9 +24,9 @@ QString ShortcutText::keyName(int key) {
     case Qt::Key_Enter:
         return QStringLiteral("↵");
     case Qt::Key_Backspace:
-        return QStringLiteral("⌫");
+        return QStringLiteral("Backspace");
     case Qt::Key_Delete:
-        return QStringLiteral("⌦");
+        return QStringLiteral("Delete");
     case Qt::Key_Escape:
         return QStringLiteral("Esc");
     case Qt::Key_Tab:

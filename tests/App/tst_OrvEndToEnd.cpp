@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -205,12 +206,21 @@ struct OpenerSession {
     X11KeyboardLayout layout;
     std::optional<Orv::Testing::X11TestClient> user;
     int searchBarHeight = 0;
+    // Whether the stand-in `gio` fails after writing down its command line,
+    // as the real one does for a scheme no application handles.
+    bool openerFails = false;
+    // Whether file search finds no plocate database, as on a machine where
+    // `updatedb` never ran (else it is given one that finds nothing).
+    bool withoutFileIndex = false;
+    // orv's QT_LOGGING_RULES, when given.
+    QString loggingRules;
 
     bool start() {
         const QString bin = root.filePath(QStringLiteral("bin"));
-        const QString gio = Orv::Testing::writeTextFile(bin, QStringLiteral("gio"),
-                                                        "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" +
-                                                            record.toUtf8() + "'\n");
+        const QString gio =
+            Orv::Testing::writeTextFile(bin, QStringLiteral("gio"),
+                                        "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + record.toUtf8() +
+                                            "'\n" + (openerFails ? "exit 1\n" : ""));
         if (gio.isEmpty() ||
             !QFile::setPermissions(gio, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
             return false;
@@ -219,6 +229,10 @@ struct OpenerSession {
         environment.insert(QStringLiteral("XDG_DATA_DIRS"), root.filePath(QStringLiteral("none")));
         environment.insert(QStringLiteral("PATH"),
                            bin + u':' + environment.value(QStringLiteral("PATH")));
+        if (withoutFileIndex)
+            environment.remove(QStringLiteral("LOCATE_PATH"));
+        if (!loggingRules.isEmpty())
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
         if (!running.start(environment))
             return false;
         user.emplace(layout);
@@ -487,6 +501,39 @@ bool waitForToast(qint64 orv, const QRect& panel, const QString& text) {
     qWarning("no toast %d wide on the panel; the accent blue covers (%d, %d, %d × %d)", expected,
              seen.x(), seen.y(), seen.width(), seen.height());
     return false;
+}
+
+// Writes into the calendars of `home` a meeting begun `startedMinutesAgo`,
+// ending in an hour, held at `link`.
+bool writeMeeting(const QString& home, const QByteArray& uid, const QByteArray& summary,
+                  int startedMinutesAgo, const QByteArray& link, bool cancelled = false) {
+    const QString stamp = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray event =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
+        "@example.org\r\nSUMMARY:" + summary + "\r\n" +
+        (cancelled ? QByteArray("STATUS:CANCELLED\r\n") : QByteArray()) +
+        "DTSTART:" + now.addSecs(-startedMinutesAgo * 60).toString(stamp).toLatin1() +
+        "\r\nDTEND:" + now.addSecs(60 * 60).toString(stamp).toLatin1() + "\r\nLOCATION:" + link +
+        "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    return !Orv::Testing::writeTextFile(
+                home, QStringLiteral(".calendars/work/%1.ics").arg(QString::fromLatin1(uid)), event)
+                .isEmpty();
+}
+
+// "Standup", begun ten minutes ago and held at https://zoom.us/j/123.
+bool writeRunningMeeting(const QString& home) {
+    return writeMeeting(home, "standup", "Standup", 10, "https://zoom.us/j/123");
+}
+
+// Writes into the contacts of `home` the card of "Ana Pérez", with her
+// e-mail address ana@example.org.
+bool writeContactAna(const QString& home) {
+    return !Orv::Testing::writeTextFile(home, QStringLiteral(".contacts/friends/ana.vcf"),
+                                        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ana-1\r\n"
+                                        "FN:Ana P\xc3\xa9rez\r\nN:P\xc3\xa9rez;Ana;;;\r\n"
+                                        "EMAIL:ana@example.org\r\nEND:VCARD\r\n")
+                .isEmpty();
 }
 
 // `orv` in a fresh home without applications, beside a test window the
@@ -852,6 +899,64 @@ private Q_SLOTS:
         QVERIFY(session.waitForTyped("alpha"));
         QVERIFY(!Orv::Testing::hasVisibleWindow(pid));
         QCOMPARE(clipboardText(), QByteArray("alpha"));
+
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY(session.running.process.waitForFinished(90000));
+        QCOMPARE(session.running.process.exitCode(), 0);
+    }
+
+    // The newest copy comes first however the older ones were used: "one",
+    // "two", "three" copied; the hot key, "clip", Tab, Down, Return pastes
+    // "two"; then "fresh" is copied, and the hot key, "clip", Tab, Return
+    // pastes "fresh", not the entry pasted before.
+    void clipboardModeListsTheNewestCopyFirst() {
+        PasteTargetSession session;
+        QVERIFY(session.start());
+        const qint64 pid = session.pid();
+        const QString history = session.home + QStringLiteral("/.local/share/orv/clipboard.json");
+        const auto newest = [&] {
+            return QJsonDocument::fromJson(Orv::Testing::readFileBytes(history))
+                .array()
+                .at(0)
+                .toObject()
+                .value(QStringLiteral("text"))
+                .toString();
+        };
+        // Each copy is recorded before the next.
+        for (const char* copy : {"one", "two", "three"}) {
+            QVERIFY(copyWithXclip("UTF8_STRING", copy));
+            QTRY_COMPARE_WITH_TIMEOUT(newest(), QString::fromLatin1(copy), 30000);
+        }
+
+        X11KeyboardLayout layout;
+        Orv::Testing::X11TestClient user(layout);
+        // The hot key, "clip", Tab into the mode, then `keys`.
+        const auto pasteFromTheMode = [&](const QStringList& keys) {
+            if (!showPanel(user, session.running))
+                return false;
+            const int searchBarHeight = panelHeight(pid);
+            typeText(QStringLiteral("clip"));
+            if (!waitForLoneRow(pid, searchBarHeight))
+                return false;
+            const int rootHeight = panelHeight(pid);
+            pressKey(QStringLiteral("Tab"));
+            if (!QTest::qWaitFor([&] { return panelHeight(pid) > rootHeight; }, 30000))
+                return false;
+            for (const QString& key : keys)
+                pressKey(key);
+            return true;
+        };
+        QVERIFY(pasteFromTheMode({QStringLiteral("Down"), QStringLiteral("Return")}));
+        QVERIFY(session.waitForTyped("two"));
+        // The paste put "two" back on the clipboard, in front of the history.
+        QTRY_COMPARE_WITH_TIMEOUT(newest(), QStringLiteral("two"), 30000);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Orv::Testing::hasKeyboard(session.target.processId()); }, 30000));
+
+        QVERIFY(copyWithXclip("UTF8_STRING", "fresh"));
+        QTRY_COMPARE_WITH_TIMEOUT(newest(), QStringLiteral("fresh"), 30000);
+        QVERIFY(pasteFromTheMode({QStringLiteral("Return")}));
+        QVERIFY(session.waitForTyped("twofresh"));
 
         ::kill(pid_t(pid), SIGTERM);
         QVERIFY(session.running.process.waitForFinished(90000));
@@ -1407,30 +1512,10 @@ private Q_SLOTS:
         QFETCH(bool, cancelledBefore);
         OpenerSession session;
         QVERIFY(session.root.isValid());
-        const QString stamp = QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QByteArray event = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\n"
-                                 "BEGIN:VEVENT\r\nUID:standup@example.org\r\nSUMMARY:Standup\r\n"
-                                 "DTSTART:" +
-                                 now.addSecs(-10 * 60).toString(stamp).toLatin1() +
-                                 "\r\nDTEND:" + now.addSecs(60 * 60).toString(stamp).toLatin1() +
-                                 "\r\nLOCATION:https://zoom.us/j/123\r\n"
-                                 "END:VEVENT\r\nEND:VCALENDAR\r\n";
-        QVERIFY(!Orv::Testing::writeTextFile(session.home,
-                                             QStringLiteral(".calendars/work/standup.ics"), event)
-                     .isEmpty());
-        if (cancelledBefore) {
-            const QByteArray calledOff =
-                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv tests//EN\r\n"
-                "BEGIN:VEVENT\r\nUID:review@example.org\r\nSUMMARY:Review\r\n"
-                "STATUS:CANCELLED\r\nDTSTART:" +
-                now.addSecs(-20 * 60).toString(stamp).toLatin1() +
-                "\r\nDTEND:" + now.addSecs(60 * 60).toString(stamp).toLatin1() +
-                "\r\nLOCATION:https://zoom.us/j/999\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-            QVERIFY(!Orv::Testing::writeTextFile(
-                         session.home, QStringLiteral(".calendars/work/review.ics"), calledOff)
-                         .isEmpty());
-        }
+        QVERIFY(writeRunningMeeting(session.home));
+        if (cancelledBefore)
+            QVERIFY(writeMeeting(session.home, "review", "Review", 20, "https://zoom.us/j/999",
+                                 /*cancelled=*/true));
         QVERIFY(session.start());
         const qint64 pid = session.pid();
         typeText(throughTheMode ? QStringLiteral("cal") : QStringLiteral("join"));
@@ -1458,12 +1543,7 @@ private Q_SLOTS:
     void emailsAContactFromTheLauncher() {
         OpenerSession session;
         QVERIFY(session.root.isValid());
-        QVERIFY(!Orv::Testing::writeTextFile(session.home,
-                                             QStringLiteral(".contacts/friends/ana.vcf"),
-                                             "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ana-1\r\n"
-                                             "FN:Ana P\xc3\xa9rez\r\nN:P\xc3\xa9rez;Ana;;;\r\n"
-                                             "EMAIL:ana@example.org\r\nEND:VCARD\r\n")
-                     .isEmpty());
+        QVERIFY(writeContactAna(session.home));
         QVERIFY(session.start());
         typeText(QStringLiteral("ana"));
         QVERIFY(waitForLoneRow(session.pid(), session.searchBarHeight));
@@ -1931,19 +2011,38 @@ private Q_SLOTS:
     // itself, and the desktop's opener (a stand-in that claims success) is
     // not asked to start the same missing program. Return on a layout with
     // no window to move (no window but orv's own): the panel stays with "No
-    // window to move".
+    // window to move". A link no application handles (the stand-in opener
+    // fails, as the real one does then): the meeting joined and a contact
+    // e-mailed each say they couldn't open. Wi-Fi
+    // switched without NetworkManager says it couldn't. None of
+    // these failures counts as a use of its row.
     void failuresAreToldOnThePanel_data() {
         QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("openerFails");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("a launch") << QStringLiteral("nowhere tool")
-                                  << QStringLiteral("Couldn't open Nowhere Tool");
-        QTest::newRow("a layout") << QStringLiteral("left half")
-                                  << QStringLiteral("No window to move");
+        QTest::addColumn<QByteArray>("opened"); // what the opener was asked
+        QTest::newRow("a launch") << QStringLiteral("nowhere tool") << false
+                                  << QStringLiteral("Couldn't open Nowhere Tool") << QByteArray();
+        QTest::newRow("a layout") << QStringLiteral("left half") << false
+                                  << QStringLiteral("No window to move") << QByteArray();
+        QTest::newRow("join without a browser")
+            << QStringLiteral("join") << true << QStringLiteral("Couldn't open the meeting link")
+            << QByteArray("open https://zoom.us/j/123\n");
+        QTest::newRow("e-mail without a mail program")
+            << QStringLiteral("ana") << true << QStringLiteral("Couldn't open the e-mail link")
+            << QByteArray("open mailto:ana@example.org\n");
+        // orv's environment holds no system bus, so no NetworkManager.
+        QTest::newRow("Wi-Fi without NetworkManager")
+            << QStringLiteral("wifi") << false << QStringLiteral("Couldn't turn Wi-Fi on")
+            << QByteArray();
     }
     void failuresAreToldOnThePanel() {
         QFETCH(QString, query);
+        QFETCH(bool, openerFails);
         QFETCH(QString, toast);
+        QFETCH(QByteArray, opened);
         OpenerSession session;
+        session.openerFails = openerFails;
         const QString program =
             Orv::Testing::writeProgram(session.home, QStringLiteral("gone/orv-nowhere-tool"));
         QVERIFY(!program.isEmpty());
@@ -1951,18 +2050,52 @@ private Q_SLOTS:
                      session.home, QStringLiteral(".local/share/applications/nowhere-tool.desktop"),
                      Orv::Testing::applicationEntry("Nowhere Tool", QFile::encodeName(program)))
                      .isEmpty());
+        QVERIFY(writeRunningMeeting(session.home));
+        QVERIFY(writeContactAna(session.home));
         QVERIFY(session.start());
         Orv::Testing::typeText(query);
         QVERIFY(waitForRows(session.pid(), session.searchBarHeight));
         QVERIFY(QFile::remove(program));
         const QRect panel = Orv::Testing::windowFrame(Orv::Testing::launcherWindow(session.pid()));
         pressKey(QStringLiteral("Return"));
-        QVERIFY(waitForToast(session.pid(), panel, toast));
+        QVERIFY2(waitForToast(session.pid(), panel, toast), session.opened().constData());
         QVERIFY(Orv::Testing::hasKeyboard(session.pid()));
-        QCOMPARE(session.opened(), QByteArray());
+        QCOMPARE(session.opened(), opened);
         // The toast goes by itself, and the panel stays.
         QVERIFY(QTest::qWaitFor([&] { return toastCapsule(panel).isEmpty(); }, 30000));
         QVERIFY(Orv::Testing::hasVisibleWindow(session.pid()));
+        QVERIFY(session.quit());
+        // Every store is written by now: no row was used.
+        QCOMPARE(Orv::Testing::readJsonObject(session.home +
+                                              QStringLiteral("/.local/share/orv/usage.json")),
+                 QJsonObject());
+    }
+
+    // Without plocate's database file search adds its notice to every
+    // query, and it stands last: once the search for "tasks" has listed the
+    // Reminders mode's entry row (which scores nothing for that word) and the
+    // notice, Return enters the mode rather than copy the notice's command
+    // line, so the next Escape leaves the mode, not the panel.
+    void theFileSearchNoticeNeverTakesAModesPlace() {
+        if (QFileInfo::exists(QStringLiteral("/var/lib/plocate/plocate.db")))
+            QSKIP("this machine has a plocate database");
+        OpenerSession session;
+        session.withoutFileIndex = true;
+        // The search says what it lists: Return must come after the notice.
+        session.loggingRules = QStringLiteral("orv.search.debug=true");
+        QVERIFY(session.start());
+        typeText(QStringLiteral("tasks"));
+        QVERIFY(session.running.errors.waitForLine("orv: the launcher lists 2 rows", 30000));
+        pressKey(QStringLiteral("Return"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return Orv::Testing::hasVisibleWindow(session.pid()) &&
+                       panelHeight(session.pid()) == session.searchBarHeight;
+            },
+            30000));
+        QVERIFY(Orv::Testing::hasKeyboard(session.pid()));
+        QVERIFY(clipboardText() != "sudo updatedb");
         QVERIFY(session.quit());
     }
 

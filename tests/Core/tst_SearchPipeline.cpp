@@ -274,21 +274,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("priorityB");
         QTest::addColumn<int>("positionA");
         QTest::addColumn<int>("positionB");
+        QTest::addColumn<bool>("aIsANotice"); // whether a ranks last
         QTest::addColumn<QStringList>("ranked");
         const QStringList ab = {u"a"_s, u"b"_s};
         const QStringList ba = {u"b"_s, u"a"_s};
         QTest::newRow("higher score first")
-            << 600.0 << 900.0 << qint64(0) << 50 << 10 << 0 << 1 << ba;
+            << 600.0 << 900.0 << qint64(0) << 50 << 10 << 0 << 1 << false << ba;
         QTest::newRow("score beats usage and priority")
-            << 900.0 << 600.0 << qint64(10) << 10 << 50 << 1 << 0 << ab;
+            << 900.0 << 600.0 << qint64(10) << 10 << 50 << 1 << 0 << false << ab;
         QTest::newRow("equal scores: usage boost")
-            << 900.0 << 900.0 << qint64(1) << 50 << 10 << 0 << 1 << ba;
+            << 900.0 << 900.0 << qint64(1) << 50 << 10 << 0 << 1 << false << ba;
         QTest::newRow("equal boosts: provider priority")
-            << 900.0 << 900.0 << qint64(0) << 10 << 50 << 0 << 1 << ba;
+            << 900.0 << 900.0 << qint64(0) << 10 << 50 << 0 << 1 << false << ba;
         QTest::newRow("equal priorities: position")
-            << 900.0 << 900.0 << qint64(0) << 10 << 10 << 3 << 2 << ba;
+            << 900.0 << 900.0 << qint64(0) << 10 << 10 << 3 << 2 << false << ba;
         QTest::newRow("equal in everything: merge order")
-            << 900.0 << 900.0 << qint64(0) << 10 << 10 << 2 << 2 << ab;
+            << 900.0 << 900.0 << qint64(0) << 10 << 10 << 2 << 2 << false << ab;
+        // A notice about the search stands below a row that scores nothing
+        // (a mode's entry row, kept whatever it scores) and below a weaker
+        // match that was used.
+        QTest::newRow("a notice below a row scoring nothing")
+            << 900.0 << 0.0 << qint64(0) << 50 << 10 << 0 << 1 << true << ba;
+        QTest::newRow("a notice below a weaker match")
+            << 1000.0 << 260.0 << qint64(5) << 50 << 10 << 0 << 1 << true << ba;
     }
     void ranking_tieBreaks() {
         QFETCH(double, scoreA);
@@ -298,9 +306,12 @@ private Q_SLOTS:
         QFETCH(int, priorityB);
         QFETCH(int, positionA);
         QFETCH(int, positionB);
+        QFETCH(bool, aIsANotice);
         QFETCH(QStringList, ranked);
         const QDateTime now(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
-        const std::vector<RankedEntry> entries = {{priorityA, positionA, result(u"a"_s, scoreA)},
+        const std::shared_ptr<FixedResult> a = result(u"a"_s, scoreA);
+        a->last = aIsANotice;
+        const std::vector<RankedEntry> entries = {{priorityA, positionA, a},
                                                   {priorityB, positionB, result(u"b"_s, scoreB)}};
         QHash<QString, UsageRecord> stats;
         if (usesB > 0)

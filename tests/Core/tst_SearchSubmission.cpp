@@ -107,7 +107,8 @@ private Q_SLOTS:
         f.show(u"x"_s, {row});
         QCOMPARE(run(f.model.submit()), hides);
         QCOMPARE(f.command->runs, QList<std::optional<QString>>{u"argument"_s});
-        QCOMPARE(f.uses(u"usage.key"_s), 1);
+        // A run that failed is no use: its row must not rise.
+        QCOMPARE(f.uses(u"usage.key"_s), failure ? 0 : 1);
         const std::optional<QString> shown = failure ? failure : toast;
         QCOMPARE(f.model.toast().has_value(), shown.has_value());
         if (shown) {
@@ -313,6 +314,7 @@ private Q_SLOTS:
         QVERIFY(f.model.toast());
         QCOMPARE(f.model.toast()->text, u"Couldn't open Vim"_s);
         QCOMPARE(f.model.toast()->systemImage, u"exclamationmark.triangle.fill"_s);
+        QVERIFY(f.usage.stats().isEmpty());
         drainEventLoop();
         QCOMPARE(f.apps->pendingCount(), 0);
     }

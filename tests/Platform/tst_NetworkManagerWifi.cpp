@@ -281,25 +281,20 @@ private Q_SLOTS:
         QVERIFY(m_networkManager->publish());
         NetworkManagerWifi wifi(m_bus->connect());
         QTRY_VERIFY(wifi.state().enabled);
-        wifi.setEnabled(false);
+        QVERIFY(QCoro::waitFor(wifi.setEnabled(false)));
         QTRY_COMPARE(m_networkManager->writes, QList<bool>{false});
         QTRY_COMPARE(wifi.state(), (Wifi::State{true, false, {}}));
     }
 
-    // The test fails on any warning, so a refusal that was logged or thrown
-    // would show; the state stays as it was.
-    void aRefusedToggleIsSwallowed() {
+    // A refusal is answered, for the user to be told, and neither logged
+    // nor thrown (the test fails on any warning); the state stays as it was.
+    void aRefusedToggleIsAnswered() {
         m_networkManager->refuseWrites = true;
         QVERIFY(m_networkManager->publish());
         NetworkManagerWifi wifi(m_bus->connect());
         QTRY_VERIFY(wifi.state().enabled);
         QSignalSpy changes(&wifi, &NetworkManagerWifi::stateChanged);
-        wifi.setEnabled(false);
-        // A round trip after the refused write: its answer has arrived by then.
-        QDBusMessage ping =
-            QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_qs, u"/org/freedesktop/DBus"_qs,
-                                           u"org.freedesktop.DBus"_qs, u"GetId"_qs);
-        QCOMPARE(m_bus->connect().call(ping).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!QCoro::waitFor(wifi.setEnabled(false)));
         QCoreApplication::processEvents();
         QVERIFY(m_networkManager->writes.isEmpty());
         QCOMPARE(changes.size(), 0);
@@ -331,6 +326,12 @@ private Q_SLOTS:
         if (present)
             m_networkManager->answerHeldCalls();
         else {
+            // Once the bus said NetworkManager is not there, the row says so
+            // and a switch is refused at once.
+            QTRY_VERIFY(!wifi.state().controllable);
+            QCOMPARE(QCoro::waitFor(provider.search(SearchQuery(u"wifi"_qs)))[0]->subtitle(),
+                     u"Wi-Fi can't be controlled (NetworkManager isn't running)"_qs);
+            QVERIFY(!QCoro::waitFor(wifi.setEnabled(true)));
             m_networkManager->answers = true;
             QVERIFY(m_networkManager->publish());
         }

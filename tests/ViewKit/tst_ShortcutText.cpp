@@ -44,9 +44,10 @@ private Q_SLOTS:
         const int shiftCommand = Qt::ShiftModifier | Qt::ControlModifier;
         QTest::newRow("return") << shiftCommand << int(Qt::Key_Return) << u"Ctrl+Shift+↵"_qs;
         QTest::newRow("keypad enter") << 0 << int(Qt::Key_Enter) << u"↵"_qs;
-        QTest::newRow("backspace") << 0 << int(Qt::Key_Backspace) << u"⌫"_qs;
-        QTest::newRow("ctrl backspace") << command << int(Qt::Key_Backspace) << u"Ctrl+⌫"_qs;
-        QTest::newRow("forward delete") << 0 << int(Qt::Key_Delete) << u"⌦"_qs;
+        QTest::newRow("backspace") << 0 << int(Qt::Key_Backspace) << u"Backspace"_qs;
+        QTest::newRow("ctrl backspace")
+            << command << int(Qt::Key_Backspace) << u"Ctrl+Backspace"_qs;
+        QTest::newRow("forward delete") << 0 << int(Qt::Key_Delete) << u"Delete"_qs;
         QTest::newRow("escape") << 0 << int(Qt::Key_Escape) << u"Esc"_qs;
         QTest::newRow("tab") << command << int(Qt::Key_Tab) << u"Ctrl+Tab"_qs;
         QTest::newRow("all four with space")

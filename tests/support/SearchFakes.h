@@ -60,6 +60,7 @@ public:
     QString usageKey() const override { return key.isEmpty() ? m_id : key; }
     bool prefersSelection() const override { return prefersSelected; }
     bool ranksByUsage() const override { return byUsage; }
+    bool ranksLast() const override { return last; }
     std::optional<QString> confirmationToast() const override { return toast; }
     double score(const SearchQuery&) const override {
         ++scoreCalls;
@@ -75,6 +76,7 @@ public:
     QString key;
     bool prefersSelected = false;
     bool byUsage = true;
+    bool last = false;
     std::optional<QString> toast;
     mutable int scoreCalls = 0;
 

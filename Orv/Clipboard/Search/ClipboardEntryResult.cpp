@@ -122,4 +122,8 @@ double ClipboardEntryResult::score(const SearchQuery& query) const {
     return titleAndSubtitleScore(query);
 }
 
+bool ClipboardEntryResult::ranksByUsage() const {
+    return false;
+}
+
 } // namespace Orv

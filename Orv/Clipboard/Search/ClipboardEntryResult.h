@@ -49,6 +49,9 @@ public:
     /// The fuzzy score against the display title, with the kind's name as
     /// keyword.
     double score(const SearchQuery& query) const override;
+    /// False: the history lists the newest copy first, and an entry pasted
+    /// once must not stay above every copy made after it.
+    bool ranksByUsage() const override;
 
 private:
     ClipboardEntry m_entry;

@@ -9,10 +9,10 @@ namespace Orv {
 
 /// One global hot key: a key and a set of modifier keys.
 ///
-/// Stored values keep the macOS virtual key codes (49 = Space, 3 = F) and
-/// modifier-flag bits, so settings files stay portable. On Linux, Command
-/// means Ctrl, Control means Super, Option means Alt and Shift means Shift
-/// (the `KeyMap` module does the translation). Plain value; any thread. A
+/// Stored values keep the virtual key codes of the settings format (49 =
+/// Space, 3 = F) and modifier-flag bits, so settings files stay portable. On
+/// Linux, Command means Ctrl, Control means Super, Option means Alt and Shift
+/// means Shift (the `KeyMap` module does the translation). Plain value; any thread. A
 /// gadget so that QML views can hold and pass it (`keyCombo` in `Orv.Shell`).
 struct KeyCombo {
     Q_GADGET
@@ -29,7 +29,7 @@ public:
     /// The four `Modifier` bits together.
     static constexpr quint64 meaningfulModifiers = Shift | Control | Option | Command;
 
-    /// The macOS virtual key code of the key.
+    /// The virtual key code of the key, as the settings format stores it.
     quint32 keyCode = 0;
     /// Modifier flags in the bits of `Modifier`.
     quint64 modifierMask = 0;

@@ -17,8 +17,9 @@ struct Key {
     bool keypad = false;
 };
 
-// Places follow the USB HID usages both systems are built on: the macOS code
-// a HID key reports beside the XKB name the evdev keycodes give the same key.
+// Places follow the USB HID usages the stored codes are built on: the
+// virtual key code a HID key reports beside the XKB name the evdev keycodes
+// give the same key.
 constexpr Key keys[] = {
     {0x00, "AC01", Qt::Key_A},
     {0x01, "AC02", Qt::Key_S},

@@ -10,8 +10,9 @@
 namespace Orv::KeyMap {
 
 /// The one translation between the key codes Orv stores and the keys of the
-/// Linux desktop. Stored key combinations keep macOS virtual key codes, which
-/// name a key by its place on the keyboard (0 is the key of A on a US layout).
+/// Linux desktop. Stored key combinations keep the settings format's virtual
+/// key codes, which name a key by its place on the keyboard (0 is the key of
+/// A on a US layout).
 /// XKB key names ("AC01") name the same places, so a virtual key code maps to
 /// one XKB key name; the current keymap turns that name into an X keycode and
 /// a character (see `KeyboardLayout`). `Qt::Key` values name what a key types,
@@ -26,7 +27,7 @@ inline constexpr quint32 escapeKeyCode = 53;
 std::optional<QByteArray> xkbKeyName(quint32 virtualKeyCode);
 
 /// The virtual key code of the key called `xkbKeyName`, or none when the key
-/// has no macOS counterpart.
+/// has no virtual key code.
 std::optional<quint32> virtualKeyCode(QByteArrayView xkbKeyName);
 
 /// What the key at `virtualKeyCode` types on a US layout without modifiers

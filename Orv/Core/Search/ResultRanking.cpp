@@ -10,6 +10,7 @@ namespace {
 
 // The keys of one entry, worked out once so that sorting calls nothing virtual.
 struct RankKey {
+    bool last;
     double score;
     double boost;
     int providerPriority;
@@ -18,6 +19,8 @@ struct RankKey {
 };
 
 bool ranksBefore(const RankKey& a, const RankKey& b) {
+    if (a.last != b.last)
+        return b.last;
     if (a.score != b.score)
         return a.score > b.score;
     if (a.boost != b.boost)
@@ -58,8 +61,8 @@ SearchResultList rankResults(const std::vector<RankedEntry>& entries, const Scor
             const auto cached = scoreCache.constFind(result.id());
             score = cached != scoreCache.cend() ? *cached : result.score(query);
         }
-        keys.push_back({score, usageBoost(result, stats, now), entries[index].providerPriority,
-                        entries[index].position, index});
+        keys.push_back({result.ranksLast(), score, usageBoost(result, stats, now),
+                        entries[index].providerPriority, entries[index].position, index});
     }
     std::stable_sort(keys.begin(), keys.end(), ranksBefore);
 

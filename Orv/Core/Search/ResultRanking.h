@@ -27,10 +27,11 @@ using ScoreCache = QHash<QString, double>;
 double usageBoost(const SearchResult& result, const QHash<QString, UsageRecord>& stats,
                   const QDateTime& now);
 
-/// `entries` ordered for display: higher score first (the entry's own, else
-/// from `scoreCache`, else the result's score for `query`),
-/// then higher usage boost, higher provider priority, lower position; entries
-/// equal in all four keep their order.
+/// `entries` ordered for display: those that rank last (`ranksLast`) after
+/// all others; then higher score first (the entry's own, else from
+/// `scoreCache`, else the result's score for `query`), then higher usage
+/// boost, higher provider priority, lower position; entries equal in all
+/// keep their order.
 SearchResultList rankResults(const std::vector<RankedEntry>& entries, const ScoreCache& scoreCache,
                              const SearchQuery& query, const QHash<QString, UsageRecord>& stats,
                              const QDateTime& now);

@@ -363,8 +363,8 @@ QCoro::Task<bool> SearchModel::submit() {
     const std::shared_ptr<const SearchResult> result = selectedResult();
     if (!result)
         co_return false;
-    recordUse(*result);
     if (result->mode()) {
+        recordUse(*result);
         enterModeOf(*result);
         co_return false;
     }
@@ -378,6 +378,9 @@ QCoro::Task<bool> SearchModel::submit() {
                 self->showToast(*failure, failureSymbol.toString());
             co_return false;
         }
+        // Only a run that started is a use: a row that failed must not rise.
+        if (self)
+            self->recordUse(*result);
         const std::optional<QString> toast = result->confirmationToast();
         if (!toast)
             co_return !result->keepsPanelOpen();
@@ -385,6 +388,7 @@ QCoro::Task<bool> SearchModel::submit() {
             self->showToast(*toast, confirmationSymbol.toString());
         co_return false;
     }
+    recordUse(*result);
     const QString text = submittedText(m_query, m_attachments, imageAttachmentURLs());
     if (text.isEmpty())
         co_return false;
@@ -400,8 +404,7 @@ QCoro::Task<bool> SearchModel::submit() {
 }
 
 QCoro::Task<bool> SearchModel::performAction(ResultAction action) {
-    if (const std::shared_ptr<const SearchResult> result = selectedResult())
-        recordUse(*result);
+    const std::shared_ptr<const SearchResult> result = selectedResult();
     const QPointer<SearchModel> self(this);
     QCoro::Task<std::optional<QString>> running =
         m_commands.performReportingFailure(action.invocation);
@@ -410,6 +413,8 @@ QCoro::Task<bool> SearchModel::performAction(ResultAction action) {
             self->showToast(*failure, failureSymbol.toString());
         co_return false;
     }
+    if (result && self)
+        self->recordUse(*result);
     if (!action.confirmationToast)
         co_return !action.keepsPanelOpen;
     if (self) {

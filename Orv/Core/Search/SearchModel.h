@@ -168,15 +168,16 @@ public:
     /// result that carries a mode enters it; one that submits the query sends
     /// the typed text (pasted texts expanded, pasted images as "[image: PATH]"
     /// lines) as its argument and then clears the query and the attachments;
-    /// nothing runs when that text is empty. Records the use. A command that
-    /// reports a failure shows it as a toast and keeps the panel. Answers
-    /// whether the panel should hide.
+    /// nothing runs when that text is empty. Records the use, for a command
+    /// once it ran without reporting a failure. A command that reports a
+    /// failure shows it as a toast and keeps the panel. Answers whether the
+    /// panel should hide.
     QCoro::Task<bool> submit();
 
-    /// Runs `action` of the selected result and records the result's use. An
-    /// action with a confirmation toast shows it and searches again; a
-    /// command that reports a failure shows it instead and keeps the panel.
-    /// Answers whether the panel should hide.
+    /// Runs `action` of the selected result and, unless it reports a
+    /// failure, records the result's use. An action with a confirmation toast
+    /// shows it and searches again; a command that reports a failure shows it
+    /// instead and keeps the panel. Answers whether the panel should hide.
     QCoro::Task<bool> performAction(ResultAction action);
 
     /// Runs a key binding of the current mode; records no use.

@@ -50,6 +50,10 @@ bool SearchResult::ranksByUsage() const {
     return true;
 }
 
+bool SearchResult::ranksLast() const {
+    return false;
+}
+
 std::optional<QString> SearchResult::confirmationToast() const {
     return std::nullopt;
 }

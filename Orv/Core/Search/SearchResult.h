@@ -80,6 +80,12 @@ public:
     /// Whether the usage boost applies to this result; true by default.
     virtual bool ranksByUsage() const;
 
+    /// Whether the result stands below every other one whatever the scores:
+    /// a notice about the search itself, never to take the place of a row
+    /// that answers the query (a mode's entry row included). False by
+    /// default.
+    virtual bool ranksLast() const;
+
     /// A toast shown after `primaryInvocation` ran, keeping the panel up;
     /// none by default.
     virtual std::optional<QString> confirmationToast() const;

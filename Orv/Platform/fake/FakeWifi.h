@@ -8,13 +8,19 @@
 namespace Orv {
 
 /// A Wi-Fi held in memory, for tests: answers the state it is given and
-/// records the requests made of it without changing the state. Main thread only.
+/// records the requests made of it without changing the state, taking
+/// them or not as told. Main thread only.
 class FakeWifi final : public Wifi {
 public:
     State state() const override { return m_state; }
-    void setEnabled(bool enabled) override { m_enableRequests.append(enabled); }
+    QCoro::Task<bool> setEnabled(bool enabled) override {
+        m_enableRequests.append(enabled);
+        co_return acceptsRequests;
+    }
     void openSettings() override { ++m_settingsOpened; }
 
+    /// What `setEnabled` answers.
+    bool acceptsRequests = true;
     /// Sets what `state` answers.
     void setState(State state) { m_state = std::move(state); }
     /// The values `setEnabled` was called with, oldest first.

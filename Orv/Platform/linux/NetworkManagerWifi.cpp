@@ -57,13 +57,15 @@ NetworkManagerWifi::NetworkManagerWifi(QDBusConnection bus, QObject* parent)
     refresh();
 }
 
-void NetworkManagerWifi::setEnabled(bool enabled) {
+QCoro::Task<bool> NetworkManagerWifi::setEnabled(bool enabled) {
     QDBusMessage set =
         QDBusMessage::createMethodCall(service, managerPath, propertiesInterface, u"Set"_qs);
     set << managerInterface << u"WirelessEnabled"_qs << QVariant::fromValue(QDBusVariant(enabled));
-    // Not awaited: a refusal needs no answer, and an accepted change arrives
-    // as a property change.
-    m_bus.asyncCall(set, callTimeoutMs);
+    // An accepted change arrives as a property change; only a refusal is
+    // answered here.
+    QDBusPendingCall call = m_bus.asyncCall(set, callTimeoutMs);
+    const QDBusMessage reply = co_await call;
+    co_return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 void NetworkManagerWifi::openSettings() {
@@ -105,14 +107,21 @@ QCoro::Task<> NetworkManagerWifi::refresh() {
 QCoro::Task<std::optional<Wifi::State>> NetworkManagerWifi::readState() {
     QPointer self(this);
     State state;
+    // Without a bus nothing can be asked, as without NetworkManager.
+    if (!m_bus.isConnected()) {
+        state.controllable = false;
+        co_return state;
+    }
     const PropertyReply enabled =
         co_await readProperty(managerPath, managerInterface, u"WirelessEnabled"_qs);
     if (!self)
         co_return std::nullopt;
     // Without NetworkManager there is no Wi-Fi; any other failure says
     // nothing about the Wi-Fi, and the last state read stays.
-    if (enabled.serviceMissing)
+    if (enabled.serviceMissing) {
+        state.controllable = false;
         co_return state;
+    }
     if (!enabled.value || enabled.value->metaType() != QMetaType::fromType<bool>())
         co_return std::nullopt;
     state.enabled = enabled.value->toBool();

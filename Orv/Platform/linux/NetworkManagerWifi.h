@@ -24,7 +24,8 @@ namespace Orv {
 /// going, or NetworkManager itself starting or stopping; every call has a
 /// short timeout. `state` answers from that cache, so no caller ever waits
 /// on D-Bus. Without NetworkManager, or before its first answer, there is no
-/// Wi-Fi device. A read that fails otherwise (a call timed out under a flood
+/// Wi-Fi device; without it (or without the bus) the Wi-Fi is not
+/// `controllable`. A read that fails otherwise (a call timed out under a flood
 /// of changes, a "WirelessEnabled" that is no boolean) changes nothing: the
 /// last state read stays. An SSID is cut to its 32-byte limit. Main thread
 /// only.
@@ -41,8 +42,9 @@ public:
     explicit NetworkManagerWifi(QDBusConnection bus, QObject* parent = nullptr);
 
     State state() const override { return m_state; }
-    /// Writes "WirelessEnabled"; polkit may refuse, which is dropped.
-    void setEnabled(bool enabled) override;
+    /// Writes "WirelessEnabled"; false when the write failed (polkit
+    /// refused it, NetworkManager is not there or did not answer in time).
+    QCoro::Task<bool> setEnabled(bool enabled) override;
     /// Starts the desktop's Wi-Fi settings program (see `wifiSettingsProgram`).
     void openSettings() override;
 

@@ -15,26 +15,30 @@ struct Description {
     QString detail;
 };
 
+// Each row names what Orv checks on this desktop and what needs it.
 Description describe(Permission permission) {
     switch (permission) {
     case Permission::Accessibility:
-        return {u"Accessibility"_s, u"accessibility"_s,
-                u"Window management, snippet expansion, paste actions."_s};
+        return {u"Sending Keys (XTEST)"_s, u"accessibility"_s,
+                u"Snippet expansion and paste actions type into the window you work in."_s};
     case Permission::FullDiskAccess:
-        return {u"Full Disk Access"_s, u"internaldrive"_s,
-                u"File search also covers protected folders."_s};
+        return {u"Your Files"_s, u"internaldrive"_s,
+                u"File search lists what plocate's index and your files' permissions allow."_s};
     case Permission::InputMonitoring:
-        return {u"Input Monitoring"_s, u"keyboard"_s, u"Hyper Key, snippet triggers."_s};
+        return {u"Reading Keys (RECORD)"_s, u"keyboard"_s,
+                u"Snippet triggers typed in any window."_s};
     case Permission::ScreenRecording:
-        return {u"Screen Recording"_s, u"rectangle.inset.filled.on.rectangle"_s,
-                u"Screenshot capture commands."_s};
+        return {u"Reading the Screen"_s, u"rectangle.inset.filled.on.rectangle"_s,
+                u"Focus mode's glass over the other windows."_s};
     case Permission::Calendars:
-        return {u"Calendars"_s, u"calendar"_s, u"Today's events, Join Next Meeting."_s};
+        return {u"Calendars"_s, u"calendar"_s,
+                u"The ~/.calendars folder: today's events, Join Next Meeting."_s};
     case Permission::Reminders:
-        return {u"Reminders"_s, u"checklist"_s, u"Quick reminder creation from the launcher."_s};
+        return {u"Reminders"_s, u"checklist"_s,
+                u"The tasks in ~/.calendars: quick reminders from the launcher."_s};
     case Permission::Contacts:
         return {u"Contacts"_s, u"person.crop.circle"_s,
-                u"Email, call, and copy contact details."_s};
+                u"The ~/.contacts folder: email, call, and copy contact details."_s};
     }
     return {};
 }

@@ -18,10 +18,11 @@ struct FixedName {
 };
 
 constexpr FixedName fixedNames[] = {
-    {36, u"Return"}, {48, u"Tab"},  {49, u"Space"}, {51, u"⌫"},    {53, u"Esc"}, {117, u"⌦"},
-    {123, u"←"},     {124, u"→"},   {125, u"↓"},    {126, u"↑"},   {122, u"F1"}, {120, u"F2"},
-    {99, u"F3"},     {118, u"F4"},  {96, u"F5"},    {97, u"F6"},   {98, u"F7"},  {100, u"F8"},
-    {101, u"F9"},    {109, u"F10"}, {103, u"F11"},  {111, u"F12"},
+    {36, u"Return"},  {48, u"Tab"},  {49, u"Space"}, {51, u"Backspace"}, {53, u"Esc"},
+    {117, u"Delete"}, {123, u"←"},   {124, u"→"},    {125, u"↓"},        {126, u"↑"},
+    {122, u"F1"},     {120, u"F2"},  {99, u"F3"},    {118, u"F4"},       {96, u"F5"},
+    {97, u"F6"},      {98, u"F7"},   {100, u"F8"},   {101, u"F9"},       {109, u"F10"},
+    {103, u"F11"},    {111, u"F12"},
 };
 
 // What the keys of a US layout type, from the key map's own table.

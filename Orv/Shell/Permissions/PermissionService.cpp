@@ -139,7 +139,7 @@ void PermissionService::openSettings(Permission permission) {
     if (!settingsURL(permission))
         return;
     refreshAll();
-    // The link names a macOS settings page; no desktop opener on Linux knows
+    // The link names a settings page of another system; no desktop opener knows
     // it, so it is never handed over: the permission rows tell the user what
     // to change.
     qCInfo(lcPermissions).noquote()

@@ -3,6 +3,8 @@
 
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace Orv {
@@ -45,7 +47,7 @@ QHash<int, QByteArray> QuicklinksPaneModel::roleNames() const {
 }
 
 void QuicklinksPaneModel::add() {
-    m_editing.add(Quicklink{QUuid::createUuid(), {}, {}, u"https://"_s, u"link"_s});
+    m_editing.add(Quicklink{QUuid::createUuid(), {}, {}, {}, u"link"_s});
     showEditor();
 }
 
@@ -76,7 +78,19 @@ void QuicklinksPaneModel::save() {
 
 bool QuicklinksPaneModel::canSave(const QString& name, const QString& keyword, const QString& url) {
     return !name.trimmed().isEmpty() && !keyword.trimmed().isEmpty() && !keyword.contains(u' ') &&
-           (url.startsWith("http://"_L1) || url.startsWith("https://"_L1));
+           (url.startsWith("http://"_L1) || url.startsWith("https://"_L1)) &&
+           urlProblem(url).isEmpty();
+}
+
+QString QuicklinksPaneModel::urlProblem(const QString& url) {
+    // A web scheme, then another right after it, with or without its
+    // colon and slashes as they were typed or pasted.
+    static const QRegularExpression doubledScheme(u"^\\s*(https?)://+(https?)(:|/)"_s,
+                                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = doubledScheme.match(url);
+    if (!match.hasMatch())
+        return {};
+    return u"The URL starts with \u201c%1://\u201d twice; keep one"_s.arg(match.captured(1));
 }
 
 void QuicklinksPaneModel::showEditor() {

@@ -22,6 +22,9 @@ class QuicklinksPaneModel final : public Orv::InlineEditorListModel {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString keyword READ keyword WRITE setKeyword NOTIFY fieldsChanged)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY fieldsChanged)
+    /// What is wrong with the URL as typed, for the editor to show under
+    /// it; empty when nothing the user could miss is.
+    Q_PROPERTY(QString urlProblem READ urlProblem NOTIFY fieldsChanged)
 
 public:
     enum Role {
@@ -49,11 +52,14 @@ public:
     void setKeyword(const QString& keyword) { setField(m_keyword, keyword); }
     void setUrl(const QString& url) { setField(m_url, url); }
     /// A name and a keyword that are not blank, a keyword without spaces,
-    /// and an http or https URL.
+    /// and an http or https URL without a problem.
     bool canSave() const override { return canSave(m_name, m_keyword, m_url); }
+    QString urlProblem() const { return urlProblem(m_url); } ///< See the property.
 
-    /// A new quicklink: a fresh id, empty name and keyword, "https://", the
-    /// icon "link".
+    /// A new quicklink: a fresh id, empty name, keyword and URL (whose
+    /// field shows an example address), the icon "link". A URL prefilled
+    /// with its scheme would stay in front of an address typed or pasted
+    /// whole.
     void add() override;
     void edit(int row) override;
     void remove(int row) override;
@@ -64,6 +70,11 @@ public:
 
     /// Whether a quicklink with the fields as typed may be saved.
     static bool canSave(const QString& name, const QString& keyword, const QString& url);
+    /// What is wrong with `url` that the user would not see in the field:
+    /// its scheme twice ("https://https://…", what typing an address after
+    /// the scheme gives), which would open a host named "https". Empty
+    /// otherwise.
+    static QString urlProblem(const QString& url);
 
 private:
     void showEditor();

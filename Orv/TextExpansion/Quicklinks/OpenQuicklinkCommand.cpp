@@ -60,10 +60,20 @@ bool OpenQuicklinkCommand::showsInCommandList() const {
 }
 
 QCoro::Task<> OpenQuicklinkCommand::perform(std::optional<AnyCommandArgument> argument) {
+    QCoro::Task<std::optional<QString>> running = performReportingFailure(std::move(argument));
+    co_await running;
+}
+
+QCoro::Task<std::optional<QString>>
+OpenQuicklinkCommand::performReportingFailure(std::optional<AnyCommandArgument> argument) {
     const auto* found = commandArgument<QuicklinkInvocation>(argument);
     if (!found)
-        co_return;
+        co_return std::nullopt;
     const QuicklinkInvocation invocation = *found;
+    const QString couldNotOpen = u"Couldn't open "_s + invocation.link.name;
+    // Copied: the registry may replace this command while it waits.
+    ApplicationLauncher& launcher = m_launcher;
+    const UserEventTime& eventTime = m_eventTime;
     QString text = invocation.link.urlTemplate;
     text.replace(u"{argument}"_s, encodedArgument(invocation.argument));
     auto expanded = m_placeholders.expandPlaceholders(text, invocation.argument);
@@ -75,10 +85,16 @@ QCoro::Task<> OpenQuicklinkCommand::perform(std::optional<AnyCommandArgument> ar
     if (const std::optional<QString> reason = refusal(url)) {
         qCWarning(lcTextExpansion).noquote()
             << u"orv: quicklink \"%1\" not opened: it %2"_s.arg(invocation.link.name, *reason);
-        co_return;
+        co_return couldNotOpen;
     }
-    auto opened = m_launcher.openUrl(url, m_eventTime.lastUserEventTime());
-    co_await std::move(opened);
+    QCoro::Task<bool> opening = launcher.openUrl(url, eventTime.lastUserEventTime());
+    const bool opened = co_await std::move(opening);
+    if (opened)
+        co_return std::nullopt;
+    qCWarning(lcTextExpansion).noquote()
+        << u"orv: quicklink \"%1\": the desktop's opener did not open its address"_s.arg(
+               invocation.link.name);
+    co_return couldNotOpen;
 }
 
 } // namespace Orv

@@ -18,8 +18,9 @@ class UserEventTime;
 /// mode and opened in the default browser, but only an http or https URL
 /// with a host: a hand-edited template or "{clipboard}" must not start
 /// whatever handler another scheme names. Anything else opens nothing and
-/// logs one line naming the quicklink, never the URL. Not listed among the
-/// commands. Main thread only.
+/// logs one line naming the quicklink, never the URL. That, or an address
+/// the desktop's opener did not open, is reported as "Couldn't open NAME".
+/// Not listed among the commands. Main thread only.
 class OpenQuicklinkCommand final : public Command {
 public:
     /// Expands with `placeholders`, opens through `launcher` at the time of
@@ -34,6 +35,8 @@ public:
     /// False.
     bool showsInCommandList() const override;
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
+    QCoro::Task<std::optional<QString>>
+    performReportingFailure(std::optional<AnyCommandArgument> argument) override;
 
 private:
     PlaceholderExpander& m_placeholders;

@@ -60,4 +60,8 @@ double FileIndexNoticeResult::score(const SearchQuery&) const {
     return 1;
 }
 
+bool FileIndexNoticeResult::ranksLast() const {
+    return true;
+}
+
 } // namespace Orv

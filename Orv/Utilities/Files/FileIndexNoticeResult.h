@@ -35,8 +35,11 @@ public:
     bool keepsPanelOpen() const override;
     /// "Copied".
     std::optional<QString> confirmationToast() const override;
-    /// Below every file found elsewhere: the lowest score a kept row has.
+    /// 1: kept by any query.
     double score(const SearchQuery& query) const override;
+    /// True: it tells about the search, and must never take the first
+    /// place (and Return or Tab) from a row that answers the query.
+    bool ranksLast() const override;
 
 private:
     FileIndex::Availability m_availability;

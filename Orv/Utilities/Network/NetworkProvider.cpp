@@ -8,7 +8,9 @@ namespace Orv {
 QList<std::shared_ptr<const NetworkActionResult>> networkRows(const Wifi::State& state) {
     const bool on = state.hasDevice && state.enabled;
     QString subtitle = u"Currently off \u2014 Enter to turn on"_qs;
-    if (on && state.ssid)
+    if (!state.controllable)
+        subtitle = u"Wi-Fi can't be controlled (NetworkManager isn't running)"_qs;
+    else if (on && state.ssid)
         subtitle = u"On \u00b7 connected to "_qs + *state.ssid;
     else if (on)
         subtitle = u"On \u00b7 not associated"_qs;

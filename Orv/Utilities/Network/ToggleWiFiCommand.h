@@ -8,8 +8,9 @@ namespace Orv {
 class Wifi;
 
 /// "orv.network.toggleWiFi": switches the Wi-Fi radio to the opposite of
-/// its state; does nothing without a Wi-Fi device. Takes no argument. Main
-/// thread only.
+/// its state. Without a Wi-Fi device, without NetworkManager, or when the
+/// system refuses, nothing changes and the user is told ("Couldn't turn
+/// Wi-Fi on"). Takes no argument. Main thread only.
 class ToggleWiFiCommand final : public Command {
 public:
     /// Switches `wifi`, which must outlive the command.
@@ -20,6 +21,8 @@ public:
     /// "Turn the airport radio on or off".
     std::optional<QString> subtitle() const override;
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
+    QCoro::Task<std::optional<QString>>
+    performReportingFailure(std::optional<AnyCommandArgument> argument) override;
 
 private:
     Wifi& m_wifi;

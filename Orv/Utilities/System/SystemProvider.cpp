@@ -41,7 +41,7 @@ QList<SystemActionResult> SystemProvider::standardActions() {
          u"Show / hide dot-files in the file choosers"_s,
          u"eye.fill"_s,
          TileTint::Cyan,
-         {u"hidden"_s, u"dotfiles"_s, u"finder"_s, u"show"_s, u"hide"_s}},
+         {u"hidden"_s, u"dotfiles"_s, u"files"_s, u"show"_s, u"hide"_s}},
         {"orv.system.ejectAll",
          u"Eject All Disks"_s,
          u"Unmount every removable / external volume"_s,

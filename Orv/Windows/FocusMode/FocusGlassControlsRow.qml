@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Orv.ViewKit
 import Orv.Windows
 
-// The first row of the Focus mode: the "Liquid Glass" heading and three
+// The first row of the Focus mode: the "Glass" heading and three
 // sliders, Blur, Tint and Grain, that change focus mode's look while they
 // move. The row starts from the strengths its result was built with and then
 // keeps its own; it follows no change made elsewhere while it is shown. Only
@@ -54,7 +54,7 @@ Control {
     Component.onCompleted: row.start()
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: showsControls ? "Liquid Glass" : ""
+    Accessible.name: showsControls ? "Glass" : ""
 
     background: Rectangle {
         objectName: "orv.focusGlassRow.background"
@@ -93,7 +93,7 @@ Control {
                 Text {
                     objectName: "orv.focusGlassRow.title"
                     Layout.fillWidth: true
-                    text: "Liquid Glass"
+                    text: "Glass"
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 14

@@ -9,6 +9,7 @@
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Clipboard/Search/ClipboardSearchTexts.h"
 #include "Clipboard/Search/TextGrams.h"
+#include "Core/Search/ResultRanking.h"
 #include "Core/Search/SearchModel.h"
 #include "Core/Storage/Json.h"
 #include "Core/Storage/JsonFileStore.h"
@@ -283,6 +284,25 @@ private Q_SLOTS:
         QCOMPARE(shown(fixture.searchMode(u"pinned"_s)), expected);
     }
 
+    // An entry pasted, copied or pinned through its actions is a use; the
+    // launcher's ranking must still keep the newest copy first.
+    void usedEntriesStayInTheHistoryOrder() {
+        ProviderFixture fixture;
+        fixture.fill({textEntry(u"fresh"_s, newest), textEntry(u"two"_s, newest.addSecs(-10)),
+                      textEntry(u"one"_s, newest.addSecs(-20))});
+        const SearchQuery query({}, fixture.provider.mode());
+        const SearchResultList listed = QCoro::waitFor(fixture.provider.search(query));
+        QHash<QString, UsageRecord> stats;
+        std::vector<RankedEntry> entries;
+        for (int position = 0; position < listed.size(); ++position) {
+            entries.emplace_back(fixture.provider.priority(), position, listed.at(position));
+            if (listed.at(position)->title() != u"fresh"_s)
+                stats.insert(listed.at(position)->usageKey(), UsageRecord{5, newest});
+        }
+        QCOMPARE(shown(rankResults(entries, {}, query, stats, newest.addSecs(10))),
+                 (QStringList{u"fresh"_s, u"two"_s, u"one"_s}));
+    }
+
     void entryRowsCarryTheirEntry_data() {
         QTest::addColumn<ClipboardEntry>("entry");
         QTest::addColumn<QString>("title");
@@ -322,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(*commandArgument<QUuid>(row.primaryInvocation().argument), entry.id);
         QCOMPARE(row.primaryActionTitle(), u"Paste"_s);
         QCOMPARE(row.rendererKey(), u"orvClipboardRow"_s);
-        QVERIFY(row.ranksByUsage());
+        QVERIFY(!row.ranksByUsage());
         QVERIFY(!row.keepsPanelOpen());
         QCOMPARE(row.usageKey(), row.id());
         QCOMPARE(row.rowData().value<ClipboardEntryRowData>(), rowData);

@@ -318,27 +318,41 @@ private Q_SLOTS:
     }
 
     // Meeting links: http and https open through the desktop; another
-    // scheme or another type of argument opens nothing.
+    // scheme or another type of argument opens nothing. A link refused or
+    // that no handler opened is told to the user.
     void openURL_data() {
         QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<bool>("handled"); // whether the desktop's opener succeeds
         QTest::addColumn<QList<QUrl>>("opened");
         QTest::addColumn<int>("lines");
-        QTest::newRow("https") << QVariant(QUrl(u"https://zoom.us/j/1"_s))
-                               << QList<QUrl>{QUrl(u"https://zoom.us/j/1"_s)} << 0;
-        QTest::newRow("HTTP in capitals") << QVariant(QUrl(u"HTTP://example.org/m"_s))
-                                          << QList<QUrl>{QUrl(u"http://example.org/m"_s)} << 0;
-        QTest::newRow("another scheme") << QVariant(QUrl(u"calshow:123"_s)) << QList<QUrl>{} << 1;
-        QTest::newRow("a text") << QVariant(u"https://zoom.us/j/1"_s) << QList<QUrl>{} << 0;
+        QTest::addColumn<QString>("reported"); // empty: none
+        const QString couldNotOpen = u"Couldn't open the meeting link"_s;
+        QTest::newRow("https") << QVariant(QUrl(u"https://zoom.us/j/1"_s)) << true
+                               << QList<QUrl>{QUrl(u"https://zoom.us/j/1"_s)} << 0 << QString();
+        QTest::newRow("HTTP in capitals")
+            << QVariant(QUrl(u"HTTP://example.org/m"_s)) << true
+            << QList<QUrl>{QUrl(u"http://example.org/m"_s)} << 0 << QString();
+        QTest::newRow("no handler for https")
+            << QVariant(QUrl(u"https://zoom.us/j/1"_s)) << false
+            << QList<QUrl>{QUrl(u"https://zoom.us/j/1"_s)} << 1 << couldNotOpen;
+        QTest::newRow("another scheme")
+            << QVariant(QUrl(u"calshow:123"_s)) << true << QList<QUrl>{} << 1 << couldNotOpen;
+        QTest::newRow("a text") << QVariant(u"https://zoom.us/j/1"_s) << true << QList<QUrl>{} << 0
+                                << QString();
     }
     void openURL() {
         QFETCH(QVariant, argument);
+        QFETCH(bool, handled);
         QFETCH(QList<QUrl>, opened);
         QFETCH(int, lines);
+        QFETCH(QString, reported);
         LogCapture log;
+        m_launcher->openUrlSucceeds = handled;
         const AnyCommandArgument given = argument.typeId() == QMetaType::QUrl
                                              ? AnyCommandArgument(argument.toUrl())
                                              : AnyCommandArgument(argument.toString());
-        QCoro::waitFor(m_harness->commands.perform({"orv.calendar.openURL", given}));
+        const std::optional<QString> failure = QCoro::waitFor(
+            m_harness->commands.performReportingFailure({"orv.calendar.openURL", given}));
         QList<QUrl> urls;
         for (const FakeApplicationLauncher::UrlOpen& open : m_launcher->openedUrls) {
             urls.append(open.url);
@@ -346,6 +360,7 @@ private Q_SLOTS:
         }
         QCOMPARE(urls, opened);
         QCOMPARE(log.lines().size(), lines);
+        QCOMPARE(failure.value_or(QString()), reported);
     }
 
     // The copies replace the whole clipboard with one plain text.

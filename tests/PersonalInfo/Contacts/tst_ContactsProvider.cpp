@@ -313,18 +313,35 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(QString, text);
         QFETCH(QString, opened);
+        // A link that makes none, or that no handler opens, is told as one
+        // line of its kind, never with the address or number.
+        const QString couldNotOpen =
+            command == u"orv.contacts.email"_s  ? u"Couldn't open the e-mail link"_s
+            : command == u"orv.contacts.call"_s ? u"Couldn't open the call link"_s
+                                                : u"Couldn't open the message link"_s;
+        const auto run = [&] {
+            return QCoro::waitFor(m_harness->commands.performReportingFailure(
+                {CommandID(command), AnyCommandArgument(text)}));
+        };
         LogCapture log;
-        QCoro::waitFor(m_harness->commands.perform({CommandID(command), AnyCommandArgument(text)}));
         if (opened.isEmpty()) {
+            QCOMPARE(run(), couldNotOpen);
             QVERIFY(m_launcher->openedUrls.isEmpty());
             QCOMPARE(log.lines().size(), 1);
             QVERIFY(!log.lines().first().contains(u"example"_s));
             return;
         }
+        QCOMPARE(run(), std::nullopt);
         QCOMPARE(m_launcher->openedUrls.size(), 1);
         QCOMPARE(m_launcher->openedUrls.first().url.toString(QUrl::FullyEncoded), opened);
         QCOMPARE(m_launcher->openedUrls.first().timestamp, m_eventTime.time);
         QVERIFY(log.lines().isEmpty());
+
+        m_launcher->openUrlSucceeds = false;
+        QCOMPARE(run(), couldNotOpen);
+        QCOMPARE(m_launcher->openedUrls.size(), 2);
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(!log.lines().first().contains(u"example"_s));
     }
 
     // A missing argument or one of another type does nothing, silently.

@@ -269,19 +269,38 @@ private Q_SLOTS:
             symbols << row.systemImage;
             QVERIFY(!row.detail.isEmpty());
         }
-        QCOMPARE(titles, (QStringList{u"Accessibility"_s, u"Full Disk Access"_s,
-                                      u"Input Monitoring"_s, u"Screen Recording"_s, u"Calendars"_s,
-                                      u"Reminders"_s, u"Contacts"_s}));
+        QCOMPARE(titles, (QStringList{u"Sending Keys (XTEST)"_s, u"Your Files"_s,
+                                      u"Reading Keys (RECORD)"_s, u"Reading the Screen"_s,
+                                      u"Calendars"_s, u"Reminders"_s, u"Contacts"_s}));
         QCOMPARE(symbols, (QStringList{u"accessibility"_s, u"internaldrive"_s, u"keyboard"_s,
                                        u"rectangle.inset.filled.on.rectangle"_s, u"calendar"_s,
                                        u"checklist"_s, u"person.crop.circle"_s}));
-        QCOMPARE(
-            PermissionRowContent::of(Permission::FullDiskAccess, PermissionStatus::Granted).detail,
-            u"File search also covers protected folders."_s);
         QCOMPARE(PermissionRowContent::of(Permission::Calendars, PermissionStatus::Granted).detail,
-                 u"Today's events, Join Next Meeting."_s);
+                 u"The ~/.calendars folder: today's events, Join Next Meeting."_s);
+    }
+
+    // The rows name what is checked on this desktop: no other system's
+    // facility, settings or key, whatever the status and in either place.
+    void permissionRowsSpeakOfThisDesktop() {
+        static const QRegularExpression foreign(
+            u"Full Disk Access|Screen Recording|Input Monitoring|Hyper Key|System Settings|"
+            u"Privacy & Security|\\bmacOS\\b|\\.app\\b"_s);
+        for (const Permission permission : allPermissions) {
+            for (const PermissionStatus status :
+                 {PermissionStatus::Granted, PermissionStatus::Denied,
+                  PermissionStatus::NotDetermined}) {
+                for (const PermissionRowContent& row :
+                     {PermissionRowContent::of(permission, status),
+                      PermissionRowContent::forOnboarding(permission, status)}) {
+                    for (const QString& text : {row.title, row.detail, row.hint, row.buttonTitle})
+                        QVERIFY2(!foreign.match(text).hasMatch(), qPrintable(text));
+                }
+            }
+        }
     }
 };
 
 ORV_TEST_MAIN(SettingsProviderTest)
 #include "tst_SettingsProvider.moc"
+
+#include <QRegularExpression>

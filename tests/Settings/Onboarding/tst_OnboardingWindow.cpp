@@ -453,10 +453,10 @@ private Q_SLOTS:
             QCOMPARE(v.shown(name + u".granted"_s),
                      row < statuses.size() && statuses.at(row) == PermissionStatus::Granted);
         }
-        QCOMPARE(titles, (QStringList{u"Accessibility"_s, u"Full Disk Access"_s, u"Calendars"_s,
-                                      u"Screen Recording"_s}));
+        QCOMPARE(titles, (QStringList{u"Sending Keys (XTEST)"_s, u"Your Files"_s, u"Calendars"_s,
+                                      u"Reading the Screen"_s}));
         QCOMPARE(v.text(u"orv.onboarding.permission.calendars.detail"_s),
-                 u"Today's events, Join Next Meeting."_s);
+                 u"The ~/.calendars folder: today's events, Join Next Meeting."_s);
         int dividers = 0;
         for (const QQuickItem* divider : v.fixture.findAll(u"orv.onboarding.permissions.divider"_s))
             dividers += divider->isVisible() ? 1 : 0;

@@ -50,9 +50,9 @@ private Q_SLOTS:
         // Fixed names come before the layout.
         QTest::newRow("Return") << 36u << quint64(0) << us << QStringLiteral("Return");
         QTest::newRow("Tab") << 48u << quint64(0) << us << QStringLiteral("Tab");
-        QTest::newRow("Delete") << 51u << quint64(0) << us << QStringLiteral("⌫");
+        QTest::newRow("Backspace") << 51u << quint64(0) << us << QStringLiteral("Backspace");
         QTest::newRow("Escape") << 53u << quint64(0) << us << QStringLiteral("Esc");
-        QTest::newRow("forward delete") << 117u << quint64(0) << us << QStringLiteral("⌦");
+        QTest::newRow("forward delete") << 117u << quint64(0) << us << QStringLiteral("Delete");
         QTest::newRow("left") << 123u << quint64(0) << us << QStringLiteral("←");
         QTest::newRow("up") << 126u << quint64(0) << us << QStringLiteral("↑");
         QTest::newRow("F1") << 122u << quint64(0) << us << QStringLiteral("F1");

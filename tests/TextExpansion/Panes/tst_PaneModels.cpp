@@ -171,6 +171,17 @@ private Q_SLOTS:
         QTest::newRow("spaces after the URL are dropped")
             << u" GitHub "_s << u"gh"_s << u"https://x   "_s << true
             << QStringList{u"GitHub"_s, u"gh"_s, u"https://x"_s};
+        // An address typed after a scheme already there: it would open a
+        // host named "https".
+        QTest::newRow("the scheme twice")
+            << u"G"_s << u"gh"_s << u"https://"_s + url << false << QStringList();
+        QTest::newRow("the scheme twice, the second without its colon")
+            << u"G"_s << u"gh"_s << u"https://https//github.com"_s << false << QStringList();
+        QTest::newRow("http, then HTTPS")
+            << u"G"_s << u"gh"_s << u"http://HTTPS://x"_s << false << QStringList();
+        QTest::newRow("a host that begins like a scheme")
+            << u"G"_s << u"gh"_s << u"https://httpbin.org/get"_s << true
+            << QStringList{u"G"_s, u"gh"_s, u"https://httpbin.org/get"_s};
     }
     void quicklinkSave() {
         QFETCH(QString, name);
@@ -182,7 +193,8 @@ private Q_SLOTS:
         QuicklinkStore store;
         QuicklinksPaneModel pane(store);
         pane.add();
-        QCOMPARE(pane.url(), u"https://"_s);
+        // Empty, so an address typed or pasted whole is the address.
+        QCOMPARE(pane.url(), QString());
         pane.setName(name);
         pane.setKeyword(keyword);
         pane.setUrl(url);
@@ -196,6 +208,33 @@ private Q_SLOTS:
         const Quicklink& saved = store.links().constFirst();
         QCOMPARE((QStringList{saved.name, saved.keyword, saved.urlTemplate}), stored);
         QCOMPARE(saved.icon, u"link"_s);
+    }
+
+    // The editor says why an address with its scheme twice cannot be
+    // saved, naming the scheme as typed; an address without it says nothing.
+    void quicklinkUrlProblem_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("problem");
+        const QString https = u"The URL starts with \u201chttps://\u201d twice; keep one"_s;
+        QTest::newRow("typed after the scheme")
+            << u"https://https://github.com/search?q={argument}"_s << https;
+        QTest::newRow("as the browser rewrites it") << u"https://https//github.com"_s << https;
+        QTest::newRow("in capitals")
+            << u"HTTP://http://x"_s << u"The URL starts with \u201cHTTP://\u201d twice; keep one"_s;
+        QTest::newRow("once") << u"https://github.com"_s << QString();
+        QTest::newRow("a scheme in the query")
+            << u"https://example.org/?u=https://x"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void quicklinkUrlProblem() {
+        QFETCH(QString, url);
+        QFETCH(QString, problem);
+        Testing::StoreTestEnvironment environment;
+        QuicklinkStore store;
+        QuicklinksPaneModel pane(store);
+        pane.add();
+        pane.setUrl(url);
+        QCOMPARE(pane.urlProblem(), problem);
     }
 
     // One sequence through every editing step; after each, the pane's state

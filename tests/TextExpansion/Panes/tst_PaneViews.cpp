@@ -221,12 +221,21 @@ private Q_SLOTS:
         QTest::newRow("snippet: a body with a blank name")
             << Pane::Snippets << QStringList{u"body"_s, u"Best"_s, u"name"_s, u"   "_s}
             << QStringList{u"name"_s, u"Sig"_s};
+        const QString url = u"https://github.com/search?q={argument}"_s;
         QTest::newRow("quicklink: a keyword with a space")
-            << Pane::Quicklinks << QStringList{u"name"_s, u"GitHub"_s, u"keyword"_s, u"g h"_s}
+            << Pane::Quicklinks
+            << QStringList{u"name"_s, u"GitHub"_s, u"keyword"_s, u"g h"_s, u"url"_s, url}
             << QStringList{u"keyword"_s, u"gh"_s};
         QTest::newRow("quicklink: no keyword")
-            << Pane::Quicklinks << QStringList{u"name"_s, u"GitHub"_s}
+            << Pane::Quicklinks << QStringList{u"name"_s, u"GitHub"_s, u"url"_s, url}
             << QStringList{u"keyword"_s, u"GH"_s};
+        QTest::newRow("quicklink: no URL")
+            << Pane::Quicklinks << QStringList{u"name"_s, u"GitHub"_s, u"keyword"_s, u"gh"_s}
+            << QStringList{u"url"_s, url};
+        QTest::newRow("quicklink: the scheme twice")
+            << Pane::Quicklinks << QStringList{u"name"_s, u"GitHub"_s, u"keyword"_s,
+                                               u"gh"_s,   u"url"_s,    u"https://"_s + url}
+            << QStringList{u"url"_s, url};
     }
     // Return in a one-line field saves when Save is on and does nothing
     // while it is off; Save's face follows.
@@ -257,6 +266,34 @@ private Q_SLOTS:
         QVERIFY(!f.model().isAdding());
         QVERIFY(f.editors().isEmpty());
         QCOMPARE(f.visibleRows().size(), 1);
+    }
+
+    // A new quicklink made as the README says: the URL field, clicked and
+    // typed into, holds the address typed and nothing before it. Typed after
+    // a scheme, the address shows the editor's note and Save stays off.
+    void aNewQuicklinksUrlIsWhatIsTyped() {
+        Fixture f;
+        QVERIFY2(f.load(Pane::Quicklinks), qPrintable(f.view->errors()));
+        f.click(f.piece(u".add"_s));
+        f.type(u"name"_s, u"GitHub"_s);
+        f.type(u"keyword"_s, u"gh"_s);
+        QQuickItem* problem = f.item(f.names + u".editor.urlProblem"_s);
+        QVERIFY(problem);
+        QVERIFY(!problem->isVisible());
+        f.click(f.item(f.names + u".editor.url.field"_s));
+        const QString address = u"https://github.com/search?q={argument}"_s;
+        f.view->keyClicks(address);
+        drainEventLoop();
+        QCOMPARE(f.quicklinksPane.url(), address);
+        QVERIFY(f.item(f.names + u".editor.save"_s)->isEnabled());
+
+        f.view->keyClick(Qt::Key_Home);
+        f.view->keyClicks(u"https://"_s);
+        drainEventLoop();
+        QVERIFY(problem->isVisible());
+        QCOMPARE(problem->property("text").toString(),
+                 u"The URL starts with \u201chttps://\u201d twice; keep one"_s);
+        QVERIFY(!f.item(f.names + u".editor.save"_s)->isEnabled());
     }
 
     // Return in the body starts a new line; it never saves.

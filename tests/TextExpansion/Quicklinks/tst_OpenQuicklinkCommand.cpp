@@ -50,9 +50,13 @@ struct QuicklinkFixture {
         return open(results.constFirst()->primaryInvocation().argument);
     }
 
+    // What the last run reported to the user; none when it opened.
+    std::optional<QString> reported;
+
     std::optional<QString> open(std::optional<AnyCommandArgument> argument) {
         const qsizetype before = launcher.openedUrls.size();
-        QCoro::waitFor(commands.perform({"orv.quicklinks.open", std::move(argument)}));
+        reported = QCoro::waitFor(
+            commands.performReportingFailure({"orv.quicklinks.open", std::move(argument)}));
         if (launcher.openedUrls.size() == before)
             return std::nullopt;
         const FakeApplicationLauncher::UrlOpen& opened = launcher.openedUrls.constLast();
@@ -163,6 +167,23 @@ private Q_SLOTS:
                                             : QStringList(u"orv: quicklink \"Fixture\" not "
                                                           u"opened: it "_s +
                                                           why));
+        // A refused address is told to the user too, by the quicklink's name.
+        QCOMPARE(fixture.reported,
+                 why.isEmpty() ? std::nullopt : std::optional(u"Couldn't open Fixture"_s));
+    }
+
+    // With no handler for the address's scheme the desktop's opener fails:
+    // the user is told, by the quicklink's name, and the log never holds
+    // the address.
+    void anAddressNoHandlerOpensIsTold() {
+        QuicklinkFixture fixture;
+        fixture.launcher.openUrlSucceeds = false;
+        Testing::LogCapture log;
+        QCOMPARE(fixture.openTemplate(u"https://example.org/{argument}"_s, u"secret"_s),
+                 u"https://example.org/secret"_s);
+        QCOMPARE(fixture.reported, u"Couldn't open Fixture"_s);
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(!log.lines().constFirst().contains(u"example"_s));
     }
 
     void noInvocation_doesNothing() {
@@ -170,6 +191,7 @@ private Q_SLOTS:
         Testing::LogCapture log;
         QCOMPARE(fixture.open(std::nullopt), std::nullopt);
         QCOMPARE(fixture.open(AnyCommandArgument(u"https://example.org"_s)), std::nullopt);
+        QCOMPARE(fixture.reported, std::nullopt);
         QVERIFY(log.lines().isEmpty());
         const auto command = fixture.commands.command("orv.quicklinks.open");
         QVERIFY(command);

@@ -80,6 +80,9 @@ private Q_SLOTS:
         QTest::newRow("off") << Wifi::State{true, false, {}} << offText << off;
         // The radio switch is on, but there is nothing to switch.
         QTest::newRow("no Wi-Fi device") << Wifi::State{false, true, {}} << offText << off;
+        QTest::newRow("no NetworkManager")
+            << Wifi::State{false, false, {}, false}
+            << u"Wi-Fi can't be controlled (NetworkManager isn't running)"_qs << off;
     }
     void toggleRowTellsTheState() {
         QFETCH(Wifi::State, state);
@@ -108,19 +111,37 @@ private Q_SLOTS:
         QCOMPARE(results[1]->primaryInvocation().id, CommandID("orv.network.openWiFiSettings"));
     }
 
+    // A toggle that cannot happen (no device, no NetworkManager, a refusal)
+    // tells the user rather than close the panel as if it had.
     void toggleSwitchesToTheOppositeState_data() {
         QTest::addColumn<Wifi::State>("state");
+        QTest::addColumn<bool>("accepted"); // whether the system takes a request
         QTest::addColumn<QList<bool>>("requests");
-        QTest::newRow("on") << connectedHome << QList<bool>{false};
-        QTest::newRow("off") << Wifi::State{true, false, {}} << QList<bool>{true};
-        QTest::newRow("no Wi-Fi device") << Wifi::State{false, false, {}} << QList<bool>{};
+        QTest::addColumn<QString>("reported"); // empty: none
+        const QString couldNotTurnOn = u"Couldn't turn Wi-Fi on"_qs;
+        QTest::newRow("on") << connectedHome << true << QList<bool>{false} << QString();
+        QTest::newRow("off") << Wifi::State{true, false, {}} << true << QList<bool>{true}
+                             << QString();
+        QTest::newRow("on, refused")
+            << connectedHome << false << QList<bool>{false} << u"Couldn't turn Wi-Fi off"_qs;
+        QTest::newRow("off, refused")
+            << Wifi::State{true, false, {}} << false << QList<bool>{true} << couldNotTurnOn;
+        QTest::newRow("no Wi-Fi device")
+            << Wifi::State{false, false, {}} << true << QList<bool>{} << couldNotTurnOn;
+        QTest::newRow("no NetworkManager")
+            << Wifi::State{false, false, {}, false} << true << QList<bool>{} << couldNotTurnOn;
     }
     void toggleSwitchesToTheOppositeState() {
         QFETCH(Wifi::State, state);
+        QFETCH(bool, accepted);
         QFETCH(QList<bool>, requests);
+        QFETCH(QString, reported);
         m_wifi->setState(state);
-        QCoro::waitFor(m_commands->perform({"orv.network.toggleWiFi", std::nullopt}));
+        m_wifi->acceptsRequests = accepted;
+        const std::optional<QString> failure = QCoro::waitFor(
+            m_commands->performReportingFailure({"orv.network.toggleWiFi", std::nullopt}));
         QCOMPARE(m_wifi->enableRequests(), requests);
+        QCOMPARE(failure.value_or(QString()), reported);
     }
 
     void settingsCommandOpensTheSettings() {

@@ -161,7 +161,7 @@ private Q_SLOTS:
     // The heading, the badge and the slider lines.
     void showsTheHeadingAndThreeSliders() {
         QVERIFY2(load(false), qPrintable(m_view->errors()));
-        QCOMPARE(item(u"title"_s)->property("text").toString(), u"Liquid Glass"_s);
+        QCOMPARE(item(u"title"_s)->property("text").toString(), u"Glass"_s);
         QCOMPARE(item(u"subtitle"_s)->property("text").toString(),
                  u"Adjust while Focus is active"_s);
         QCOMPARE(item(u"live.label"_s)->property("text").toString(), u"Live"_s);

@@ -22,16 +22,31 @@ QString OpenMeetingURLCommand::title() const {
 }
 
 QCoro::Task<> OpenMeetingURLCommand::perform(std::optional<AnyCommandArgument> argument) {
+    QCoro::Task<std::optional<QString>> running = performReportingFailure(std::move(argument));
+    co_await running;
+}
+
+QCoro::Task<std::optional<QString>>
+OpenMeetingURLCommand::performReportingFailure(std::optional<AnyCommandArgument> argument) {
     const QUrl* url = commandArgument<QUrl>(argument);
     if (!url)
-        co_return;
+        co_return std::nullopt;
+    const QString couldNotOpen = u"Couldn't open the meeting link"_s;
     const QString scheme = url->scheme().toLower();
     if (scheme != "http"_L1 && scheme != "https"_L1) {
         qCWarning(lcCalendarLauncher).noquote()
             << u"orv: a meeting link that is not http or https is not opened"_s;
-        co_return;
+        co_return couldNotOpen;
     }
-    co_await m_launcher.openUrl(*url, m_eventTime.lastUserEventTime());
+    // Copied: the registry may replace this command while it waits.
+    ApplicationLauncher& launcher = m_launcher;
+    QCoro::Task<bool> opening = launcher.openUrl(*url, m_eventTime.lastUserEventTime());
+    const bool opened = co_await std::move(opening);
+    if (opened)
+        co_return std::nullopt;
+    qCWarning(lcCalendarLauncher).noquote()
+        << u"orv: the desktop's opener did not open the meeting link"_s;
+    co_return couldNotOpen;
 }
 
 } // namespace Orv

@@ -113,19 +113,37 @@ std::optional<QUrl> OpenContactLinkCommand::linkFor(Kind kind, const QString& te
 }
 
 QCoro::Task<> OpenContactLinkCommand::perform(std::optional<AnyCommandArgument> argument) {
+    QCoro::Task<std::optional<QString>> running = performReportingFailure(std::move(argument));
+    co_await running;
+}
+
+QCoro::Task<std::optional<QString>>
+OpenContactLinkCommand::performReportingFailure(std::optional<AnyCommandArgument> argument) {
     const QString* text = commandArgument<QString>(argument);
     if (!text)
-        co_return;
-    const std::optional<QUrl> link = linkFor(m_kind, *text);
+        co_return std::nullopt;
+    const Kind kind = m_kind;
+    const QString couldNotOpen = kind == Kind::Email  ? u"Couldn't open the e-mail link"_s
+                                 : kind == Kind::Call ? u"Couldn't open the call link"_s
+                                                      : u"Couldn't open the message link"_s;
+    const std::optional<QUrl> link = linkFor(kind, *text);
     if (!link) {
         // Never the address or number itself: it is the person's.
         qCWarning(lcContactsLauncher).noquote()
-            << (m_kind == Kind::Email ? u"orv: that e-mail address makes no safe mailto link: "
-                                        u"nothing was opened"_s
-                                      : u"orv: that number holds no digit: nothing was opened"_s);
-        co_return;
+            << (kind == Kind::Email ? u"orv: that e-mail address makes no safe mailto link: "
+                                      u"nothing was opened"_s
+                                    : u"orv: that number holds no digit: nothing was opened"_s);
+        co_return couldNotOpen;
     }
-    co_await m_launcher.openUrl(*link, m_eventTime.lastUserEventTime());
+    // Copied: the registry may replace this command while it waits.
+    ApplicationLauncher& launcher = m_launcher;
+    QCoro::Task<bool> opening = launcher.openUrl(*link, m_eventTime.lastUserEventTime());
+    const bool opened = co_await std::move(opening);
+    if (opened)
+        co_return std::nullopt;
+    qCWarning(lcContactsLauncher).noquote()
+        << u"orv: the desktop's opener did not open the %1 link"_s.arg(link->scheme());
+    co_return couldNotOpen;
 }
 
 } // namespace Orv

@@ -13,7 +13,9 @@ class UserEventTime;
 /// "orv.contacts.email", "orv.contacts.call" and "orv.contacts.message":
 /// opens a "mailto:", "tel:" or "sms:" link made from the text argument (an
 /// address or a number from a card) with the desktop's handler. A text that
-/// makes no link opens nothing. Listed. Main thread only.
+/// makes no link opens nothing. Either, or a link no handler opened, is
+/// reported: "Couldn't open the e-mail link" (the call, the message link).
+/// Listed. Main thread only.
 class OpenContactLinkCommand final : public Command {
 public:
     enum class Kind { Email, Call, Message };
@@ -23,6 +25,8 @@ public:
     /// "Email Contact", "Call Contact" or "Message Contact".
     QString title() const override;
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
+    QCoro::Task<std::optional<QString>>
+    performReportingFailure(std::optional<AnyCommandArgument> argument) override;
 
     /// The link for `text`:
     /// - Email: "mailto:" and the address percent-encoded as the path; none

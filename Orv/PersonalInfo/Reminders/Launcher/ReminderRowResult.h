@@ -30,7 +30,7 @@ public:
     bool keepsPanelOpen() const override { return true; }
     /// Mark Complete (Return), Due Tomorrow (Ctrl+T), Due Today (Ctrl+D),
     /// Copy Title (Ctrl+C), Delete Reminder (Ctrl+Backspace), Due Next Week
-    /// (Ctrl+W), Clear Due Date (Ctrl+Shift+D), Open Reminders.app (Ctrl+O).
+    /// (Ctrl+W), Clear Due Date (Ctrl+Shift+D), Open Tasks (Ctrl+O).
     QList<ResultAction> actions() const override;
 
     /// "Due " and the date, and the list's title, joined by " · "; none
