@@ -7,7 +7,8 @@
 // moving it, also to the other of two monitors, a window found by its title
 // and raised, copies made in other programs reaching the history, an older
 // copy pasted from the Clipboard mode into a text field, SIGTERM with every
-// store written,
+// store written, the launcher window showing the window under it below its
+// card as the card's height changes,
 // and a first start walked through the onboarding window, its login switch
 // clicked.
 
@@ -248,6 +249,81 @@ struct OpenerSession {
     bool quit() {
         ::kill(pid_t(pid()), SIGTERM);
         return running.process.waitForFinished(90000) && running.process.exitCode() == 0;
+    }
+};
+
+// How the launcher card's height changes in
+// `nothingOfThePanelWindowShowsBelowTheCard`.
+enum class CardChange {
+    // A long list of the root, narrowed to a few rows, then a mode entered.
+    ListNarrowedAndModeEntered,
+    // The settings shown over a one-row list, and left again.
+    SettingsAndBack,
+    // Focus mode's tall rows entered from its one root row, and left again.
+    FocusModeRows,
+    // The theme changed to dark in the settings and back to light, each
+    // time back to the list.
+    ThemeLightAndDark,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(CardChange)
+
+namespace {
+
+// The launcher window at `frame` as the screen shows it over a window of
+// `under` filling the screen.
+struct ShownLauncher {
+    // How far down the window shows anything but `under`.
+    int windowBottom = 0;
+    // How far down its card is drawn: above any black, the window's own
+    // empty pixels, which a shape taller than the card lets show.
+    int cardBottom = 0;
+    // The colour of the card's lowest rows, in the middle.
+    QColor lowest;
+
+    static ShownLauncher read(Orv::Testing::X11TestClient& user, const QRect& frame,
+                              const QColor& under) {
+        const QByteArray bgrx = user.pixels(frame);
+        if (bgrx.size() != qsizetype(frame.width()) * frame.height() * 4)
+            return {};
+        const QImage image(reinterpret_cast<const uchar*>(bgrx.constData()), frame.width(),
+                           frame.height(), QImage::Format_RGB32);
+        const auto rowShowsOnlyUnder = [&](int y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != under.rgb())
+                    return false;
+            }
+            return true;
+        };
+        const int middle = image.width() / 2;
+        const auto blackAt = [&](int y) {
+            const QColor colour = image.pixelColor(middle, y);
+            return std::max({colour.red(), colour.green(), colour.blue()}) < 10;
+        };
+        ShownLauncher shown;
+        shown.windowBottom = image.height();
+        while (shown.windowBottom > 0 && rowShowsOnlyUnder(shown.windowBottom - 1))
+            --shown.windowBottom;
+        shown.cardBottom = shown.windowBottom;
+        while (shown.cardBottom > 0 && blackAt(shown.cardBottom - 1))
+            --shown.cardBottom;
+        shown.lowest = image.pixelColor(middle, std::max(0, shown.cardBottom - 4));
+        return shown;
+    }
+    // Whether nothing of the window shows below its card, which ends where
+    // the window's shape (`shapedHeight` high) does.
+    bool onlyTheCard(int shapedHeight) const {
+        return cardBottom > 0 && windowBottom == cardBottom && cardBottom == shapedHeight;
+    }
+    QString describe(int shapedHeight) const {
+        return QStringLiteral("the window shows %1 down, its card %2 (its shape %3), the "
+                              "card's lowest colour %4")
+            .arg(windowBottom)
+            .arg(cardBottom)
+            .arg(shapedHeight)
+            .arg(lowest.name());
     }
 };
 
@@ -1927,6 +2003,174 @@ private Q_SLOTS:
             QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
         QVERIFY(session.quit());
         QVERIFY(dimStored());
+    }
+
+    void nothingOfThePanelWindowShowsBelowTheCard_data() {
+        QTest::addColumn<CardChange>("change");
+        QTest::newRow("list narrowed, mode entered") << CardChange::ListNarrowedAndModeEntered;
+        QTest::newRow("settings and back") << CardChange::SettingsAndBack;
+        QTest::newRow("focus mode rows") << CardChange::FocusModeRows;
+        QTest::newRow("light and dark theme") << CardChange::ThemeLightAndDark;
+    }
+
+    // The launcher window is 680 × 520 and shaped to its card: whatever the
+    // card's height becomes, the window under the launcher shows below the
+    // card, on a server without a compositing manager, where a shape taller
+    // than the card would show the window's empty pixels black (or the
+    // picture of a taller card left there). Checked on the screen after
+    // each change of height.
+    void nothingOfThePanelWindowShowsBelowTheCard() {
+        QFETCH(CardChange, change);
+        const QColor under(0x2e, 0x8b, 0x57);
+        SettingsSession session;
+        QProcess backdrop;
+        const Orv::Testing::ProcessReaper backdropReaper{backdrop};
+        backdrop.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
+                       {QStringLiteral("backdrop"), QStringLiteral("Backdrop"),
+                        QStringLiteral("--color"), under.name(), QStringLiteral("--geometry"),
+                        QStringLiteral("1280x800+0+0")});
+        QVERIFY(QTest::qWaitFor([&] { return backdrop.canReadLine(); }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QByteArray pixel = session.user.pixels(QRect(640, 790, 1, 1));
+                return pixel.size() >= 3 &&
+                       QColor(quint8(pixel[2]), quint8(pixel[1]), quint8(pixel[0])) == under;
+            },
+            30000));
+        QVERIFY(session.start());
+        QCOMPARE(session.frame.size(), QSize(680, 520));
+        const qint64 pid = session.pid();
+        // Heights are read from what the screen shows, not from the shape,
+        // so a shape that does not follow fails where the screen says so.
+        const auto cardHeight = [&] {
+            return ShownLauncher::read(session.user, session.frame, under).cardBottom;
+        };
+        const auto waitForCard = [&](const std::function<bool(int)>& height, const char* state) {
+            if (QTest::qWaitFor([&] { return height(cardHeight()); }, 30000))
+                return true;
+            qWarning("%s: the card is drawn %d high", state, cardHeight());
+            return false;
+        };
+        // Waits until the screen shows the launcher window as its card alone;
+        // `state` names the height for a failure.
+        const auto showsOnlyTheCardIn = [&](const char* state) {
+            ShownLauncher shown;
+            int shapedHeight = 0;
+            if (QTest::qWaitFor(
+                    [&] {
+                        shapedHeight = Orv::Testing::shapedHeight(session.window);
+                        shown = ShownLauncher::read(session.user, session.frame, under);
+                        return shown.onlyTheCard(shapedHeight);
+                    },
+                    30000))
+                return true;
+            qWarning("%s: %s", state, qPrintable(shown.describe(shapedHeight)));
+            return false;
+        };
+        QVERIFY(showsOnlyTheCardIn("the search bar alone"));
+        const int searchBarHeight = cardHeight();
+        const auto oneRow = [&](int height) {
+            return height > searchBarHeight + statusRowHeight && height < searchBarHeight + 150;
+        };
+        const auto settings = [](int height) { return height >= 62 + 380; };
+        // Presses Tab until `entered` (the row it enters is listed only
+        // once the search has answered).
+        const auto tabInto = [&](const std::function<bool(int)>& entered) {
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                pressKey(QStringLiteral("Tab"));
+                if (QTest::qWaitFor([&] { return entered(cardHeight()); }, 5000))
+                    return true;
+            }
+            return false;
+        };
+        // Escape until the settings are gone (a control clicked keeps the
+        // first one).
+        const auto leaveSettings = [&] {
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                pressKey(QStringLiteral("Escape"));
+                if (QTest::qWaitFor([&] { return !settings(cardHeight()); }, 10000))
+                    return true;
+            }
+            qWarning("the settings stayed: the card is drawn %d high", cardHeight());
+            return false;
+        };
+        // The settings' theme swatch `index` clicked once the pane shows it,
+        // then the settings left: the list in the theme stored as `id`.
+        const auto chooseTheme = [&](int index, const char* id) {
+            pressKey(QStringLiteral("ctrl+comma"));
+            if (!waitForCard(settings, "the settings"))
+                return false;
+            const QRect sidebarBelowTabs(session.frame.topLeft() + QPoint(20, 320),
+                                         QSize(130, 100));
+            if (!QTest::qWaitFor([&] { return session.meanLightness(sidebarBelowTabs) > 20; },
+                                 30000))
+                return false;
+            session.user.click(session.point(Orv::Testing::SettingsPanelSpot::themeSwatch(index)));
+            return QTest::qWaitFor(
+                       [&] {
+                           return Orv::Testing::readJsonObject(session.settingsFile)
+                                      .value(QStringLiteral("launcherThemeID")) ==
+                                  QLatin1String(id);
+                       },
+                       30000) &&
+                   showsOnlyTheCardIn("the settings after a theme chosen") && leaveSettings();
+        };
+
+        switch (change) {
+        case CardChange::ListNarrowedAndModeEntered: {
+            typeText(QStringLiteral("c"));
+            QVERIFY(waitForCard([&](int height) { return height > searchBarHeight + 250; },
+                                "a long list"));
+            QVERIFY(showsOnlyTheCardIn("a long list"));
+            const int longList = cardHeight();
+            typeText(QStringLiteral("lip"));
+            QVERIFY(waitForCard(
+                [&](int height) {
+                    return height > searchBarHeight + statusRowHeight && height < longList;
+                },
+                "the list narrowed"));
+            QVERIFY(showsOnlyTheCardIn("the list narrowed"));
+            const int narrowed = cardHeight();
+            QVERIFY(tabInto([&](int height) { return height > 0 && height != narrowed; }));
+            QVERIFY(showsOnlyTheCardIn("the Clipboard mode"));
+            break;
+        }
+        case CardChange::SettingsAndBack:
+            typeText(QStringLiteral("2+3"));
+            QVERIFY(waitForCard(oneRow, "one row"));
+            QVERIFY(showsOnlyTheCardIn("one row"));
+            pressKey(QStringLiteral("ctrl+comma"));
+            QVERIFY(waitForCard(settings, "the settings"));
+            QVERIFY(showsOnlyTheCardIn("the settings"));
+            QVERIFY(leaveSettings());
+            QVERIFY(showsOnlyTheCardIn("back from the settings"));
+            break;
+        case CardChange::FocusModeRows: {
+            typeText(QStringLiteral("focus"));
+            QVERIFY(waitForCard(oneRow, "the Focus row"));
+            const auto focusRows = [&](int height) { return height > searchBarHeight + 200; };
+            QVERIFY(tabInto(focusRows));
+            QVERIFY(showsOnlyTheCardIn("focus mode's rows"));
+            pressKey(QStringLiteral("Escape"));
+            QVERIFY(waitForCard([&](int height) { return height > 0 && !focusRows(height); },
+                                "back from focus mode's rows"));
+            QVERIFY(showsOnlyTheCardIn("back from focus mode's rows"));
+            break;
+        }
+        case CardChange::ThemeLightAndDark:
+            typeText(QStringLiteral("2+3"));
+            QVERIFY(waitForCard(oneRow, "one row"));
+            QVERIFY(chooseTheme(2, "dark"));
+            QVERIFY(showsOnlyTheCardIn("one row, dark"));
+            QVERIFY(chooseTheme(1, "light"));
+            QVERIFY(showsOnlyTheCardIn("one row, light again"));
+            break;
+        }
+
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(pid); }, 30000));
+        QVERIFY(session.quit());
     }
 
     // The window layout commands from the launcher: a maximised window the
