@@ -22,6 +22,7 @@
 #include "ViewKit/ViewKitServices.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -103,6 +104,9 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(qGuiApp->nativeInterface<QNativeInterface::QX11Application>(),
                  "needs the X11 display of scripts/test.sh");
+        // The scene graph orv draws with: the GPU's would load the GL driver,
+        // whose allocations the leak check reports once it is unloaded.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
 
     // A prompt, its answer, a follow-up and its answer: the timeline lists
