@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QLoggingCategory>
 #include <QString>
 #include <QUrl>
 
@@ -34,6 +35,14 @@ public:
     /// may open: this opens any, but never a relative URL (no scheme).
     /// Answers whether the opener succeeded.
     virtual QCoro::Task<bool> openUrl(QUrl url, quint32 timestamp) = 0;
+
+    /// Opens `url` as `openUrl` does, for a command that reports its
+    /// failure: answers none once the opener succeeded, else `failure` (the
+    /// text the panel shows) after logging `logLine` in `category`. The log
+    /// line never carries the address: it may hold what the user typed.
+    QCoro::Task<std::optional<QString>> openUrlOrSay(QUrl url, quint32 timestamp, QString failure,
+                                                     const QLoggingCategory& category,
+                                                     QString logLine);
 };
 
 } // namespace Orv

@@ -87,14 +87,12 @@ OpenQuicklinkCommand::performReportingFailure(std::optional<AnyCommandArgument> 
             << u"orv: quicklink \"%1\" not opened: it %2"_s.arg(invocation.link.name, *reason);
         co_return couldNotOpen;
     }
-    QCoro::Task<bool> opening = launcher.openUrl(url, eventTime.lastUserEventTime());
-    const bool opened = co_await std::move(opening);
-    if (opened)
-        co_return std::nullopt;
-    qCWarning(lcTextExpansion).noquote()
-        << u"orv: quicklink \"%1\": the desktop's opener did not open its address"_s.arg(
-               invocation.link.name);
-    co_return couldNotOpen;
+    QCoro::Task<std::optional<QString>> opening = launcher.openUrlOrSay(
+        url, eventTime.lastUserEventTime(), couldNotOpen, lcTextExpansion(),
+        u"orv: quicklink \"%1\": the desktop's opener did not open its address"_s.arg(
+            invocation.link.name));
+    std::optional<QString> failure = co_await std::move(opening);
+    co_return failure;
 }
 
 } // namespace Orv

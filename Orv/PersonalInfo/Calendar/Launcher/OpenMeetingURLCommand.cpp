@@ -40,13 +40,11 @@ OpenMeetingURLCommand::performReportingFailure(std::optional<AnyCommandArgument>
     }
     // Copied: the registry may replace this command while it waits.
     ApplicationLauncher& launcher = m_launcher;
-    QCoro::Task<bool> opening = launcher.openUrl(*url, m_eventTime.lastUserEventTime());
-    const bool opened = co_await std::move(opening);
-    if (opened)
-        co_return std::nullopt;
-    qCWarning(lcCalendarLauncher).noquote()
-        << u"orv: the desktop's opener did not open the meeting link"_s;
-    co_return couldNotOpen;
+    QCoro::Task<std::optional<QString>> opening = launcher.openUrlOrSay(
+        *url, m_eventTime.lastUserEventTime(), couldNotOpen, lcCalendarLauncher(),
+        u"orv: the desktop's opener did not open the meeting link"_s);
+    std::optional<QString> failure = co_await std::move(opening);
+    co_return failure;
 }
 
 } // namespace Orv

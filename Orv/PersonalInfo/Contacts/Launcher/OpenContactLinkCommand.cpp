@@ -137,13 +137,11 @@ OpenContactLinkCommand::performReportingFailure(std::optional<AnyCommandArgument
     }
     // Copied: the registry may replace this command while it waits.
     ApplicationLauncher& launcher = m_launcher;
-    QCoro::Task<bool> opening = launcher.openUrl(*link, m_eventTime.lastUserEventTime());
-    const bool opened = co_await std::move(opening);
-    if (opened)
-        co_return std::nullopt;
-    qCWarning(lcContactsLauncher).noquote()
-        << u"orv: the desktop's opener did not open the %1 link"_s.arg(link->scheme());
-    co_return couldNotOpen;
+    QCoro::Task<std::optional<QString>> opening = launcher.openUrlOrSay(
+        *link, m_eventTime.lastUserEventTime(), couldNotOpen, lcContactsLauncher(),
+        u"orv: the desktop's opener did not open the %1 link"_s.arg(link->scheme()));
+    std::optional<QString> failure = co_await std::move(opening);
+    co_return failure;
 }
 
 } // namespace Orv
