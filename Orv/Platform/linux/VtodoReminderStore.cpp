@@ -508,8 +508,7 @@ ReminderChange VtodoReminderStore::complete(const QString& identifier) {
             // out every change of such a zone.
             if (icalcomponent_get_first_property(todo, ICAL_RRULE_PROPERTY) &&
                 !unboundedZones(calendar).isEmpty()) {
-                refusal = u"its file defines a time zone by a rule that repeats more often than "
-                          u"yearly"_s;
+                refusal = u"its file defines a time zone by a rule no real zone uses"_s;
                 return false;
             }
             // A repeating reminder is done for this time only: the next time is

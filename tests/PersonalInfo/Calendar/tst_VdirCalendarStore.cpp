@@ -595,7 +595,7 @@ private Q_SLOTS:
         QCOMPARE(placed, expected);
         QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s),
                  QStringList{u"orv: calendar file ROOT/work/a.ics defines the time zone \"%1\" by "
-                             u"a rule that repeats more often than yearly; "_s.arg(
+                             u"a rule no real zone uses; "_s.arg(
                                  QString::fromLatin1(tzid)) +
                              expectedReading});
     }

@@ -536,17 +536,15 @@ private Q_SLOTS:
         QCOMPARE(identifiers(listed), (QStringList{u"zoned"_s, u"weekly"_s, u"good"_s}));
         QCOMPARE(listed[0].due, expectedDue);
         QCOMPARE(listed[2].due, QDateTime(QDate(2026, 3, 7), QTime(10, 0), Qt::UTC));
-        QCOMPARE(
-            log.lines(),
-            QStringList{u"calendar file home/a.ics defines the time zone \"%1\" by a rule "
-                        u"that repeats more often than yearly; "_s.arg(QString::fromLatin1(tzid)) +
-                        expectedReading});
+        QCOMPARE(log.lines(),
+                 QStringList{u"calendar file home/a.ics defines the time zone \"%1\" by a rule "
+                             u"no real zone uses; "_s.arg(QString::fromLatin1(tzid)) +
+                             expectedReading});
         const QByteArray before = readFileBytes(m_root + u"/home/a.ics"_s);
         const ReminderChange change = m_store->complete(u"weekly"_s);
         QVERIFY(!change.isSaved());
         QCOMPARE(change.reason(),
-                 std::optional(u"its file defines a time zone by a rule that repeats more often "
-                               u"than yearly"_s));
+                 std::optional(u"its file defines a time zone by a rule no real zone uses"_s));
         QCOMPARE(readFileBytes(m_root + u"/home/a.ics"_s), before);
     }
 
