@@ -67,6 +67,18 @@ icaltimetype fromNaive(const QDateTime& fields, const icaltimetype& like) {
     return time;
 }
 
+// Whether a BYDAY of a rule other than a monthly or yearly one names a
+// weekday's place in its period.
+bool hasWeekdayPlaces(const icalrecurrencetype& rule) {
+    if (rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE)
+        return false;
+    for (const short* day = rule.by_day; *day != ICAL_RECURRENCE_ARRAY_MAX; ++day) {
+        if (icalrecurrencetype_day_position(*day) != 0)
+            return true;
+    }
+    return false;
+}
+
 bool isSubDaily(const icalrecurrencetype& rule) {
     return rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE ||
            rule.freq == ICAL_HOURLY_RECURRENCE;
@@ -264,9 +276,12 @@ private:
         const QDateTime skipTo = earliest();
         IcalRulePosition from{m_event.start, 0};
         // BYSETPOS picks among a period's dates counted from its start, so
-        // from a later occurrence it could pick others; other calendars than
-        // the Gregorian are left to libical whole.
-        const bool resumable = rule.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX && !rule.rscale;
+        // from a later occurrence it could pick others, and so does libical
+        // with a weekday's place ("1MO") in a rule that is not monthly or
+        // yearly, where it has no meaning; other calendars than the Gregorian
+        // are left to libical whole.
+        const bool resumable = rule.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX && !rule.rscale &&
+                               !hasWeekdayPlaces(rule);
         if (resumable && position && icalTimeToDateTime(position->at) <= skipTo)
             from = *position;
         if (const std::optional<IcalRulePosition> computed =

@@ -440,6 +440,42 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), QStringList());
     }
 
+    // A counted rule's walk goes on from where the last query left it: the
+    // store's second query answers what its first did and what libical gives
+    // from the rule's start, whatever the rule's parts.
+    void countedRuleAnswersTheSameOnTheNextQuery_data() {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("rule");
+
+        QTest::newRow("weekdays, 2000 times")
+            << QByteArray("20240603T093000Z")
+            << QByteArray("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=2000");
+        // A weekday's place means nothing in a weekly rule; libical picks
+        // other days from a later start.
+        QTest::newRow("weekdays with a place in a weekly rule")
+            << QByteArray("20240603T093000Z")
+            << QByteArray("FREQ=WEEKLY;BYDAY=1MO,TU,WE,TH,FR;COUNT=2000");
+        QTest::newRow("the second-last Friday of the month, 100 times")
+            << QByteArray("20200131T090000Z") << QByteArray("FREQ=MONTHLY;BYDAY=-2FR;COUNT=100");
+    }
+
+    void countedRuleAnswersTheSameOnTheNextQuery() {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, rule);
+        const QStringList expected = libicalStartsIn(start, rule, lateWeek, lateWeek.addDays(7));
+        QVERIFY(!expected.isEmpty());
+        QVERIFY(
+            writeFile(root() + u"/work/a.ics"_s,
+                      calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
+                                 "\r\nDURATION:PT30M\r\nRRULE:" + rule + "\r\nEND:VEVENT\r\n")));
+        VdirCalendarStore store(root());
+        for (int query = 0; query < 3; ++query) {
+            QCOMPARE(
+                startsOf(QCoro::waitFor(store.eventsOverlapping(lateWeek, lateWeek.addDays(7)))),
+                expected);
+        }
+    }
+
     // A counted rule whose walk to the window takes more than one query's
     // share stops with a line; the next query of the same store goes on
     // from where it stopped and answers what libical gives.
@@ -595,8 +631,7 @@ private Q_SLOTS:
         QCOMPARE(placed, expected);
         QCOMPARE(log.lines().replaceInStrings(root(), u"ROOT"_s),
                  QStringList{u"orv: calendar file ROOT/work/a.ics defines the time zone \"%1\" by "
-                             u"a rule no real zone uses; "_s.arg(
-                                 QString::fromLatin1(tzid)) +
+                             u"a rule no real zone uses; "_s.arg(QString::fromLatin1(tzid)) +
                              expectedReading});
     }
 
