@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/IcalOccurrences.h"
 
+#include "Platform/linux/IcalRuleDays.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -77,6 +79,13 @@ bool hasWeekdayPlaces(const icalrecurrencetype& rule) {
             return true;
     }
     return false;
+}
+
+// A rule whose days never come (the 30th of February) is not handed to
+// libical, whose iterator would look for its first date for seconds.
+bool givesNoDay(const icalrecurrencetype& rule, const icaltimetype& start) {
+    const std::optional<IcalRuleDays> days = IcalRuleDays::of(rule, start);
+    return days && days->daysPerYear().second == 0;
 }
 
 bool isSubDaily(const icalrecurrencetype& rule) {
@@ -234,7 +243,7 @@ private:
                                           std::optional<IcalRulePosition>& position) {
         icalrecurrencetype rule = icalrecurrencetype_from_string(text.constData());
         std::optional<IcalRuleCut> cut;
-        if (rule.freq != ICAL_NO_RECURRENCE)
+        if (rule.freq != ICAL_NO_RECURRENCE && !givesNoDay(rule, m_event.start))
             cut = rule.count > 0 ? followCounted(rule, position) : followUncounted(rule);
         std::free(rule.rscale);
         return cut;

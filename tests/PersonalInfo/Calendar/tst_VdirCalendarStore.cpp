@@ -282,10 +282,7 @@ private Q_SLOTS:
         QTest::newRow("rule whose days never come beside a good file")
             << u"impossible-rule"_s << utc << newYear << 7
             << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
-            << QStringList{u"orv: calendar file ROOT/impossible-rule/leap.ics: stopped following "
-                           u"a rule: it repeats more often than daily and would walk 784800 "
-                           u"periods to the end of the window, more than the 10000 one query "
-                           u"walks"_s};
+            << QStringList();
         QTest::newRow("not iCalendar beside a good file")
             << u"not-icalendar"_s << utc << newYear << 7
             << QStringList{u"Workshop 2026-01-05T10:00:00Z 2026-01-05T11:30:00Z"_s}
