@@ -31,11 +31,13 @@ const QStringList CalendarProvider::calendarEntryWords{u"calendar"_s, u"events"_
 const QStringList CalendarProvider::joinMeetingWords{u"join"_s, u"next meeting"_s, u"meeting"_s,
                                                      u"next"_s};
 
-CalendarProvider::CalendarProvider(CalendarStore& store, Clock& clock, QObject* parent)
+CalendarProvider::CalendarProvider(CalendarStore& store, Clock& clock, const DateFormatter& dates,
+                                   QObject* parent)
     : PersonalInfoProvider(u"orv.calendar"_s, u"Calendar"_s,
                            ResultIcon::tile(u"calendar"_s, TileTint::Red), u"Filter events…"_s,
                            parent)
-    , m_service(store, clock) {}
+    , m_service(store, clock)
+    , m_dates(dates) {}
 
 QCoro::Task<SearchResultList> CalendarProvider::search(SearchQuery query) {
     if (isInOwnMode(query))
@@ -115,7 +117,7 @@ QCoro::Task<SearchResultList> CalendarProvider::agendaResults(QString typed) {
         co_return results;
     }
     for (CalendarEventSnapshot& event : events)
-        results.append(std::make_shared<EventResult>(std::move(event)));
+        results.append(std::make_shared<EventResult>(std::move(event), m_dates));
     if (filter.isEmpty())
         results.append(std::make_shared<LoadMoreResult>(eventsLoadMore(nextWindowDays)));
     co_return results;

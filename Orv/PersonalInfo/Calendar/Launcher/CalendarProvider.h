@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Formatting/DateFormatter.h"
 #include "Core/Search/LoadMoreResult.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
 #include "PersonalInfo/Launcher/PersonalInfoProvider.h"
@@ -34,9 +35,12 @@ public:
     /// with `nextWindowDays` (an int); a default row.
     static LoadMore eventsLoadMore(int nextWindowDays);
 
-    /// Reads `store` through its own calendar service; `store` and `clock`
-    /// must outlive the provider.
-    CalendarProvider(CalendarStore& store, Clock& clock, QObject* parent = nullptr);
+    /// Reads `store` through its own calendar service and words the rows'
+    /// dates by `dates`; `store`, `clock` and `dates` must outlive the
+    /// provider.
+    CalendarProvider(CalendarStore& store, Clock& clock,
+                     const DateFormatter& dates = DateFormatter::styles(),
+                     QObject* parent = nullptr);
 
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
@@ -59,6 +63,7 @@ private:
     QCoro::Task<SearchResultList> agendaResults(QString typed);
 
     CalendarService m_service;
+    const DateFormatter& m_dates;
     int m_loadedDays = agendaStepDays;
 };
 

@@ -2,7 +2,6 @@
 #include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
 
 #include "Core/Async/Clock.h"
-#include "Core/Formatting/DateStyles.h"
 #include "Core/Search/DefaultRowData.h"
 #include "Core/Time/WallClockTime.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
@@ -14,10 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace Orv {
 
-std::optional<QString> ReminderRowResult::subtitleFor(const ReminderSnapshot& reminder) {
+std::optional<QString> ReminderRowResult::subtitleFor(const ReminderSnapshot& reminder,
+                                                      const DateFormatter& dates) {
     QStringList parts;
     if (reminder.dueDate)
-        parts << u"Due "_s + DateStyles::mediumDateShortTime(*reminder.dueDate);
+        parts << u"Due "_s + dates.mediumDateShortTime(*reminder.dueDate);
     if (reminder.calendarTitle)
         parts << *reminder.calendarTitle;
     if (parts.isEmpty())
@@ -35,9 +35,11 @@ QDateTime ReminderRowResult::duePreset(int days, const QDateTime& now, const QTi
     return days == 0 ? todayDueTime(preset, now) : preset;
 }
 
-ReminderRowResult::ReminderRowResult(ReminderSnapshot reminder, const Clock& clock)
+ReminderRowResult::ReminderRowResult(ReminderSnapshot reminder, const Clock& clock,
+                                     const DateFormatter& dates)
     : PersonalInfoRowResult(u"orv.reminders.row."_s + reminder.identifier, reminder.title,
-                            subtitleFor(reminder), ResultIcon::tile(u"circle"_s, TileTint::Orange))
+                            subtitleFor(reminder, dates),
+                            ResultIcon::tile(u"circle"_s, TileTint::Orange))
     , m_reminder(std::move(reminder))
     , m_clock(clock) {}
 

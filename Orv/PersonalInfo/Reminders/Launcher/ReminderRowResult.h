@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Formatting/DateFormatter.h"
 #include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 #include "PersonalInfo/Reminders/ReminderSnapshot.h"
 
@@ -17,8 +18,9 @@ class Clock;
 class ReminderRowResult final : public PersonalInfoRowResult {
 public:
     /// `clock` outlives the row; the due-date presets are read from it each
-    /// time the actions are.
-    ReminderRowResult(ReminderSnapshot reminder, const Clock& clock);
+    /// time the actions are. The due date is worded by `dates`, once.
+    ReminderRowResult(ReminderSnapshot reminder, const Clock& clock,
+                      const DateFormatter& dates = DateFormatter::styles());
 
     QString typeName() const override;
     /// The default row's "Reminder" badge.
@@ -33,9 +35,10 @@ public:
     /// (Ctrl+W), Clear Due Date (Ctrl+Shift+D), Open Tasks (Ctrl+O).
     QList<ResultAction> actions() const override;
 
-    /// "Due " and the date, and the list's title, joined by " · "; none
-    /// without either.
-    static std::optional<QString> subtitleFor(const ReminderSnapshot& reminder);
+    /// "Due " and the date (`dates`' medium date and short time), and the
+    /// list's title, joined by " · "; none without either.
+    static std::optional<QString> subtitleFor(const ReminderSnapshot& reminder,
+                                              const DateFormatter& dates = DateFormatter::styles());
 
     /// 09:00 on the date `days` ahead of `now` in `zone` (counted in dates,
     /// so a change of clocks between keeps 09:00); for today, `now` rounded

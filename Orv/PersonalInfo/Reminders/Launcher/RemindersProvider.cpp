@@ -36,12 +36,13 @@ std::shared_ptr<AccessRequestResult> missingListRow(const QString& blocker) {
 const QStringList RemindersProvider::rootWords{u"reminders"_s, u"todo"_s, u"tasks"_s};
 
 RemindersProvider::RemindersProvider(std::shared_ptr<RemindersService> service, const Clock& clock,
-                                     QTimeZone zone, QObject* parent)
+                                     const DateFormatter& dates, QTimeZone zone, QObject* parent)
     : PersonalInfoProvider(u"orv.reminders"_s, u"Reminders"_s,
                            ResultIcon::tile(u"checklist"_s, TileTint::Orange),
                            u"Filter incomplete reminders…"_s, parent)
     , m_service(std::move(service))
     , m_clock(clock)
+    , m_dates(dates)
     , m_detector(clock, std::move(zone)) {}
 
 ParsedReminder RemindersProvider::parse(const QString& text) const {
@@ -106,7 +107,7 @@ QCoro::Task<SearchResultList> RemindersProvider::modeResults(QString raw) {
     }
     for (const ReminderSnapshot& reminder : reminders) {
         if (folded.isEmpty() || reminder.title.toLower().contains(folded))
-            results.append(std::make_shared<ReminderRowResult>(reminder, m_clock));
+            results.append(std::make_shared<ReminderRowResult>(reminder, m_clock, m_dates));
     }
     co_return results;
 }

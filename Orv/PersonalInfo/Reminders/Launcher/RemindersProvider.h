@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Formatting/DateFormatter.h"
 #include "PersonalInfo/Launcher/PersonalInfoProvider.h"
 #include "PersonalInfo/Reminders/DateDetector.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderParsing.h"
@@ -33,8 +34,10 @@ public:
     static const QStringList rootWords;
 
     /// Reads and changes reminders through `service`; reads dates in `zone`
-    /// from `clock`, which outlives the provider.
+    /// from `clock` and words the rows' dates by `dates`, which both outlive
+    /// the provider.
     RemindersProvider(std::shared_ptr<RemindersService> service, const Clock& clock,
+                      const DateFormatter& dates = DateFormatter::styles(),
                       QTimeZone zone = QTimeZone::systemTimeZone(), QObject* parent = nullptr);
 
     int priority() const override { return priorityValue; }
@@ -49,6 +52,7 @@ private:
 
     std::shared_ptr<RemindersService> m_service;
     const Clock& m_clock;
+    const DateFormatter& m_dates;
     DateDetector m_detector;
 };
 
