@@ -6,6 +6,7 @@
 
 #include "Core/Formatting/DateStyles.h"
 #include "Core/Search/SearchModel.h"
+#include "CountingDateFormatter.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
@@ -76,15 +77,17 @@ private Q_SLOTS:
         m_clipboard = std::make_unique<FakeClipboard>();
         m_launcher = std::make_unique<FakeApplicationLauncher>();
         m_defaults = std::make_unique<FakeDefaultApplications>();
+        m_dates = std::make_unique<CountingDateFormatter>();
         m_eventTime.time = 4242;
         registerWithDefaults();
     }
     // Registers the feature as the application does, with the handlers of
     // `m_defaults` installed.
     void registerWithDefaults() {
-        m_provider = installReminders(m_harness->contributions, m_harness->commands,
-                                      RemindersServices{*m_store, m_harness->clock, *m_clipboard,
-                                                        *m_launcher, *m_defaults, m_eventTime});
+        m_provider =
+            installReminders(m_harness->contributions, m_harness->commands,
+                             RemindersServices{*m_store, m_harness->clock, *m_clipboard,
+                                               *m_launcher, *m_defaults, m_eventTime, *m_dates});
         m_provider->setSearchModel(&m_harness->model);
     }
     void cleanup() {
@@ -264,6 +267,51 @@ private Q_SLOTS:
         QCOMPARE(row.primaryActionTitle(), u"Mark Complete"_s);
         QCOMPARE(row.primaryInvocation().id.value, u"orv.reminders.complete"_s);
         QVERIFY(row.keepsPanelOpen());
+    }
+
+    // A row's texts are worded once per store snapshot: typing filters the
+    // rows kept, a changed reminder alone is worded again, and a new day or
+    // another locale words every row again.
+    void rowTexts_keptPerSnapshot() {
+        QList<FakeReminderStore::Saved>& saved = m_store->reminders();
+        for (qsizetype i = 0; i < saved.size(); ++i)
+            saved[i].due = ReminderDueComponents{2026, 4, 1 + int(i), 9, 30};
+        const auto subtitles = [this](const QString& typed) {
+            QStringList texts;
+            for (const auto& row : listed(typed))
+                texts << row->subtitle().value_or(QString());
+            return texts;
+        };
+        const auto dueText = [](int day, int hour = 9) -> QString {
+            return u"Due "_s + DateStyles::mediumDateShortTime(utc(2026, 4, day, hour, 30)) +
+                   u" · Home"_s;
+        };
+
+        for (const QString& typed : {u""_s, u"c"_s, u"ca"_s, u"cal"_s, u"ca"_s, u""_s})
+            listed(typed);
+        QCOMPARE(m_dates->calls(), 3);
+        QCOMPARE(subtitles(QString()), (QStringList{dueText(1), dueText(2), dueText(3)}));
+
+        saved[1].due = ReminderDueComponents{2026, 4, 2, 17, 30};
+        QCOMPARE(subtitles(u"order"_s), QStringList{dueText(2, 17)});
+        QCOMPARE(m_dates->calls(), 4);
+        listed(u"orde"_s);
+        QCOMPARE(m_dates->calls(), 4);
+
+        // Past midnight: worded again once.
+        m_harness->clock.setNow(thursday.addDays(1));
+        listed(QString());
+        listed(u"c"_s);
+        QCOMPARE(m_dates->calls(), 7);
+
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QStringList german = subtitles(u"dentist"_s);
+        const QString germanDue = DateStyles::mediumDateShortTime(utc(2026, 4, 1, 9, 30));
+        QLocale::setDefault(before);
+        QCOMPARE(german, QStringList{u"Due "_s + germanDue + u" · Home"_s});
+        QVERIFY(germanDue != DateStyles::mediumDateShortTime(utc(2026, 4, 1, 9, 30)));
+        QCOMPARE(subtitles(u"dentist"_s), QStringList{dueText(1)});
     }
 
     // The eight actions in order with their keys and what they run; the
@@ -569,12 +617,22 @@ private Q_SLOTS:
     }
 
 private:
+    /// The reminder rows the mode lists for `typed`, without the add row.
+    SearchResultList listed(const QString& typed) {
+        SearchResultList rows =
+            QCoro::waitFor(m_provider->search(SearchQuery(typed, m_provider->mode())));
+        rows.removeIf(
+            [](const auto& row) { return !row->id().startsWith(u"orv.reminders.row."_s); });
+        return rows;
+    }
+
     std::unique_ptr<SearchHarness> m_harness;
     std::unique_ptr<FakeReminderStore> m_store;
     std::unique_ptr<FakeClipboard> m_clipboard;
     std::unique_ptr<FakeApplicationLauncher> m_launcher;
     std::unique_ptr<FakeDefaultApplications> m_defaults;
     FakeUserEventTime m_eventTime;
+    std::unique_ptr<CountingDateFormatter> m_dates;
     std::shared_ptr<RemindersProvider> m_provider;
 };
 

@@ -4,6 +4,8 @@
 #include "Core/Formatting/DateFormatter.h"
 #include "Core/Search/LoadMoreResult.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
+#include "PersonalInfo/Calendar/Launcher/EventResult.h"
+#include "PersonalInfo/Launcher/KeptRows.h"
 #include "PersonalInfo/Launcher/PersonalInfoProvider.h"
 
 #include <QStringList>
@@ -18,7 +20,9 @@ namespace Orv {
 ///
 /// Main thread only. Searches wait only on the service; the provider is
 /// checked after each wait. Each search asks the service again, which answers
-/// a keystroke from the occurrences it keeps for the day.
+/// a keystroke from the occurrences it keeps for the day; the event rows are
+/// kept too (`KeptRows`), so a keystroke words no date again unless an
+/// event, the day, the locale or the time zone changed.
 class CalendarProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
@@ -63,7 +67,9 @@ private:
     QCoro::Task<SearchResultList> agendaResults(QString typed);
 
     CalendarService m_service;
+    const Clock& m_clock;
     const DateFormatter& m_dates;
+    KeptRows<CalendarEventSnapshot, EventResult> m_rows;
     int m_loadedDays = agendaStepDays;
 };
 

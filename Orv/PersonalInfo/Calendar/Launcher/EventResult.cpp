@@ -21,13 +21,16 @@ QString rowSubtitle(const CalendarEventSnapshot& event, const DateFormatter& dat
 } // namespace
 
 EventResult::EventResult(CalendarEventSnapshot event, const DateFormatter& dates)
-    : PersonalInfoRowResult(u"orv.calendar.event."_s + event.id + u'.' +
-                                QString::number(event.startDate.toSecsSinceEpoch()),
-                            event.title, rowSubtitle(event, dates),
+    : PersonalInfoRowResult(idFor(event), event.title, rowSubtitle(event, dates),
                             event.meetingURL ? ResultIcon::tile(u"video.fill"_s, TileTint::Green)
                                              : ResultIcon::tile(u"calendar"_s, TileTint::Red))
     , m_event(std::move(event))
     , m_details(EventTexts::details(m_event, dates)) {}
+
+QString EventResult::idFor(const CalendarEventSnapshot& event) {
+    return u"orv.calendar.event."_s + event.id + u'.' +
+           QString::number(event.startDate.toSecsSinceEpoch());
+}
 
 QString EventResult::typeName() const {
     return u"EventResult"_s;

@@ -27,6 +27,10 @@ public:
     /// The row of `event`, its times worded by `dates`.
     explicit EventResult(CalendarEventSnapshot event,
                          const DateFormatter& dates = DateFormatter::styles());
+    /// The row id of `event`: "orv.calendar.event.", its id, "." and its
+    /// start in seconds since the epoch.
+    static QString idFor(const CalendarEventSnapshot& event);
+
     QString typeName() const override;
     /// "orv.calendar.openURL" with the link, else "orv.calendar.openApp".
     CommandInvocation primaryInvocation() const override;

@@ -3,7 +3,6 @@
 
 #include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
-#include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
 #include "PersonalInfo/Reminders/RemindersService.h"
 
 #include <algorithm>
@@ -105,9 +104,15 @@ QCoro::Task<SearchResultList> RemindersProvider::modeResults(QString raw) {
                                                                std::move(parsed.dueDate), true));
         }
     }
-    for (const ReminderSnapshot& reminder : reminders) {
-        if (folded.isEmpty() || reminder.title.toLower().contains(folded))
-            results.append(std::make_shared<ReminderRowResult>(reminder, m_clock, m_dates));
+    const auto& rows = m_rows.rowsFor(
+        reminders, RowTextContext::current(m_clock),
+        [](const ReminderSnapshot& reminder) { return reminder.identifier; },
+        [this](const ReminderSnapshot& reminder) {
+            return std::make_shared<const ReminderRowResult>(reminder, m_clock, m_dates);
+        });
+    for (const auto& kept : rows) {
+        if (folded.isEmpty() || kept.foldedTitle.contains(folded))
+            results.append(kept.row);
     }
     co_return results;
 }

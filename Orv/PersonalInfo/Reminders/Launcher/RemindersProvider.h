@@ -2,9 +2,11 @@
 #pragma once
 
 #include "Core/Formatting/DateFormatter.h"
+#include "PersonalInfo/Launcher/KeptRows.h"
 #include "PersonalInfo/Launcher/PersonalInfoProvider.h"
 #include "PersonalInfo/Reminders/DateDetector.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderParsing.h"
+#include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
 
 #include <QStringList>
 
@@ -23,8 +25,10 @@ class RemindersService;
 /// the text itself; without access the access row alone.
 ///
 /// Main thread only. The mode's listing waits on the service (never more
-/// than its limit); the provider is checked after the wait. Nothing is
-/// cached: each search reads the access and the store again.
+/// than its limit); the provider is checked after the wait. Each search
+/// reads the access and the store again; the reminder rows are kept across
+/// searches (`KeptRows`), so a keystroke words no date again unless the
+/// listing, the day, the locale or the time zone changed.
 class RemindersProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
@@ -54,6 +58,7 @@ private:
     const Clock& m_clock;
     const DateFormatter& m_dates;
     DateDetector m_detector;
+    KeptRows<ReminderSnapshot, ReminderRowResult> m_rows;
 };
 
 } // namespace Orv
