@@ -317,7 +317,7 @@ private Q_SLOTS:
     // The eight actions in order with their keys and what they run; the
     // presets are read from the clock when the actions are.
     void rowActions() {
-        const FakeClock clock(utc(2026, 3, 26, 8));
+        FakeClock clock(utc(2026, 3, 26, 8));
         const ReminderRowResult row(snapshot(std::nullopt, u"Home"_s), clock);
         struct Expected {
             const char* title;
@@ -359,6 +359,15 @@ private Q_SLOTS:
         QCOMPARE(*commandArgument<QString>(actions[3].invocation.argument), u"Water plants"_s);
         QCOMPARE(*commandArgument<QString>(actions[4].invocation.argument), u"r1"_s);
         QVERIFY(!actions[7].invocation.argument);
+
+        // Read again later: the presets follow the clock.
+        clock.setNow(utc(2026, 3, 26, 10, 7));
+        const QList<ResultAction> later = row.actions();
+        QCOMPARE(*commandArgument<ReminderDueDateInvocation>(later[2].invocation.argument),
+                 (ReminderDueDateInvocation{u"r1"_s, utc(2026, 3, 26, 10, 15)}));
+        clock.setNow(utc(2026, 3, 27, 8));
+        QCOMPARE(*commandArgument<ReminderDueDateInvocation>(row.actions()[1].invocation.argument),
+                 (ReminderDueDateInvocation{u"r1"_s, utc(2026, 3, 28, 9)}));
     }
 
     // The presets: 09:00 on the local date 0, 1 or 7 days ahead; today keeps

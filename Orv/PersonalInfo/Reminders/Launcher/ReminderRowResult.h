@@ -11,6 +11,30 @@ namespace Orv {
 
 class Clock;
 
+/// The due-date presets of the reminder rows' actions (see
+/// `ReminderRowResult::duePreset`), read from the clock in the system time
+/// zone and worked out once per moment, shared by the rows of a listing: the
+/// list asks every row for its actions at each publish. Main thread.
+class ReminderDuePresets {
+public:
+    struct Dates {
+        QDateTime today;
+        QDateTime tomorrow;
+        QDateTime nextWeek;
+    };
+
+    /// `clock` outlives the presets.
+    explicit ReminderDuePresets(const Clock& clock);
+
+    /// The presets for the clock's now.
+    const Dates& current() const;
+
+private:
+    const Clock& m_clock;
+    mutable QDateTime m_at;
+    mutable Dates m_dates;
+};
+
 /// One incomplete reminder of the Reminders mode: Return marks it complete
 /// and the panel stays; its actions move its due date, copy its title,
 /// delete it or open the reminders application. The default row draws it
@@ -20,6 +44,9 @@ public:
     /// `clock` outlives the row; the due-date presets are read from it each
     /// time the actions are. The due date is worded by `dates`, once.
     ReminderRowResult(ReminderSnapshot reminder, const Clock& clock,
+                      const DateFormatter& dates = DateFormatter::styles());
+    /// The same, the presets shared with other rows.
+    ReminderRowResult(ReminderSnapshot reminder, std::shared_ptr<const ReminderDuePresets> presets,
                       const DateFormatter& dates = DateFormatter::styles());
 
     QString typeName() const override;
@@ -49,7 +76,7 @@ public:
 
 private:
     ReminderSnapshot m_reminder;
-    const Clock& m_clock;
+    std::shared_ptr<const ReminderDuePresets> m_presets;
 };
 
 } // namespace Orv

@@ -42,7 +42,8 @@ RemindersProvider::RemindersProvider(std::shared_ptr<RemindersService> service, 
     , m_service(std::move(service))
     , m_clock(clock)
     , m_dates(dates)
-    , m_detector(clock, std::move(zone)) {}
+    , m_detector(clock, std::move(zone))
+    , m_duePresets(std::make_shared<ReminderDuePresets>(clock)) {}
 
 ParsedReminder RemindersProvider::parse(const QString& text) const {
     return extractDueDate(text,
@@ -108,7 +109,7 @@ QCoro::Task<SearchResultList> RemindersProvider::modeResults(QString raw) {
         reminders, RowTextContext::current(m_clock),
         [](const ReminderSnapshot& reminder) { return reminder.identifier; },
         [this](const ReminderSnapshot& reminder) {
-            return std::make_shared<const ReminderRowResult>(reminder, m_clock, m_dates);
+            return std::make_shared<const ReminderRowResult>(reminder, m_duePresets, m_dates);
         });
     for (const auto& kept : rows) {
         if (folded.isEmpty() || kept.foldedTitle.contains(folded))
