@@ -18,6 +18,10 @@
 #include "Core/Search/SearchModel.h"
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
+#include "Platform/fake/FakeApplicationLauncher.h"
+#include "Platform/fake/FakeClipboard.h"
+#include "Platform/fake/FakeDefaultApplications.h"
+#include "Platform/fake/FakeUserEventTime.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,11 +32,10 @@
 
 namespace Orv::Bench {
 
-/// A search model over `contributions` and `commands`, its stores in a
-/// scratch folder, timed by the system clock.
+/// A search model with registries for a feature to install into, fakes for
+/// what the feature's commands would reach, its stores in a scratch folder,
+/// timed by the system clock.
 struct ModeSearch {
-    ModeSearch(ContributionRegistry& contributions, CommandRegistry& commands)
-        : model(contributions, commands, usage, aliases, settings, clock) {}
 
     /// Types each of `typed` in turn into `mode`, one keystroke an iteration.
     void typeInto(benchmark::State& state, const LauncherMode& mode, const QStringList& typed) {
@@ -78,12 +81,18 @@ struct ModeSearch {
         return model.results().size();
     }
 
+    ContributionRegistry contributions;
+    CommandRegistry commands;
+    FakeClipboard clipboard;
+    FakeApplicationLauncher launcher;
+    FakeDefaultApplications defaults;
+    FakeUserEventTime eventTime;
     QTemporaryDir stores;
     SystemClock clock;
     UsageRecorder usage{clock, stores.filePath(QStringLiteral("usage.json"))};
     CommandAliasStore aliases{stores.filePath(QStringLiteral("aliases.json"))};
     SettingsStore settings{stores.filePath(QStringLiteral("settings.json"))};
-    SearchModel model;
+    SearchModel model{contributions, commands, usage, aliases, settings, clock};
 };
 
 } // namespace Orv::Bench

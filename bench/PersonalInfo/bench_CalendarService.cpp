@@ -39,11 +39,7 @@
 #include "PersonalInfo/Calendar/CalendarService.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarInstall.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
-#include "Platform/fake/FakeApplicationLauncher.h"
-#include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
-#include "Platform/fake/FakeDefaultApplications.h"
-#include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/linux/VdirCalendarStore.h"
 #include "ReadVdirFiles.h"
 
@@ -267,16 +263,10 @@ void BM_ModeKeystrokeToRows(benchmark::State& state) {
     // model's timers run on the system clock.
     Orv::FakeClock clock(now);
     Orv::VdirCalendarStore store(vdir->root.path());
-    Orv::FakeClipboard clipboard;
-    Orv::FakeApplicationLauncher launcher;
-    Orv::FakeDefaultApplications defaults;
-    Orv::FakeUserEventTime eventTime;
-    Orv::ContributionRegistry contributions;
-    Orv::CommandRegistry commands;
-    Orv::Bench::ModeSearch search(contributions, commands);
+    Orv::Bench::ModeSearch search;
     const std::shared_ptr<Orv::CalendarProvider> provider = Orv::installCalendar(
-        contributions, commands,
-        {store, clock, clipboard, launcher, defaults, eventTime,
+        search.contributions, search.commands,
+        {store, clock, search.clipboard, search.launcher, search.defaults, search.eventTime,
          []() -> QCoro::Task<Orv::PermissionStatus> { co_return Orv::PermissionStatus::Granted; }});
     search.typeInto(state, provider->mode(), modeKeystrokes);
 }

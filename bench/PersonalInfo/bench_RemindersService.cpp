@@ -26,11 +26,7 @@
 #include "PersonalInfo/Reminders/Launcher/RemindersInstall.h"
 #include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
 #include "PersonalInfo/Reminders/RemindersService.h"
-#include "Platform/fake/FakeApplicationLauncher.h"
-#include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeClock.h"
-#include "Platform/fake/FakeDefaultApplications.h"
-#include "Platform/fake/FakeUserEventTime.h"
 #include "Platform/linux/VtodoReminderStore.h"
 
 #include <QCoreApplication>
@@ -149,15 +145,11 @@ const QStringList modeKeystrokes{u"T"_s,     u"Ta"_s,     u"Tas"_s,     u"Task"_
 // The reminders as the application installs them, over the generated vdir.
 struct InstalledReminders {
     Orv::VtodoReminderStore store{vdir->root.path(), nullptr};
-    Orv::FakeClipboard clipboard;
-    Orv::FakeApplicationLauncher launcher;
-    Orv::FakeDefaultApplications defaults;
-    Orv::FakeUserEventTime eventTime;
-    Orv::ContributionRegistry contributions;
-    Orv::CommandRegistry commands;
-    Orv::Bench::ModeSearch search{contributions, commands};
-    std::shared_ptr<Orv::RemindersProvider> provider = Orv::installReminders(
-        contributions, commands, {store, search.clock, clipboard, launcher, defaults, eventTime});
+    Orv::Bench::ModeSearch search;
+    std::shared_ptr<Orv::RemindersProvider> provider =
+        Orv::installReminders(search.contributions, search.commands,
+                              {store, search.clock, search.clipboard, search.launcher,
+                               search.defaults, search.eventTime});
 };
 
 void BM_ModeKeystroke(benchmark::State& state) {
