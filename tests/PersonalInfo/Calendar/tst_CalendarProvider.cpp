@@ -18,9 +18,12 @@
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeDefaultApplications.h"
 #include "Platform/fake/FakeUserEventTime.h"
+#include "ScopedEnvironmentVariable.h"
 #include "SearchFakes.h"
 
 #include <QCoro/QCoroTask>
+
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using namespace Orv;
@@ -447,6 +450,21 @@ private Q_SLOTS:
         QLocale::setDefault(before);
         QCOMPARE(german, QStringList{germanRange + u" · Room 2 · Work"_s});
         QVERIFY(germanRange != range(events[2].start));
+        QCOMPARE(subtitles(u"lunch"_s),
+                 QStringList{range(events[2].start) + u" · Room 2 · Work"_s});
+
+        // Another time zone: worded again, in its wall-clock time.
+        QStringList inTokyo;
+        QString tokyoRange;
+        {
+            const ScopedEnvironmentVariable timeZone("TZ", QByteArray("Asia/Tokyo"));
+            ::tzset();
+            inTokyo = subtitles(u"lunch"_s);
+            tokyoRange = range(events[2].start);
+        }
+        ::tzset();
+        QCOMPARE(inTokyo, QStringList{tokyoRange + u" · Room 2 · Work"_s});
+        QVERIFY(tokyoRange != range(events[2].start));
         QCOMPARE(subtitles(u"lunch"_s),
                  QStringList{range(events[2].start) + u" · Room 2 · Work"_s});
     }
