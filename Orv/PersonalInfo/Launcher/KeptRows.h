@@ -34,7 +34,9 @@ struct RowTextContext {
 /// snapshots and context are those of the last one answers the kept rows as
 /// they are; otherwise each snapshot keeps its row when the one kept under
 /// its key was made from an equal snapshot in the same context, and the
-/// others are made anew. Rows no longer listed are dropped. Main thread.
+/// others are made anew. Rows no longer listed are dropped, and all of them
+/// by `clear` (a provider's mode left: the memory is not held meanwhile).
+/// Main thread.
 template <typename Snapshot, typename Row>
 class KeptRows {
 public:
@@ -46,6 +48,13 @@ public:
         /// The row's title, lower-cased, for the filter of each keystroke.
         QString foldedTitle;
     };
+
+    /// Drops every kept row: the next listing makes its rows anew.
+    void clear() {
+        m_context = {};
+        m_snapshots.clear();
+        m_rows.clear();
+    }
 
     /// The rows of `snapshots`, in their order: `keyOf(snapshot)` is its
     /// key, `make(snapshot)` makes a row that is not kept.

@@ -312,6 +312,12 @@ private Q_SLOTS:
         QCOMPARE(german, QStringList{u"Due "_s + germanDue + u" · Home"_s});
         QVERIFY(germanDue != DateStyles::mediumDateShortTime(utc(2026, 4, 1, 9, 30)));
         QCOMPARE(subtitles(u"dentist"_s), QStringList{dueText(1)});
+
+        // Leaving the mode drops the rows; the next listing words them again.
+        const int beforeLeaving = m_dates->calls();
+        QCoro::waitFor(m_provider->didExitMode(m_provider->mode()));
+        listed(QString());
+        QCOMPARE(m_dates->calls(), beforeLeaving + 3);
     }
 
     // The eight actions in order with their keys and what they run; the

@@ -47,6 +47,7 @@ QCoro::Task<SearchResultList> CalendarProvider::search(SearchQuery query) {
 
 QCoro::Task<> CalendarProvider::didExitMode(LauncherMode) {
     m_loadedDays = agendaStepDays;
+    m_rows.clear();
     co_return;
 }
 

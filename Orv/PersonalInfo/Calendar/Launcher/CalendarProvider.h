@@ -22,7 +22,8 @@ namespace Orv {
 /// checked after each wait. Each search asks the service again, which answers
 /// a keystroke from the occurrences it keeps for the day; the event rows are
 /// kept too (`KeptRows`), so a keystroke words no date again unless an
-/// event, the day, the locale or the time zone changed.
+/// event, the day, the locale or the time zone changed; they are dropped
+/// when the mode is left.
 class CalendarProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
@@ -48,7 +49,7 @@ public:
 
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
-    /// Back to the first window of seven days.
+    /// Back to the first window of seven days; the kept rows are dropped.
     QCoro::Task<> didExitMode(LauncherMode mode) override;
 
     CalendarService& service() { return m_service; }

@@ -56,6 +56,11 @@ QCoro::Task<SearchResultList> RemindersProvider::search(SearchQuery query) {
     return rootResults(query.raw());
 }
 
+QCoro::Task<> RemindersProvider::didExitMode(LauncherMode) {
+    m_rows.clear();
+    co_return;
+}
+
 QCoro::Task<SearchResultList> RemindersProvider::rootResults(QString raw) {
     const QString trimmed = raw.trimmed();
     const QString folded = trimmed.toLower();

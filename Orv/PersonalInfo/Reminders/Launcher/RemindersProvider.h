@@ -28,7 +28,8 @@ class RemindersService;
 /// than its limit); the provider is checked after the wait. Each search
 /// reads the access and the store again; the reminder rows are kept across
 /// searches (`KeptRows`), so a keystroke words no date again unless the
-/// listing, the day, the locale or the time zone changed.
+/// listing, the day, the locale or the time zone changed; they are dropped
+/// when the mode is left.
 class RemindersProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
@@ -46,6 +47,8 @@ public:
 
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
+    /// Drops the kept rows.
+    QCoro::Task<> didExitMode(LauncherMode mode) override;
 
     /// The title and due date read from `text`.
     ParsedReminder parse(const QString& text) const;
