@@ -24,6 +24,9 @@
 // - KeystrokeUncached (Mode, Root): the same with a provider made afresh for
 //   each keystroke, so nothing it kept helps: every keystroke follows every
 //   rule again, as each one did before the provider kept them.
+// - ModeKeystrokeToRows: the mode's keystrokes through the search model to
+//   the rows the list reads (see KeystrokeToRows.h): what the user waits
+//   for, beside the provider's search alone (KeystrokeMode).
 // Cold's CPU time is the whole process's, the worker's included. Cold also
 // reports `main_gap_ms`, the longest the main thread's event loop went
 // without turning while the query ran: the main thread only waits.
@@ -32,7 +35,9 @@
 #include "../MainLoopGap.h"
 #include "../PublishFigures.h"
 #include "Core/Search/SearchQuery.h"
+#include "KeystrokeToRows.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
+#include "PersonalInfo/Calendar/Launcher/CalendarInstall.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/VdirCalendarStore.h"
@@ -253,6 +258,19 @@ void BM_KeystrokeUncachedRoot(benchmark::State& state) {
     keystrokes(state, rootKeystrokes, false, true);
 }
 
+void BM_ModeKeystrokeToRows(benchmark::State& state) {
+    // The agenda's "now" stands at the generated events' while the search
+    // model's timers run on the system clock.
+    Orv::FakeClock clock(now);
+    Orv::VdirCalendarStore store(vdir->root.path());
+    Orv::Bench::ModeSearch search;
+    const std::shared_ptr<Orv::CalendarProvider> provider = Orv::installCalendar(
+        search.contributions, search.commands,
+        {store, clock, search.clipboard, search.launcher, search.defaults, search.eventTime,
+         []() -> QCoro::Task<Orv::PermissionStatus> { co_return Orv::PermissionStatus::Granted; }});
+    search.typeInto(state, provider->mode(), modeKeystrokes);
+}
+
 } // namespace
 
 BENCHMARK(BM_LibicalParse)->Unit(benchmark::kMillisecond);
@@ -269,6 +287,8 @@ BENCHMARK(BM_KeystrokeMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 BENCHMARK(BM_KeystrokeRoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(240);
 BENCHMARK(BM_KeystrokeUncachedMode)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 BENCHMARK(BM_KeystrokeUncachedRoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+
+BENCHMARK(BM_ModeKeystrokeToRows)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

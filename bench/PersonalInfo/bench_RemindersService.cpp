@@ -12,11 +12,19 @@
 // - WarmCheckingEveryFile: the same without a watch (inotify unavailable,
 //   a network mount): the folders listed and each file's size and times
 //   checked again.
+// - ModeKeystroke: the Reminders mode's search for each text a user types
+//   ("T", "Ta" … "Task 12", back, and nothing), one keystroke an iteration,
+//   the store warm: the provider alone, its rows made but not read;
+// - ModeKeystrokeToRows: the same keystrokes through the search model to
+//   the rows the list reads (see KeystrokeToRows.h): what the user waits for.
 // Cold also reports `main_gap_ms`, the longest the main thread's event loop
 // went without turning: the main thread only waits.
 
 #include "../FixedSeedRandom.h"
 #include "../MainLoopGap.h"
+#include "KeystrokeToRows.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersInstall.h"
+#include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
 #include "PersonalInfo/Reminders/RemindersService.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/VtodoReminderStore.h"
@@ -129,6 +137,43 @@ void BM_IncompleteRemindersWarmCheckingEveryFile(benchmark::State& state) {
     warmListing(state, Orv::VtodoReminderStore::ChangeCheck::CheckEveryFile);
 }
 
+// The texts typed, one keystroke each, over and over.
+const QStringList modeKeystrokes{u"T"_s,     u"Ta"_s,     u"Tas"_s,     u"Task"_s,
+                                 u"Task "_s, u"Task 1"_s, u"Task 12"_s, u"Task 1"_s,
+                                 u"Task "_s, u"Task"_s,   u"Tas"_s,     u""_s};
+
+// The reminders as the application installs them, over the generated vdir.
+struct InstalledReminders {
+    Orv::VtodoReminderStore store{vdir->root.path(), nullptr};
+    Orv::Bench::ModeSearch search;
+    std::shared_ptr<Orv::RemindersProvider> provider =
+        Orv::installReminders(search.contributions, search.commands,
+                              {store, search.clock, search.clipboard, search.launcher,
+                               search.defaults, search.eventTime});
+};
+
+void BM_ModeKeystroke(benchmark::State& state) {
+    InstalledReminders installed;
+    Orv::RemindersProvider& provider = *installed.provider;
+    QCoro::waitFor(provider.search(Orv::SearchQuery(QString(), provider.mode())));
+    std::vector<double> samples;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(QCoro::waitFor(provider.search(
+            Orv::SearchQuery(modeKeystrokes.at(next++ % modeKeystrokes.size()), provider.mode()))));
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["p50_ms"] = Orv::Bench::percentile(samples, 0.5);
+    state.counters["p95_ms"] = Orv::Bench::percentile(samples, 0.95);
+}
+
+void BM_ModeKeystrokeToRows(benchmark::State& state) {
+    InstalledReminders installed;
+    installed.search.typeInto(state, installed.provider->mode(), modeKeystrokes);
+}
+
 } // namespace
 
 BENCHMARK(BM_LibicalParse)->Unit(benchmark::kMillisecond);
@@ -140,6 +185,9 @@ BENCHMARK(BM_IncompleteRemindersWarm)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_IncompleteRemindersWarmCheckingEveryFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+BENCHMARK(BM_ModeKeystroke)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_ModeKeystrokeToRows)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -22,10 +22,11 @@ QString titleOf(const CalendarStoreEvent& event) {
     return event.title.value_or(u"(Untitled)"_s);
 }
 
-void sortByStart(QList<CalendarStoreEvent>& events) {
+template <typename Occurrence>
+void sortByStart(QList<Occurrence>& occurrences) {
     std::stable_sort(
-        events.begin(), events.end(),
-        [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) { return a.start < b.start; });
+        occurrences.begin(), occurrences.end(),
+        [](const Occurrence& a, const Occurrence& b) { return a.event.start < b.event.start; });
 }
 
 } // namespace
@@ -42,15 +43,17 @@ QCoro::Task<std::optional<NextMeetingSnapshot>> CalendarService::nextMeeting() {
     if (!hasAccess())
         co_return std::nullopt;
     const QDateTime now = m_clock.now();
-    QCoro::Task<QList<CalendarStoreEvent>> fetching =
-        eventsOverlapping(now, now.addSecs(nextMeetingWindowSeconds));
-    QList<CalendarStoreEvent> events = co_await std::move(fetching);
-    events.removeIf(
-        [](const CalendarStoreEvent& event) { return event.isAllDay || event.isCancelled; });
-    sortByStart(events);
-    for (const CalendarStoreEvent& event : std::as_const(events)) {
-        if (std::optional<QUrl> url = meetingURLForEvent(event))
-            co_return NextMeetingSnapshot{titleOf(event), *url, event.start};
+    QCoro::Task<QList<Occurrence>> fetching =
+        occurrencesOverlapping(now, now.addSecs(nextMeetingWindowSeconds));
+    QList<Occurrence> occurrences = co_await std::move(fetching);
+    occurrences.removeIf([](const Occurrence& occurrence) {
+        return occurrence.event.isAllDay || occurrence.event.isCancelled;
+    });
+    sortByStart(occurrences);
+    // A snapshot's link is the event's, cancelled ones aside.
+    for (const Occurrence& occurrence : std::as_const(occurrences)) {
+        if (const std::optional<QUrl>& url = occurrence.snapshot.meetingURL)
+            co_return NextMeetingSnapshot{occurrence.snapshot.title, *url, occurrence.event.start};
     }
     co_return std::nullopt;
 }
@@ -62,25 +65,28 @@ QCoro::Task<QList<CalendarEventSnapshot>> CalendarService::eventsForward(int day
     // The same time of day on the local date `days` ahead, across a change
     // of daylight-saving time too; handed on as an instant.
     const QDateTime end = now.toLocalTime().addDays(days).toUTC();
-    QCoro::Task<QList<CalendarStoreEvent>> fetching = eventsOverlapping(now, end);
-    QList<CalendarStoreEvent> events = co_await std::move(fetching);
-    events.removeIf([&now](const CalendarStoreEvent& event) { return event.end <= now; });
-    sortByStart(events);
-    QSet<QString> seen;
+    QCoro::Task<QList<Occurrence>> fetching = occurrencesOverlapping(now, end);
+    QList<Occurrence> occurrences = co_await std::move(fetching);
+    occurrences.removeIf(
+        [&now](const Occurrence& occurrence) { return occurrence.event.end <= now; });
+    sortByStart(occurrences);
+    // One row per event and start, whatever the store repeats.
+    QSet<std::pair<QString, qint64>> seen;
     QList<CalendarEventSnapshot> snapshots;
-    for (const CalendarStoreEvent& event : std::as_const(events)) {
-        const QString key =
-            event.identifier + u'|' + QString::number(event.start.toMSecsSinceEpoch() / 1000.0);
+    snapshots.reserve(occurrences.size());
+    for (const Occurrence& occurrence : std::as_const(occurrences)) {
+        const CalendarStoreEvent& event = occurrence.event;
+        const std::pair<QString, qint64> key{event.identifier, event.start.toMSecsSinceEpoch()};
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        snapshots.append(eventSnapshot(event));
+        snapshots.append(occurrence.snapshot);
     }
     co_return snapshots;
 }
 
-QCoro::Task<QList<CalendarStoreEvent>> CalendarService::eventsOverlapping(QDateTime from,
-                                                                          QDateTime to) {
+QCoro::Task<QList<CalendarService::Occurrence>>
+CalendarService::occurrencesOverlapping(QDateTime from, QDateTime to) {
     // Nothing of `this` is touched after a wait: the service may be gone by then.
     const std::shared_ptr<std::optional<KeptOccurrences>> kept = m_kept;
     CalendarStore& store = m_store;
@@ -88,9 +94,9 @@ QCoro::Task<QList<CalendarStoreEvent>> CalendarService::eventsOverlapping(QDateT
     QCoro::Task<quint64> checking = store.revision();
     const quint64 revision = co_await std::move(checking);
     const bool current = *kept && (*kept)->day == today && (*kept)->revision == revision;
-    QList<CalendarStoreEvent> occurrences;
+    QList<Occurrence> occurrences;
     if (current && from >= (*kept)->from && to <= (*kept)->to) {
-        occurrences = (*kept)->events;
+        occurrences = (*kept)->occurrences;
     } else {
         // Whole local days, so that the windows asked later today fall inside.
         KeptOccurrences fetched{today,
@@ -102,16 +108,16 @@ QCoro::Task<QList<CalendarStoreEvent>> CalendarService::eventsOverlapping(QDateT
             fetched.to = std::max(fetched.to, (*kept)->to);
         QCoro::Task<QList<CalendarStoreEvent>> fetching =
             store.eventsOverlapping(fetched.from, fetched.to);
-        fetched.events = co_await std::move(fetching);
-        occurrences = fetched.events;
+        const QList<CalendarStoreEvent> events = co_await std::move(fetching);
+        fetched.occurrences.reserve(events.size());
+        for (const CalendarStoreEvent& event : events)
+            fetched.occurrences.append({event, eventSnapshot(event)});
+        occurrences = fetched.occurrences;
         *kept = std::move(fetched);
     }
-    QList<CalendarStoreEvent> events;
-    for (const CalendarStoreEvent& event : std::as_const(occurrences)) {
-        if (event.overlaps(from, to))
-            events.append(event);
-    }
-    co_return events;
+    occurrences.removeIf(
+        [&](const Occurrence& occurrence) { return !occurrence.event.overlaps(from, to); });
+    co_return occurrences;
 }
 
 void CalendarService::resetStore() {

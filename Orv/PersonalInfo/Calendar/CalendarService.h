@@ -27,7 +27,9 @@ class Clock;
 /// last window asked, and answers each query from them while the day and the
 /// store's revision stay (a keystroke filters them); it asks the store again
 /// after midnight, when the calendars changed or the store was reset, and
-/// for a window reaching further.
+/// for a window reaching further. Each kept occurrence keeps its snapshot,
+/// made as the store answers, so an event's meeting link is looked for once
+/// and not at each keystroke.
 class CalendarService {
 public:
     /// `store` and `clock` outlive the service.
@@ -58,6 +60,12 @@ public:
     static CalendarEventSnapshot eventSnapshot(const CalendarStoreEvent& event);
 
 private:
+    /// One occurrence as the store gave it, and its snapshot.
+    struct Occurrence {
+        CalendarStoreEvent event;
+        CalendarEventSnapshot snapshot;
+    };
+
     /// The occurrences the store gave for [from, to), in its order, while
     /// it was at `revision` and the local date was `day`.
     struct KeptOccurrences {
@@ -65,12 +73,12 @@ private:
         QDateTime from;
         QDateTime to;
         quint64 revision = 0;
-        QList<CalendarStoreEvent> events;
+        QList<Occurrence> occurrences;
     };
 
     /// Every occurrence that overlaps [from, to), in the store's order, as
     /// the store would answer it; from the kept ones where they hold.
-    QCoro::Task<QList<CalendarStoreEvent>> eventsOverlapping(QDateTime from, QDateTime to);
+    QCoro::Task<QList<Occurrence>> occurrencesOverlapping(QDateTime from, QDateTime to);
 
     CalendarStore& m_store;
     Clock& m_clock;

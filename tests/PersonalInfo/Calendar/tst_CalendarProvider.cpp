@@ -5,6 +5,7 @@
 
 #include "Core/Formatting/DateStyles.h"
 #include "Core/Search/SearchModel.h"
+#include "CountingDateFormatter.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarInstall.h"
@@ -17,9 +18,12 @@
 #include "Platform/fake/FakeClipboard.h"
 #include "Platform/fake/FakeDefaultApplications.h"
 #include "Platform/fake/FakeUserEventTime.h"
+#include "ScopedEnvironmentVariable.h"
 #include "SearchFakes.h"
 
 #include <QCoro/QCoroTask>
+
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using namespace Orv;
@@ -57,17 +61,20 @@ private Q_SLOTS:
         m_launcher = std::make_unique<FakeApplicationLauncher>();
         m_defaults = std::make_unique<FakeDefaultApplications>();
         m_requests = 0;
+        m_dates = std::make_unique<CountingDateFormatter>();
         m_eventTime.time = 4242;
         m_grantOnRequest = false;
-        m_provider = installCalendar(
-            m_harness->contributions, m_harness->commands,
-            CalendarServices{*m_store, m_harness->clock, *m_clipboard, *m_launcher, *m_defaults,
-                             m_eventTime, [this]() -> QCoro::Task<PermissionStatus> {
-                                 ++m_requests;
-                                 if (m_grantOnRequest)
-                                     m_store->setAccessStatus(Status::Granted);
-                                 co_return m_store->accessStatus();
-                             }});
+        m_provider =
+            installCalendar(m_harness->contributions, m_harness->commands,
+                            CalendarServices{*m_store, m_harness->clock, *m_clipboard, *m_launcher,
+                                             *m_defaults, m_eventTime,
+                                             [this]() -> QCoro::Task<PermissionStatus> {
+                                                 ++m_requests;
+                                                 if (m_grantOnRequest)
+                                                     m_store->setAccessStatus(Status::Granted);
+                                                 co_return m_store->accessStatus();
+                                             },
+                                             *m_dates});
         m_provider->setSearchModel(&m_harness->model);
         QCOMPARE(m_harness->clock.now().addSecs(10 * 60), soon());
     }
@@ -398,6 +405,70 @@ private Q_SLOTS:
                                                     {FakeClipboard::Call::Kind::SetText, copied}}));
     }
 
+    // An event row's texts, its copied details too, are worded once per
+    // store snapshot: typing filters the rows kept, a changed event alone is
+    // worded again, and a new day or another locale words every row again.
+    void rowTexts_keptPerSnapshot() {
+        QList<CalendarStoreEvent> events = agendaEvents();
+        m_store->setEvents(events);
+        const auto subtitles = [this](const QString& typed) {
+            QStringList texts;
+            for (const auto& row : agendaFor(typed))
+                texts << row->subtitle().value_or(QString());
+            return texts;
+        };
+        const auto range = [](const QDateTime& start) -> QString {
+            return DateStyles::shortTime(start) + u" – "_s +
+                   DateStyles::shortTime(start.addSecs(30 * 60));
+        };
+
+        agendaFor(QString());
+        const int perRow = m_dates->calls() / 5;
+        QVERIFY(perRow > 0);
+        QCOMPARE(m_dates->calls(), 5 * perRow);
+        for (const QString& typed : {u"s"_s, u"st"_s, u"sta"_s, u"st"_s, u"l"_s, u""_s})
+            agendaFor(typed);
+        QCOMPARE(m_dates->calls(), 5 * perRow);
+
+        events[1].start = events[1].start.addSecs(3600);
+        events[1].end = events[1].end.addSecs(3600);
+        m_store->setEvents(events);
+        QCOMPARE(subtitles(u"design"_s),
+                 QStringList{range(events[1].start) + u" · Room 1 · Work"_s});
+        QCOMPARE(m_dates->calls(), 6 * perRow);
+
+        // Past midnight the first event is over; the four left are worded again.
+        m_harness->clock.setNow(soon().addDays(1).addSecs(-60));
+        agendaFor(QString());
+        agendaFor(u"s"_s);
+        QCOMPARE(m_dates->calls(), 10 * perRow);
+
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QStringList german = subtitles(u"lunch"_s);
+        const QString germanRange = range(events[2].start);
+        QLocale::setDefault(before);
+        QCOMPARE(german, QStringList{germanRange + u" · Room 2 · Work"_s});
+        QVERIFY(germanRange != range(events[2].start));
+        QCOMPARE(subtitles(u"lunch"_s),
+                 QStringList{range(events[2].start) + u" · Room 2 · Work"_s});
+
+        // Another time zone: worded again, in its wall-clock time.
+        QStringList inTokyo;
+        QString tokyoRange;
+        {
+            const ScopedEnvironmentVariable timeZone("TZ", QByteArray("Asia/Tokyo"));
+            ::tzset();
+            inTokyo = subtitles(u"lunch"_s);
+            tokyoRange = range(events[2].start);
+        }
+        ::tzset();
+        QCOMPARE(inTokyo, QStringList{tokyoRange + u" · Room 2 · Work"_s});
+        QVERIFY(tokyoRange != range(events[2].start));
+        QCOMPARE(subtitles(u"lunch"_s),
+                 QStringList{range(events[2].start) + u" · Room 2 · Work"_s});
+    }
+
     // Access: the request runs once; the store looks again and the rows are
     // rebuilt. Granted, the agenda replaces the access row; denied, the
     // access row stays and the command opens nothing itself.
@@ -508,6 +579,7 @@ private:
     std::unique_ptr<FakeApplicationLauncher> m_launcher;
     std::unique_ptr<FakeDefaultApplications> m_defaults;
     FakeUserEventTime m_eventTime;
+    std::unique_ptr<CountingDateFormatter> m_dates;
     std::shared_ptr<CalendarProvider> m_provider;
     int m_requests = 0;
     bool m_grantOnRequest = false;

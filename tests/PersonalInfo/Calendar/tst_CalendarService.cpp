@@ -342,6 +342,24 @@ private Q_SLOTS:
         QCOMPARE(snapshot.meetingURL, QUrl(u"https://acme.webex.com/meet/team"_s));
     }
 
+    // A kept occurrence keeps its snapshot: an event without identifier
+    // keeps the UUID it was given from one keystroke to the next (a row that
+    // stays selected), and gets another once the store changed.
+    void snapshotsAreMadeOncePerKeptOccurrence() {
+        CalendarStoreEvent anonymous = timed(QString(), 30, 60);
+        anonymous.url = QUrl(u"https://zoom.us/j/1"_s);
+        m_store->setEvents({anonymous});
+        const QList<CalendarEventSnapshot> first = QCoro::waitFor(m_service->eventsForward(7));
+        const QList<CalendarEventSnapshot> again = QCoro::waitFor(m_service->eventsForward(7));
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(again, first);
+        QCOMPARE(first[0].meetingURL, QUrl(u"https://zoom.us/j/1"_s));
+        m_store->setEvents({anonymous});
+        const QList<CalendarEventSnapshot> changed = QCoro::waitFor(m_service->eventsForward(7));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(changed[0].id != first[0].id);
+    }
+
     void snapshotFillsWhatIsMissing() {
         CalendarStoreEvent stored = timed(QString(), 30, 60);
         stored.title.reset();

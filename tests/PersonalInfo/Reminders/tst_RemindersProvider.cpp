@@ -6,6 +6,7 @@
 
 #include "Core/Formatting/DateStyles.h"
 #include "Core/Search/SearchModel.h"
+#include "CountingDateFormatter.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
@@ -76,15 +77,17 @@ private Q_SLOTS:
         m_clipboard = std::make_unique<FakeClipboard>();
         m_launcher = std::make_unique<FakeApplicationLauncher>();
         m_defaults = std::make_unique<FakeDefaultApplications>();
+        m_dates = std::make_unique<CountingDateFormatter>();
         m_eventTime.time = 4242;
         registerWithDefaults();
     }
     // Registers the feature as the application does, with the handlers of
     // `m_defaults` installed.
     void registerWithDefaults() {
-        m_provider = installReminders(m_harness->contributions, m_harness->commands,
-                                      RemindersServices{*m_store, m_harness->clock, *m_clipboard,
-                                                        *m_launcher, *m_defaults, m_eventTime});
+        m_provider =
+            installReminders(m_harness->contributions, m_harness->commands,
+                             RemindersServices{*m_store, m_harness->clock, *m_clipboard,
+                                               *m_launcher, *m_defaults, m_eventTime, *m_dates});
         m_provider->setSearchModel(&m_harness->model);
     }
     void cleanup() {
@@ -266,10 +269,61 @@ private Q_SLOTS:
         QVERIFY(row.keepsPanelOpen());
     }
 
+    // A row's texts are worded once per store snapshot: typing filters the
+    // rows kept, a changed reminder alone is worded again, and a new day or
+    // another locale words every row again.
+    void rowTexts_keptPerSnapshot() {
+        QList<FakeReminderStore::Saved>& saved = m_store->reminders();
+        for (qsizetype i = 0; i < saved.size(); ++i)
+            saved[i].due = ReminderDueComponents{2026, 4, 1 + int(i), 9, 30};
+        const auto subtitles = [this](const QString& typed) {
+            QStringList texts;
+            for (const auto& row : listed(typed))
+                texts << row->subtitle().value_or(QString());
+            return texts;
+        };
+        const auto dueText = [](int day, int hour = 9) -> QString {
+            return u"Due "_s + DateStyles::mediumDateShortTime(utc(2026, 4, day, hour, 30)) +
+                   u" · Home"_s;
+        };
+
+        for (const QString& typed : {u""_s, u"c"_s, u"ca"_s, u"cal"_s, u"ca"_s, u""_s})
+            listed(typed);
+        QCOMPARE(m_dates->calls(), 3);
+        QCOMPARE(subtitles(QString()), (QStringList{dueText(1), dueText(2), dueText(3)}));
+
+        saved[1].due = ReminderDueComponents{2026, 4, 2, 17, 30};
+        QCOMPARE(subtitles(u"order"_s), QStringList{dueText(2, 17)});
+        QCOMPARE(m_dates->calls(), 4);
+        listed(u"orde"_s);
+        QCOMPARE(m_dates->calls(), 4);
+
+        // Past midnight: worded again once.
+        m_harness->clock.setNow(thursday.addDays(1));
+        listed(QString());
+        listed(u"c"_s);
+        QCOMPARE(m_dates->calls(), 7);
+
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QStringList german = subtitles(u"dentist"_s);
+        const QString germanDue = DateStyles::mediumDateShortTime(utc(2026, 4, 1, 9, 30));
+        QLocale::setDefault(before);
+        QCOMPARE(german, QStringList{u"Due "_s + germanDue + u" · Home"_s});
+        QVERIFY(germanDue != DateStyles::mediumDateShortTime(utc(2026, 4, 1, 9, 30)));
+        QCOMPARE(subtitles(u"dentist"_s), QStringList{dueText(1)});
+
+        // Leaving the mode drops the rows; the next listing words them again.
+        const int beforeLeaving = m_dates->calls();
+        QCoro::waitFor(m_provider->didExitMode(m_provider->mode()));
+        listed(QString());
+        QCOMPARE(m_dates->calls(), beforeLeaving + 3);
+    }
+
     // The eight actions in order with their keys and what they run; the
     // presets are read from the clock when the actions are.
     void rowActions() {
-        const FakeClock clock(utc(2026, 3, 26, 8));
+        FakeClock clock(utc(2026, 3, 26, 8));
         const ReminderRowResult row(snapshot(std::nullopt, u"Home"_s), clock);
         struct Expected {
             const char* title;
@@ -311,6 +365,15 @@ private Q_SLOTS:
         QCOMPARE(*commandArgument<QString>(actions[3].invocation.argument), u"Water plants"_s);
         QCOMPARE(*commandArgument<QString>(actions[4].invocation.argument), u"r1"_s);
         QVERIFY(!actions[7].invocation.argument);
+
+        // Read again later: the presets follow the clock.
+        clock.setNow(utc(2026, 3, 26, 10, 7));
+        const QList<ResultAction> later = row.actions();
+        QCOMPARE(*commandArgument<ReminderDueDateInvocation>(later[2].invocation.argument),
+                 (ReminderDueDateInvocation{u"r1"_s, utc(2026, 3, 26, 10, 15)}));
+        clock.setNow(utc(2026, 3, 27, 8));
+        QCOMPARE(*commandArgument<ReminderDueDateInvocation>(row.actions()[1].invocation.argument),
+                 (ReminderDueDateInvocation{u"r1"_s, utc(2026, 3, 28, 9)}));
     }
 
     // The presets: 09:00 on the local date 0, 1 or 7 days ahead; today keeps
@@ -569,12 +632,22 @@ private Q_SLOTS:
     }
 
 private:
+    /// The reminder rows the mode lists for `typed`, without the add row.
+    SearchResultList listed(const QString& typed) {
+        SearchResultList rows =
+            QCoro::waitFor(m_provider->search(SearchQuery(typed, m_provider->mode())));
+        rows.removeIf(
+            [](const auto& row) { return !row->id().startsWith(u"orv.reminders.row."_s); });
+        return rows;
+    }
+
     std::unique_ptr<SearchHarness> m_harness;
     std::unique_ptr<FakeReminderStore> m_store;
     std::unique_ptr<FakeClipboard> m_clipboard;
     std::unique_ptr<FakeApplicationLauncher> m_launcher;
     std::unique_ptr<FakeDefaultApplications> m_defaults;
     FakeUserEventTime m_eventTime;
+    std::unique_ptr<CountingDateFormatter> m_dates;
     std::shared_ptr<RemindersProvider> m_provider;
 };
 

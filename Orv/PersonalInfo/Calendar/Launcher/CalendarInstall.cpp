@@ -23,7 +23,8 @@ namespace Orv {
 std::shared_ptr<CalendarProvider> installCalendar(ContributionRegistry& contributions,
                                                   CommandRegistry& commands,
                                                   CalendarServices services) {
-    auto provider = std::make_shared<CalendarProvider>(services.store, services.clock);
+    auto provider =
+        std::make_shared<CalendarProvider>(services.store, services.clock, services.dates);
     registerPersonalInfoProvider(
         contributions, provider,
         {u"Calendar"_s, u"Agenda and join-meeting"_s, u"calendar"_s, /*position=*/30},

@@ -2,7 +2,6 @@
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 
 #include "PersonalInfo/Calendar/Launcher/CalendarAgendaStateResult.h"
-#include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Launcher/JoinNextMeetingResult.h"
 #include "PersonalInfo/Calendar/Launcher/NoUpcomingMeetingResult.h"
 #include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
@@ -31,11 +30,14 @@ const QStringList CalendarProvider::calendarEntryWords{u"calendar"_s, u"events"_
 const QStringList CalendarProvider::joinMeetingWords{u"join"_s, u"next meeting"_s, u"meeting"_s,
                                                      u"next"_s};
 
-CalendarProvider::CalendarProvider(CalendarStore& store, Clock& clock, QObject* parent)
+CalendarProvider::CalendarProvider(CalendarStore& store, Clock& clock, const DateFormatter& dates,
+                                   QObject* parent)
     : PersonalInfoProvider(u"orv.calendar"_s, u"Calendar"_s,
                            ResultIcon::tile(u"calendar"_s, TileTint::Red), u"Filter events…"_s,
                            parent)
-    , m_service(store, clock) {}
+    , m_service(store, clock)
+    , m_clock(clock)
+    , m_dates(dates) {}
 
 QCoro::Task<SearchResultList> CalendarProvider::search(SearchQuery query) {
     if (isInOwnMode(query))
@@ -45,6 +47,7 @@ QCoro::Task<SearchResultList> CalendarProvider::search(SearchQuery query) {
 
 QCoro::Task<> CalendarProvider::didExitMode(LauncherMode) {
     m_loadedDays = agendaStepDays;
+    m_rows.clear();
     co_return;
 }
 
@@ -96,26 +99,28 @@ QCoro::Task<SearchResultList> CalendarProvider::agendaResults(QString typed) {
         co_return SearchResultList{accessRow()};
     const QPointer<CalendarProvider> self(this);
     const int days = m_loadedDays;
-    QList<CalendarEventSnapshot> events = co_await m_service.eventsForward(days);
+    const QList<CalendarEventSnapshot> events = co_await m_service.eventsForward(days);
     if (!self)
         co_return {};
 
+    const auto& rows =
+        m_rows.rowsFor(events, RowTextContext::current(m_clock), &EventResult::idFor,
+                       [this](const CalendarEventSnapshot& event) {
+                           return std::make_shared<const EventResult>(event, m_dates);
+                       });
     const QString filter = typed.toLower();
-    if (!filter.isEmpty()) {
-        events.removeIf([&](const CalendarEventSnapshot& event) {
-            return !event.title.toLower().contains(filter);
-        });
+    SearchResultList results;
+    for (const auto& kept : rows) {
+        if (filter.isEmpty() || kept.foldedTitle.contains(filter))
+            results.append(kept.row);
     }
     const int nextWindowDays = days + agendaStepDays;
-    SearchResultList results;
-    if (events.isEmpty()) {
+    if (results.isEmpty()) {
         results.append(std::make_shared<CalendarAgendaStateResult>(
             filter.isEmpty() ? CalendarAgendaStateResult::noEvents(days, nextWindowDays)
                              : CalendarAgendaStateResult::noMatches(typed, days, nextWindowDays)));
         co_return results;
     }
-    for (CalendarEventSnapshot& event : events)
-        results.append(std::make_shared<EventResult>(std::move(event)));
     if (filter.isEmpty())
         results.append(std::make_shared<LoadMoreResult>(eventsLoadMore(nextWindowDays)));
     co_return results;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Formatting/DateFormatter.h"
 #include "Core/Search/LoadMoreResult.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
+#include "PersonalInfo/Calendar/Launcher/EventResult.h"
+#include "PersonalInfo/Launcher/KeptRows.h"
 #include "PersonalInfo/Launcher/PersonalInfoProvider.h"
 
 #include <QStringList>
@@ -17,7 +20,10 @@ namespace Orv {
 ///
 /// Main thread only. Searches wait only on the service; the provider is
 /// checked after each wait. Each search asks the service again, which answers
-/// a keystroke from the occurrences it keeps for the day.
+/// a keystroke from the occurrences it keeps for the day; the event rows are
+/// kept too (`KeptRows`), so a keystroke words no date again unless an
+/// event, the day, the locale or the time zone changed; they are dropped
+/// when the mode is left.
 class CalendarProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
@@ -34,13 +40,16 @@ public:
     /// with `nextWindowDays` (an int); a default row.
     static LoadMore eventsLoadMore(int nextWindowDays);
 
-    /// Reads `store` through its own calendar service; `store` and `clock`
-    /// must outlive the provider.
-    CalendarProvider(CalendarStore& store, Clock& clock, QObject* parent = nullptr);
+    /// Reads `store` through its own calendar service and words the rows'
+    /// dates by `dates`; `store`, `clock` and `dates` must outlive the
+    /// provider.
+    CalendarProvider(CalendarStore& store, Clock& clock,
+                     const DateFormatter& dates = DateFormatter::styles(),
+                     QObject* parent = nullptr);
 
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
-    /// Back to the first window of seven days.
+    /// Back to the first window of seven days; the kept rows are dropped.
     QCoro::Task<> didExitMode(LauncherMode mode) override;
 
     CalendarService& service() { return m_service; }
@@ -59,6 +68,9 @@ private:
     QCoro::Task<SearchResultList> agendaResults(QString typed);
 
     CalendarService m_service;
+    const Clock& m_clock;
+    const DateFormatter& m_dates;
+    KeptRows<CalendarEventSnapshot, EventResult> m_rows;
     int m_loadedDays = agendaStepDays;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Formatting/DateFormatter.h"
 #include "Platform/PermissionStatus.h"
 
 #include <QCoro/QCoroTask>
@@ -32,6 +33,8 @@ struct CalendarServices {
     /// Asks the user for calendar access and answers the outcome; opens the
     /// settings itself when access stays denied.
     std::function<QCoro::Task<PermissionStatus>()> requestPermission;
+    /// Words the rows' dates.
+    const DateFormatter& dates = DateFormatter::styles();
 };
 
 } // namespace Orv

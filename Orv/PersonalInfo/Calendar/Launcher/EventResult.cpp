@@ -9,8 +9,8 @@ namespace Orv {
 
 namespace {
 
-QString rowSubtitle(const CalendarEventSnapshot& event) {
-    QString subtitle = EventTexts::shortTimeRange(event);
+QString rowSubtitle(const CalendarEventSnapshot& event, const DateFormatter& dates) {
+    QString subtitle = EventTexts::shortTimeRange(event, dates);
     if (event.location && !event.location->isEmpty())
         subtitle += u" · "_s + *event.location;
     if (event.calendarTitle)
@@ -20,13 +20,17 @@ QString rowSubtitle(const CalendarEventSnapshot& event) {
 
 } // namespace
 
-EventResult::EventResult(CalendarEventSnapshot event)
-    : PersonalInfoRowResult(u"orv.calendar.event."_s + event.id + u'.' +
-                                QString::number(event.startDate.toSecsSinceEpoch()),
-                            event.title, rowSubtitle(event),
+EventResult::EventResult(CalendarEventSnapshot event, const DateFormatter& dates)
+    : PersonalInfoRowResult(idFor(event), event.title, rowSubtitle(event, dates),
                             event.meetingURL ? ResultIcon::tile(u"video.fill"_s, TileTint::Green)
                                              : ResultIcon::tile(u"calendar"_s, TileTint::Red))
-    , m_event(std::move(event)) {}
+    , m_event(std::move(event))
+    , m_details(EventTexts::details(m_event, dates)) {}
+
+QString EventResult::idFor(const CalendarEventSnapshot& event) {
+    return u"orv.calendar.event."_s + event.id + u'.' +
+           QString::number(event.startDate.toSecsSinceEpoch());
+}
 
 QString EventResult::typeName() const {
     return u"EventResult"_s;
@@ -63,8 +67,7 @@ QList<ResultAction> EventResult::actions() const {
     actions.append(makeAction(
         u"orv.calendar.action.copyDetails"_s, u"Copy Event Details"_s, u"text.alignleft"_s,
         Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier,
-        {"orv.calendar.copyEventDetails", AnyCommandArgument(EventTexts::details(m_event))},
-        u"Details copied"_s));
+        {"orv.calendar.copyEventDetails", AnyCommandArgument(m_details)}, u"Details copied"_s));
     return actions;
 }
 

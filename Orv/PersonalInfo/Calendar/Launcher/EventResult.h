@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Formatting/DateFormatter.h"
 #include "PersonalInfo/Calendar/CalendarEventSnapshot.h"
 #include "PersonalInfo/Calendar/Launcher/EventRowData.h"
 #include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
@@ -12,7 +13,9 @@ namespace Orv {
 /// the details. Drawn by the "orvCalendarEvent" renderer (`EventTimelineRow`).
 ///
 /// The id holds the start (two occurrences of a repeating event are two
-/// rows); the usage key does not (they share their usage).
+/// rows); the usage key does not (they share their usage). Its texts, the
+/// copied details too, are worded once, as it is made: the agenda keeps its
+/// rows across keystrokes.
 class EventResult final : public PersonalInfoRowResult {
 public:
     /// The key the event row is registered under.
@@ -21,7 +24,13 @@ public:
     static constexpr QLatin1String rowComponent{
         "qrc:/qt/qml/Orv/PersonalInfo/EventTimelineRow.qml"};
 
-    explicit EventResult(CalendarEventSnapshot event);
+    /// The row of `event`, its times worded by `dates`.
+    explicit EventResult(CalendarEventSnapshot event,
+                         const DateFormatter& dates = DateFormatter::styles());
+    /// The row id of `event`: "orv.calendar.event.", its id, "." and its
+    /// start in seconds since the epoch.
+    static QString idFor(const CalendarEventSnapshot& event);
+
     QString typeName() const override;
     /// "orv.calendar.openURL" with the link, else "orv.calendar.openApp".
     CommandInvocation primaryInvocation() const override;
@@ -40,6 +49,8 @@ public:
 
 private:
     CalendarEventSnapshot m_event;
+    /// What "Copy Event Details" copies.
+    QString m_details;
 };
 
 } // namespace Orv

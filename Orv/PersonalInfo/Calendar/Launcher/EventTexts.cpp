@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PersonalInfo/Calendar/Launcher/EventTexts.h"
 
-#include "Core/Formatting/DateStyles.h"
-
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -15,24 +13,23 @@ const QString rangeSeparator = u" – "_s;
 
 } // namespace
 
-QString shortTimeRange(const CalendarEventSnapshot& event) {
+QString shortTimeRange(const CalendarEventSnapshot& event, const DateFormatter& dates) {
     if (event.isAllDay)
         return u"All-day"_s;
-    return DateStyles::shortTime(event.startDate) + rangeSeparator +
-           DateStyles::shortTime(event.endDate);
+    return dates.shortTime(event.startDate) + rangeSeparator + dates.shortTime(event.endDate);
 }
 
-QString timeRange(const CalendarEventSnapshot& event) {
+QString timeRange(const CalendarEventSnapshot& event, const DateFormatter& dates) {
     if (event.isAllDay)
-        return u"All-day "_s + DateStyles::mediumDate(event.startDate);
+        return u"All-day "_s + dates.mediumDate(event.startDate);
     if (event.startDate.toLocalTime().date() == event.endDate.toLocalTime().date())
-        return DateStyles::mediumDate(event.startDate) + u", "_s + shortTimeRange(event);
-    return DateStyles::mediumDateShortTime(event.startDate) + rangeSeparator +
-           DateStyles::mediumDateShortTime(event.endDate);
+        return dates.mediumDate(event.startDate) + u", "_s + shortTimeRange(event, dates);
+    return dates.mediumDateShortTime(event.startDate) + rangeSeparator +
+           dates.mediumDateShortTime(event.endDate);
 }
 
-QString details(const CalendarEventSnapshot& event) {
-    QStringList lines{event.title, u"Time: "_s + timeRange(event)};
+QString details(const CalendarEventSnapshot& event, const DateFormatter& dates) {
+    QStringList lines{event.title, u"Time: "_s + timeRange(event, dates)};
     if (event.location && !event.location->isEmpty())
         lines.append(u"Location: "_s + *event.location);
     if (event.calendarTitle && !event.calendarTitle->isEmpty())

@@ -2,7 +2,6 @@
 #include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
 
 #include "Core/Async/Clock.h"
-#include "Core/Formatting/DateStyles.h"
 #include "Core/Search/DefaultRowData.h"
 #include "Core/Time/WallClockTime.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
@@ -14,10 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace Orv {
 
-std::optional<QString> ReminderRowResult::subtitleFor(const ReminderSnapshot& reminder) {
+std::optional<QString> ReminderRowResult::subtitleFor(const ReminderSnapshot& reminder,
+                                                      const DateFormatter& dates) {
     QStringList parts;
     if (reminder.dueDate)
-        parts << u"Due "_s + DateStyles::mediumDateShortTime(*reminder.dueDate);
+        parts << u"Due "_s + dates.mediumDateShortTime(*reminder.dueDate);
     if (reminder.calendarTitle)
         parts << *reminder.calendarTitle;
     if (parts.isEmpty())
@@ -35,11 +35,33 @@ QDateTime ReminderRowResult::duePreset(int days, const QDateTime& now, const QTi
     return days == 0 ? todayDueTime(preset, now) : preset;
 }
 
-ReminderRowResult::ReminderRowResult(ReminderSnapshot reminder, const Clock& clock)
+ReminderDuePresets::ReminderDuePresets(const Clock& clock)
+    : m_clock(clock) {}
+
+const ReminderDuePresets::Dates& ReminderDuePresets::current() const {
+    const QDateTime now = m_clock.now();
+    if (!m_at.isValid() || now != m_at) {
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        m_dates = {ReminderRowResult::duePreset(0, now, zone),
+                   ReminderRowResult::duePreset(1, now, zone),
+                   ReminderRowResult::duePreset(7, now, zone)};
+        m_at = now;
+    }
+    return m_dates;
+}
+
+ReminderRowResult::ReminderRowResult(ReminderSnapshot reminder, const Clock& clock,
+                                     const DateFormatter& dates)
+    : ReminderRowResult(std::move(reminder), std::make_shared<ReminderDuePresets>(clock), dates) {}
+
+ReminderRowResult::ReminderRowResult(ReminderSnapshot reminder,
+                                     std::shared_ptr<const ReminderDuePresets> presets,
+                                     const DateFormatter& dates)
     : PersonalInfoRowResult(u"orv.reminders.row."_s + reminder.identifier, reminder.title,
-                            subtitleFor(reminder), ResultIcon::tile(u"circle"_s, TileTint::Orange))
+                            subtitleFor(reminder, dates),
+                            ResultIcon::tile(u"circle"_s, TileTint::Orange))
     , m_reminder(std::move(reminder))
-    , m_clock(clock) {}
+    , m_presets(std::move(presets)) {}
 
 QString ReminderRowResult::typeName() const {
     return u"ReminderRowResult"_s;
@@ -58,8 +80,7 @@ QString ReminderRowResult::primaryActionTitle() const {
 }
 
 QList<ResultAction> ReminderRowResult::actions() const {
-    const QDateTime now = m_clock.now();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const ReminderDuePresets::Dates& presets = m_presets->current();
     const QString& identifier = m_reminder.identifier;
     const auto due = [&](std::optional<QDateTime> date) {
         return CommandInvocation{
@@ -81,15 +102,15 @@ QList<ResultAction> ReminderRowResult::actions() const {
         {u"complete", u"Mark Complete", u"checkmark.circle", Qt::Key_Return, Qt::NoModifier,
          with("orv.reminders.complete", identifier)},
         {u"dueTomorrow", u"Due Tomorrow", u"calendar.badge.clock", Qt::Key_T, Qt::ControlModifier,
-         due(duePreset(1, now, zone))},
+         due(presets.tomorrow)},
         {u"dueToday", u"Due Today", u"calendar", Qt::Key_D, Qt::ControlModifier,
-         due(duePreset(0, now, zone))},
+         due(presets.today)},
         {u"copyTitle", u"Copy Title", u"doc.on.doc", Qt::Key_C, Qt::ControlModifier,
          with("orv.reminders.copyTitle", m_reminder.title)},
         {u"delete", u"Delete Reminder", u"trash", Qt::Key_Backspace, Qt::ControlModifier,
          with("orv.reminders.delete", identifier)},
         {u"dueNextWeek", u"Due Next Week", u"calendar.badge.plus", Qt::Key_W, Qt::ControlModifier,
-         due(duePreset(7, now, zone))},
+         due(presets.nextWeek)},
         {u"clearDueDate", u"Clear Due Date", u"calendar.badge.minus", Qt::Key_D,
          Qt::ControlModifier | Qt::ShiftModifier, due(std::nullopt)},
         {u"openApp",

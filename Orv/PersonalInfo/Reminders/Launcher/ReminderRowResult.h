@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Formatting/DateFormatter.h"
 #include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 #include "PersonalInfo/Reminders/ReminderSnapshot.h"
 
@@ -10,6 +11,30 @@ namespace Orv {
 
 class Clock;
 
+/// The due-date presets of the reminder rows' actions (see
+/// `ReminderRowResult::duePreset`), read from the clock in the system time
+/// zone and worked out once per moment, shared by the rows of a listing: the
+/// list asks every row for its actions at each publish. Main thread.
+class ReminderDuePresets {
+public:
+    struct Dates {
+        QDateTime today;
+        QDateTime tomorrow;
+        QDateTime nextWeek;
+    };
+
+    /// `clock` outlives the presets.
+    explicit ReminderDuePresets(const Clock& clock);
+
+    /// The presets for the clock's now.
+    const Dates& current() const;
+
+private:
+    const Clock& m_clock;
+    mutable QDateTime m_at;
+    mutable Dates m_dates;
+};
+
 /// One incomplete reminder of the Reminders mode: Return marks it complete
 /// and the panel stays; its actions move its due date, copy its title,
 /// delete it or open the reminders application. The default row draws it
@@ -17,8 +42,12 @@ class Clock;
 class ReminderRowResult final : public PersonalInfoRowResult {
 public:
     /// `clock` outlives the row; the due-date presets are read from it each
-    /// time the actions are.
-    ReminderRowResult(ReminderSnapshot reminder, const Clock& clock);
+    /// time the actions are. The due date is worded by `dates`, once.
+    ReminderRowResult(ReminderSnapshot reminder, const Clock& clock,
+                      const DateFormatter& dates = DateFormatter::styles());
+    /// The same, the presets shared with other rows.
+    ReminderRowResult(ReminderSnapshot reminder, std::shared_ptr<const ReminderDuePresets> presets,
+                      const DateFormatter& dates = DateFormatter::styles());
 
     QString typeName() const override;
     /// The default row's "Reminder" badge.
@@ -33,9 +62,10 @@ public:
     /// (Ctrl+W), Clear Due Date (Ctrl+Shift+D), Open Tasks (Ctrl+O).
     QList<ResultAction> actions() const override;
 
-    /// "Due " and the date, and the list's title, joined by " · "; none
-    /// without either.
-    static std::optional<QString> subtitleFor(const ReminderSnapshot& reminder);
+    /// "Due " and the date (`dates`' medium date and short time), and the
+    /// list's title, joined by " · "; none without either.
+    static std::optional<QString> subtitleFor(const ReminderSnapshot& reminder,
+                                              const DateFormatter& dates = DateFormatter::styles());
 
     /// 09:00 on the date `days` ahead of `now` in `zone` (counted in dates,
     /// so a change of clocks between keeps 09:00); for today, `now` rounded
@@ -46,7 +76,7 @@ public:
 
 private:
     ReminderSnapshot m_reminder;
-    const Clock& m_clock;
+    std::shared_ptr<const ReminderDuePresets> m_presets;
 };
 
 } // namespace Orv

@@ -38,7 +38,7 @@ std::shared_ptr<RemindersProvider> installReminders(ContributionRegistry& contri
                                                     CommandRegistry& commands,
                                                     RemindersServices services) {
     auto service = std::make_shared<RemindersService>(services.store, services.clock);
-    auto provider = std::make_shared<RemindersProvider>(service, services.clock);
+    auto provider = std::make_shared<RemindersProvider>(service, services.clock, services.dates);
     registerPersonalInfoProvider(
         contributions, provider,
         {u"Reminders"_s, u"Add and complete reminders"_s, u"checklist"_s, /*position=*/50},

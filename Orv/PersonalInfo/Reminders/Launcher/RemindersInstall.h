@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Formatting/DateFormatter.h"
+
 #include <memory>
 
 namespace Orv {
@@ -32,6 +34,8 @@ struct RemindersServices {
     const DefaultApplications& defaultApplications;
     /// The time of the user's last key press, so what opens may take the focus.
     const UserEventTime& eventTime;
+    /// Words the rows' dates.
+    const DateFormatter& dates = DateFormatter::styles();
 };
 
 /// Registers the reminders provider (tier 4, the Extensions switch

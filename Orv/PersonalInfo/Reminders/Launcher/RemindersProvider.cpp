@@ -3,7 +3,6 @@
 
 #include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
-#include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
 #include "PersonalInfo/Reminders/RemindersService.h"
 
 #include <algorithm>
@@ -36,13 +35,15 @@ std::shared_ptr<AccessRequestResult> missingListRow(const QString& blocker) {
 const QStringList RemindersProvider::rootWords{u"reminders"_s, u"todo"_s, u"tasks"_s};
 
 RemindersProvider::RemindersProvider(std::shared_ptr<RemindersService> service, const Clock& clock,
-                                     QTimeZone zone, QObject* parent)
+                                     const DateFormatter& dates, QTimeZone zone, QObject* parent)
     : PersonalInfoProvider(u"orv.reminders"_s, u"Reminders"_s,
                            ResultIcon::tile(u"checklist"_s, TileTint::Orange),
                            u"Filter incomplete reminders…"_s, parent)
     , m_service(std::move(service))
     , m_clock(clock)
-    , m_detector(clock, std::move(zone)) {}
+    , m_dates(dates)
+    , m_detector(clock, std::move(zone))
+    , m_duePresets(std::make_shared<ReminderDuePresets>(clock)) {}
 
 ParsedReminder RemindersProvider::parse(const QString& text) const {
     return extractDueDate(text,
@@ -53,6 +54,11 @@ QCoro::Task<SearchResultList> RemindersProvider::search(SearchQuery query) {
     if (isInOwnMode(query))
         return modeResults(query.raw());
     return rootResults(query.raw());
+}
+
+QCoro::Task<> RemindersProvider::didExitMode(LauncherMode) {
+    m_rows.clear();
+    co_return;
 }
 
 QCoro::Task<SearchResultList> RemindersProvider::rootResults(QString raw) {
@@ -104,9 +110,15 @@ QCoro::Task<SearchResultList> RemindersProvider::modeResults(QString raw) {
                                                                std::move(parsed.dueDate), true));
         }
     }
-    for (const ReminderSnapshot& reminder : reminders) {
-        if (folded.isEmpty() || reminder.title.toLower().contains(folded))
-            results.append(std::make_shared<ReminderRowResult>(reminder, m_clock));
+    const auto& rows = m_rows.rowsFor(
+        reminders, RowTextContext::current(m_clock),
+        [](const ReminderSnapshot& reminder) { return reminder.identifier; },
+        [this](const ReminderSnapshot& reminder) {
+            return std::make_shared<const ReminderRowResult>(reminder, m_duePresets, m_dates);
+        });
+    for (const auto& kept : rows) {
+        if (folded.isEmpty() || kept.foldedTitle.contains(folded))
+            results.append(kept.row);
     }
     co_return results;
 }

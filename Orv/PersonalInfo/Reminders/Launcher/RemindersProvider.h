@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Formatting/DateFormatter.h"
+#include "PersonalInfo/Launcher/KeptRows.h"
 #include "PersonalInfo/Launcher/PersonalInfoProvider.h"
 #include "PersonalInfo/Reminders/DateDetector.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderParsing.h"
+#include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
 
 #include <QStringList>
 
@@ -22,8 +25,11 @@ class RemindersService;
 /// the text itself; without access the access row alone.
 ///
 /// Main thread only. The mode's listing waits on the service (never more
-/// than its limit); the provider is checked after the wait. Nothing is
-/// cached: each search reads the access and the store again.
+/// than its limit); the provider is checked after the wait. Each search
+/// reads the access and the store again; the reminder rows are kept across
+/// searches (`KeptRows`), so a keystroke words no date again unless the
+/// listing, the day, the locale or the time zone changed; they are dropped
+/// when the mode is left.
 class RemindersProvider final : public PersonalInfoProvider {
     Q_OBJECT
 
@@ -33,12 +39,16 @@ public:
     static const QStringList rootWords;
 
     /// Reads and changes reminders through `service`; reads dates in `zone`
-    /// from `clock`, which outlives the provider.
+    /// from `clock` and words the rows' dates by `dates`, which both outlive
+    /// the provider.
     RemindersProvider(std::shared_ptr<RemindersService> service, const Clock& clock,
+                      const DateFormatter& dates = DateFormatter::styles(),
                       QTimeZone zone = QTimeZone::systemTimeZone(), QObject* parent = nullptr);
 
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
+    /// Drops the kept rows.
+    QCoro::Task<> didExitMode(LauncherMode mode) override;
 
     /// The title and due date read from `text`.
     ParsedReminder parse(const QString& text) const;
@@ -49,7 +59,11 @@ private:
 
     std::shared_ptr<RemindersService> m_service;
     const Clock& m_clock;
+    const DateFormatter& m_dates;
     DateDetector m_detector;
+    /// Shared by the rows it makes.
+    std::shared_ptr<const ReminderDuePresets> m_duePresets;
+    KeptRows<ReminderSnapshot, ReminderRowResult> m_rows;
 };
 
 } // namespace Orv
