@@ -169,11 +169,18 @@ void ResultListModel::publish(const SearchResultList& results) {
     QSet<RowKey> kept;
     for (const Row& row : m_rows)
         kept.insert(row.key);
-    std::vector<bool> stayed(keys.size(), true);
+    // Rows that stayed with another result object than they held: a
+    // provider that keeps its rows between keystrokes hands the same ones
+    // back, and those need no reading again.
+    std::vector<bool> refreshed(keys.size(), false);
+    const auto refresh = [&](size_t place, const std::shared_ptr<const SearchResult>& result) {
+        refreshed[place] = m_rows[place].result != result;
+        m_rows[place].result = result;
+    };
     for (size_t place = 0; place < keys.size(); ++place) {
         const auto& result = results[qsizetype(place)];
         if (place < m_rows.size() && m_rows[place].key == keys[place]) {
-            m_rows[place].result = result;
+            refresh(place, result);
             continue;
         }
         if (kept.contains(keys[place])) {
@@ -183,7 +190,7 @@ void ResultListModel::publish(const SearchResultList& results) {
             beginMoveRows({}, from, from, {}, int(place));
             std::rotate(m_rows.begin() + qsizetype(place), found, found + 1);
             endMoveRows();
-            m_rows[place].result = result;
+            refresh(place, result);
             continue;
         }
         size_t end = place + 1;
@@ -191,10 +198,8 @@ void ResultListModel::publish(const SearchResultList& results) {
             ++end;
         std::vector<Row> added;
         added.reserve(end - place);
-        for (size_t index = place; index < end; ++index) {
+        for (size_t index = place; index < end; ++index)
             added.push_back(Row{keys[index], results[qsizetype(index)]});
-            stayed[index] = false;
-        }
         beginInsertRows({}, int(place), int(end) - 1);
         m_rows.insert(m_rows.begin() + qsizetype(place), std::make_move_iterator(added.begin()),
                       std::make_move_iterator(added.end()));
@@ -204,13 +209,13 @@ void ResultListModel::publish(const SearchResultList& results) {
 
     // The rows that stayed hold fresh results now; new rows were made with
     // theirs, and reading every role of a page again is no small cost.
-    for (size_t first = 0; first < stayed.size();) {
-        if (!stayed[first]) {
+    for (size_t first = 0; first < refreshed.size();) {
+        if (!refreshed[first]) {
             ++first;
             continue;
         }
         size_t last = first;
-        while (last + 1 < stayed.size() && stayed[last + 1])
+        while (last + 1 < refreshed.size() && refreshed[last + 1])
             ++last;
         Q_EMIT dataChanged(index(int(first)), index(int(last)));
         first = last + 1;

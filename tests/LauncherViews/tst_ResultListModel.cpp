@@ -112,6 +112,34 @@ private Q_SLOTS:
         }
     }
 
+    // A provider that keeps its rows between keystrokes publishes the same
+    // result objects again, filtered: the rows that stay, moved or not,
+    // are not read again.
+    void keptResultsAreNotReadAgain() {
+        AppsSearchHarness h;
+        ResultListModel rows(h.model, h.contributions);
+        QAbstractItemModelTester tester(&rows,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const SearchResultList kept = published({u"a"_s, u"b"_s, u"c"_s, u"d"_s}, 0);
+        h.show(u"q"_s, kept);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        h.show(u"qu"_s, SearchResultList{kept[3], kept[1], kept[0]});
+        QCOMPARE(rowIds(rows), (QStringList{u"d"_s, u"b"_s, u"a"_s}));
+        for (const QList<QVariant>& change : changed)
+            QVERIFY2(!change[2].value<QList<int>>().isEmpty(), "a kept row was announced changed");
+        // A fresh object for a row that stays is announced.
+        const SearchResultList fresh = published({u"b"_s}, 1);
+        h.show(u"que"_s, SearchResultList{kept[3], fresh[0], kept[0]});
+        QCOMPARE(rowTitles(rows), (QStringList{u"d #0"_s, u"b #1"_s, u"a #0"_s}));
+        const auto announced =
+            std::find_if(changed.cbegin(), changed.cend(), [](const auto& change) {
+                return change[2].template value<QList<int>>().isEmpty();
+            });
+        QVERIFY(announced != changed.cend());
+        QCOMPARE((*announced)[0].toModelIndex().row(), 1);
+        QCOMPARE((*announced)[1].toModelIndex().row(), 1);
+    }
+
     void aStayingRowIsMovedNotRemovedAndInsertedAgain() {
         AppsSearchHarness h;
         ResultListModel rows(h.model, h.contributions);
