@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -206,13 +207,17 @@ void sharedListing(benchmark::State& state, bool idle) {
         use(calendar, reminders, contacts);
         if (idle) {
             clock.advance(Orv::parsedFilesIdleLimit);
-            // The drops run on the stores' workers, after which these answer.
+            // The drops run on the stores' own threads: the calendar's is done
+            // once its worker answers, the reminders' once the heap holds still
+            // (a fetch would be a use, and read the files again).
             QCoro::waitFor(calendar.revision());
-            QSemaphore fetched;
-            reminders.fetchIncomplete([&](const QList<Orv::StoreReminder>&) { fetched.release(); });
-            fetched.acquire();
-            clock.advance(Orv::parsedFilesIdleLimit);
-            QCoro::waitFor(calendar.revision());
+            qint64 last = heapBytes();
+            for (int still = 0, wait = 0; still < 3 && wait < 100; ++wait) {
+                QThread::msleep(20);
+                const qint64 current = heapBytes();
+                still = current == last ? still + 1 : 0;
+                last = current;
+            }
         }
         report(state, before);
     }

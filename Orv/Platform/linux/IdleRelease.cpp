@@ -1,7 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Platform/linux/IdleRelease.h"
 
+#include <malloc.h>
+
 namespace Orv {
+
+void returnFreeHeapPages() {
+    // Not under the address sanitizer, whose allocator glibc's trim knows
+    // nothing of.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    malloc_trim(0);
+#endif
+}
 
 IdleRelease::IdleRelease(Clock& clock, std::chrono::milliseconds limit,
                          std::function<void()> release)

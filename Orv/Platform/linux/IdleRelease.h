@@ -15,6 +15,11 @@ namespace Orv {
 /// it sits unused.
 inline constexpr std::chrono::minutes parsedFilesIdleLimit{5};
 
+/// Hands the heap's free pages back to the system: after a store dropped
+/// megabytes of small parsed values, the allocator would otherwise keep them
+/// resident for the next allocations. Any thread; takes a few milliseconds.
+void returnFreeHeapPages();
+
 /// Calls `release` once, `limit` after the last `noteUse` on `clock`, and
 /// again only after a later use: what a store parsed goes after it has gone
 /// unused for a while, and is read again when next asked for. Main thread.

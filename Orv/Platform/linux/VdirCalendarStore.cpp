@@ -54,6 +54,7 @@ public:
     void dropParsed() {
         m_files.clear();
         m_zones.dropUnused();
+        returnFreeHeapPages();
     }
 
 private:

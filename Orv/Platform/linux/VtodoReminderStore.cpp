@@ -205,6 +205,7 @@ VtodoReminderStore::VtodoReminderStore(std::shared_ptr<VdirListing> listing,
             index->cache.clear();
             index->lastListed.reset();
             index->lastFound.reset();
+            returnFreeHeapPages();
         });
     }) {}
 
