@@ -24,6 +24,7 @@
 //   `parsedFilesIdleLimit` and dropped what they parsed.
 
 #include "../FixedSeedRandom.h"
+#include "MadridZone.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/VcardContactStore.h"
 #include "Platform/linux/VdirCalendarStore.h"
@@ -60,16 +61,10 @@ constexpr int taskCount = 2'000;
 constexpr int cardCount = 5'000;
 constexpr int collectionCount = 4;
 
-const QByteArray madrid = "BEGIN:VTIMEZONE\r\nTZID:Europe/Madrid\r\nBEGIN:DAYLIGHT\r\n"
-                          "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\n"
-                          "DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
-                          "END:DAYLIGHT\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\n"
-                          "TZOFFSETTO:+0100\r\nTZNAME:CET\r\nDTSTART:19701025T030000\r\n"
-                          "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
-                          "END:VTIMEZONE\r\n";
+const QByteArray& madrid = Orv::Bench::madridZone;
 
 QByteArray local(const QDateTime& at) {
-    return at.toTimeZone(QTimeZone("Europe/Madrid")).toString(u"yyyyMMdd'T'HHmmss"_s).toLatin1();
+    return Orv::Bench::madridLocal(at);
 }
 
 QString uuidName(const QString& kind, int n) {
