@@ -17,6 +17,7 @@
 #include "Platform/linux/VcardContactStore.h"
 #include "Platform/linux/VdirCalendarStore.h"
 #include "Platform/linux/VdirFolders.h"
+#include "Platform/linux/VdirListing.h"
 #include "Platform/linux/VtodoReminderStore.h"
 #include "Platform/linux/X11BackgroundPixmaps.h"
 #include "Platform/linux/X11HotkeyGrabber.h"
@@ -83,7 +84,11 @@ struct LinuxAppPlatform::Parts {
                                     QCoreApplication::applicationFilePath()};
     // The icon theme, read once; shared with icon loads still running.
     std::shared_ptr<const DesktopIcons> icons = std::make_shared<FreedesktopIcons>();
-    VdirCalendarStore calendarStore{vdirCalendarsFolder()};
+    // One listing and watch of the calendar folders for the calendar and the
+    // reminders, which read the same files.
+    std::shared_ptr<VdirListing> calendarFiles =
+        std::make_shared<VdirListing>(vdirCalendarsFolder(), QStringLiteral("ics"));
+    VdirCalendarStore calendarStore{calendarFiles, clock};
     VcardContactStore contactStore{vdirContactsFolder()};
     XdgDefaultApplications defaultApplications;
 };
@@ -127,10 +132,11 @@ AppPlatform LinuxAppPlatform::services() {
         .makePermissionProbe = [] { return std::make_unique<LinuxPermissionProbe>(); },
         .makeCredentialProbe = [] { return std::make_unique<SecretServiceCredentialProbe>(); },
         .makeReminderStore =
-            [](VtodoReminderStore::Request requestPermission) -> std::unique_ptr<ReminderStore> {
+            [listing = parts.calendarFiles, &clock = parts.clock](
+                VtodoReminderStore::Request requestPermission) -> std::unique_ptr<ReminderStore> {
             // The reminders are the VTODOs of the calendar collections.
-            return std::make_unique<VtodoReminderStore>(vdirCalendarsFolder(),
-                                                        std::move(requestPermission));
+            return std::make_unique<VtodoReminderStore>(listing, std::move(requestPermission),
+                                                        clock);
         },
         .makeUpdateFramework = [] { return std::make_unique<LinuxUpdateFramework>(); },
         .makeKeyTap = [] { return std::make_unique<X11RecordKeyTap>(); },

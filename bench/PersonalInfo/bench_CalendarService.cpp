@@ -36,6 +36,7 @@
 #include "../PublishFigures.h"
 #include "Core/Search/SearchQuery.h"
 #include "KeystrokeToRows.h"
+#include "MadridZone.h"
 #include "PersonalInfo/Calendar/CalendarService.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarInstall.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
@@ -63,16 +64,10 @@ namespace {
 
 const QDateTime now(QDate(2026, 1, 14), QTime(9, 0), Qt::UTC);
 
-const QByteArray madrid = "BEGIN:VTIMEZONE\r\nTZID:Europe/Madrid\r\nBEGIN:DAYLIGHT\r\n"
-                          "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\n"
-                          "DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
-                          "END:DAYLIGHT\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\n"
-                          "TZOFFSETTO:+0100\r\nTZNAME:CET\r\nDTSTART:19701025T030000\r\n"
-                          "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
-                          "END:VTIMEZONE\r\n";
+const QByteArray& madrid = Orv::Bench::madridZone;
 
 QByteArray local(const QDateTime& at) {
-    return at.toTimeZone(QTimeZone("Europe/Madrid")).toString(u"yyyyMMdd'T'HHmmss"_s).toLatin1();
+    return Orv::Bench::madridLocal(at);
 }
 
 QByteArray vevent(const QByteArray& uid, int n, const QDateTime& start, int minutes,

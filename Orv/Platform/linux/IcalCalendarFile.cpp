@@ -385,7 +385,6 @@ IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTi
     if (!looksLikeICalendar(bytes))
         return nullptr;
     auto file = std::make_shared<IcalCalendarFile>();
-    file->m_fileName = fileName;
     // A zone block seen before takes the zone made then, a new one is read on
     // its own: either way each zone is known with its block, in file order
     // (libical lists a calendar's definitions in an order of its own).

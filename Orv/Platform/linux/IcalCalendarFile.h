@@ -65,19 +65,17 @@ struct IcalEvent {
 class IcalCalendarFile {
 public:
     /// Reads `bytes`; none when they are not iCalendar. `fileName` only names
-    /// the file in log lines. Events without a start are left out.
+    /// the file in the log lines of the parse; it is not kept. Events without a start are left out.
     static std::shared_ptr<const IcalCalendarFile>
     parse(const QByteArray& bytes, const QString& fileName, IcalTimeZones& zones);
 
     const QList<IcalEvent>& events() const { return m_events; }
-    const QString& fileName() const { return m_fileName; }
 
     /// Whether a line already said that a rule of this file was cut short, so
     /// it is said once per version of the file, not on every query.
     bool takeRunawayReport() const { return !std::exchange(m_reportedRunaway, true); }
 
 private:
-    QString m_fileName;
     QList<IcalEvent> m_events;
     std::vector<std::shared_ptr<icaltimezone>> m_zones;
     /// TZIDs whose definitions here were not accepted (`hasBoundedObservances`).

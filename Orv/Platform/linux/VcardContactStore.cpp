@@ -8,7 +8,6 @@
 #include "Platform/linux/VdirFileCache.h"
 #include "Platform/linux/VdirFolders.h"
 
-#include <QFileInfo>
 #include <QUuid>
 
 #include <span>
@@ -130,8 +129,9 @@ private:
         for (const VdirCollection& collection : std::as_const(m_collections)) {
             VdirItemReader reader(m_root + u'/' + collection.name);
             for (const VdirItemFile& item : collection.items) {
-                std::shared_ptr<const ParsedFile> file = m_files.get(
-                    item, [&](const VdirItemFile& f) { return read(reader, collection, f); });
+                std::shared_ptr<const ParsedFile> file =
+                    m_files.get(collection, item,
+                                [&](const VdirItemFile& f) { return read(reader, collection, f); });
                 if (file)
                     m_cards.append(std::move(file));
             }
@@ -143,23 +143,23 @@ private:
     read(VdirItemReader& reader, const VdirCollection& collection, const VdirItemFile& item) {
         if (item.size > vdirItemSizeLimit) {
             qCWarning(lcContacts).noquote()
-                << u"orv: skipped contacts file %1: larger than 16 MiB"_s.arg(item.path);
+                << u"orv: skipped contacts file %1: larger than 16 MiB"_s.arg(reader.pathOf(item));
             return nullptr;
         }
         const std::optional<QByteArray> bytes = reader.read(item);
         if (!bytes) {
             qCWarning(lcContacts).noquote()
-                << u"orv: skipped contacts file %1: it cannot be read"_s.arg(item.path);
+                << u"orv: skipped contacts file %1: it cannot be read"_s.arg(reader.pathOf(item));
             return nullptr;
         }
         const VcardReader::Result result = VcardReader::read(*bytes);
         if (!result.isVcard) {
             qCWarning(lcContacts).noquote()
-                << u"orv: skipped contacts file %1: it is not vCard"_s.arg(item.path);
+                << u"orv: skipped contacts file %1: it is not vCard"_s.arg(reader.pathOf(item));
             return nullptr;
         }
         auto file = std::make_shared<ParsedFile>();
-        const QString fileName = QFileInfo(item.path).fileName();
+        const QString& fileName = item.name;
         for (const VcardReader::Card& card : result.cards) {
             ParsedContact parsed{card.contact, ContactNameMatcher::nameWords(card.contact)};
             parsed.contact.identifier = card.uid.value_or(

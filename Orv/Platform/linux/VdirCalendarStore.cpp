@@ -2,13 +2,13 @@
 #include "Platform/linux/VdirCalendarStore.h"
 
 #include "Platform/linux/CalendarLogging.h"
-#include "Platform/linux/FolderChangeWatch.h"
 #include "Platform/linux/IcalCalendarFile.h"
 #include "Platform/linux/IcalOccurrences.h"
 #include "Platform/linux/IcalTimeZones.h"
 #include "Platform/linux/VdirCollections.h"
 #include "Platform/linux/VdirFileCache.h"
 #include "Platform/linux/VdirFolders.h"
+#include "Platform/linux/VdirListing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,83 +17,80 @@ namespace Orv {
 /// What the store knows of its folders. Lives on the worker thread.
 class VdirCalendarStore::Index {
 public:
-    explicit Index(QString root)
-        : m_root(std::move(root)) {}
+    explicit Index(std::shared_ptr<VdirListing> listing)
+        : m_listing(std::move(listing)) {}
 
-    void list() {
-        m_collections = listVdirCollections(m_root, u"ics"_s);
-        m_watched = watchVdirCollections(m_watch, m_root, m_collections);
-        if (!m_watched) {
-            // The folders were not all watched while they were listed: the
-            // listing made now that they are holds any change made meanwhile.
-            m_collections = listVdirCollections(m_root, u"ics"_s);
-            m_watched = watchVdirCollections(m_watch, m_root, m_collections);
-        }
-        m_files.keepOnly(m_collections);
-        m_zones.dropUnused();
-        m_listed = true;
-        ++m_revision;
+    void reset() {
+        take(m_listing->listAgain());
+        // A reset moves the revision even when the folders are as they were.
+        ++m_resets;
     }
 
     quint64 revision() {
         // Without a watch that vouches for the folders, changes are seen
         // when the store is reset, as a listing of every file each time
         // would cost as much as the query it spares.
-        if (!m_listed) {
-            list();
-            return m_revision;
-        }
-        QSet<QString> touched;
-        if (m_watched && m_watch.takeChanges(&touched)) {
-            // A file written in place may keep its size and time: read it again.
-            for (const QString& path : std::as_const(touched))
-                m_files.forget(path);
-            list();
-        }
-        return m_revision;
+        take(m_listing->current(VdirListing::WhenUnvouched::KeepListing));
+        return m_listed->generation + m_resets;
     }
 
     QList<CalendarStoreEvent> eventsOverlapping(const QDateTime& from, const QDateTime& to) {
         if (!m_listed)
-            list();
+            take(m_listing->current(VdirListing::WhenUnvouched::KeepListing));
         QList<CalendarStoreEvent> events;
-        for (const VdirCollection& collection : std::as_const(m_collections)) {
-            VdirItemReader reader(m_root + u'/' + collection.name);
+        for (const VdirCollection& collection : std::as_const(m_listed->collections)) {
+            VdirItemReader reader(m_listing->folderOf(collection));
             for (const VdirItemFile& item : collection.items) {
-                const std::shared_ptr<const IcalCalendarFile> file =
-                    m_files.get(item, [&](const VdirItemFile& f) { return read(reader, f); });
+                const std::shared_ptr<const IcalCalendarFile> file = m_files.get(
+                    collection, item, [&](const VdirItemFile& f) { return read(reader, f); });
                 if (file)
-                    addOccurrences(*file, collection, from, to, events);
+                    addOccurrences(*file, reader.pathOf(item), collection, from, to, events);
             }
         }
         return events;
     }
 
+    /// Forgets every parsed file: the next query reads them again.
+    void dropParsed() {
+        m_files.clear();
+        m_zones.dropUnused();
+        returnFreeHeapPages();
+    }
+
 private:
+    void take(std::shared_ptr<const VdirListing::Snapshot> listed) {
+        if (listed == m_listed)
+            return;
+        m_listed = std::move(listed);
+        m_files.keepOnly(m_listed->collections);
+        m_zones.dropUnused();
+    }
+
     std::shared_ptr<const IcalCalendarFile> read(VdirItemReader& reader, const VdirItemFile& item) {
         if (item.size > vdirItemSizeLimit) {
             qCWarning(lcCalendar).noquote()
-                << u"orv: skipped calendar file %1: larger than 16 MiB"_s.arg(item.path);
+                << u"orv: skipped calendar file %1: larger than 16 MiB"_s.arg(reader.pathOf(item));
             return nullptr;
         }
         const std::optional<QByteArray> bytes = reader.read(item);
         if (!bytes) {
             qCWarning(lcCalendar).noquote()
-                << u"orv: skipped calendar file %1: it cannot be read"_s.arg(item.path);
+                << u"orv: skipped calendar file %1: it cannot be read"_s.arg(reader.pathOf(item));
             return nullptr;
         }
+        const QString path = reader.pathOf(item);
         std::shared_ptr<const IcalCalendarFile> file =
-            IcalCalendarFile::parse(*bytes, item.path, m_zones);
+            IcalCalendarFile::parse(*bytes, path, m_zones);
         if (!file) {
             qCWarning(lcCalendar).noquote()
-                << u"orv: skipped calendar file %1: it is not iCalendar"_s.arg(item.path);
+                << u"orv: skipped calendar file %1: it is not iCalendar"_s.arg(path);
         }
         return file;
     }
 
-    static void addOccurrences(const IcalCalendarFile& file, const VdirCollection& collection,
-                               const QDateTime& from, const QDateTime& to,
-                               QList<CalendarStoreEvent>& events) {
+    static void addOccurrences(const IcalCalendarFile& file, const QString& path,
+                               const VdirCollection& collection, const QDateTime& from,
+                               const QDateTime& to, QList<CalendarStoreEvent>& events) {
         const std::optional<IcalRuleCut> cut = IcalOccurrences::forEach(
             file, from, to,
             [&](const IcalEvent& event, const QDateTime& start, const QDateTime& end) {
@@ -103,25 +100,27 @@ private:
             });
         if (cut && file.takeRunawayReport()) {
             qCWarning(lcCalendar).noquote()
-                << u"orv: calendar file %1: stopped following a rule: %2"_s.arg(file.fileName(),
+                << u"orv: calendar file %1: stopped following a rule: %2"_s.arg(path,
                                                                                 cut->describe());
         }
     }
 
-    const QString m_root;
-    bool m_listed = false;
-    quint64 m_revision = 0;
-    FolderChangeWatch m_watch;
-    /// Whether `m_watch` vouches for the last listing.
-    bool m_watched = false;
-    QList<VdirCollection> m_collections;
+    const std::shared_ptr<VdirListing> m_listing;
+    /// The listing the parsed files were last matched against.
+    std::shared_ptr<const VdirListing::Snapshot> m_listed;
+    quint64 m_resets = 0;
     IcalTimeZones m_zones;
     VdirFileCache<IcalCalendarFile> m_files;
 };
 
-VdirCalendarStore::VdirCalendarStore(QString root)
-    : m_root(std::move(root))
-    , m_index(std::make_shared<Index>(m_root)) {}
+VdirCalendarStore::VdirCalendarStore(std::shared_ptr<VdirListing> listing, Clock& clock)
+    : m_root(listing->root())
+    , m_index(std::make_shared<Index>(std::move(listing)))
+    , m_idleRelease(clock, parsedFilesIdleLimit,
+                    [this] { m_worker.post([index = m_index] { index->dropParsed(); }); }) {}
+
+VdirCalendarStore::VdirCalendarStore(const QString& root, Clock& clock)
+    : VdirCalendarStore(std::make_shared<VdirListing>(root, u"ics"_s), clock) {}
 
 VdirCalendarStore::~VdirCalendarStore() = default;
 
@@ -131,6 +130,7 @@ PermissionStatus VdirCalendarStore::accessStatus() const {
 
 QCoro::Task<QList<CalendarStoreEvent>> VdirCalendarStore::eventsOverlapping(QDateTime from,
                                                                             QDateTime to) {
+    m_idleRelease.noteUse();
     // Nothing of `this` is touched after the wait: the store may be gone by then.
     QCoro::Task<QList<CalendarStoreEvent>> reading =
         m_worker.run([index = m_index, from, to] { return index->eventsOverlapping(from, to); });
@@ -143,7 +143,7 @@ QCoro::Task<quint64> VdirCalendarStore::revision() {
 }
 
 void VdirCalendarStore::resetStore() {
-    m_worker.post([index = m_index] { index->list(); });
+    m_worker.post([index = m_index] { index->reset(); });
 }
 
 } // namespace Orv

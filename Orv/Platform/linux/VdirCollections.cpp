@@ -63,13 +63,12 @@ QList<VdirItemFile> itemFiles(const QString& folder, const QString& suffix, bool
         }
         if (::fstatat(descriptor, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
             continue;
-        items.append(VdirItemFile{folder + QLatin1Char('/') + name,
-                                  static_cast<qint64>(info.st_size), nanoseconds(info.st_mtim)});
+        items.append(
+            VdirItemFile{name, static_cast<qint64>(info.st_size), nanoseconds(info.st_mtim)});
     }
     ::closedir(directory);
-    // One folder: the paths differ only in their names.
     std::sort(items.begin(), items.end(),
-              [](const VdirItemFile& a, const VdirItemFile& b) { return a.path < b.path; });
+              [](const VdirItemFile& a, const VdirItemFile& b) { return a.name < b.name; });
     return items;
 }
 
@@ -121,11 +120,10 @@ namespace {
 
 // Plain system calls: a cold scan reads thousands of small files, where
 // QFile's buffering and engine cost as much as the reading.
-std::optional<QByteArray> readItemAt(int folder, const QString& path, const VdirItemFile& file) {
+std::optional<QByteArray> readItemAt(int folder, const QByteArray& path, const VdirItemFile& file) {
     if (file.size > vdirItemSizeLimit)
         return std::nullopt;
-    const int descriptor =
-        ::openat(folder, QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = ::openat(folder, path.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
     // What the listing saw, and on to the end in case the file grew, never
@@ -174,10 +172,13 @@ std::optional<QByteArray> VdirItemReader::read(const VdirItemFile& file) {
         m_descriptor =
             ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
-    const qsizetype slash = file.path.lastIndexOf(QLatin1Char('/'));
-    if (m_descriptor < 0 || slash < 0 || QStringView(file.path).first(slash) != m_folder)
-        return readItemAt(AT_FDCWD, file.path, file);
-    return readItemAt(m_descriptor, file.path.sliced(slash + 1), file);
+    if (m_descriptor < 0)
+        return readItemAt(AT_FDCWD, QFile::encodeName(pathOf(file)), file);
+    return readItemAt(m_descriptor, QFile::encodeName(file.name), file);
+}
+
+QString VdirItemReader::pathOf(const VdirItemFile& file) const {
+    return m_folder + QLatin1Char('/') + file.name;
 }
 
 std::optional<QColor> vdirColorFromText(QByteArrayView text) {

@@ -18,10 +18,17 @@ inline constexpr qint64 vdirItemSizeLimit = 16 * 1024 * 1024;
 
 /// One item file of a vdir collection, with what tells a changed file apart.
 struct VdirItemFile {
-    QString path;
+    /// The file's name in its collection folder: thousands of files share the
+    /// folder part of their paths, so it is kept once, in the collection.
+    QString name;
     qint64 size = 0;
     /// Modification time in nanoseconds since the epoch.
     qint64 modified = 0;
+    /// Moves each time a watch reports the file written: a file written in
+    /// place may keep its size and time. 0 for a file no watch reported.
+    quint64 writes = 0;
+
+    friend bool operator==(const VdirItemFile&, const VdirItemFile&) = default;
 };
 
 /// One collection (sub-folder) of a vdir root.
@@ -37,6 +44,8 @@ struct VdirCollection {
     /// Whether an item or metadata file is a symbolic link: what it points at
     /// can change without the folder changing.
     bool hasLinks = false;
+
+    friend bool operator==(const VdirCollection&, const VdirCollection&) = default;
 };
 
 /// The collections under `root` in name order, each with its files whose
@@ -72,6 +81,9 @@ public:
     /// The bytes of `file`, an item of this folder, or none when it is larger
     /// than `vdirItemSizeLimit` (without reading it) or cannot be read.
     std::optional<QByteArray> read(const VdirItemFile& file);
+
+    /// The path of `file`, an item of this folder, for a log line.
+    QString pathOf(const VdirItemFile& file) const;
 
 private:
     QString m_folder;

@@ -194,14 +194,25 @@ std::optional<QString> defaultCollection(const QString& root) {
 
 } // namespace
 
-VtodoReminderStore::VtodoReminderStore(QString root, Request requestPermission,
-                                       ChangeCheck changeCheck)
-    : m_root(std::move(root))
+VtodoReminderStore::VtodoReminderStore(std::shared_ptr<VdirListing> listing,
+                                       Request requestPermission, Clock& clock)
+    : m_root(listing->root())
     , m_requestPermission(std::move(requestPermission))
-    , m_index(std::make_shared<Index>()) {
-    if (changeCheck == ChangeCheck::WatchFolders)
-        m_index->watch.emplace();
-}
+    , m_index(std::make_shared<Index>(std::move(listing)))
+    , m_idleRelease(clock, parsedFilesIdleLimit, [this] {
+        m_scanWorker.post([index = m_index] {
+            const QMutexLocker scanning(&index->scanMutex);
+            index->cache.clear();
+            index->lastListed.reset();
+            index->lastFound.reset();
+            returnFreeHeapPages();
+        });
+    }) {}
+
+VtodoReminderStore::VtodoReminderStore(const QString& root, Request requestPermission,
+                                       ChangeCheck changeCheck, Clock& clock)
+    : VtodoReminderStore(std::make_shared<VdirListing>(root, u"ics"_s, changeCheck),
+                         std::move(requestPermission), clock) {}
 
 VtodoReminderStore::~VtodoReminderStore() = default;
 
@@ -221,22 +232,26 @@ VtodoReminderStore::parseItems(const QByteArray& bytes, const QString& name) {
     const Calendar calendar = parseCalendar(bytes);
     if (!calendar)
         return nullptr;
+    // Most files of a calendar folder hold events: each is remembered as the
+    // one empty value, costing no more than its place in the cache.
+    static const std::shared_ptr<const ParsedItems> noReminders =
+        std::make_shared<const ParsedItems>();
+    if (!icalcomponent_get_first_component(calendar.get(), ICAL_VTODO_COMPONENT))
+        return noReminders;
     dropUnboundedZones(calendar.get(), name);
     auto parsed = std::make_shared<ParsedItems>();
     for (icalcomponent* component =
-             icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT);
+             icalcomponent_get_first_component(calendar.get(), ICAL_VTODO_COMPONENT);
          component;
-         component = icalcomponent_get_next_component(calendar.get(), ICAL_ANY_COMPONENT)) {
-        const icalcomponent_kind kind = icalcomponent_isa(component);
+         component = icalcomponent_get_next_component(calendar.get(), ICAL_VTODO_COMPONENT)) {
         const QString uid = uidOf(component);
         // A repeating reminder is read as its first instance: the changed
         // instances that share its identifier are not reminders of their own.
-        if (kind == ICAL_VTIMEZONE_COMPONENT || uid.isEmpty() ||
+        if (uid.isEmpty() ||
             icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY))
             continue;
-        const bool todo = kind == ICAL_VTODO_COMPONENT;
-        parsed->items.append({uid, todo ? ItemKind::Reminder : ItemKind::OtherItem});
-        if (!todo || !isIncomplete(component))
+        parsed->reminders.append(uid);
+        if (!isIncomplete(component))
             continue;
         const char* summary = icalcomponent_get_summary(component);
         parsed->incomplete.append(
@@ -247,33 +262,28 @@ VtodoReminderStore::parseItems(const QByteArray& bytes, const QString& name) {
 }
 
 QList<StoreReminder> VtodoReminderStore::scan() {
-    return scan(m_root, *m_index);
+    return scan(*m_index);
 }
 
-QList<StoreReminder> VtodoReminderStore::scan(const QString& root, Index& index) {
+QList<StoreReminder> VtodoReminderStore::scan(Index& index) {
     const QMutexLocker scanning(&index.scanMutex);
-    // Taken before the folders are listed: what changes from here on is
-    // reported to the next scan.
-    QSet<QString> touched;
-    const bool changed = !index.watch || index.watch->takeChanges(&touched);
-    if (!changed && index.lastFound)
+    const std::shared_ptr<const VdirListing::Snapshot> listed =
+        index.listing->current(VdirListing::WhenUnvouched::ListAgain);
+    if (listed == index.lastListed && listed->vouched && index.lastFound)
         return *index.lastFound;
-    // A file written in place may keep its size and time: read it again.
-    for (const QString& path : std::as_const(touched))
-        index.cache.forget(path);
+    index.lastListed.reset();
     index.lastFound.reset();
     QList<StoreReminder> found;
-    QHash<QString, Entry> entries;
-    QSet<QString> listed;
+    QHash<QString, QString> paths;
+    QSet<QString> listedReminders;
     {
         const QMutexLocker lock(&index.mutex);
-        found.reserve(index.entries.size());
-        entries.reserve(index.entries.size());
-        listed.reserve(index.entries.size());
+        found.reserve(index.paths.size());
+        paths.reserve(index.paths.size());
+        listedReminders.reserve(index.paths.size());
     }
-    const QList<VdirCollection> collections = listVdirCollections(root, u"ics"_s);
-    for (const VdirCollection& collection : collections) {
-        const QString folder = QDir(root).filePath(collection.name);
+    for (const VdirCollection& collection : listed->collections) {
+        const QString folder = index.listing->folderOf(collection);
         if (!index.tidiedFolders.contains(folder)) {
             // Not while a change of this store is being written.
             const QMutexLocker writing(&index.writing);
@@ -282,11 +292,9 @@ QList<StoreReminder> VtodoReminderStore::scan(const QString& root, Index& index)
         }
         VdirItemReader reader(folder);
         for (const VdirItemFile& item : collection.items) {
-            const auto name = [&]() -> QString {
-                return collection.name + u'/' + QFileInfo(item.path).fileName();
-            };
+            const auto name = [&]() -> QString { return collection.name + u'/' + item.name; };
             const std::shared_ptr<const ParsedItems> parsed =
-                index.cache.get(item, [&](const VdirItemFile& file) {
+                index.cache.get(collection, item, [&](const VdirItemFile& file) {
                     if (file.size > vdirItemSizeLimit) {
                         qCWarning(lcReminders).noquote()
                             << u"skipped %1: larger than 16 MiB"_s.arg(name());
@@ -300,22 +308,23 @@ QList<StoreReminder> VtodoReminderStore::scan(const QString& root, Index& index)
                             << u"skipped %1: it is not iCalendar"_s.arg(name());
                     return read;
                 });
-            if (!parsed)
+            if (!parsed || parsed->reminders.isEmpty())
                 continue;
+            const QString path = reader.pathOf(item);
             QSet<QString> repeated;
-            for (const auto& [uid, kind] : parsed->items) {
-                if (entries.contains(uid)) {
+            for (const QString& uid : parsed->reminders) {
+                if (paths.contains(uid)) {
                     repeated.insert(uid);
                     continue;
                 }
-                entries.insert(uid, {item.path, kind});
+                paths.insert(uid, path);
             }
             for (const StoreReminder& reminder : parsed->incomplete) {
                 // The first component with an identifier answers for it.
-                if (entries.value(reminder.identifier).path != item.path ||
-                    listed.contains(reminder.identifier))
+                if (paths.value(reminder.identifier) != path ||
+                    listedReminders.contains(reminder.identifier))
                     continue;
-                listed.insert(reminder.identifier);
+                listedReminders.insert(reminder.identifier);
                 found.append(reminder);
                 found.last().listTitle = collection.displayName;
             }
@@ -329,38 +338,37 @@ QList<StoreReminder> VtodoReminderStore::scan(const QString& root, Index& index)
             }
         }
     }
-    index.cache.keepOnly(collections);
-    if (index.watch) {
-        // This list stands until the watch reports a change, provided it
-        // watched every folder before the list was made.
-        if (watchVdirCollections(*index.watch, root, collections))
-            index.lastFound = found;
+    index.cache.keepOnly(listed->collections);
+    // This list stands until the listing changes, while the watch vouches
+    // for it.
+    if (listed->vouched) {
+        index.lastListed = listed;
+        index.lastFound = found;
     }
     const QMutexLocker lock(&index.mutex);
-    index.entries = std::move(entries);
+    index.paths = std::move(paths);
     return found;
 }
 
 void VtodoReminderStore::fetchIncomplete(std::function<void(QList<StoreReminder>)> completion) {
     // On the store's own thread: a read that stalls (a hung mount, a file
     // libical chews on) holds no thread of the pool other work shares.
-    m_scanWorker.post([root = m_root, index = m_index, completion = std::move(completion)] {
-        completion(scan(root, *index));
-    });
+    m_idleRelease.noteUse();
+    m_scanWorker.post(
+        [index = m_index, completion = std::move(completion)] { completion(scan(*index)); });
 }
 
-std::optional<VtodoReminderStore::Entry>
-VtodoReminderStore::entryFor(const QString& identifier) const {
+std::optional<QString> VtodoReminderStore::pathOf(const QString& identifier) const {
     const QMutexLocker lock(&m_index->mutex);
-    const auto found = m_index->entries.constFind(identifier);
-    if (found == m_index->entries.constEnd())
+    const auto found = m_index->paths.constFind(identifier);
+    if (found == m_index->paths.constEnd())
         return std::nullopt;
     return *found;
 }
 
 ReminderStore::ItemKind VtodoReminderStore::kindOf(const QString& identifier) {
-    const std::optional<Entry> entry = entryFor(identifier);
-    return entry ? entry->kind : ItemKind::Nothing;
+    // Only reminders are indexed: any other item is nothing to this store.
+    return pathOf(identifier) ? ItemKind::Reminder : ItemKind::Nothing;
 }
 
 namespace {
@@ -497,13 +505,13 @@ NextOccurrence advanceToNextOccurrence(icalcomponent* todo) {
 } // namespace
 
 ReminderChange VtodoReminderStore::complete(const QString& identifier) {
-    const std::optional<Entry> entry = entryFor(identifier);
-    if (!entry || entry->kind != ItemKind::Reminder)
+    const std::optional<QString> path = pathOf(identifier);
+    if (!path)
         return ReminderChange::notSaved();
     std::optional<QString> refusal;
     const QMutexLocker writing(&m_index->writing);
     const bool saved =
-        editTodo(entry->path, identifier, [&](icalcomponent* calendar, icalcomponent* todo) {
+        editTodo(*path, identifier, [&](icalcomponent* calendar, icalcomponent* todo) {
             // Walking the rule converts its times, which would have libical lay
             // out every change of such a zone.
             if (icalcomponent_get_first_property(todo, ICAL_RRULE_PROPERTY) &&
@@ -536,11 +544,11 @@ ReminderChange VtodoReminderStore::complete(const QString& identifier) {
 
 bool VtodoReminderStore::setDue(const QString& identifier,
                                 std::optional<ReminderDueComponents> due) {
-    const std::optional<Entry> entry = entryFor(identifier);
-    if (!entry || entry->kind != ItemKind::Reminder || (due && !isStorable(*due)))
+    const std::optional<QString> path = pathOf(identifier);
+    if (!path || (due && !isStorable(*due)))
         return false;
     const QMutexLocker writing(&m_index->writing);
-    return editTodo(entry->path, identifier, [due](icalcomponent*, icalcomponent* todo) {
+    return editTodo(*path, identifier, [due](icalcomponent*, icalcomponent* todo) {
         replaceProperty(todo, ICAL_DUE_PROPERTY,
                         due ? icalproperty_new_due(floatingTime(*due)) : nullptr);
         touch(todo);
@@ -549,13 +557,13 @@ bool VtodoReminderStore::setDue(const QString& identifier,
 }
 
 bool VtodoReminderStore::remove(const QString& identifier) {
-    const std::optional<Entry> entry = entryFor(identifier);
-    if (!entry || entry->kind != ItemKind::Reminder)
+    const std::optional<QString> path = pathOf(identifier);
+    if (!path)
         return false;
     bool removeFile = false;
     const QMutexLocker writing(&m_index->writing);
     const bool found =
-        editTodo(entry->path, identifier, [&](icalcomponent* calendar, icalcomponent* todo) {
+        editTodo(*path, identifier, [&](icalcomponent* calendar, icalcomponent* todo) {
             int others = 0;
             for (icalcomponent* component =
                      icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
@@ -574,9 +582,9 @@ bool VtodoReminderStore::remove(const QString& identifier) {
         });
     if (!found)
         return false;
-    if (removeFile && !QFile::remove(entry->path)) {
+    if (removeFile && !QFile::remove(*path)) {
         qCWarning(lcReminders).noquote()
-            << u"%1 could not be removed"_s.arg(QFileInfo(entry->path).fileName());
+            << u"%1 could not be removed"_s.arg(QFileInfo(*path).fileName());
         return false;
     }
     return true;
@@ -630,7 +638,7 @@ ReminderChange VtodoReminderStore::add(const QString& title,
         }
     }
     const QMutexLocker lock(&m_index->mutex);
-    m_index->entries.insert(uid, {path, ItemKind::Reminder});
+    m_index->paths.insert(uid, path);
     return ReminderChange::saved();
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Async/Clock.h"
 #include "Core/Async/SerialWorker.h"
 #include "Platform/ReminderStore.h"
-#include "Platform/linux/FolderChangeWatch.h"
+#include "Platform/linux/IdleRelease.h"
 #include "Platform/linux/VdirFileCache.h"
+#include "Platform/linux/VdirListing.h"
 
 #include <QHash>
 #include <QMutex>
@@ -20,35 +22,40 @@ namespace Orv {
 /// files. Access is the calendars' (the folder's state).
 ///
 /// A fetch scans every file on a thread of the store's own and rebuilds the index from
-/// identifier (UID) to file; changes find their file only there, never by
-/// joining an identifier into a path. A change reads its file again, edits
-/// the parsed component and writes the whole calendar back through
-/// `AtomicFile`, so properties other tools added stay as they were. New
-/// reminders go to new files named by a fresh UUID, in the first writable
-/// collection by display name. Main thread, except the fetch's own work.
+/// the identifier (UID) of each VTODO to its file; changes find their file
+/// only there, never by joining an identifier into a path. Files that hold no
+/// VTODO are remembered only as such, so they are not parsed again. A change reads its file again,
+/// edits the parsed component and writes the whole calendar back through `AtomicFile`, so
+/// properties other tools added stay as they were. New reminders go to new files named by a fresh
+/// UUID, in the first writable collection by display name. Main thread, except the fetch's own
+/// work.
 ///
 /// A scan first removes, once per collection folder, the temporary files
 /// that a write cut short left there ("NAME.ics.tmp-XXXXXX", owned by the
 /// user). Completing a repeating reminder leaves its next time open.
 ///
-/// While the calendar folders are watched and report no change, a scan
-/// answers the last one's list without looking at a file; otherwise it
-/// checks every file's size and time of change, and parses the changed ones again.
+/// The folders' listing may be shared with the calendar, which reads the same
+/// files. While the folders are watched and report no change, a scan answers
+/// the last one's list without looking at a file; otherwise it checks every
+/// file's size and time of change, and parses the changed ones again. What was
+/// parsed is dropped once no fetch came for `parsedFilesIdleLimit` on the
+/// clock, and read again by the next fetch, on the store's thread.
 class VtodoReminderStore final : public ReminderStore {
 public:
     using Request = std::function<QCoro::Task<PermissionStatus>()>;
-    /// How a scan learns that nothing changed since the last one.
-    enum class ChangeCheck {
-        /// A watch on the folders, with every file checked when it cannot
-        /// vouch for them.
-        WatchFolders,
-        /// Every file checked, each time.
-        CheckEveryFile,
-    };
+    /// How a scan learns that nothing changed since the last one: a watch on
+    /// the folders, with every file checked when it cannot vouch for them, or
+    /// every file checked each time.
+    using ChangeCheck = VdirListing::ChangeCheck;
 
+    /// The reminders of `listing`, a listing of ".ics" files.
     /// `requestPermission` asks the user for reminders access.
-    VtodoReminderStore(QString root, Request requestPermission,
-                       ChangeCheck changeCheck = ChangeCheck::WatchFolders);
+    VtodoReminderStore(std::shared_ptr<VdirListing> listing, Request requestPermission,
+                       Clock& clock);
+    /// The reminders under `root`, listed by the store alone.
+    VtodoReminderStore(const QString& root, Request requestPermission,
+                       ChangeCheck changeCheck = ChangeCheck::WatchFolders,
+                       Clock& clock = Clock::system());
     ~VtodoReminderStore() override;
 
     PermissionStatus accessStatus() const override;
@@ -67,27 +74,28 @@ public:
     QList<StoreReminder> scan();
 
 private:
-    struct Entry {
-        QString path;
-        ItemKind kind = ItemKind::Nothing;
-    };
-    /// What one file holds: its components' identifiers and kinds, in
-    /// order, and its incomplete reminders (without their list's title).
+    /// What one file holds: its reminders' identifiers, in order, and its
+    /// incomplete reminders (without their list's title).
     struct ParsedItems {
-        QList<std::pair<QString, ItemKind>> items;
+        QStringList reminders;
         QList<StoreReminder> incomplete;
     };
     struct Index {
+        explicit Index(std::shared_ptr<VdirListing> files)
+            : listing(std::move(files)) {}
+
+        const std::shared_ptr<VdirListing> listing;
         QMutex mutex;
-        QHash<QString, Entry> entries;
+        /// The file of each reminder, by identifier.
+        QHash<QString, QString> paths;
         /// Held through a whole scan: scans take turns over the cache.
         QMutex scanMutex;
         VdirFileCache<ParsedItems> cache;
         /// Identifiers already reported as repeated.
         QSet<QString> reportedRepeats;
-        /// Set for `ChangeCheck::WatchFolders`: the root and its collections.
-        std::optional<FolderChangeWatch> watch;
-        /// The last scan's list, while the watch vouches that it still holds.
+        /// The listing the last scan read, and its list, kept while the
+        /// listing is vouched for.
+        std::shared_ptr<const VdirListing::Snapshot> lastListed;
         std::optional<QList<StoreReminder>> lastFound;
         /// Held while a change is written, and while a scan removes the
         /// temporary files an interrupted write left.
@@ -99,13 +107,15 @@ private:
     /// `name` names the file in log lines.
     static std::shared_ptr<const ParsedItems> parseItems(const QByteArray& bytes,
                                                          const QString& name);
-    static QList<StoreReminder> scan(const QString& root, Index& index);
+    static QList<StoreReminder> scan(Index& index);
 
-    std::optional<Entry> entryFor(const QString& identifier) const;
+    /// The file that holds the reminder `identifier`, if any.
+    std::optional<QString> pathOf(const QString& identifier) const;
 
     QString m_root;
     Request m_requestPermission;
     std::shared_ptr<Index> m_index;
+    IdleRelease m_idleRelease;
     // Last, so it is the first to go: it waits for the scan it holds.
     SerialWorker m_scanWorker;
 };

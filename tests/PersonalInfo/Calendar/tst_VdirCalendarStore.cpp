@@ -14,6 +14,7 @@
 #include "Platform/linux/IcalOccurrences.h"
 #include "Platform/linux/VdirCalendarStore.h"
 #include "Platform/linux/VdirCollections.h"
+#include "Platform/linux/VdirListing.h"
 #include "ScopedEnvironmentVariable.h"
 
 #include <QCoro/QCoroTask>
@@ -698,11 +699,14 @@ private Q_SLOTS:
     }
 
     // Files are parsed again only when their size or time of change differs,
-    // and the folders are listed again on reset.
+    // and the folders are listed again on reset. Unwatched: a watch would see
+    // the write in place below.
     void parsedFilesAreKeptUntilTheyChange() {
         const QString path = root() + u"/work/a.ics"_s;
         QVERIFY(writeFile(path, oneEvent("a", "Alpha", "20260102T100000Z")));
-        VdirCalendarStore store(root());
+        VdirCalendarStore store(std::make_shared<VdirListing>(
+                                    root(), u"ics"_s, VdirListing::ChangeCheck::CheckEveryFile),
+                                Clock::system());
         const auto titles = [&store] { return titlesOfTheWeek(store); };
         QCOMPARE(titles(), QStringList{u"Alpha"_s});
         struct stat before {};

@@ -193,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(listed[0].listTitle, u"Home"_s);
         // A date alone is due at midnight local time (UTC here).
         QCOMPARE(listed[1].due, QDateTime(QDate(2026, 3, 7), QTime(0, 0), Qt::UTC));
-        QCOMPARE(m_store->kindOf(u"event-1"_s), ReminderStore::ItemKind::OtherItem);
+        // Only reminders are indexed: an event is nothing to the store.
+        QCOMPARE(m_store->kindOf(u"event-1"_s), ReminderStore::ItemKind::Nothing);
         QCOMPARE(m_store->kindOf(u"done"_s), ReminderStore::ItemKind::Reminder);
         QCOMPARE(m_store->kindOf(u"nothing"_s), ReminderStore::ItemKind::Nothing);
     }

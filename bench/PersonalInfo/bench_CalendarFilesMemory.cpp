@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the personal-information stores hold once used, over generated vdir
+// folders the size of a busy account: 10,000 events and 2,000 tasks in the
+// calendar folders (four collections, one .ics file each with its VTIMEZONE,
+// file names as sync tools make them), and 5,000 cards in the contacts
+// folders. Each case makes the stores, uses them as the launcher does (the
+// agenda of a week, the incomplete reminders, a contacts search) and reports
+// what they hold:
+//
+// - `heap_mb`: bytes allocated on the heap and not yet freed, beside the
+//   same count before the stores were made (glibc's in-use bytes, or the
+//   address sanitizer's count in a sanitized build);
+// - `rss_mb`: the process's resident set after returning free memory to the
+//   system, the memory a user sees (Release builds only: the sanitizer's
+//   shadow memory makes it meaningless).
+//
+// Cases:
+// - Floor: no store at all, the process as it starts;
+// - OwnListings: the calendar and reminder stores each listing and watching
+//   the calendar folders on their own (the wiring before they shared one);
+// - SharedListing: one listing of the calendar folders for both stores, as
+//   `orv` wires them;
+// - SharedListingIdle: the same once the stores went unused for
+//   `parsedFilesIdleLimit` and dropped what they parsed.
+
+#include "../FixedSeedRandom.h"
+#include "MadridZone.h"
+#include "Platform/fake/FakeClock.h"
+#include "Platform/linux/VcardContactStore.h"
+#include "Platform/linux/VdirCalendarStore.h"
+#include "Platform/linux/VdirListing.h"
+#include "Platform/linux/VtodoReminderStore.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime keeps its own count; its header is not always installed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime now(QDate(2026, 1, 14), QTime(9, 0), Qt::UTC);
+
+constexpr int eventCount = 10'000;
+constexpr int taskCount = 2'000;
+constexpr int cardCount = 5'000;
+constexpr int collectionCount = 4;
+
+const QByteArray& madrid = Orv::Bench::madridZone;
+
+QByteArray local(const QDateTime& at) {
+    return Orv::Bench::madridLocal(at);
+}
+
+QString uuidName(const QString& kind, int n) {
+    static const QUuid space = QUuid::fromString(u"6ba7b811-9dad-11d1-80b4-00c04fd430c8"_s);
+    return QUuid::createUuidV5(space, kind + QString::number(n)).toString(QUuid::WithoutBraces);
+}
+
+void writeItem(const QString& folder, const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(folder);
+    QFile file(folder + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("bench_CalendarFilesMemory: cannot write %s", qPrintable(file.fileName()));
+}
+
+struct Folders {
+    QTemporaryDir home;
+    QString calendars = home.filePath(u".calendars"_s);
+    QString contacts = home.filePath(u".contacts"_s);
+
+    Folders() {
+        Orv::Bench::FixedSeedRandom random;
+        for (int n = 0; n < eventCount; ++n) {
+            const QString uid = uuidName(u"event"_s, n);
+            const QDateTime start =
+                now.addDays(qint64(random.below(730)) - 365).addSecs(random.below(48) * 1800);
+            const QByteArray rule = n % 10 == 0 ? "RRULE:FREQ=WEEKLY\r\n" : "";
+            const QByteArray text =
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv bench//EN\r\n" + madrid +
+                "BEGIN:VEVENT\r\nUID:" + uid.toLatin1() +
+                "\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Event " + QByteArray::number(n) +
+                "\r\nDTSTART;TZID=Europe/Madrid:" + local(start) +
+                "\r\nDTEND;TZID=Europe/Madrid:" + local(start.addSecs(1800)) +
+                "\r\nLOCATION:Room " + QByteArray::number(n % 40) +
+                "\r\nDESCRIPTION:Agenda for the meeting\\nJoin: https://meet.example.org/" +
+                QByteArray::number(1000 + n) + "\r\n" + rule + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+            writeItem(calendars + u"/calendar-"_s + QString::number(n % collectionCount),
+                      uid + u".ics"_s, text);
+        }
+        for (int n = 0; n < taskCount; ++n) {
+            const QString uid = uuidName(u"task"_s, n);
+            const QByteArray due = n % 4 == 0 ? QByteArray()
+                                              : "DUE:" +
+                                                    now.addDays(random.below(60))
+                                                        .toString(u"yyyyMMdd'T'HHmmss'Z'"_s)
+                                                        .toLatin1() +
+                                                    "\r\n";
+            const QByteArray text =
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orv bench//EN\r\nBEGIN:VTODO\r\nUID:" +
+                uid.toLatin1() + "\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:Task " +
+                QByteArray::number(n) + "\r\nSTATUS:NEEDS-ACTION\r\n" + due +
+                "END:VTODO\r\nEND:VCALENDAR\r\n";
+            writeItem(calendars + u"/calendar-"_s + QString::number(n % collectionCount),
+                      uid + u".ics"_s, text);
+        }
+        for (int n = 0; n < cardCount; ++n) {
+            const QString uid = uuidName(u"card"_s, n);
+            const QByteArray number = QByteArray::number(n);
+            const QByteArray text = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid.toLatin1() +
+                                    "\r\nFN:Anna Person" + number + "\r\nN:Person" + number +
+                                    ";Anna;;;\r\nEMAIL:anna" + number +
+                                    "@example.org\r\nTEL:+34 600 " + number + "\r\nEND:VCARD\r\n";
+            writeItem(contacts + u"/contacts-"_s + QString::number(n % 2), uid + u".vcf"_s, text);
+        }
+    }
+};
+
+Folders* folders = nullptr;
+
+qint64 heapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#endif
+}
+
+qint64 residentBytes() {
+#if !defined(__SANITIZE_ADDRESS__)
+    malloc_trim(0);
+#endif
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+void report(benchmark::State& state, qint64 heapBefore) {
+    constexpr double mebibyte = 1024.0 * 1024.0;
+    state.counters["heap_mb"] = double(heapBytes() - heapBefore) / mebibyte;
+    state.counters["rss_mb"] = double(residentBytes()) / mebibyte;
+}
+
+// Uses the stores as the launcher does after a visit to each mode.
+void use(Orv::CalendarStore& calendar, Orv::ReminderStore& reminders, Orv::ContactStore& contacts) {
+    benchmark::DoNotOptimize(QCoro::waitFor(calendar.eventsOverlapping(now, now.addDays(7))));
+    QSemaphore fetched;
+    qsizetype count = 0;
+    reminders.fetchIncomplete([&](const QList<Orv::StoreReminder>& found) {
+        count = found.size();
+        fetched.release();
+    });
+    fetched.acquire();
+    benchmark::DoNotOptimize(count);
+    benchmark::DoNotOptimize(contacts.contactsMatchingName(u"anna"_s));
+}
+
+void BM_Floor(benchmark::State& state) {
+    for (auto _ : state)
+        report(state, heapBytes());
+}
+
+void BM_OwnListings(benchmark::State& state) {
+    for (auto _ : state) {
+        const qint64 before = heapBytes();
+        Orv::FakeClock clock(now);
+        Orv::VdirCalendarStore calendar(folders->calendars, clock);
+        Orv::VtodoReminderStore reminders(
+            folders->calendars, nullptr, Orv::VtodoReminderStore::ChangeCheck::WatchFolders, clock);
+        Orv::VcardContactStore contacts(folders->contacts);
+        use(calendar, reminders, contacts);
+        report(state, before);
+    }
+}
+
+void sharedListing(benchmark::State& state, bool idle) {
+    for (auto _ : state) {
+        const qint64 before = heapBytes();
+        Orv::FakeClock clock(now);
+        auto listing = std::make_shared<Orv::VdirListing>(folders->calendars, u"ics"_s);
+        Orv::VdirCalendarStore calendar(listing, clock);
+        Orv::VtodoReminderStore reminders(listing, nullptr, clock);
+        Orv::VcardContactStore contacts(folders->contacts);
+        use(calendar, reminders, contacts);
+        if (idle) {
+            clock.advance(Orv::parsedFilesIdleLimit);
+            // The drops run on the stores' own threads: the calendar's is done
+            // once its worker answers, the reminders' once the heap holds still
+            // (a fetch would be a use, and read the files again).
+            QCoro::waitFor(calendar.revision());
+            qint64 last = heapBytes();
+            for (int still = 0, wait = 0; still < 3 && wait < 100; ++wait) {
+                QThread::msleep(20);
+                const qint64 current = heapBytes();
+                still = current == last ? still + 1 : 0;
+                last = current;
+            }
+        }
+        report(state, before);
+    }
+}
+
+void BM_SharedListing(benchmark::State& state) {
+    sharedListing(state, false);
+}
+
+void BM_SharedListingIdle(benchmark::State& state) {
+    sharedListing(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnListings)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedListing)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedListingIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Folders made;
+    folders = &made;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
