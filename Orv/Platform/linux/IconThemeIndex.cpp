@@ -16,23 +16,47 @@ namespace {
 // The groups of an index.theme file: group name to its keys.
 using IniGroups = QHash<QString, QHash<QString, QString>>;
 
+// Far beyond any theme's index (hicolor's lists hundreds of folders in 150 kB).
+constexpr qint64 maxIndexSize = 4 * 1024 * 1024;
+
+// The keys the lookup reads; a theme's index holds many more (its name and
+// comment in every language, each folder's context and scale), which are
+// skipped unread.
+bool isKeyRead(QByteArrayView key) {
+    for (const char* read :
+         {"Directories", "Inherits", "Size", "Type", "MinSize", "MaxSize", "Threshold"}) {
+        if (key == QByteArrayView(read))
+            return true;
+    }
+    return false;
+}
+
 IniGroups readIni(const QString& path) {
     IniGroups groups;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return groups;
-    QString group;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+    const QByteArray content = file.read(maxIndexSize);
+    QHash<QString, QString>* group = nullptr;
+    for (qsizetype start = 0; start < content.size();) {
+        qsizetype end = content.indexOf('\n', start);
+        if (end < 0)
+            end = content.size();
+        const QByteArrayView line = QByteArrayView(content).sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (line.isEmpty() || line.startsWith('#'))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            group = line.mid(1, line.size() - 2);
+        if (line.startsWith('[') && line.endsWith(']')) {
+            group = &groups[QString::fromUtf8(line.sliced(1, line.size() - 2))];
             continue;
         }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0)
-            groups[group].insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        const qsizetype equals = line.indexOf('=');
+        if (!group || equals <= 0)
+            continue;
+        const QByteArrayView key = line.first(equals).trimmed();
+        if (isKeyRead(key))
+            group->insert(QString::fromLatin1(key),
+                          QString::fromUtf8(line.sliced(equals + 1).trimmed()));
     }
     return groups;
 }
