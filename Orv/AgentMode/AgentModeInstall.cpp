@@ -64,7 +64,8 @@ std::shared_ptr<AgentProvider> installAgentMode(ContributionRegistry& contributi
                                                 AgentModeServices services) {
     auto provider = std::make_shared<AgentProvider>(
         launcherAgents(agents.agents), *agents.sessionIndex, services.clock, services.reaper);
-    contributions.registerProvider(provider, ProviderPlacement{/*tier=*/2});
+    contributions.registerProvider(
+        provider, ProviderPlacement{/*tier=*/2, std::nullopt, ProviderAnswers::FromMemory});
     contributions.registerPlaceholderHint({{u"agents"_s, u"agents + Tab"_s}, 30, provider->id()});
     contributions.registerPlaceholderHint(
         {{u"claude"_s, u"claude + Tab"_s}, 40, provider->id(), u"orv.agent.orv-claude"_s});

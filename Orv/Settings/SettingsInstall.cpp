@@ -20,7 +20,8 @@ std::shared_ptr<SettingsProvider> installSettings(ContributionRegistry& contribu
                                                   SettingsServices services) {
     auto provider = std::make_shared<SettingsProvider>(
         std::make_unique<SettingsContext>(std::move(services), contributions));
-    contributions.registerProvider(provider, ProviderPlacement{/*tier=*/4});
+    contributions.registerProvider(
+        provider, ProviderPlacement{/*tier=*/4, std::nullopt, ProviderAnswers::FromMemory});
     contributions.registerPlaceholderHint(
         {{u"settings"_s, u"settings + Tab"_s}, 80, provider->id()});
     commands.registerCommand(std::make_shared<OpenSettingsCommand>());

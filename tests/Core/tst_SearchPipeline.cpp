@@ -67,15 +67,15 @@ private Q_SLOTS:
         h.search(u"x"_s);
         // The first tiers, then the later ones that answer from memory.
         QCOMPARE(asked, (QStringList{u"orv.apps.search"_s, u"orv.calculator"_s, u"orv.agents"_s,
-                                     u"orv.quicklinks"_s, u"orv.focus"_s, u"orv.windows"_s,
-                                     u"orv.windowSwitcher"_s, u"orv.snippets"_s}));
+                                     u"orv.quicklinks"_s, u"orv.system"_s, u"orv.focus"_s,
+                                     u"orv.windows"_s, u"orv.network"_s, u"orv.windowSwitcher"_s,
+                                     u"orv.settings"_s, u"orv.processes"_s, u"orv.snippets"_s}));
         h.clock.advance(99ms);
-        QCOMPARE(asked.size(), 8);
+        QCOMPARE(asked.size(), 12);
         h.clock.advance(1ms);
-        QCOMPARE(asked.mid(8),
-                 (QStringList{u"orv.system"_s, u"orv.network"_s, u"orv.settings"_s,
-                              u"orv.calendar"_s, u"orv.reminders"_s, u"orv.contacts"_s,
-                              u"orv.clipboard"_s, u"orv.processes"_s, u"orv.files"_s}));
+        QCOMPARE(asked.mid(12),
+                 (QStringList{u"orv.calendar"_s, u"orv.reminders"_s, u"orv.contacts"_s,
+                              u"orv.clipboard"_s, u"orv.files"_s}));
         for (const auto& provider : providers)
             provider->answerAll();
         QVERIFY(!h.model.isSearching());
@@ -144,6 +144,28 @@ private Q_SLOTS:
         clipboard->answer({result(u"clip"_s)});
         QCOMPARE(published.lists, publishes);
         QVERIFY(!h.model.isSearching());
+    }
+
+    // The built-in providers that search what they keep in memory, in the
+    // places the features declare (the harness places them as the features
+    // do), answering on the turn they are asked: a keystroke at the root is
+    // one publish, with no pause for a late tier.
+    void rootKeystroke_answeredFromMemory_isOnePublish() {
+        SearchHarness h;
+        const QStringList answeringFromMemory = {
+            u"orv.apps.search"_s,    u"orv.calculator"_s, u"orv.agents"_s,   u"orv.quicklinks"_s,
+            u"orv.system"_s,         u"orv.network"_s,    u"orv.windows"_s,  u"orv.focus"_s,
+            u"orv.windowSwitcher"_s, u"orv.processes"_s,  u"orv.settings"_s, u"orv.snippets"_s};
+        for (const QString& id : answeringFromMemory) {
+            h.contributions.registerProvider(
+                std::make_shared<AnsweringProvider>(id, 0, SearchResultList{result(id)}));
+        }
+        PublishLog published(h.model);
+        h.search(u"x"_s);
+        QVERIFY(!h.model.isSearching());
+        QCOMPARE(published.lists.size(), 1);
+        QCOMPARE(QSet(published.lists.first().cbegin(), published.lists.first().cend()),
+                 QSet(answeringFromMemory.cbegin(), answeringFromMemory.cend()));
     }
 
     void dropRule_data() {
@@ -432,9 +454,9 @@ private Q_SLOTS:
     }
 
     void publishing_isThrottled_data() {
-        // Three providers answer in order, after the given advances of the clock.
-        // Equal scores: the calculator's row (priority 100) before the
-        // agents' (60) before the applications' (0).
+        // Three providers that may wait, asked at once, answer in order after
+        // the given advances of the clock. Equal scores: the second's row
+        // (priority 100) before the third's (60) before the applications' (0).
         QTest::addColumn<QList<int>>("advancesMs");
         QTest::addColumn<QList<QStringList>>("publishes");
         const QStringList first = {u"apps"_s};
@@ -453,9 +475,11 @@ private Q_SLOTS:
         QFETCH(QList<int>, advancesMs);
         QFETCH(QList<QStringList>, publishes);
         SearchHarness h;
+        h.contributions.placeProvider(u"test.second"_s, Orv::ProviderPlacement{1});
+        h.contributions.placeProvider(u"test.third"_s, Orv::ProviderPlacement{2});
         const QList<std::shared_ptr<ManualProvider>> providers = {
-            h.addProvider(u"orv.apps.search"_s, 0), h.addProvider(u"orv.calculator"_s, 100),
-            h.addProvider(u"orv.agents"_s, 60)};
+            h.addProvider(u"orv.apps.search"_s, 0), h.addProvider(u"test.second"_s, 100),
+            h.addProvider(u"test.third"_s, 60)};
         const QStringList rows = {u"apps"_s, u"calc"_s, u"agents"_s};
         PublishLog published(h.model);
         h.search(u"x"_s);

@@ -121,8 +121,8 @@ void FreedesktopIcons::setUpIconTheme() {
 }
 
 // The index of the theme Qt uses, read once on a thread of its own: lookups
-// from other threads never touch QIcon. The theme has hundreds of folders,
-// which the program's start need not wait for: the thread starts on the
+// from other threads never touch QIcon. It reads the themes' index files
+// and caches, which the program's start need not wait for: the thread starts on the
 // event loop's first turn, after the hot keys are held, or at the first
 // lookup when that comes sooner; that lookup and the next wait for it.
 class FreedesktopIcons::IndexReading {

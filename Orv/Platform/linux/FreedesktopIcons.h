@@ -15,7 +15,7 @@ namespace Orv {
 /// the shared MIME database and applications from their desktop entries in
 /// the XDG data folders. Constructed on the GUI thread (it reads the icon
 /// theme Qt found, after setting one up where the platform names none); its
-/// thread indexes the theme's folders from the event loop's first turn, so a
+/// thread reads the theme's index from the event loop's first turn, so a
 /// start that waits for nothing else is not slowed by it, or from the first
 /// lookup when that comes sooner. Every other call is safe from any thread,
 /// and the first icon lookups wait for that index.

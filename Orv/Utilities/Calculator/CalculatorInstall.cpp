@@ -12,8 +12,9 @@ using namespace Qt::StringLiterals;
 
 void installCalculator(ContributionRegistry& contributions, CommandRegistry& commands,
                        Clipboard& clipboard) {
-    contributions.registerProvider(std::make_shared<CalculatorProvider>(),
-                                   ProviderPlacement{/*tier=*/1});
+    contributions.registerProvider(
+        std::make_shared<CalculatorProvider>(),
+        ProviderPlacement{/*tier=*/1, std::nullopt, ProviderAnswers::FromMemory});
     commands.registerCommand(std::make_shared<CopyPlainTextCommand>(
         "orv.calculator.copyResult", CopyPlainTextCommand::Listing::Listed, clipboard));
     contributions.registerRenderer(u"calculator"_s,

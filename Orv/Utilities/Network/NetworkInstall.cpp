@@ -16,7 +16,8 @@ void installNetwork(ContributionRegistry& contributions, CommandRegistry& comman
         std::make_shared<NetworkProvider>(wifi),
         ProviderPlacement{/*tier=*/3,
                           ProviderSwitch{u"Network"_s, u"Wi-Fi toggle & settings"_s, u"wifi"_s,
-                                         /*position=*/90}});
+                                         /*position=*/90},
+                          ProviderAnswers::FromMemory});
     commands.registerCommand(std::make_shared<ToggleWiFiCommand>(wifi));
     commands.registerCommand(std::make_shared<OpenWiFiSettingsCommand>(wifi));
 }

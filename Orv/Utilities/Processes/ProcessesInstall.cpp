@@ -17,7 +17,8 @@ void installProcesses(ContributionRegistry& contributions, CommandRegistry& comm
         std::make_shared<ProcessesProvider>(apps, qint32(ownPid)),
         ProviderPlacement{/*tier=*/4,
                           ProviderSwitch{u"Quit / Kill Apps"_s, u"Force-quit running apps"_s,
-                                         u"xmark.octagon"_s, /*position=*/80}});
+                                         u"xmark.octagon"_s, /*position=*/80},
+                          ProviderAnswers::FromMemory});
     commands.registerCommand(std::make_shared<TerminateProcessCommand>(apps));
     commands.registerCommand(std::make_shared<ForceTerminateProcessCommand>(apps));
 }

@@ -39,9 +39,11 @@ void installSystemCommands(ContributionRegistry& contributions, CommandRegistry&
                            SystemControl& control) {
     const auto provider = std::make_shared<SystemProvider>();
     contributions.registerProvider(
-        provider, ProviderPlacement{/*tier=*/3, ProviderSwitch{u"System Commands"_s,
-                                                               u"Sleep, lock, dark mode\u2026"_s,
-                                                               u"switch.2"_s, /*position=*/100}});
+        provider,
+        ProviderPlacement{/*tier=*/3,
+                          ProviderSwitch{u"System Commands"_s, u"Sleep, lock, dark mode\u2026"_s,
+                                         u"switch.2"_s, /*position=*/100},
+                          ProviderAnswers::FromMemory});
 
     struct Entry {
         CommandID id;
