@@ -48,6 +48,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 using namespace Orv;
 
@@ -531,22 +532,58 @@ bool screenShows(const QRect& area, const QColor& colour) {
 }
 
 // The toast's capsule as the screen shows it within `area`: the bounding
-// box of its fill, the launcher's accent blue, drawn only by the toast;
-// empty when none shows.
+// box of the largest connected patch of its fill, the launcher's accent
+// blue, at least as high as its 12-pixel text; empty when none shows. Other
+// patches of that blue are left out: a row's blue symbol tile has an edge
+// of it, and that joined with the capsule would be neither the toast's
+// width nor centred.
 QRect toastCapsule(const QRect& area) {
     const QColor accent(0, 122, 255);
     const QImage shown = QGuiApplication::primaryScreen()
                              ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
-    QRect capsule;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if (shown.pixel(x, y) == accent.rgb())
-                capsule |= QRect(area.x() + x, area.y() + y, 1, 1);
+    const int width = shown.width();
+    const int height = shown.height();
+    const auto isFill = [&](int x, int y) { return shown.pixel(x, y) == accent.rgb(); };
+    std::vector<bool> seen(std::size_t(width) * std::size_t(height), false);
+    const auto visit = [&](int x, int y) {
+        const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+        if (seen[at])
+            return false;
+        seen[at] = true;
+        return true;
+    };
+    QRect largest;
+    qsizetype largestPixels = 0;
+    std::vector<QPoint> pending;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!isFill(x, y) || !visit(x, y))
+                continue;
+            QRect patch;
+            qsizetype pixels = 0;
+            pending.assign(1, QPoint(x, y));
+            while (!pending.empty()) {
+                const QPoint at = pending.back();
+                pending.pop_back();
+                patch |= QRect(at, QSize(1, 1));
+                ++pixels;
+                for (const QPoint step :
+                     {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint next = at + step;
+                    if (next.x() >= 0 && next.y() >= 0 && next.x() < width && next.y() < height &&
+                        isFill(next.x(), next.y()) && visit(next.x(), next.y()))
+                        pending.push_back(next);
+                }
+            }
+            if (patch.height() >= 12 && pixels > largestPixels) {
+                largestPixels = pixels;
+                largest = patch;
+            }
         }
     }
-    return capsule;
+    return largest.isEmpty() ? QRect() : largest.translated(area.topLeft());
 }
 
 // How wide the toast's capsule is for `text`: its 13-point symbol, 7 apart
@@ -609,6 +646,17 @@ bool writeContactAna(const QString& home) {
                                         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ana-1\r\n"
                                         "FN:Ana P\xc3\xa9rez\r\nN:P\xc3\xa9rez;Ana;;;\r\n"
                                         "EMAIL:ana@example.org\r\nEND:VCARD\r\n")
+                .isEmpty();
+}
+
+// Writes into the stores of `home` the quicklink "GitHub", keyword "gh",
+// which searches GitHub for the text typed after it. (Its slashes are
+// escaped: moc would read two of them in a row as a comment's start.)
+bool writeQuicklinkGitHub(const QString& home) {
+    return !Orv::Testing::writeTextFile(
+                home, QStringLiteral(".local/share/orv/quicklinks.json"),
+                R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100", "keyword": "gh",
+                     "name": "GitHub", "urlTemplate": "https:\/\/github.com\/search?q={argument}"}])")
                 .isEmpty();
 }
 
@@ -1229,11 +1277,8 @@ private Q_SLOTS:
         const QString home = root.filePath(QStringLiteral("home"));
         const QString bin = root.filePath(QStringLiteral("bin"));
         const QString opened = root.filePath(QStringLiteral("opened"));
-        QVERIFY(QDir().mkpath(home + QStringLiteral("/.local/share/orv")) && QDir().mkpath(bin));
-        QVERIFY(Orv::Testing::writeFileBytes(
-            home + QStringLiteral("/.local/share/orv/quicklinks.json"),
-            R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100", "keyword": "gh",
-                 "name": "GitHub", "urlTemplate": "https:\/\/github.com\/search?q={argument}"}])"));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(writeQuicklinkGitHub(home));
         const QString gio = bin + QStringLiteral("/gio");
         QVERIFY(Orv::Testing::writeFileBytes(
             gio, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + opened.toUtf8() + ".part' && mv '" +
@@ -2256,8 +2301,8 @@ private Q_SLOTS:
     // not asked to start the same missing program. Return on a layout with
     // no window to move (no window but orv's own): the panel stays with "No
     // window to move". A link no application handles (the stand-in opener
-    // fails, as the real one does then): the meeting joined and a contact
-    // e-mailed each say they couldn't open. Wi-Fi
+    // fails, as the real one does then): the meeting joined, a contact
+    // e-mailed and a quicklink each say they couldn't open. Wi-Fi
     // switched without NetworkManager says it couldn't. None of
     // these failures counts as a use of its row.
     void failuresAreToldOnThePanel_data() {
@@ -2275,6 +2320,9 @@ private Q_SLOTS:
         QTest::newRow("e-mail without a mail program")
             << QStringLiteral("ana") << true << QStringLiteral("Couldn't open the e-mail link")
             << QByteArray("open mailto:ana@example.org\n");
+        QTest::newRow("a quicklink without a browser")
+            << QStringLiteral("gh open source") << true << QStringLiteral("Couldn't open GitHub")
+            << QByteArray("open https://github.com/search?q=open%20source\n");
         // orv's environment holds no system bus, so no NetworkManager.
         QTest::newRow("Wi-Fi without NetworkManager")
             << QStringLiteral("wifi") << false << QStringLiteral("Couldn't turn Wi-Fi on")
@@ -2296,6 +2344,7 @@ private Q_SLOTS:
                      .isEmpty());
         QVERIFY(writeRunningMeeting(session.home));
         QVERIFY(writeContactAna(session.home));
+        QVERIFY(writeQuicklinkGitHub(session.home));
         QVERIFY(session.start());
         Orv::Testing::typeText(query);
         QVERIFY(waitForRows(session.pid(), session.searchBarHeight));
