@@ -21,6 +21,7 @@
 #include "Platform/Freedesktop/DesktopLaunchCommand.h"
 #include "Platform/Freedesktop/DesktopLocale.h"
 #include "Platform/linux/X11KeyboardLayout.h"
+#include "ShownLauncher.h"
 #include "SplitMonitors.h"
 #include "StoreFiles.h"
 #include "X11TestClient.h"
@@ -272,61 +273,6 @@ enum class CardChange {
 Q_DECLARE_METATYPE(CardChange)
 
 namespace {
-
-// The launcher window at `frame` as the screen shows it over a window of
-// `under` filling the screen.
-struct ShownLauncher {
-    // How far down the window shows anything but `under`.
-    int windowBottom = 0;
-    // How far down its card is drawn: above any black, the window's own
-    // empty pixels, which a shape taller than the card lets show.
-    int cardBottom = 0;
-    // The colour of the card's lowest rows, in the middle.
-    QColor lowest;
-
-    static ShownLauncher read(Orv::Testing::X11TestClient& user, const QRect& frame,
-                              const QColor& under) {
-        const QByteArray bgrx = user.pixels(frame);
-        if (bgrx.size() != qsizetype(frame.width()) * frame.height() * 4)
-            return {};
-        const QImage image(reinterpret_cast<const uchar*>(bgrx.constData()), frame.width(),
-                           frame.height(), QImage::Format_RGB32);
-        const auto rowShowsOnlyUnder = [&](int y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (image.pixel(x, y) != under.rgb())
-                    return false;
-            }
-            return true;
-        };
-        const int middle = image.width() / 2;
-        const auto blackAt = [&](int y) {
-            const QColor colour = image.pixelColor(middle, y);
-            return std::max({colour.red(), colour.green(), colour.blue()}) < 10;
-        };
-        ShownLauncher shown;
-        shown.windowBottom = image.height();
-        while (shown.windowBottom > 0 && rowShowsOnlyUnder(shown.windowBottom - 1))
-            --shown.windowBottom;
-        shown.cardBottom = shown.windowBottom;
-        while (shown.cardBottom > 0 && blackAt(shown.cardBottom - 1))
-            --shown.cardBottom;
-        shown.lowest = image.pixelColor(middle, std::max(0, shown.cardBottom - 4));
-        return shown;
-    }
-    // Whether nothing of the window shows below its card, which ends where
-    // the window's shape (`shapedHeight` high) does.
-    bool onlyTheCard(int shapedHeight) const {
-        return cardBottom > 0 && windowBottom == cardBottom && cardBottom == shapedHeight;
-    }
-    QString describe(int shapedHeight) const {
-        return QStringLiteral("the window shows %1 down, its card %2 (its shape %3), the "
-                              "card's lowest colour %4")
-            .arg(windowBottom)
-            .arg(cardBottom)
-            .arg(shapedHeight)
-            .arg(lowest.name());
-    }
-};
 
 // `orv` in a fresh home without applications (none answers "settings"
 // before its row), its launcher shown by the hot key: how the settings and
@@ -2070,25 +2016,14 @@ private Q_SLOTS:
         SettingsSession session;
         QProcess backdrop;
         const Orv::Testing::ProcessReaper backdropReaper{backdrop};
-        backdrop.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
-                       {QStringLiteral("backdrop"), QStringLiteral("Backdrop"),
-                        QStringLiteral("--color"), under.name(), QStringLiteral("--geometry"),
-                        QStringLiteral("1280x800+0+0")});
-        QVERIFY(QTest::qWaitFor([&] { return backdrop.canReadLine(); }, 30000));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                const QByteArray pixel = session.user.pixels(QRect(640, 790, 1, 1));
-                return pixel.size() >= 3 &&
-                       QColor(quint8(pixel[2]), quint8(pixel[1]), quint8(pixel[0])) == under;
-            },
-            30000));
+        QVERIFY(Orv::Testing::showBackdrop(backdrop, session.user, under));
         QVERIFY(session.start());
         QCOMPARE(session.frame.size(), QSize(680, 520));
         const qint64 pid = session.pid();
         // Heights are read from what the screen shows, not from the shape,
         // so a shape that does not follow fails where the screen says so.
         const auto cardHeight = [&] {
-            return ShownLauncher::read(session.user, session.frame, under).cardBottom;
+            return Orv::Testing::ShownLauncher::read(session.user, session.frame, under).cardBottom;
         };
         const auto waitForCard = [&](const std::function<bool(int)>& height, const char* state) {
             if (QTest::qWaitFor([&] { return height(cardHeight()); }, 30000))
@@ -2099,12 +2034,13 @@ private Q_SLOTS:
         // Waits until the screen shows the launcher window as its card alone;
         // `state` names the height for a failure.
         const auto showsOnlyTheCardIn = [&](const char* state) {
-            ShownLauncher shown;
+            Orv::Testing::ShownLauncher shown;
             int shapedHeight = 0;
             if (QTest::qWaitFor(
                     [&] {
                         shapedHeight = Orv::Testing::shapedHeight(session.window);
-                        shown = ShownLauncher::read(session.user, session.frame, under);
+                        shown =
+                            Orv::Testing::ShownLauncher::read(session.user, session.frame, under);
                         return shown.onlyTheCard(shapedHeight);
                     },
                     30000))
