@@ -60,9 +60,12 @@ struct ShownLauncher {
         return shown;
     }
     // Whether nothing of the window shows below its card, which ends where
-    // the window's shape (`shapedHeight` high) does.
-    bool onlyTheCard(int shapedHeight) const {
-        return cardBottom > 0 && windowBottom == cardBottom && cardBottom == shapedHeight;
+    // the window's shape (`shapedHeight` high) does, or `rounding` pixels
+    // short of it: at a fractional scale the shape's and the card's edges
+    // are rounded to device pixels apart.
+    bool onlyTheCard(int shapedHeight, int rounding = 0) const {
+        return cardBottom > 0 && windowBottom == cardBottom && cardBottom <= shapedHeight &&
+               cardBottom >= shapedHeight - rounding;
     }
     QString describe(int shapedHeight) const {
         return QStringLiteral("the window shows %1 down, its card %2 (its shape %3), the "

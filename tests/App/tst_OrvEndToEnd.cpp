@@ -41,6 +41,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -1994,6 +1995,87 @@ private Q_SLOTS:
             QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
         QVERIFY(session.quit());
         QVERIFY(dimStored());
+    }
+
+    // The screen's scale changed at run time, as a desktop's settings daemon
+    // does through XSETTINGS (Xft/DPI, which Qt follows): from 1 to 1.5
+    // while the launcher shows one row, the window becomes 680 × 520 at the
+    // new scale, and below its card, which ends where its shape does, the
+    // window under it shows; hidden and shown again, it is placed on the
+    // screen at that scale and shows the same.
+    void thePanelFollowsAChangeOfTheScreensScale() {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("xsettingsd"));
+        if (daemon.isEmpty())
+            QSKIP("xsettingsd is not installed (scripts/deps.sh installs it)");
+        const QColor under(0x2e, 0x8b, 0x57);
+        SettingsSession session;
+        QProcess backdrop;
+        const Orv::Testing::ProcessReaper backdropReaper{backdrop};
+        QVERIFY(Orv::Testing::showBackdrop(backdrop, session.user, under));
+        // The daemon owns the settings before `orv` starts: Qt reads them at
+        // its start and follows their changes from then on.
+        const QString settings = session.root.filePath(QStringLiteral("xsettingsd.conf"));
+        const auto writeScale = [&](int dpi) {
+            return Orv::Testing::writeFileBytes(settings,
+                                                "Xft/DPI " + QByteArray::number(dpi * 1024) + "\n");
+        };
+        QVERIFY(writeScale(96));
+        QProcess settingsDaemon;
+        const Orv::Testing::ProcessReaper settingsDaemonReaper{settingsDaemon};
+        settingsDaemon.setProcessChannelMode(QProcess::MergedChannels);
+        settingsDaemon.start(daemon, {QStringLiteral("-c"), settings});
+        QByteArray said;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                said += settingsDaemon.readAll();
+                return said.contains("Took ownership of selection");
+            },
+            30000));
+        QVERIFY(session.start());
+        const quint32 window = session.window;
+        // Waits until the launcher window is `size` and shows its card
+        // alone, more than `least` high, within the screen, to within a
+        // device pixel of its shape; `state` names the moment in a failure.
+        // (The window's empty part below may reach past the screen's edge.)
+        int cardHeight = 0;
+        const auto showsOnlyTheCard = [&](QSize size, int least, const char* state) {
+            QRect frame;
+            Orv::Testing::ShownLauncher shown;
+            int shapedHeight = 0;
+            if (QTest::qWaitFor(
+                    [&] {
+                        frame = Orv::Testing::windowFrame(window);
+                        shapedHeight = Orv::Testing::shapedHeight(window);
+                        shown = Orv::Testing::ShownLauncher::read(
+                            session.user, Orv::Testing::insideBackdrop(frame), under);
+                        const QRect card(frame.topLeft(), QSize(frame.width(), shown.cardBottom));
+                        return frame.size() == size && QRect(0, 0, 1280, 800).contains(card) &&
+                               shown.cardBottom > least && shown.onlyTheCard(shapedHeight, 1);
+                    },
+                    30000)) {
+                cardHeight = shown.cardBottom;
+                return true;
+            }
+            qWarning("%s: the window at (%d, %d, %d × %d); %s", state, frame.x(), frame.y(),
+                     frame.width(), frame.height(), qPrintable(shown.describe(shapedHeight)));
+            return false;
+        };
+
+        typeText(QStringLiteral("2+3"));
+        QVERIFY(showsOnlyTheCard(QSize(680, 520), 62 + statusRowHeight, "one row at 1"));
+        const int oneRow = cardHeight;
+        QVERIFY(writeScale(144));
+        ::kill(pid_t(settingsDaemon.processId()), SIGHUP);
+        QVERIFY(showsOnlyTheCard(QSize(1020, 780), oneRow * 14 / 10, "one row at 1.5"));
+
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        QVERIFY(showPanel(session.user, session.running));
+        typeText(QStringLiteral("2+3"));
+        QVERIFY(showsOnlyTheCard(QSize(1020, 780), oneRow * 14 / 10, "shown again at 1.5"));
+        QVERIFY(session.quit());
     }
 
     void nothingOfThePanelWindowShowsBelowTheCard_data() {
