@@ -28,6 +28,8 @@ PACKAGES=(
   # test and benchmark tools (clang builds the libFuzzer targets only)
   clang-14 libclang-rt-14-dev libbenchmark-dev libsimdjson-dev xvfb xauth openbox xdotool xclip x11-utils x11-xkb-utils
   x11-xserver-utils desktop-file-utils xterm
+  # an XSETTINGS daemon: a test changes the screen's scale at run time
+  xsettingsd
   dbus-daemon
   # locale sources: tests compile a German locale with localedef to check
   # texts under a decimal comma

@@ -14,6 +14,7 @@
 #include "OrvProcessSupport.h"
 #include "OrvTest.h"
 #include "Platform/linux/X11KeyboardLayout.h"
+#include "ShownLauncher.h"
 #include "X11TestClient.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using Orv::Testing::FakeAgentTool;
@@ -325,6 +328,75 @@ private Q_SLOTS:
         QCOMPARE(session.claude.argumentAfter(1, u"--resume"_s),
                  stored.toString(QUuid::WithoutBraces).toLower());
         QCOMPARE(session.claude.argumentAfter(1, u"--agent"_s), u"orv-claude"_s);
+        QVERIFY(session.quit());
+    }
+
+    // The launcher window is shaped to its card; on a server without a
+    // compositing manager a shape taller than the card shows the window's
+    // empty pixels (black) below it. Over a one-colour window: the agent's
+    // mode shows its conversation tabs under the search bar, an answer
+    // lengthens the card, a new tab shortens it, and leaving the mode takes
+    // the tabs away. After each, the screen shows the window under the
+    // launcher right below the card, and the card ends where the shape does.
+    void conversationTabsLeaveNothingBelowTheCard() {
+        const QColor under(0x2e, 0x8b, 0x57);
+        AgentSession session;
+        QProcess backdrop;
+        const Orv::Testing::ProcessReaper backdropReaper{backdrop};
+        QVERIFY(Orv::Testing::showBackdrop(backdrop, session.user, under));
+        session.claude.setScript(answerOnce);
+        QVERIFY(session.start(true));
+        QVERIFY(session.openClaudeMode());
+        QTRY_VERIFY_WITH_TIMEOUT(session.claude.hasRun(1), 30000);
+        const quint32 window = Orv::Testing::launcherWindow(session.pid());
+        QCOMPARE(Orv::Testing::windowFrame(window).size(), QSize(680, 520));
+        // The panel may lie at the screen's edge.
+        const QRect frame = Orv::Testing::insideBackdrop(Orv::Testing::windowFrame(window));
+        // Waits until the card is drawn as `height` wants it with nothing of
+        // the window below it; `state` names it in a failure.
+        int cardHeight = 0;
+        const auto showsOnlyTheCard = [&](const std::function<bool(int)>& height,
+                                          const char* state) {
+            Orv::Testing::ShownLauncher shown;
+            int shapedHeight = 0;
+            if (QTest::qWaitFor(
+                    [&] {
+                        shapedHeight = Orv::Testing::shapedHeight(window);
+                        shown = Orv::Testing::ShownLauncher::read(session.user, frame, under);
+                        return height(shown.cardBottom) && shown.onlyTheCard(shapedHeight);
+                    },
+                    30000)) {
+                cardHeight = shown.cardBottom;
+                return true;
+            }
+            qWarning("%s: %s", state, qPrintable(shown.describe(shapedHeight)));
+            return false;
+        };
+
+        // The search bar, the tabs (30 high) and the new conversation's rows.
+        QVERIFY(showsOnlyTheCard([](int height) { return height > 62 + 30 + 42; },
+                                 "the tabs over a new conversation"));
+        const int newConversation = cardHeight;
+        typeText(u"hello"_s);
+        pressKey(u"Return"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(session.claude.claudePrompts(1), QStringList{u"hello"_s}, 30000);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                pressKey(u"ctrl+shift+c"_s);
+                return clipboardText().contains(u"Done"_s);
+            },
+            30000));
+        QVERIFY(
+            showsOnlyTheCard([&](int height) { return height > newConversation; }, "an answer"));
+        const int answered = cardHeight;
+        pressKey(u"ctrl+t"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(session.claude.hasRun(2), 30000);
+        QVERIFY(showsOnlyTheCard([&](int height) { return height > 0 && height < answered; },
+                                 "a new tab"));
+        const int newTab = cardHeight;
+        pressKey(u"Escape"_s);
+        QVERIFY(showsOnlyTheCard([&](int height) { return height > 0 && height < newTab; },
+                                 "the mode left"));
         QVERIFY(session.quit());
     }
 };

@@ -21,6 +21,7 @@
 #include "Platform/Freedesktop/DesktopLaunchCommand.h"
 #include "Platform/Freedesktop/DesktopLocale.h"
 #include "Platform/linux/X11KeyboardLayout.h"
+#include "ShownLauncher.h"
 #include "SplitMonitors.h"
 #include "StoreFiles.h"
 #include "X11TestClient.h"
@@ -40,6 +41,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -48,6 +50,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 using namespace Orv;
 
@@ -272,61 +275,6 @@ Q_DECLARE_METATYPE(CardChange)
 
 namespace {
 
-// The launcher window at `frame` as the screen shows it over a window of
-// `under` filling the screen.
-struct ShownLauncher {
-    // How far down the window shows anything but `under`.
-    int windowBottom = 0;
-    // How far down its card is drawn: above any black, the window's own
-    // empty pixels, which a shape taller than the card lets show.
-    int cardBottom = 0;
-    // The colour of the card's lowest rows, in the middle.
-    QColor lowest;
-
-    static ShownLauncher read(Orv::Testing::X11TestClient& user, const QRect& frame,
-                              const QColor& under) {
-        const QByteArray bgrx = user.pixels(frame);
-        if (bgrx.size() != qsizetype(frame.width()) * frame.height() * 4)
-            return {};
-        const QImage image(reinterpret_cast<const uchar*>(bgrx.constData()), frame.width(),
-                           frame.height(), QImage::Format_RGB32);
-        const auto rowShowsOnlyUnder = [&](int y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (image.pixel(x, y) != under.rgb())
-                    return false;
-            }
-            return true;
-        };
-        const int middle = image.width() / 2;
-        const auto blackAt = [&](int y) {
-            const QColor colour = image.pixelColor(middle, y);
-            return std::max({colour.red(), colour.green(), colour.blue()}) < 10;
-        };
-        ShownLauncher shown;
-        shown.windowBottom = image.height();
-        while (shown.windowBottom > 0 && rowShowsOnlyUnder(shown.windowBottom - 1))
-            --shown.windowBottom;
-        shown.cardBottom = shown.windowBottom;
-        while (shown.cardBottom > 0 && blackAt(shown.cardBottom - 1))
-            --shown.cardBottom;
-        shown.lowest = image.pixelColor(middle, std::max(0, shown.cardBottom - 4));
-        return shown;
-    }
-    // Whether nothing of the window shows below its card, which ends where
-    // the window's shape (`shapedHeight` high) does.
-    bool onlyTheCard(int shapedHeight) const {
-        return cardBottom > 0 && windowBottom == cardBottom && cardBottom == shapedHeight;
-    }
-    QString describe(int shapedHeight) const {
-        return QStringLiteral("the window shows %1 down, its card %2 (its shape %3), the "
-                              "card's lowest colour %4")
-            .arg(windowBottom)
-            .arg(cardBottom)
-            .arg(shapedHeight)
-            .arg(lowest.name());
-    }
-};
-
 // `orv` in a fresh home without applications (none answers "settings"
 // before its row), its launcher shown by the hot key: how the settings and
 // Focus mode cases start. Places on the settings panel are found from the launcher window's
@@ -531,22 +479,58 @@ bool screenShows(const QRect& area, const QColor& colour) {
 }
 
 // The toast's capsule as the screen shows it within `area`: the bounding
-// box of its fill, the launcher's accent blue, drawn only by the toast;
-// empty when none shows.
+// box of the largest connected patch of its fill, the launcher's accent
+// blue, at least as high as its 12-pixel text; empty when none shows. Other
+// patches of that blue are left out: a row's blue symbol tile has an edge
+// of it, and that joined with the capsule would be neither the toast's
+// width nor centred.
 QRect toastCapsule(const QRect& area) {
     const QColor accent(0, 122, 255);
     const QImage shown = QGuiApplication::primaryScreen()
                              ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
-    QRect capsule;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if (shown.pixel(x, y) == accent.rgb())
-                capsule |= QRect(area.x() + x, area.y() + y, 1, 1);
+    const int width = shown.width();
+    const int height = shown.height();
+    const auto isFill = [&](int x, int y) { return shown.pixel(x, y) == accent.rgb(); };
+    std::vector<bool> seen(std::size_t(width) * std::size_t(height), false);
+    const auto visit = [&](int x, int y) {
+        const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+        if (seen[at])
+            return false;
+        seen[at] = true;
+        return true;
+    };
+    QRect largest;
+    qsizetype largestPixels = 0;
+    std::vector<QPoint> pending;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!isFill(x, y) || !visit(x, y))
+                continue;
+            QRect patch;
+            qsizetype pixels = 0;
+            pending.assign(1, QPoint(x, y));
+            while (!pending.empty()) {
+                const QPoint at = pending.back();
+                pending.pop_back();
+                patch |= QRect(at, QSize(1, 1));
+                ++pixels;
+                for (const QPoint step :
+                     {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint next = at + step;
+                    if (next.x() >= 0 && next.y() >= 0 && next.x() < width && next.y() < height &&
+                        isFill(next.x(), next.y()) && visit(next.x(), next.y()))
+                        pending.push_back(next);
+                }
+            }
+            if (patch.height() >= 12 && pixels > largestPixels) {
+                largestPixels = pixels;
+                largest = patch;
+            }
         }
     }
-    return capsule;
+    return largest.isEmpty() ? QRect() : largest.translated(area.topLeft());
 }
 
 // How wide the toast's capsule is for `text`: its 13-point symbol, 7 apart
@@ -609,6 +593,17 @@ bool writeContactAna(const QString& home) {
                                         "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ana-1\r\n"
                                         "FN:Ana P\xc3\xa9rez\r\nN:P\xc3\xa9rez;Ana;;;\r\n"
                                         "EMAIL:ana@example.org\r\nEND:VCARD\r\n")
+                .isEmpty();
+}
+
+// Writes into the stores of `home` the quicklink "GitHub", keyword "gh",
+// which searches GitHub for the text typed after it. (Its slashes are
+// escaped: moc would read two of them in a row as a comment's start.)
+bool writeQuicklinkGitHub(const QString& home) {
+    return !Orv::Testing::writeTextFile(
+                home, QStringLiteral(".local/share/orv/quicklinks.json"),
+                R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100", "keyword": "gh",
+                     "name": "GitHub", "urlTemplate": "https:\/\/github.com\/search?q={argument}"}])")
                 .isEmpty();
 }
 
@@ -1229,11 +1224,8 @@ private Q_SLOTS:
         const QString home = root.filePath(QStringLiteral("home"));
         const QString bin = root.filePath(QStringLiteral("bin"));
         const QString opened = root.filePath(QStringLiteral("opened"));
-        QVERIFY(QDir().mkpath(home + QStringLiteral("/.local/share/orv")) && QDir().mkpath(bin));
-        QVERIFY(Orv::Testing::writeFileBytes(
-            home + QStringLiteral("/.local/share/orv/quicklinks.json"),
-            R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100", "keyword": "gh",
-                 "name": "GitHub", "urlTemplate": "https:\/\/github.com\/search?q={argument}"}])"));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(writeQuicklinkGitHub(home));
         const QString gio = bin + QStringLiteral("/gio");
         QVERIFY(Orv::Testing::writeFileBytes(
             gio, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + opened.toUtf8() + ".part' && mv '" +
@@ -2005,6 +1997,87 @@ private Q_SLOTS:
         QVERIFY(dimStored());
     }
 
+    // The screen's scale changed at run time, as a desktop's settings daemon
+    // does through XSETTINGS (Xft/DPI, which Qt follows): from 1 to 1.5
+    // while the launcher shows one row, the window becomes 680 × 520 at the
+    // new scale, and below its card, which ends where its shape does, the
+    // window under it shows; hidden and shown again, it is placed on the
+    // screen at that scale and shows the same.
+    void thePanelFollowsAChangeOfTheScreensScale() {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("xsettingsd"));
+        if (daemon.isEmpty())
+            QSKIP("xsettingsd is not installed (scripts/deps.sh installs it)");
+        const QColor under(0x2e, 0x8b, 0x57);
+        SettingsSession session;
+        QProcess backdrop;
+        const Orv::Testing::ProcessReaper backdropReaper{backdrop};
+        QVERIFY(Orv::Testing::showBackdrop(backdrop, session.user, under));
+        // The daemon owns the settings before `orv` starts: Qt reads them at
+        // its start and follows their changes from then on.
+        const QString settings = session.root.filePath(QStringLiteral("xsettingsd.conf"));
+        const auto writeScale = [&](int dpi) {
+            return Orv::Testing::writeFileBytes(settings,
+                                                "Xft/DPI " + QByteArray::number(dpi * 1024) + "\n");
+        };
+        QVERIFY(writeScale(96));
+        QProcess settingsDaemon;
+        const Orv::Testing::ProcessReaper settingsDaemonReaper{settingsDaemon};
+        settingsDaemon.setProcessChannelMode(QProcess::MergedChannels);
+        settingsDaemon.start(daemon, {QStringLiteral("-c"), settings});
+        QByteArray said;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                said += settingsDaemon.readAll();
+                return said.contains("Took ownership of selection");
+            },
+            30000));
+        QVERIFY(session.start());
+        const quint32 window = session.window;
+        // Waits until the launcher window is `size` and shows its card
+        // alone, more than `least` high, within the screen, to within a
+        // device pixel of its shape; `state` names the moment in a failure.
+        // (The window's empty part below may reach past the screen's edge.)
+        int cardHeight = 0;
+        const auto showsOnlyTheCard = [&](QSize size, int least, const char* state) {
+            QRect frame;
+            Orv::Testing::ShownLauncher shown;
+            int shapedHeight = 0;
+            if (QTest::qWaitFor(
+                    [&] {
+                        frame = Orv::Testing::windowFrame(window);
+                        shapedHeight = Orv::Testing::shapedHeight(window);
+                        shown = Orv::Testing::ShownLauncher::read(
+                            session.user, Orv::Testing::insideBackdrop(frame), under);
+                        const QRect card(frame.topLeft(), QSize(frame.width(), shown.cardBottom));
+                        return frame.size() == size && QRect(0, 0, 1280, 800).contains(card) &&
+                               shown.cardBottom > least && shown.onlyTheCard(shapedHeight, 1);
+                    },
+                    30000)) {
+                cardHeight = shown.cardBottom;
+                return true;
+            }
+            qWarning("%s: the window at (%d, %d, %d × %d); %s", state, frame.x(), frame.y(),
+                     frame.width(), frame.height(), qPrintable(shown.describe(shapedHeight)));
+            return false;
+        };
+
+        typeText(QStringLiteral("2+3"));
+        QVERIFY(showsOnlyTheCard(QSize(680, 520), 62 + statusRowHeight, "one row at 1"));
+        const int oneRow = cardHeight;
+        QVERIFY(writeScale(144));
+        ::kill(pid_t(settingsDaemon.processId()), SIGHUP);
+        QVERIFY(showsOnlyTheCard(QSize(1020, 780), oneRow * 14 / 10, "one row at 1.5"));
+
+        pressKey(QStringLiteral("Escape"));
+        pressKey(QStringLiteral("Escape"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !Orv::Testing::hasVisibleWindow(session.pid()); }, 30000));
+        QVERIFY(showPanel(session.user, session.running));
+        typeText(QStringLiteral("2+3"));
+        QVERIFY(showsOnlyTheCard(QSize(1020, 780), oneRow * 14 / 10, "shown again at 1.5"));
+        QVERIFY(session.quit());
+    }
+
     void nothingOfThePanelWindowShowsBelowTheCard_data() {
         QTest::addColumn<CardChange>("change");
         QTest::newRow("list narrowed, mode entered") << CardChange::ListNarrowedAndModeEntered;
@@ -2025,25 +2098,14 @@ private Q_SLOTS:
         SettingsSession session;
         QProcess backdrop;
         const Orv::Testing::ProcessReaper backdropReaper{backdrop};
-        backdrop.start(QStringLiteral(ORV_TEST_WINDOW_PATH),
-                       {QStringLiteral("backdrop"), QStringLiteral("Backdrop"),
-                        QStringLiteral("--color"), under.name(), QStringLiteral("--geometry"),
-                        QStringLiteral("1280x800+0+0")});
-        QVERIFY(QTest::qWaitFor([&] { return backdrop.canReadLine(); }, 30000));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                const QByteArray pixel = session.user.pixels(QRect(640, 790, 1, 1));
-                return pixel.size() >= 3 &&
-                       QColor(quint8(pixel[2]), quint8(pixel[1]), quint8(pixel[0])) == under;
-            },
-            30000));
+        QVERIFY(Orv::Testing::showBackdrop(backdrop, session.user, under));
         QVERIFY(session.start());
         QCOMPARE(session.frame.size(), QSize(680, 520));
         const qint64 pid = session.pid();
         // Heights are read from what the screen shows, not from the shape,
         // so a shape that does not follow fails where the screen says so.
         const auto cardHeight = [&] {
-            return ShownLauncher::read(session.user, session.frame, under).cardBottom;
+            return Orv::Testing::ShownLauncher::read(session.user, session.frame, under).cardBottom;
         };
         const auto waitForCard = [&](const std::function<bool(int)>& height, const char* state) {
             if (QTest::qWaitFor([&] { return height(cardHeight()); }, 30000))
@@ -2054,12 +2116,13 @@ private Q_SLOTS:
         // Waits until the screen shows the launcher window as its card alone;
         // `state` names the height for a failure.
         const auto showsOnlyTheCardIn = [&](const char* state) {
-            ShownLauncher shown;
+            Orv::Testing::ShownLauncher shown;
             int shapedHeight = 0;
             if (QTest::qWaitFor(
                     [&] {
                         shapedHeight = Orv::Testing::shapedHeight(session.window);
-                        shown = ShownLauncher::read(session.user, session.frame, under);
+                        shown =
+                            Orv::Testing::ShownLauncher::read(session.user, session.frame, under);
                         return shown.onlyTheCard(shapedHeight);
                     },
                     30000))
@@ -2256,8 +2319,8 @@ private Q_SLOTS:
     // not asked to start the same missing program. Return on a layout with
     // no window to move (no window but orv's own): the panel stays with "No
     // window to move". A link no application handles (the stand-in opener
-    // fails, as the real one does then): the meeting joined and a contact
-    // e-mailed each say they couldn't open. Wi-Fi
+    // fails, as the real one does then): the meeting joined, a contact
+    // e-mailed and a quicklink each say they couldn't open. Wi-Fi
     // switched without NetworkManager says it couldn't. None of
     // these failures counts as a use of its row.
     void failuresAreToldOnThePanel_data() {
@@ -2275,6 +2338,9 @@ private Q_SLOTS:
         QTest::newRow("e-mail without a mail program")
             << QStringLiteral("ana") << true << QStringLiteral("Couldn't open the e-mail link")
             << QByteArray("open mailto:ana@example.org\n");
+        QTest::newRow("a quicklink without a browser")
+            << QStringLiteral("gh open source") << true << QStringLiteral("Couldn't open GitHub")
+            << QByteArray("open https://github.com/search?q=open%20source\n");
         // orv's environment holds no system bus, so no NetworkManager.
         QTest::newRow("Wi-Fi without NetworkManager")
             << QStringLiteral("wifi") << false << QStringLiteral("Couldn't turn Wi-Fi on")
@@ -2296,6 +2362,7 @@ private Q_SLOTS:
                      .isEmpty());
         QVERIFY(writeRunningMeeting(session.home));
         QVERIFY(writeContactAna(session.home));
+        QVERIFY(writeQuicklinkGitHub(session.home));
         QVERIFY(session.start());
         Orv::Testing::typeText(query);
         QVERIFY(waitForRows(session.pid(), session.searchBarHeight));

@@ -55,6 +55,15 @@ X11Screens::X11Screens(QObject* parent)
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
     qGuiApp->installNativeEventFilter(this);
+    // A change of the screens' scale (the desktop's Xft/DPI setting, which
+    // Qt follows) comes with no RandR event, yet every logical frame kept
+    // here changes with it: Qt's screens tell.
+    const auto followScale = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &X11Screens::noteChange);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        followScale(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, followScale);
 }
 
 X11Screens::~X11Screens() {

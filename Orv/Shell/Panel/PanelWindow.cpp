@@ -13,6 +13,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QRegion>
+#include <QScreen>
 
 #include <cmath>
 
@@ -70,9 +71,11 @@ PanelWindow::PanelWindow(QSizeF size, Screens& screens, WindowSystem& windows, c
     connect(this, &QWindow::activeChanged, this, &PanelWindow::noticeActiveChange);
     connect(this, &QWindow::widthChanged, this, &PanelWindow::updateShape);
     // Qt puts the shape on the server in device pixels once, as it is set: a
-    // screen of another scale needs it again, or a shape twice the card's
-    // height would show the window's empty pixels below it.
-    connect(this, &QWindow::screenChanged, this, &PanelWindow::updateShape);
+    // screen of another scale, or a change of this one's, needs it again, or
+    // a shape of the card's height at the old scale would cut the card or
+    // show the window's empty pixels below it.
+    connect(this, &QWindow::screenChanged, this, &PanelWindow::followScreen);
+    followScreen(screen());
     connect(this, &QWindow::xChanged, this, &PanelWindow::noticeMove);
     connect(this, &QWindow::yChanged, this, &PanelWindow::noticeMove);
     m_moveEndPoll.setInterval(moveEndPollMs);
@@ -255,6 +258,15 @@ void PanelWindow::updateShape() {
     for (const QRect& band : PanelGeometry::roundedRectBands(shape, cornerRadius))
         region += band;
     setMask(region);
+}
+
+void PanelWindow::followScreen(QScreen* screen) {
+    disconnect(m_screenGeometry);
+    // A change of scale changes the screen's geometry in logical pixels.
+    if (screen)
+        m_screenGeometry =
+            connect(screen, &QScreen::geometryChanged, this, &PanelWindow::updateShape);
+    updateShape();
 }
 
 void PanelWindow::noticeMove() {

@@ -100,6 +100,7 @@ private Q_SLOTS:
 private:
     void noticeMove();
     void noticeActiveChange();
+    void followScreen(QScreen* screen);
     void watchMoveEnd();
 
     Screens& m_screens;
@@ -121,6 +122,8 @@ private:
     QRectF m_dragStartFrame;
     std::unique_ptr<GuideLineWindow> m_verticalGuide;
     std::unique_ptr<GuideLineWindow> m_horizontalGuide;
+    // The window's screen telling a change of its geometry or scale.
+    QMetaObject::Connection m_screenGeometry;
 };
 
 } // namespace Orv
