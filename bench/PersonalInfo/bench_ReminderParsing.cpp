@@ -65,6 +65,7 @@ void BM_RootSearchKeystroke(benchmark::State& state) {
     Orv::FakeClock clock(QDateTime(QDate(2026, 3, 26), QTime(10, 0), Qt::UTC));
     Orv::FakeReminderStore store;
     Orv::RemindersProvider provider(std::make_shared<Orv::RemindersService>(store, clock), clock,
+                                    Orv::DateFormatter::styles(),
                                     QTimeZone(QByteArrayLiteral("Europe/Madrid")));
     perKeystroke(state, [&](const QString& typed) {
         benchmark::DoNotOptimize(QCoro::waitFor(provider.search(Orv::SearchQuery(typed))));
