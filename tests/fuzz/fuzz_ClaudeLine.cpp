@@ -9,6 +9,7 @@
 #include "Agents/Runners/CodexLineDecoder.h"
 #include "Agents/Runners/GrokLineDecoder.h"
 #include "Agents/Sessions/JSONLSessionReader.h"
+#include "Require.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +21,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace {
+using Orv::Fuzz::require;
 
-void require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 const QDateTime decodedAt(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
 const QUuid session(QStringLiteral("6f1e2d3c-4b5a-4978-8796-a5b4c3d2e1f0"));

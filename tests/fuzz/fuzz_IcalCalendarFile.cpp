@@ -9,6 +9,7 @@
 #include "Platform/linux/IcalCalendarFile.h"
 #include "Platform/linux/IcalOccurrences.h"
 #include "Platform/linux/IcalTimeZones.h"
+#include "Require.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -16,12 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
+using Orv::Fuzz::require;
 
-void require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 struct Placed {
     qint64 start = 0;

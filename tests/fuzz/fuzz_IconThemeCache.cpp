@@ -4,18 +4,12 @@
 // names a directory of the file's list.
 
 #include "Platform/linux/IconThemeCache.h"
+#include "Require.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-void require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+using Orv::Fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto cache = Orv::IconThemeCache::fromBytes(

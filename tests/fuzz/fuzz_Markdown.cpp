@@ -4,6 +4,7 @@
 
 #include "Conversation/Markdown/InlineMarkdown.h"
 #include "Conversation/Markdown/MarkdownBlockParser.h"
+#include "Require.h"
 
 #include <QSet>
 #include <QString>
@@ -13,12 +14,9 @@
 #include <cstring>
 #include <variant>
 
-namespace {
+using Orv::Fuzz::require;
 
-void require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 // The visible text is drawn from the source in order: the reader only ever
 // drops syntax, it never invents or reorders text.

@@ -3,6 +3,7 @@
 // sanitizers' findings it traps when a value breaks what the grammar or the
 // display promise.
 
+#include "Require.h"
 #include "Utilities/Calculator/ArithmeticScript.h"
 #include "Utilities/Calculator/MathExpression.h"
 
@@ -19,12 +20,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using Orv::Fuzz::require;
 
-void require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 bool sameNumber(double a, double b) {
     return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));

@@ -4,18 +4,12 @@
 // with distinct positions, and the same cards read again from the same bytes.
 
 #include "Platform/linux/VcardReader.h"
+#include "Require.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-void require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+using Orv::Fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -176,6 +176,13 @@ QByteArray madridZone() {
 }
 
 // A zone named `tzid` whose daylight part begins again every second.
+// A calendar of one half-hour event "A" that begins at `start` and repeats
+// by `rule`.
+QByteArray halfHourBy(const QByteArray& start, const QByteArray& rule) {
+    return calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
+                      "\r\nDURATION:PT30M\r\nRRULE:" + rule + "\r\nEND:VEVENT\r\n");
+}
+
 QByteArray tickingZone(const QByteArray& tzid) {
     return "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
            "\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\n"
@@ -423,10 +430,7 @@ private Q_SLOTS:
         QFETCH(int, expectedCount);
         const QStringList expected = libicalStartsIn(start, rule, lateWeek, lateWeek.addDays(7));
         QCOMPARE(expected.size(), expectedCount);
-        QVERIFY(
-            writeFile(root() + u"/work/a.ics"_s,
-                      calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
-                                 "\r\nDURATION:PT30M\r\nRRULE:" + rule + "\r\nEND:VEVENT\r\n")));
+        QVERIFY(writeFile(root() + u"/work/a.ics"_s, halfHourBy(start, rule)));
         const BusyThreadPool busy;
         LogCapture log;
         for (int query = 0; query < 20; ++query) {
@@ -462,10 +466,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, rule);
         const QStringList expected = libicalStartsIn(start, rule, lateWeek, lateWeek.addDays(7));
         QVERIFY(!expected.isEmpty());
-        QVERIFY(
-            writeFile(root() + u"/work/a.ics"_s,
-                      calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
-                                 "\r\nDURATION:PT30M\r\nRRULE:" + rule + "\r\nEND:VEVENT\r\n")));
+        QVERIFY(writeFile(root() + u"/work/a.ics"_s, halfHourBy(start, rule)));
         VdirCalendarStore store(root());
         for (int query = 0; query < 3; ++query) {
             QCOMPARE(
@@ -502,10 +503,7 @@ private Q_SLOTS:
         const QByteArray start("20250101T090000Z");
         const QStringList expected = libicalStartsIn(start, rule, lateWeek, lateWeek.addDays(7));
         QVERIFY(!expected.isEmpty());
-        QVERIFY(
-            writeFile(root() + u"/work/a.ics"_s,
-                      calendarOf("BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:A\r\nDTSTART:" + start +
-                                 "\r\nDURATION:PT30M\r\nRRULE:" + rule + "\r\nEND:VEVENT\r\n")));
+        QVERIFY(writeFile(root() + u"/work/a.ics"_s, halfHourBy(start, rule)));
         LogCapture log;
         VdirCalendarStore store(root());
         const auto query = [&store] {
