@@ -241,6 +241,7 @@ void AppDelegate::applicationDidFinishLaunching() {
                                    self->m_contributions->prepareEngine(engine);
                                });
         });
+    m_panel.attach(*m_panelController);
 
     // A command that brings another window forward hides the panel after
     // asking for it; on a busy window manager the hand-back would come after
@@ -250,10 +251,6 @@ void AppDelegate::applicationDidFinishLaunching() {
             m_panelController->window().leaveKeyboardToActivatedWindow();
     });
 
-    // The Clipboard mode pastes into the application under the panel, so it
-    // installs once the panel exists.
-    installClipboard(*m_contributions, *m_commands, *m_clipboard, pasteServices());
-    installSnippets(*m_contributions, *m_commands, *m_snippets, *m_placeholders, pasteServices());
     if (m_settings->record().snippetExpansionEnabled)
         m_snippetExpander->start();
     m_chatViewer = installChatViewer(ChatViewerInstallServices{
@@ -346,8 +343,10 @@ void AppDelegate::installFeatures() {
                                        AgentModeServices{m_platform.clipboard, m_platform.launcher,
                                                          m_platform.clock, *m_agentToolReaper});
     installAgentModeViews(contributions, m_platform.clipboard, m_platform.clock);
-    // Before the panel's engine is made; the mode itself installs after it.
     installClipboardViews(contributions, *m_clipboard, commands, m_platform.clock);
+    // Their pastes reach the panel through the handle, attached once it is made.
+    installClipboard(contributions, commands, *m_clipboard, pasteServices());
+    installSnippets(contributions, commands, *m_snippets, *m_placeholders, pasteServices());
 }
 
 QVariantMap AppDelegate::conversationTabBarProperties() const {
@@ -389,8 +388,8 @@ void AppDelegate::noteApplicationState(Qt::ApplicationState state) {
 
 void AppDelegate::showSettings() {
     finishLaunching();
-    if (m_settingsMode && m_panelController)
-        m_panelController->showPanel(*m_settingsMode, m_platform.eventTime.lastUserEventTime());
+    if (m_settingsMode)
+        m_panel.showMode(*m_settingsMode, m_platform.eventTime.lastUserEventTime());
 }
 
 void AppDelegate::toggleLauncher(quint32 eventTime) {
@@ -409,14 +408,14 @@ void AppDelegate::toggleFocusFromHotkey(quint32 eventTime) {
     }
     // With no application to focus, the launcher opens in the Focus mode,
     // where its looks can still be tuned.
-    if (!m_focus->focusFrontmostApp() && m_panelController && m_focusProvider)
-        m_panelController->showPanel(m_focusProvider->mode(), eventTime);
+    if (!m_focus->focusFrontmostApp() && m_focusProvider)
+        m_panel.showMode(m_focusProvider->mode(), eventTime);
 }
 
 void AppDelegate::openClaudeMode(quint32 eventTime) {
     finishLaunching();
-    if (m_panelController && m_agentProvider)
-        m_panelController->showPanel(claudeLauncherMode(*m_agentProvider), eventTime);
+    if (m_agentProvider)
+        m_panel.showMode(claudeLauncherMode(*m_agentProvider), eventTime);
 }
 
 HotkeyEventHandler::Action AppDelegate::actionFor(void (AppDelegate::*member)(quint32)) {
@@ -463,18 +462,11 @@ void AppDelegate::prepareViewEngine(QQmlEngine& engine) {
 }
 
 std::function<void()> AppDelegate::hideLauncherPanel() const {
-    return [panel = QPointer<PanelController>(m_panelController.get())] {
-        if (panel)
-            panel->hidePanel();
-    };
+    return [panel = m_panel] { panel.hide(); };
 }
 
 PasteServices AppDelegate::pasteServices() const {
-    return PasteServices{m_platform.clipboard, m_platform.pasteKeystroke, m_platform.clock,
-                         hideLauncherPanel(),
-                         [panel = QPointer<PanelController>(m_panelController.get())] {
-                             return !panel || panel->window().keyboardIsBack();
-                         }};
+    return m_panel.pasteServices(m_platform.clipboard, m_platform.pasteKeystroke, m_platform.clock);
 }
 
 void AppDelegate::presentForRecording(QPointer<AppDelegate> delegate,

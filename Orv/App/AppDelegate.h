@@ -4,6 +4,7 @@
 #include "Agents/AgentServices.h"
 #include "App/AppPlatform.h"
 #include "App/LauncherPanelFactory.h"
+#include "App/PanelHandle.h"
 #include "Core/Keyboard/KeyCombo.h"
 #include "Core/Launcher/LauncherMode.h"
 #include "Platform/PasteServices.h"
@@ -144,13 +145,15 @@ public:
     const SettingsCallbacks& settingsCallbacks() const { return m_settingsCallbacks; }
 
     /// The panel-hide closure of the paste commands: hides the launcher panel
-    /// and resets its search. Holds the panel controller weakly: does nothing
-    /// once it is gone, or ever when made before the launch made it.
+    /// and resets its search. Resolves the panel when called (`PanelHandle`):
+    /// one made before the launch hides the panel the launch makes; it does
+    /// nothing while there is none, or once it is gone.
     std::function<void()> hideLauncherPanel() const;
 
     /// What the commands that paste into the focused application work with:
     /// the clipboard, the paste keystroke, the clock, `hideLauncherPanel` and
-    /// whether the panel's window has handed the keyboard back.
+    /// whether the panel's window has handed the keyboard back, resolved
+    /// through the panel handle as that closure is.
     PasteServices pasteServices() const;
 
     /// Shows the first-run onboarding window, raised and with the keyboard:
@@ -271,6 +274,8 @@ private:
     std::unique_ptr<CommandRegistry> m_commands;
     std::shared_ptr<AgentProvider> m_agentProvider;
     std::unique_ptr<UpdateManager> m_updateManager;
+    // Made with the delegate, so features installed before the panel reach it.
+    PanelHandle m_panel;
     std::unique_ptr<PanelController> m_panelController;
     std::shared_ptr<FocusProvider> m_focusProvider;
     std::shared_ptr<CalendarProvider> m_calendar;

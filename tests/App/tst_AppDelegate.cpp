@@ -1402,6 +1402,38 @@ private Q_SLOTS:
         hide();
     }
 
+    // Paste services and the hide closure taken before the launch made the
+    // panel reach it once it exists: they hide it and ask its window for the
+    // keyboard. Once the delegate is gone they do nothing and take the
+    // keyboard as back.
+    void panelClosuresTakenBeforeTheLaunchReachTheLaterPanel() {
+        QVERIFY(writeSettingsFile({{QStringLiteral("onboardingCompleted"), true}}));
+        Desktop desktop;
+        auto delegate =
+            std::make_unique<AppDelegate>(desktop.platform(), QStringList{}, desktop.fakePanel());
+        const PasteServices services = delegate->pasteServices();
+        const std::function<void()> hide = delegate->hideLauncherPanel();
+        delegate->applicationDidFinishLaunching();
+        QVERIFY(desktop.surface);
+
+        for (const std::function<void()>& hidePanel : {services.hidePanel, hide}) {
+            delegate->panelController()->showPanel();
+            QVERIFY(desktop.surface->isVisible());
+            hidePanel();
+            QVERIFY(!desktop.surface->isVisible());
+        }
+        desktop.surface->keyboardBack = false;
+        QVERIFY(!services.keyboardIsBack());
+        desktop.surface->keyboardBack = true;
+        QVERIFY(services.keyboardIsBack());
+
+        awaitIndexRefresh(*delegate);
+        delegate.reset();
+        services.hidePanel();
+        hide();
+        QVERIFY(services.keyboardIsBack());
+    }
+
     void resetPositionHookForgetsRememberedPlaces() {
         Launched app;
         app.delegate->settingsStore().updateRecord([](SettingsRecord& record) {
