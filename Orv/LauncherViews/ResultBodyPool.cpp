@@ -138,6 +138,11 @@ void ResultBodyPool::onBodyMade(qreal height) {
         if (body->parentItem() == m_waitingRoom && !keep(body)) {
             m_ahead.removeFirst();
             body->deleteLater();
+        } else if (body->parentItem() == m_waitingRoom) {
+            // A visit rebinds every kept body it draws with; once here, so
+            // that what runs the first time only (the script engine compiles
+            // a function on its first few calls) runs in idle time.
+            rebound(body);
         }
         // One body a turn, never a page.
         QTimer::singleShot(0, this, &ResultBodyPool::makeOneAhead);

@@ -357,6 +357,46 @@ private Q_SLOTS:
                  Orv::ResultBodyPool::madeAheadPerRenderer - 3);
     }
 
+    // A renderer registered to be made ahead has its bodies made once
+    // after the list loads, each given a result again there once, as a
+    // visit does to every body it reuses; the first rows of that renderer
+    // are drawn with those bodies, and none is made anew.
+    void aRenderersBodiesMadeAheadAreReboundThereAndReused() {
+        Fixture f;
+        f.contributions.registerRenderer(
+            u"orvTestRow"_s,
+            QUrl::fromLocalFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                u"/tests/LauncherViews/ReboundCountingRow.qml"_s),
+            /*madeAhead=*/true);
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+        const auto rebinds = [](const QList<QQuickItem*>& rows) {
+            QList<int> counts;
+            for (const QQuickItem* row : rows)
+                counts.append(row->property("rebinds").toInt());
+            return counts;
+        };
+        const QList<QQuickItem*> madeAhead = f.view->findAll(u"test.reboundCountingRow"_s);
+        QCOMPARE(rebinds(madeAhead), QList<int>(Orv::ResultBodyPool::madeAheadPerRenderer, 1));
+
+        SearchResultList results;
+        for (const QString& id : numbered(3)) {
+            std::shared_ptr<ShownResult> result = shown(id);
+            result->renderer = u"orvTestRow"_s;
+            results.append(result);
+        }
+        f.show(u"q"_s, results);
+        QList<QQuickItem*> drawn;
+        for (QQuickItem* body : f.bodies()) {
+            QVERIFY(body);
+            drawn.append(body->findChild<QQuickItem*>(u"test.reboundCountingRow"_s));
+            QVERIFY(madeAhead.contains(drawn.last()));
+        }
+        QCOMPARE(rebinds(drawn), (QList<int>{2, 2, 2}));
+        QCOMPARE(f.view->findAll(u"test.reboundCountingRow"_s).size(),
+                 Orv::ResultBodyPool::madeAheadPerRenderer);
+    }
+
     // A row selected before it was made comes at once, with the rows a
     // view's height above it, and is scrolled to as in a list made at once.
     void aSelectedRowIsMadeAtOnce() {
