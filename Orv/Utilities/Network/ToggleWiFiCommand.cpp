@@ -14,7 +14,7 @@ QString ToggleWiFiCommand::title() const {
 }
 
 std::optional<QString> ToggleWiFiCommand::subtitle() const {
-    return QStringLiteral("Turn the airport radio on or off");
+    return QStringLiteral("Turn the Wi-Fi radio on or off");
 }
 
 QCoro::Task<> ToggleWiFiCommand::perform(std::optional<AnyCommandArgument> argument) {

@@ -18,7 +18,7 @@ public:
 
     /// "Toggle Wi-Fi".
     QString title() const override;
-    /// "Turn the airport radio on or off".
+    /// "Turn the Wi-Fi radio on or off".
     std::optional<QString> subtitle() const override;
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
     QCoro::Task<std::optional<QString>>

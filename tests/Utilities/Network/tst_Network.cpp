@@ -157,7 +157,7 @@ private Q_SLOTS:
         const auto settings = m_commands->command("orv.network.openWiFiSettings");
         QVERIFY(toggle && settings);
         QCOMPARE(toggle->title(), u"Toggle Wi-Fi"_qs);
-        QCOMPARE(toggle->subtitle(), u"Turn the airport radio on or off"_qs);
+        QCOMPARE(toggle->subtitle(), u"Turn the Wi-Fi radio on or off"_qs);
         QCOMPARE(settings->title(), u"Open Wi-Fi Settings"_qs);
         QCOMPARE(settings->subtitle(),
                  u"Browse, connect, and enter passwords for Wi-Fi networks"_qs);
