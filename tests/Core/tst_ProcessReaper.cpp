@@ -132,11 +132,19 @@ private Q_SLOTS:
         auto process = std::make_unique<QProcess>();
         process->setChildProcessModifier([] { ::setpgid(0, 0); });
         // The helper ignores SIGTERM (kept across exec); the shell does not.
-        process->start(u"/bin/sh"_s,
-                       {u"-c"_s, u"(trap '' TERM; exec sleep 600) & echo $!; wait"_s});
+        // It says so once it does: a SIGTERM before its trap would end it.
+        process->start(
+            u"/bin/sh"_s,
+            {u"-c"_s, u"(trap '' TERM; echo ignoring; exec sleep 600) & echo \"pid $!\"; wait"_s});
         QVERIFY(process->waitForStarted());
-        QVERIFY(process->waitForReadyRead());
-        const auto helper = static_cast<pid_t>(process->readAllStandardOutput().trimmed().toInt());
+        QByteArray said;
+        while (!said.contains("ignoring\n") || !said.contains("pid ")) {
+            QVERIFY(process->waitForReadyRead());
+            said += process->readAllStandardOutput();
+        }
+        const qsizetype pidAt = said.indexOf("pid ") + 4;
+        const auto helper =
+            static_cast<pid_t>(said.mid(pidAt, said.indexOf('\n', pidAt) - pidAt).toInt());
         QVERIFY(helper > 1);
         QCOMPARE(::getpgid(helper), static_cast<pid_t>(process->processId()));
 
