@@ -289,8 +289,8 @@ private:
         // with a weekday's place ("1MO") in a rule that is not monthly or
         // yearly, where it has no meaning; other calendars than the Gregorian
         // are left to libical whole.
-        const bool resumable = rule.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX && !rule.rscale &&
-                               !hasWeekdayPlaces(rule);
+        const bool resumable =
+            !icalRulePartIsSet(rule.by_set_pos) && !rule.rscale && !hasWeekdayPlaces(rule);
         if (resumable && position && icalTimeToDateTime(position->at) <= skipTo)
             from = *position;
         if (const std::optional<IcalRulePosition> computed =
@@ -387,13 +387,6 @@ private:
 };
 
 } // namespace
-
-bool icalRuleHasByParts(const icalrecurrencetype& rule) {
-    const auto used = [](const short* parts) { return parts[0] != ICAL_RECURRENCE_ARRAY_MAX; };
-    return used(rule.by_second) || used(rule.by_minute) || used(rule.by_hour) ||
-           used(rule.by_day) || used(rule.by_month_day) || used(rule.by_year_day) ||
-           used(rule.by_week_no) || used(rule.by_month) || used(rule.by_set_pos);
-}
 
 QString IcalRuleCut::describe() const {
     if (bound == Bound::Occurrences) {

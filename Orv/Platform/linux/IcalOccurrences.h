@@ -58,7 +58,4 @@ public:
                                               const QDateTime& to, const Found& found);
 };
 
-/// Whether `rule` has any BY-part (BYDAY, BYMONTH, BYSETPOS…).
-bool icalRuleHasByParts(const icalrecurrencetype& rule);
-
 } // namespace Orv

@@ -9,25 +9,38 @@ namespace Orv {
 
 namespace {
 
-bool isUnset(const short* values) {
-    return values[0] == ICAL_RECURRENCE_ARRAY_MAX;
-}
-
 QList<int> allMonths() {
     return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 }
 
 } // namespace
 
+bool icalRulePartIsSet(const short* part) {
+    return part[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+bool icalRuleHasByParts(const icalrecurrencetype& rule) {
+    return icalRuleHasTimeParts(rule) || icalRulePartIsSet(rule.by_day) ||
+           icalRulePartIsSet(rule.by_month_day) || icalRulePartIsSet(rule.by_year_day) ||
+           icalRulePartIsSet(rule.by_week_no) || icalRulePartIsSet(rule.by_month) ||
+           icalRulePartIsSet(rule.by_set_pos);
+}
+
+bool icalRuleHasTimeParts(const icalrecurrencetype& rule) {
+    return icalRulePartIsSet(rule.by_second) || icalRulePartIsSet(rule.by_minute) ||
+           icalRulePartIsSet(rule.by_hour);
+}
+
 std::optional<IcalRuleDays> IcalRuleDays::of(const icalrecurrencetype& rule,
                                              const icaltimetype& start) {
     if (rule.freq < ICAL_SECONDLY_RECURRENCE || rule.freq > ICAL_YEARLY_RECURRENCE || rule.rscale ||
-        !isUnset(rule.by_year_day) || !isUnset(rule.by_week_no) || !isUnset(rule.by_set_pos))
+        icalRulePartIsSet(rule.by_year_day) || icalRulePartIsSet(rule.by_week_no) ||
+        icalRulePartIsSet(rule.by_set_pos))
         return std::nullopt;
     if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
         return std::nullopt;
     // A weekly rule's days of the month are libical's own reading.
-    if (rule.freq == ICAL_WEEKLY_RECURRENCE && !isUnset(rule.by_month_day))
+    if (rule.freq == ICAL_WEEKLY_RECURRENCE && icalRulePartIsSet(rule.by_month_day))
         return std::nullopt;
     IcalRuleDays days;
     for (const short* month = rule.by_month; *month != ICAL_RECURRENCE_ARRAY_MAX; ++month) {

@@ -41,4 +41,13 @@ private:
     QList<std::pair<int, int>> m_weekdays; // Qt's day of the week, place (0: every)
 };
 
+/// Whether a BY-part of a rule (`rule.by_day`, `rule.by_month` …) holds a
+/// value: libical ends each part's values with `ICAL_RECURRENCE_ARRAY_MAX`.
+bool icalRulePartIsSet(const short* part);
+/// Whether `rule` has any BY-part (BYDAY, BYMONTH, BYSETPOS…).
+bool icalRuleHasByParts(const icalrecurrencetype& rule);
+/// Whether `rule` expands its days into hours, minutes or seconds (BYHOUR,
+/// BYMINUTE, BYSECOND).
+bool icalRuleHasTimeParts(const icalrecurrencetype& rule);
+
 } // namespace Orv

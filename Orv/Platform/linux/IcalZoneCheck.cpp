@@ -17,18 +17,13 @@ namespace {
 // gives more than this in a year, or none, is not a zone's.
 constexpr int changesPerYearLimit = 4;
 
-bool isUnset(const short* values) {
-    return values[0] == ICAL_RECURRENCE_ARRAY_MAX;
-}
-
 // A yearly rule without hours, minutes or seconds to expand that gives one
 // to a few dates in every year, counted by arithmetic: libical's iterator
 // looks for a first date for a very long time when it never comes.
 bool isZoneLikeRule(const icalrecurrencetype& rule, const icaltimetype& start) {
     if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
         return true; // libical lays out nothing without a start
-    if (rule.freq != ICAL_YEARLY_RECURRENCE || rule.interval > 1 || !isUnset(rule.by_second) ||
-        !isUnset(rule.by_minute) || !isUnset(rule.by_hour))
+    if (rule.freq != ICAL_YEARLY_RECURRENCE || rule.interval > 1 || icalRuleHasTimeParts(rule))
         return false;
     const std::optional<IcalRuleDays> days = IcalRuleDays::of(rule, start);
     if (!days)
