@@ -227,8 +227,11 @@ HotkeyEventHandler::Action AppDelegate::hotkeyAction(QLatin1String owner) {
         if (!self)
             return;
         self->finishLaunching();
-        if (owner == launcherHotkeyOwner && self->m_panelController)
-            self->m_panelController->togglePanel(eventTime);
+        if (owner == launcherHotkeyOwner) {
+            if (self->m_panelController)
+                self->m_panelController->togglePanel(eventTime);
+            return;
+        }
         for (const std::unique_ptr<FeatureHandle>& feature : self->m_features) {
             if (feature->runHotkey(owner, eventTime))
                 return;
