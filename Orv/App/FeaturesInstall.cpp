@@ -83,9 +83,11 @@ std::vector<std::unique_ptr<FeatureHandle>> installFeatures(ContributionRegistry
     installProcesses(contributions, commands, p.runningApps, p.ownPid);
     installWindowLayout(contributions, commands, WindowServices{p.appWindows, p.screens});
     keep(FocusModeFeature::install(contributions, commands,
-                                   {services.settings, p.screens, p.windows, p.screenGrab,
-                                    p.backgroundPixmaps, p.appWindows, p.runningApps, p.colorScheme,
-                                    p.eventTime, p.clock, p.ownPid, services.panel}));
+                                   {services.settings,
+                                    {p.screens, p.windows, p.screenGrab, p.backgroundPixmaps,
+                                     p.appWindows, p.runningApps, p.colorScheme, p.clock, p.ownPid},
+                                    p.eventTime,
+                                    services.panel}));
     installWindowSwitcher(
         contributions, commands,
         WindowSwitcherServices{p.appWindows, p.runningApps, p.eventTime, p.clock, p.ownPid});
@@ -103,7 +105,6 @@ std::vector<std::unique_ptr<FeatureHandle>> installFeatures(ContributionRegistry
              return requestAccess(permissions, permission);
          },
          p.clock, p.clipboard, p.launcher, p.defaultApplications, p.eventTime}));
-    services.settingsCallbacks.onToggleSnippetExpansion = text.expansionSwitch();
     keep(SettingsFeature::install(contributions, commands,
                                   {services.settings,
                                    services.permissions,

@@ -34,9 +34,8 @@ struct FeatureServices {
     CommandAliasStore& aliases;
     /// The hot keys the settings rebind and suspend while one is recorded.
     HotkeyManager& hotkeys;
-    /// The settings panes' hooks: the features add theirs (the onboarding's
-    /// re-run, the snippet expansion's switch) before the settings install
-    /// with them.
+    /// The settings panes' hooks: the settings feature adds the onboarding's
+    /// re-run and the snippet expansion's switch before it installs with them.
     SettingsCallbacks& settingsCallbacks;
     /// The clipboard history the delegate records from the launch's first
     /// step.

@@ -10,6 +10,7 @@
 #include "Settings/SettingsInstall.h"
 #include "Shell/Hotkeys/HotkeySuspender.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
+#include "TextExpansion/Snippets/SnippetExpander.h"
 
 #include <utility>
 
@@ -58,6 +59,7 @@ std::unique_ptr<SettingsFeature> SettingsFeature::install(ContributionRegistry& 
             panel.show(eventTime.lastUserEventTime());
         });
     callbacks.onReRunOnboarding = made.m_onboarding->showAction(services.eventTime);
+    callbacks.onToggleSnippetExpansion = services.snippetExpander.runningSwitch();
     made.m_mode =
         installSettings(contributions, commands,
                         SettingsServices{services.settings, services.permissions, services.aliases,

@@ -64,14 +64,15 @@ public:
         LoginItemService& loginItem;
         /// This build's version line.
         QString versionLine;
-        /// The panes' hooks: the onboarding's "Re-run" is added here, then
-        /// the panes and the onboarding window take them.
+        /// The panes' hooks: the onboarding's "Re-run" and the expander's
+        /// switch are added here, then the panes and the onboarding window
+        /// take them.
         SettingsCallbacks& callbacks;
-        /// The Snippets and Quicklinks tabs' stores, and the switch of typed
-        /// snippet triggers.
+        /// The Snippets and Quicklinks tabs' stores, and the expander of
+        /// typed snippet triggers, which hands out its switch.
         QuicklinkStore& quicklinks;
         SnippetStore& snippets;
-        const SnippetExpander& snippetExpander;
+        SnippetExpander& snippetExpander;
         /// The onboarding window's desktop, services and engine set-up.
         Screens& screens;
         WindowSystem& windows;
@@ -85,8 +86,10 @@ public:
         PanelHandle panel;
     };
 
-    /// Makes the onboarding's presenter, then installs the Settings mode
-    /// (`installSettings`) with the hooks and the panes' services.
+    /// Makes the onboarding's presenter, adds its re-run and the expander's
+    /// switch (`SnippetExpander::runningSwitch`) to the hooks, then installs
+    /// the Settings mode (`installSettings`) with them and the panes'
+    /// services.
     static std::unique_ptr<SettingsFeature> install(ContributionRegistry& contributions,
                                                     CommandRegistry& commands, Services services);
     ~SettingsFeature() override;

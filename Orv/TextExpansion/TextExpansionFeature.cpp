@@ -39,8 +39,4 @@ void TextExpansionFeature::start() {
         m_snippetExpander->start();
 }
 
-std::function<void(bool enabled)> TextExpansionFeature::expansionSwitch() const {
-    return m_snippetExpander->runningSwitch();
-}
-
 } // namespace Orv

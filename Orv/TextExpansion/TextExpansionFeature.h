@@ -3,7 +3,6 @@
 
 #include "Core/Launcher/FeatureHandle.h"
 
-#include <functional>
 #include <memory>
 
 namespace Orv {
@@ -62,9 +61,6 @@ public:
     QuicklinkStore& quicklinks() const { return *m_quicklinks; }
     SnippetStore& snippets() const { return *m_snippets; }
     SnippetExpander& snippetExpander() const { return *m_snippetExpander; }
-    /// The settings' switch of typed-trigger expansion: starts (true) or
-    /// stops (false) it, and does nothing once the feature is gone.
-    std::function<void(bool enabled)> expansionSwitch() const;
 
 private:
     explicit TextExpansionFeature(Services& services);

@@ -3,7 +3,6 @@
 
 #include "Core/Settings/SettingsStore.h"
 #include "Windows/Focus/FocusController.h"
-#include "Windows/Focus/FocusOverlays.h"
 #include "Windows/FocusMode/FocusModeInstall.h"
 #include "Windows/FocusMode/FocusProvider.h"
 
@@ -24,13 +23,11 @@ FocusModeFeature::~FocusModeFeature() = default;
 std::unique_ptr<FocusModeFeature> FocusModeFeature::install(ContributionRegistry& contributions,
                                                             CommandRegistry& commands,
                                                             Services services) {
-    auto overlays = std::make_unique<FocusOverlays>(FocusOverlays::Services{
-        services.screens, services.windowSystem, services.screenGrab, services.backgroundPixmaps,
-        services.appWindows, services.runningApps, services.colorScheme, services.clock,
-        services.ownPid});
+    const FocusOverlays::Services& desktop = services.overlays;
+    auto overlays = std::make_unique<FocusOverlays>(desktop);
     auto controller = std::make_unique<FocusController>(FocusController::Services{
-        services.settings, services.runningApps, services.appWindows, services.screens,
-        services.eventTime, services.clock, *overlays, services.ownPid});
+        services.settings, desktop.runningApps, desktop.appWindows, desktop.screens,
+        services.eventTime, desktop.clock, *overlays, desktop.ownPid});
     std::unique_ptr<FocusModeFeature> feature(new FocusModeFeature(
         services.settings, std::move(services.panel), std::move(overlays), std::move(controller)));
     feature->m_provider = installFocusMode(contributions, commands, *feature->m_controller);

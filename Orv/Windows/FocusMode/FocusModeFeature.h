@@ -3,6 +3,7 @@
 
 #include "Core/Launcher/FeatureHandle.h"
 #include "Core/Launcher/PanelHandle.h"
+#include "Windows/Focus/FocusOverlays.h"
 
 #include <QLatin1String>
 
@@ -10,21 +11,12 @@
 
 namespace Orv {
 
-class AppWindows;
-class BackgroundPixmaps;
-class Clock;
-class ColorSchemePreference;
 class CommandRegistry;
 class ContributionRegistry;
 class FocusController;
-class FocusOverlays;
 class FocusProvider;
-class RunningApps;
-class ScreenGrab;
-class Screens;
 class SettingsStore;
 class UserEventTime;
-class WindowSystem;
 
 /// Focus mode as installed: owns the overlays over the screens and the one
 /// controller that focus mode's commands, rows and hot key act on. Main
@@ -39,17 +31,11 @@ public:
     struct Services {
         /// The settings the mode is stored in.
         SettingsStore& settings;
-        Screens& screens;
-        WindowSystem& windowSystem;
-        const ScreenGrab& screenGrab;
-        BackgroundPixmaps& backgroundPixmaps;
-        AppWindows& appWindows;
-        RunningApps& runningApps;
-        ColorSchemePreference& colorScheme;
+        /// The desktop the overlays cover; the controller works on the same
+        /// screens, windows, applications, clock and own process.
+        FocusOverlays::Services overlays;
+        /// The time of the user's last key press, for the activation.
         const UserEventTime& eventTime;
-        Clock& clock;
-        /// Orv's own process, never the mode's target.
-        qint64 ownPid = 0;
         /// The launcher panel the hot key opens in the Focus mode.
         PanelHandle panel;
     };
