@@ -101,8 +101,7 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
                                                             m_platform.icons)](
                           SearchModel& model, const ContributionRegistry& contributions,
                           QSizeF size, const LauncherPanelFactory::EngineSetup& prepareEngine) {
-            return factory.makePanel(model, contributions, size, prepareEngine,
-                                     conversationTabBarProperties());
+            return factory.makePanel(model, contributions, size, prepareEngine);
         };
     }
     m_settings = std::make_unique<SettingsStore>();
@@ -347,14 +346,6 @@ void AppDelegate::installFeatures() {
     // Their pastes reach the panel through the handle, attached once it is made.
     installClipboard(contributions, commands, *m_clipboard, pasteServices());
     installSnippets(contributions, commands, *m_snippets, *m_placeholders, pasteServices());
-}
-
-QVariantMap AppDelegate::conversationTabBarProperties() const {
-    if (!m_agentProvider)
-        return {};
-    return {{QStringLiteral("agentProvider"), QVariant::fromValue<QObject*>(m_agentProvider.get())},
-            {QStringLiteral("conversationTabBarSource"),
-             QUrl(QStringLiteral("qrc:/qt/qml/Orv/AgentMode/ConversationTabBar.qml"))}};
 }
 
 void AppDelegate::applicationWillTerminate() {

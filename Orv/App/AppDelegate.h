@@ -228,9 +228,6 @@ private:
     // actions need what it makes.
     void finishLaunching();
     void installFeatures();
-    // What the panel's root view takes for the conversation tab bar: the
-    // agent provider and the bar's QML.
-    QVariantMap conversationTabBarProperties() const;
     HotkeyEventHandler::Action actionFor(void (AppDelegate::*member)(quint32));
     void prepareViewEngine(QQmlEngine& engine);
     OnboardingServices onboardingServices();
