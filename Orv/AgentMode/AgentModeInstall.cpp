@@ -16,6 +16,7 @@
 #include "AgentMode/Commands/ToggleHistoryCommand.h"
 #include "Agents/AgentServices.h"
 #include "Core/Commands/CommandRegistry.h"
+#include "Core/Launcher/ModeChrome.h"
 #include "Core/Matching/CodePointOrder.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "ViewKit/LauncherKitRows.h"
@@ -72,6 +73,10 @@ std::shared_ptr<AgentProvider> installAgentMode(ContributionRegistry& contributi
     // The tabs follow the model's mode, and the commands search again.
     contributions.whenSearchModelAttached(
         [provider](SearchModel& model) { provider->setSearchModel(&model); });
+    // The prompt's caret, the arrows and the tab bar of every mode it owns;
+    // the chrome lives as long as the provider.
+    contributions.registerModeChrome(provider->id(),
+                                     std::shared_ptr<ModeChrome>(provider, &provider->chrome()));
 
     commands.registerCommand(std::make_shared<SendPromptCommand>(provider));
     commands.registerCommand(std::make_shared<SetAgentModelCommand>(provider));

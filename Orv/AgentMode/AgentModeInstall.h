@@ -43,8 +43,10 @@ QList<Agent> launcherAgents(const QList<Agent>& discovered);
 /// commands into `commands` (replacing any of the same ids), and the
 /// renderers "agentTimeline", "agentModeEntry" and "agentSessionRow". The
 /// provider sits in tier 2 with the hints "agents + Tab" and, for the mode
-/// of "orv-claude", "claude + Tab", and gets the panel's search model once it
-/// exists. Answers the provider. `agents` and `services` must outlive the
+/// of "orv-claude", "claude + Tab", its modes' chrome (`AgentModeChrome`:
+/// the prompt's caret, the arrows, the conversation tab bar) is registered,
+/// and it gets the panel's search model once it exists. Answers the
+/// provider. `agents` and `services` must outlive the
 /// provider. Main thread, once.
 std::shared_ptr<AgentProvider> installAgentMode(ContributionRegistry& contributions,
                                                 CommandRegistry& commands, AgentServices& agents,

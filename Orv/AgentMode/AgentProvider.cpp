@@ -35,7 +35,8 @@ AgentProvider::AgentProvider(const QList<Agent>& agents, SessionIndex& sessionIn
     , m_reaper(reaper)
     , m_summaryCache(std::make_shared<SessionSummaryCache>())
     , m_runnerHost(reaper, clock)
-    , m_conversationTabs(*this, m_runnerHost) {
+    , m_conversationTabs(*this, m_runnerHost)
+    , m_chrome(*this) {
     for (const Agent& agent : agents) {
         OfferedAgent offered{agent, agentLauncherMode(agent)};
         if (const auto known = m_agentIndexByID.constFind(agent.id);
@@ -145,7 +146,6 @@ void AgentProvider::setSearchModel(SearchModel* model) {
 
 void AgentProvider::setViewState(ViewState state) {
     assignIfChanged(this, m_viewState, state, &AgentProvider::viewStateChanged);
-    syncListNavigation();
 }
 
 void AgentProvider::setHistoryVisibleCount(qsizetype count) {
@@ -154,11 +154,6 @@ void AgentProvider::setHistoryVisibleCount(qsizetype count) {
 
 void AgentProvider::setHistoryNeedle(std::optional<QString> needle) {
     assignIfChanged(this, m_historyNeedle, std::move(needle), &AgentProvider::historyNeedleChanged);
-}
-
-void AgentProvider::syncListNavigation() {
-    if (m_searchModel)
-        m_searchModel->setAgentListNavigation(m_viewState == ViewState::History);
 }
 
 void AgentProvider::loadMoreHistory() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AgentMode/Results/AgentResultBuilders.h"
+#include "AgentMode/Tabs/AgentModeChrome.h"
 #include "AgentMode/Tabs/AgentRunnerHost.h"
 #include "AgentMode/Tabs/ConversationTab.h"
 #include "AgentMode/Tabs/ConversationTabs.h"
@@ -36,7 +37,8 @@ class SessionSummaryCache;
 /// the paging of the history lists). The tabs are owned by its
 /// `ConversationTabs` and the runner by its `AgentRunnerHost`; the provider
 /// forwards their signals and keeps their state readable here, where the
-/// views and the commands observe it.
+/// views and the commands observe it. What its modes add to the panel (the
+/// prompt's caret, the arrows, the tab bar) is its `AgentModeChrome`.
 ///
 /// Agents keep the order they were given in, and so do their modes; an agent
 /// whose id repeats an earlier one takes that one's place. Where several
@@ -45,12 +47,10 @@ class SessionSummaryCache;
 /// Observed state notifies through its signals. `pendingOpenSessionUUID`,
 /// `activeTabID`, `historyVisibleCount` and `historyNeedle` notify only a
 /// change; `tabs`, `runner` and `searchModel` notify every write;
-/// `viewState` notifies a change and, changed or not, sets the search
-/// model's list navigation; `showsConversationTabs` notifies a change.
+/// `viewState` and `showsConversationTabs` notify a change.
 ///
 /// The search model is held weakly and handed over once the panel exists;
-/// until then nothing here re-runs a search, saves or restores a draft, or
-/// sets list navigation.
+/// until then nothing here re-runs a search or saves or restores a draft.
 ///
 /// Entering an agent's mode opens one tab (a conversation asked for from
 /// elsewhere, else the agent's latest stored one, else a new one) and starts
@@ -170,8 +170,12 @@ public:
 
     /// What an agent mode shows; `Timeline` at first.
     ViewState viewState() const { return m_viewState; }
-    /// See `viewState()`; also sets list navigation when the value is equal.
+    /// See `viewState()`.
     void setViewState(ViewState state);
+
+    /// What the agent modes add to the panel; registered for this
+    /// provider's modes by `installAgentMode`.
+    AgentModeChrome& chrome() { return m_chrome; }
 
     /// The host of the one runner, which serves the active tab.
     AgentRunnerHost& runnerHost() { return m_runnerHost; }
@@ -191,9 +195,6 @@ public:
     /// See `historyNeedle()`.
     void setHistoryNeedle(std::optional<QString> needle);
 
-    /// Sets the search model's list navigation to whether the history is
-    /// shown; nothing without a search model.
-    void syncListNavigation();
     /// Starts a search when the search model is there.
     void scheduleSearch();
 
@@ -333,6 +334,8 @@ private:
     // Gone before the tabs, the provider's children, and their conversations.
     AgentRunnerHost m_runnerHost;
     ConversationTabs m_conversationTabs;
+    // Follows the tabs' and the view state's signals.
+    AgentModeChrome m_chrome;
 };
 
 } // namespace Orv

@@ -49,8 +49,7 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
                                                             m_platform.icons)](
                           SearchModel& model, const ContributionRegistry& contributions,
                           QSizeF size, const LauncherPanelFactory::EngineSetup& prepareEngine) {
-            return factory.makePanel(model, contributions, size, prepareEngine,
-                                     conversationTabBarProperties());
+            return factory.makePanel(model, contributions, size, prepareEngine);
         };
     }
     m_settings = std::make_unique<SettingsStore>();
@@ -180,16 +179,6 @@ void AppDelegate::finishLaunching() {
     // that ran neither step.
     if (m_listening)
         applicationDidFinishLaunching();
-}
-
-QVariantMap AppDelegate::conversationTabBarProperties() const {
-    const AgentModeFeature* agentMode = feature<AgentModeFeature>();
-    if (!agentMode)
-        return {};
-    return {{QStringLiteral("agentProvider"),
-             QVariant::fromValue<QObject*>(agentMode->provider().get())},
-            {QStringLiteral("conversationTabBarSource"),
-             QUrl(QStringLiteral("qrc:/qt/qml/Orv/AgentMode/ConversationTabBar.qml"))}};
 }
 
 void AppDelegate::applicationWillTerminate() {

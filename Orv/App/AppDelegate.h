@@ -114,9 +114,6 @@ public:
 private:
     // The launch, finished now if not yet: the hot keys need what it makes.
     void finishLaunching();
-    // What the panel's root view takes for the conversation tab bar: the
-    // agent provider and the bar's QML.
-    QVariantMap conversationTabBarProperties() const;
     HotkeyEventHandler::Action hotkeyAction(QLatin1String owner);
 
     AppPlatform m_platform;

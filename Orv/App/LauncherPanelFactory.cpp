@@ -21,14 +21,12 @@ LauncherPanelFactory::LauncherPanelFactory(Screens& screens, WindowSystem& windo
 
 std::unique_ptr<PanelSurface>
 LauncherPanelFactory::makePanel(SearchModel& model, const ContributionRegistry& contributions,
-                                QSizeF size, const EngineSetup& prepareEngine,
-                                const QVariantMap& contentProperties) const {
+                                QSizeF size, const EngineSetup& prepareEngine) const {
     // The launcher's root view over the model's face for QML, which the
     // window owns and destroys before the model.
     auto* search = new LauncherSearch(model, contributions);
-    QVariantMap properties = contentProperties;
-    properties.insert(QStringLiteral("search"), QVariant::fromValue<QObject*>(search));
-    properties.insert(QStringLiteral("testPanelSize"), QVariant(size));
+    const QVariantMap properties{{QStringLiteral("search"), QVariant::fromValue<QObject*>(search)},
+                                 {QStringLiteral("testPanelSize"), QVariant(size)}};
     auto window = std::make_unique<PanelWindow>(
         size, m_screens, m_windows,
         QUrl(QStringLiteral("qrc:/qt/qml/Orv/LauncherViews/ContentView.qml")), properties,

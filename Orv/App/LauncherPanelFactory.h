@@ -4,7 +4,6 @@
 #include "Shell/Panel/PanelSurface.h"
 
 #include <QSizeF>
-#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -43,12 +42,9 @@ public:
     /// Makes the panel's window for `model`, whose rows are drawn with the
     /// renderers of `contributions`, at `size`; it starts hidden. The engine
     /// is handed to `prepareEngine` (none: nothing) before the view loads.
-    /// `contentProperties` go to `ContentView` as well (the features' hand-
-    /// overs, such as the agent provider for the conversation tab bar).
     std::unique_ptr<PanelSurface> makePanel(SearchModel& model,
                                             const ContributionRegistry& contributions, QSizeF size,
-                                            const EngineSetup& prepareEngine,
-                                            const QVariantMap& contentProperties = {}) const;
+                                            const EngineSetup& prepareEngine) const;
 
 private:
     Screens& m_screens;

@@ -7,7 +7,8 @@ import Orv.ViewKit
 
 // Everything the launcher panel draws: the search bar, the results, the
 // status row and the footer in one column on the panel's rounded chrome,
-// with the drag strip, the action panel and the toast on top. It turns the
+// with the drag strip, the action panel and the toast on top; under the
+// search bar, the bar of the current mode's chrome while it shows. It turns the
 // search bar's keys into the search's operations, owns Ctrl+K, and asks to be
 // dismissed when a run says so or Escape leaves the root.
 //
@@ -25,14 +26,11 @@ Item {
     property bool translucent: false
     // The panel size the UI tests ask for; an empty size means none.
     property size testPanelSize: Qt.size(0, 0)
-    // The agent provider (an `AgentProvider`) and the QML of the
-    // conversation tab bar drawn over it, handed over by the application;
-    // none: no bar. The bar shows while the provider says so.
-    property QtObject agentProvider: null
-    property url conversationTabBarSource
-    readonly property bool showsConversationTabs: root.agentProvider !== null
-        && root.agentProvider.showsConversationTabs === true // qmllint disable type
-        && root.conversationTabBarSource.toString() !== ""
+    // The current mode's chrome; null for none. Its bar shows under the
+    // search bar while the chrome says so.
+    readonly property ModeChrome modeChrome: root.search.modeChrome
+    readonly property bool showsModeBar: root.modeChrome !== null && root.modeChrome.showsBar
+        && String(root.modeChrome.barSource) !== ""
     // Whether the action panel is open.
     property bool actionPanelOpen: false
     // The application's UpdateManager, for the search bar's update pill;
@@ -172,13 +170,13 @@ Item {
             }
 
             Loader {
-                id: tabBar
-                objectName: "orv.conversationTabs"
+                id: modeBar
+                objectName: "orv.modeBar"
                 width: column.width
-                active: root.showsConversationTabs
+                active: root.showsModeBar
                 visible: active
-                source: root.conversationTabBarSource
-                onLoaded: tabBar.item.provider = Qt.binding(() => root.agentProvider)
+                source: root.showsModeBar ? root.modeChrome.barSource : ""
+                onLoaded: modeBar.item.chrome = Qt.binding(() => root.modeChrome)
             }
 
             ResultList {
@@ -186,11 +184,11 @@ Item {
                 width: column.width
                 height: resultList.implicitHeight
                 search: root.search
-                showsConversationTabs: root.showsConversationTabs
+                showsModeBar: root.showsModeBar
                 testPanelSize: root.testPanelSize
                 // The footer stays inside the window however long the list.
                 offeredHeight: root.height > 0
-                               ? root.height - searchBar.height - (tabBar.active ? tabBar.height : 0)
+                               ? root.height - searchBar.height - (modeBar.active ? modeBar.height : 0)
                                  - footer.implicitHeight
                                : Infinity
                 opacity: root.resultCount > 0 ? 1 : 0

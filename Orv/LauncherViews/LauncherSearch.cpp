@@ -2,6 +2,7 @@
 #include "LauncherViews/LauncherSearch.h"
 
 #include "Core/Launcher/LauncherKeyBinding.h"
+#include "Core/Search/ContributionRegistry.h"
 #include "Core/Search/SearchModel.h"
 #include "LauncherViews/VariantLists.h"
 
@@ -17,7 +18,7 @@ QCoro::Task<> runBinding(QPointer<SearchModel> model, LauncherKeyBinding binding
     QCoro::Task<> running = model->performInvocation({binding.commandID, std::nullopt});
     co_await running;
     if (model && binding.confirmationToast)
-        model->showToast(*binding.confirmationToast, SearchModel::confirmationSymbol.toString());
+        model->toasts().showConfirmation(*binding.confirmationToast);
 }
 
 } // namespace
@@ -26,6 +27,7 @@ LauncherSearch::LauncherSearch(SearchModel& model, const ContributionRegistry& c
                                QObject* parent)
     : QObject(parent)
     , m_model(model)
+    , m_contributions(contributions)
     , m_results(model, contributions) {
     connect(&model, &SearchModel::queryChanged, this, &LauncherSearch::queryChanged);
     // Every change of the text searches, whoever made it, so no view that
@@ -33,17 +35,13 @@ LauncherSearch::LauncherSearch(SearchModel& model, const ContributionRegistry& c
     connect(&model, &SearchModel::queryChanged, this, &LauncherSearch::scheduleSearch);
     connect(&model, &SearchModel::selectedChanged, this, &LauncherSearch::selectedChanged);
     connect(&model, &SearchModel::isSearchingChanged, this, &LauncherSearch::isSearchingChanged);
-    connect(&model, &SearchModel::toastChanged, this, &LauncherSearch::toastChanged);
+    connect(&model.toasts(), &LauncherToasts::toastChanged, this, &LauncherSearch::toastChanged);
+    // The chrome first: the views that follow the mode find the new mode's
+    // chrome in place.
+    connect(&model, &SearchModel::currentModeChanged, this, &LauncherSearch::modeChromeChanged);
     connect(&model, &SearchModel::currentModeChanged, this, &LauncherSearch::currentModeChanged);
-    connect(&model, &SearchModel::attachmentsChanged, this, &LauncherSearch::attachmentsChanged);
-    connect(&model, &SearchModel::agentCaretLocationChanged, this,
-            &LauncherSearch::agentCaretLocationChanged);
-    connect(&model, &SearchModel::agentCaretRestoreLocationChanged, this,
-            &LauncherSearch::agentCaretRestoreLocationChanged);
-    connect(&model, &SearchModel::agentCaretRestoreTokenChanged, this,
-            &LauncherSearch::agentCaretRestoreTokenChanged);
-    connect(&model, &SearchModel::agentListNavigationChanged, this,
-            &LauncherSearch::agentListNavigationChanged);
+    connect(&model.attachments(), &PastedAttachments::attachmentsChanged, this,
+            &LauncherSearch::attachmentsChanged);
     // The completion follows the typed text, the first result and the mode.
     for (const auto changed : {&SearchModel::queryChanged, &SearchModel::resultsChanged,
                                &SearchModel::currentModeChanged})
@@ -74,7 +72,7 @@ bool LauncherSearch::isSearching() const {
 }
 
 QVariant LauncherSearch::toast() const {
-    const std::optional<LauncherToast>& toast = m_model.toast();
+    const std::optional<LauncherToast>& toast = m_model.toasts().current();
     return toast ? QVariant::fromValue(*toast) : QVariant();
 }
 
@@ -84,7 +82,7 @@ QVariant LauncherSearch::currentMode() const {
 }
 
 QVariantList LauncherSearch::attachments() const {
-    return toVariantList(m_model.attachments());
+    return toVariantList(m_model.attachments().list());
 }
 
 QString LauncherSearch::inlineCompletion() const {
@@ -95,25 +93,9 @@ QVariantList LauncherSearch::placeholderHints() const {
     return toVariantList(m_model.visiblePlaceholderHints());
 }
 
-int LauncherSearch::agentCaretLocation() const {
-    return m_model.agentCaretLocation();
-}
-
-void LauncherSearch::setAgentCaretLocation(int location) {
-    if (location != m_model.agentCaretLocation())
-        m_model.setAgentCaretLocation(location);
-}
-
-int LauncherSearch::agentCaretRestoreLocation() const {
-    return m_model.agentCaretRestoreLocation();
-}
-
-int LauncherSearch::agentCaretRestoreToken() const {
-    return m_model.agentCaretRestoreToken();
-}
-
-bool LauncherSearch::agentListNavigation() const {
-    return m_model.agentListNavigation();
+ModeChrome* LauncherSearch::modeChrome() const {
+    const std::optional<LauncherMode>& mode = m_model.currentMode();
+    return mode ? m_contributions.modeChrome(*mode) : nullptr;
 }
 
 void LauncherSearch::scheduleSearch() {
@@ -155,12 +137,12 @@ void LauncherSearch::runKeyBinding(int index) {
 }
 
 QVariant LauncherSearch::registerPastedText(const QString& text) {
-    const std::optional<QString> token = m_model.registerPastedText(text);
+    const std::optional<QString> token = m_model.attachments().registerText(text);
     return token ? QVariant(*token) : QVariant();
 }
 
 void LauncherSearch::registerPastedImage(const QByteArray& pngData) {
-    m_model.registerPastedImage(pngData);
+    m_model.attachments().registerImage(pngData);
 }
 
 void LauncherSearch::removeAttachment(const QVariant& id) {

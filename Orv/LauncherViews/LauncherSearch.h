@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Launcher/ModeChrome.h"
 #include "Core/Launcher/ResultAction.h"
 #include "LauncherViews/ResultListModel.h"
 
@@ -48,17 +49,10 @@ class LauncherSearch : public QObject {
     /// The hints of the empty search field not used yet, a list of
     /// `searchPlaceholderHint`.
     Q_PROPERTY(QVariantList placeholderHints READ placeholderHints NOTIFY placeholderHintsChanged)
-    /// The caret position of the multi-line prompt, written by its editor.
-    Q_PROPERTY(int agentCaretLocation READ agentCaretLocation WRITE setAgentCaretLocation NOTIFY
-                   agentCaretLocationChanged)
-    /// Where the prompt editor puts its caret when the token changes.
-    Q_PROPERTY(int agentCaretRestoreLocation READ agentCaretRestoreLocation NOTIFY
-                   agentCaretRestoreLocationChanged)
-    /// Changes whenever the prompt editor should move its caret.
-    Q_PROPERTY(
-        int agentCaretRestoreToken READ agentCaretRestoreToken NOTIFY agentCaretRestoreTokenChanged)
-    /// The agent mode shows its history list: Up and Down move in it.
-    Q_PROPERTY(bool agentListNavigation READ agentListNavigation NOTIFY agentListNavigationChanged)
+    /// The chrome the current mode's provider registered (its prompt's
+    /// caret, the arrows, a bar under the field); null at the root and in a
+    /// mode without one.
+    Q_PROPERTY(Orv::ModeChrome* modeChrome READ modeChrome NOTIFY modeChromeChanged)
 
 public:
     /// The views' side of `model`; renderer URLs come from `contributions`.
@@ -87,20 +81,11 @@ public:
     QString inlineCompletion() const;
     /// See the property.
     QVariantList placeholderHints() const;
+    /// See the property.
+    ModeChrome* modeChrome() const;
 
     /// The model behind this face.
     SearchModel& model() const { return m_model; }
-
-    /// See the property.
-    int agentCaretLocation() const;
-    /// See the property; writes the model only when the location differs.
-    void setAgentCaretLocation(int location);
-    /// See the property.
-    int agentCaretRestoreLocation() const;
-    /// See the property.
-    int agentCaretRestoreToken() const;
-    /// See the property.
-    bool agentListNavigation() const;
 
     /// Starts a search for the query; a change of the query calls it, a
     /// view calls it to run the same query again.
@@ -145,14 +130,8 @@ Q_SIGNALS:
     void inlineCompletionChanged();
     /// See the property.
     void placeholderHintsChanged();
-    /// See the property.
-    void agentCaretLocationChanged();
-    /// See the property.
-    void agentCaretRestoreLocationChanged();
-    /// See the property.
-    void agentCaretRestoreTokenChanged();
-    /// See the property.
-    void agentListNavigationChanged();
+    /// See the property; with every assignment of the model's mode.
+    void modeChromeChanged();
     /// A `submit` or `performAction` ended; the panel should hide when
     /// `dismiss` is true.
     void finished(bool dismiss);
@@ -161,6 +140,7 @@ private:
     QCoro::Task<> report(QCoro::Task<bool> running);
 
     SearchModel& m_model;
+    const ContributionRegistry& m_contributions;
     ResultListModel m_results;
 };
 

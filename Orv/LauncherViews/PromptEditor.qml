@@ -7,7 +7,7 @@ import Orv.ViewKit
 import Orv.LauncherViews
 
 // The multi-line prompt of the multi-line modes, a plain editor that keeps
-// the contract of the agents' prompt editor:
+// this contract:
 // - `text` comes from outside; every edit is reported by `edited`, and a new
 //   `text` replaces the content with the caret at the old selection's start,
 //   clamped to the end;
@@ -25,6 +25,7 @@ import Orv.LauncherViews
 //   middle click pastes the PRIMARY selection the same way, at the click;
 // - every caret move is reported by `caretMoved`; a new `caretRestoreToken`
 //   moves the caret to `caretRestoreLocation`, clamped to the text;
+// - the text item's accessibility identifier is `inputName`;
 // - it takes the keyboard on a later turn whenever it is created or shown,
 //   and after every outside text change or caret restore.
 Item {
@@ -39,6 +40,7 @@ Item {
     property int caretRestoreToken: 0
     property int caretRestoreLocation: 0
     property bool arrowsNavigateList: false
+    property string inputName: ""
     // The text item, for the search bar's key handling.
     readonly property alias input: area
 
@@ -52,7 +54,7 @@ Item {
     signal pasteImage(var pngData)
     signal caretMoved(int location)
 
-    // The restore token last acted on; the model's tokens start at 0.
+    // The restore token last acted on; a chrome's tokens start at 0.
     property int lastRestoreToken: 0
 
     function takeFocus() {
@@ -139,7 +141,7 @@ Item {
 
         TextEdit {
             id: area
-            objectName: "orv.agentInput"
+            objectName: editor.inputName
             width: editor.layoutWidth > 0 ? editor.layoutWidth : scroller.width
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap

@@ -19,8 +19,8 @@ Item {
 
     // The launcher's search.
     required property LauncherSearch search
-    // The conversation tabs take room above the list.
-    property bool showsConversationTabs: false
+    // The bar of the mode's chrome takes room above the list.
+    property bool showsModeBar: false
     // The panel size the UI tests ask for; an empty size means none.
     property size testPanelSize: Qt.size(0, 0)
     // The height the panel has left for the list, divider included; the
@@ -28,10 +28,11 @@ Item {
     property real offeredHeight: Infinity
 
     // The most the rows may take before they scroll: the panel's height
-    // less the search bar (62) and the footer (12), and less the tabs (31).
+    // less the search bar (62) and the footer (12), and less the mode's bar
+    // (31).
     readonly property real maximumHeight: (list.testPanelSize.height > 0
                                            ? list.testPanelSize.height : 520)
-                                          - 62 - 12 - (list.showsConversationTabs ? 31 : 0)
+                                          - 62 - 12 - (list.showsModeBar ? 31 : 0)
     readonly property int count: column.count
     // The most the rows take: the cap, or less when the panel has less left.
     readonly property real rowsHeightLimit: Math.max(0, Math.min(list.maximumHeight,

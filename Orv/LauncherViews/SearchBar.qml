@@ -45,6 +45,9 @@ FocusScope {
 
     // The current mode takes multi-line input.
     readonly property bool multiline: !!bar.search.currentMode && bar.search.currentMode.multilineInput
+    // The current mode's chrome: the prompt's caret, the arrows and the
+    // prompt's name; null for none.
+    readonly property ModeChrome chrome: bar.search.modeChrome
     // The hint typed so far (undefined for none) and the next hint's index.
     readonly property var animatedPlaceholder: animator.animatedPlaceholder
     property alias placeholderHintIndex: animator.placeholderHintIndex
@@ -337,9 +340,16 @@ FocusScope {
                         layoutWidth: bar.inputWidth
                         fontSize: 17
                         pasteLargeText: text => bar.search.registerPastedText(text)
-                        caretRestoreToken: bar.search.agentCaretRestoreToken
-                        caretRestoreLocation: bar.search.agentCaretRestoreLocation
-                        arrowsNavigateList: bar.search.agentListNavigation
+                        // The mode's name for it, else one of the bar's.
+                        inputName: bar.chrome !== null && bar.chrome.promptName !== ""
+                                   ? bar.chrome.promptName : "orv.searchBar.prompt"
+                        // Without a chrome the token stays where it was:
+                        // coming and going restores nothing.
+                        caretRestoreToken: bar.chrome !== null ? bar.chrome.caretRestoreToken
+                                                               : editor.lastRestoreToken
+                        caretRestoreLocation: bar.chrome !== null ? bar.chrome.caretRestoreLocation
+                                                                  : 0
+                        arrowsNavigateList: bar.chrome !== null && bar.chrome.listNavigation
                         onEdited: text => bar.search.query = text
                         onHeightReported: height => bar.inputHeight = height
                         onSubmit: bar.submit()
@@ -349,8 +359,8 @@ FocusScope {
                         onArrowDown: bar.arrowDown()
                         onPasteImage: pngData => bar.search.registerPastedImage(pngData)
                         onCaretMoved: location => {
-                            if (bar.multiline)
-                                bar.search.agentCaretLocation = location
+                            if (bar.multiline && bar.chrome !== null)
+                                bar.chrome.caretLocation = location
                         }
                     }
                 }

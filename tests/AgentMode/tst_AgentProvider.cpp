@@ -190,32 +190,6 @@ private Q_SLOTS:
         QCOMPARE(runner.size(), 3);
     }
 
-    // An equal view state notifies nothing but still sets list navigation.
-    void viewStateSetsListNavigation() {
-        AgentProviderFixture fixture;
-        AgentProvider& provider = *fixture.provider;
-        QSignalSpy changed(&provider, &AgentProvider::viewStateChanged);
-
-        provider.setViewState(ViewState::History); // no search model: no navigation
-        QCOMPARE(changed.size(), 1);
-
-        SearchHarness harness;
-        provider.setSearchModel(&harness.model);
-        harness.model.setAgentListNavigation(false);
-        provider.setViewState(ViewState::History);
-        QCOMPARE(changed.size(), 1);
-        QVERIFY(harness.model.agentListNavigation());
-
-        harness.model.setAgentListNavigation(true);
-        provider.setViewState(ViewState::Timeline);
-        QCOMPARE(changed.size(), 2);
-        QVERIFY(!harness.model.agentListNavigation());
-        harness.model.setAgentListNavigation(true);
-        provider.setViewState(ViewState::Timeline);
-        QCOMPARE(changed.size(), 2);
-        QVERIFY(!harness.model.agentListNavigation());
-    }
-
     // The model is held weakly: once it goes, nothing reaches it.
     void searchModelIsWeak() {
         AgentProviderFixture fixture;

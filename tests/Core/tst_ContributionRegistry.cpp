@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Launcher/LauncherMode.h"
 #include "Core/Search/ContributionRegistry.h"
+#include "FakeModeChrome.h"
 #include "OrvTest.h"
 
 using namespace Qt::StringLiterals;
@@ -144,6 +145,30 @@ private Q_SLOTS:
         QCOMPARE(registry.placeholderHintID(mode(u"p"_s, u"p.other"_s)), u"any"_s);
         QCOMPARE(registry.placeholderHintID(mode(u"q"_s, u"q.mode"_s)), u"first"_s);
         QCOMPARE(registry.placeholderHintID(mode(u"x"_s, u"x.mode"_s)), std::nullopt);
+    }
+
+    // A chrome serves every mode of its owner, whatever the mode's id; a
+    // later one replaces it, a null one changes nothing.
+    void modeChrome_byTheModesOwner() {
+        Orv::ContributionRegistry registry;
+        const auto modeOf = [](QString owner) {
+            Orv::LauncherMode mode;
+            mode.ownerProviderID = std::move(owner);
+            mode.id = u"any.mode"_s;
+            return mode;
+        };
+        auto first = std::make_shared<Orv::Testing::FakeModeChrome>();
+        auto second = std::make_shared<Orv::Testing::FakeModeChrome>();
+        QCOMPARE(registry.modeChrome(modeOf(u"p"_s)), nullptr);
+        registry.registerModeChrome(u"p"_s, first);
+        registry.registerModeChrome(u"q"_s, second);
+        QCOMPARE(registry.modeChrome(modeOf(u"p"_s)), first.get());
+        QCOMPARE(registry.modeChrome(modeOf(u"q"_s)), second.get());
+        registry.registerModeChrome(u"p"_s, second);
+        registry.registerModeChrome(u"q"_s, nullptr);
+        QCOMPARE(registry.modeChrome(modeOf(u"p"_s)), second.get());
+        QCOMPARE(registry.modeChrome(modeOf(u"q"_s)), second.get());
+        QCOMPARE(registry.modeChrome(modeOf(u"x"_s)), nullptr);
     }
 };
 

@@ -110,10 +110,10 @@ private Q_SLOTS:
         // A run that failed is no use: its row must not rise.
         QCOMPARE(f.uses(u"usage.key"_s), failure ? 0 : 1);
         const std::optional<QString> shown = failure ? failure : toast;
-        QCOMPARE(f.model.toast().has_value(), shown.has_value());
+        QCOMPARE(f.model.toasts().current().has_value(), shown.has_value());
         if (shown) {
-            QCOMPARE(f.model.toast()->text, *shown);
-            QCOMPARE(f.model.toast()->systemImage,
+            QCOMPARE(f.model.toasts().current()->text, *shown);
+            QCOMPARE(f.model.toasts().current()->systemImage,
                      failure ? u"exclamationmark.triangle.fill"_s : u"checkmark.circle.fill"_s);
         }
         QCOMPARE(f.model.query(), u"x"_s);
@@ -229,11 +229,12 @@ private Q_SLOTS:
 
         QHash<QString, QString> placeholders;
         for (int i = 0; i < pastedTexts.size(); ++i)
-            placeholders.insert(u"<%1>"_s.arg(i + 1), *f.model.registerPastedText(pastedTexts[i]));
+            placeholders.insert(u"<%1>"_s.arg(i + 1),
+                                *f.model.attachments().registerText(pastedTexts[i]));
         for (int i = 0; i < images; ++i) {
-            f.model.registerPastedImage(QByteArray("png bytes"));
+            f.model.attachments().registerImage(QByteArray("png bytes"));
             placeholders.insert(u"<image%1>"_s.arg(i + 1),
-                                f.model.attachments().last().url.toLocalFile());
+                                f.model.attachments().list().last().url.toLocalFile());
         }
         const auto fill = [&](QString text) {
             for (auto it = placeholders.cbegin(); it != placeholders.cend(); ++it)
@@ -241,20 +242,20 @@ private Q_SLOTS:
             return text;
         };
         f.model.setQuery(fill(query));
-        const int attachments = int(f.model.attachments().size());
+        const int attachments = int(f.model.attachments().list().size());
 
         QVERIFY(!run(f.model.submit()));
         QCOMPARE(f.uses(u"ask"_s), 1);
         if (!sent) {
             QVERIFY(f.command->runs.isEmpty());
             QCOMPARE(f.model.query(), fill(query));
-            QCOMPARE(f.model.attachments().size(), attachments);
+            QCOMPARE(f.model.attachments().list().size(), attachments);
             return;
         }
         QCOMPARE(f.command->runs, QList<std::optional<QString>>{fill(*sent)});
         QCOMPARE(f.model.query(), QString());
-        QVERIFY(f.model.attachments().isEmpty());
-        QVERIFY(!f.model.toast());
+        QVERIFY(f.model.attachments().list().isEmpty());
+        QVERIFY(!f.model.toasts().current());
     }
 
     void submit_clearsTheQueryTypedWhileTheCommandRan() {
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(run(f.model.performAction(action)), hides);
         QCOMPARE(f.command->runs, QList<std::optional<QString>>{u"pin"_s});
         QCOMPARE(f.uses(u"row"_s), 1);
-        QCOMPARE(f.model.toast().has_value(), toast.has_value());
+        QCOMPARE(f.model.toasts().current().has_value(), toast.has_value());
         QCOMPARE(f.model.isSearching(), toast.has_value());
         drainEventLoop();
         QCOMPARE(f.apps->pendingCount(), toast ? 1 : 0);
@@ -311,9 +312,9 @@ private Q_SLOTS:
         action.invocation = {runID, std::nullopt};
         action.confirmationToast = u"Opened"_s;
         QVERIFY(!run(f.model.performAction(action)));
-        QVERIFY(f.model.toast());
-        QCOMPARE(f.model.toast()->text, u"Couldn't open Vim"_s);
-        QCOMPARE(f.model.toast()->systemImage, u"exclamationmark.triangle.fill"_s);
+        QVERIFY(f.model.toasts().current());
+        QCOMPARE(f.model.toasts().current()->text, u"Couldn't open Vim"_s);
+        QCOMPARE(f.model.toasts().current()->systemImage, u"exclamationmark.triangle.fill"_s);
         QVERIFY(f.usage.stats().isEmpty());
         drainEventLoop();
         QCOMPARE(f.apps->pendingCount(), 0);
@@ -509,8 +510,8 @@ private Q_SLOTS:
         const LauncherMode mode = modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s);
         f.enter(mode);
         f.model.setQuery(u"draft"_s);
-        f.model.registerPastedText(QString(300, u'x'));
-        f.model.showToast(u"Saved"_s, u"checkmark.circle.fill"_s);
+        f.model.attachments().registerText(QString(300, u'x'));
+        f.model.toasts().show(u"Saved"_s, u"checkmark.circle.fill"_s);
         f.model.reset();
         drainEventLoop();
         QVERIFY(!f.model.currentMode());
@@ -527,28 +528,9 @@ private Q_SLOTS:
         QCOMPARE(f.model.selected(), 0);
         f.apps->answer(fixedResults({u"late"_s})); // the cancelled search's list
         QVERIFY(f.model.results().isEmpty());
-        QCOMPARE(f.model.attachments().size(), 1);
-        QCOMPARE(f.model.pasteCounter(), 1);
-        QCOMPARE(f.model.toast()->text, u"Saved"_s);
-    }
-
-    void toast_aSecondToastReplacesTheFirstAndLivesItsOwnTime() {
-        Fixture f;
-        QSignalSpy toasts(&f.model, &Orv::SearchModel::toastChanged);
-        f.model.showToast(u"First"_s, u"star"_s);
-        drainEventLoop();
-        f.clock.advance(500ms);
-        f.model.showToast(u"First"_s, u"star"_s);
-        drainEventLoop();
-        QCOMPARE(toasts.size(), 2); // same text, new toast
-        const Orv::LauncherToast second = *f.model.toast();
-        f.clock.advance(600ms); // the first toast's 1.1 s are over
-        QCOMPARE(f.model.toast(), second);
-        f.clock.advance(499ms);
-        QCOMPARE(f.model.toast(), second);
-        f.clock.advance(1ms);
-        QVERIFY(!f.model.toast());
-        QCOMPARE(toasts.size(), 3);
+        QCOMPARE(f.model.attachments().list().size(), 1);
+        QCOMPARE(f.model.attachments().pasteCounter(), 1);
+        QCOMPARE(f.model.toasts().current()->text, u"Saved"_s);
     }
 };
 

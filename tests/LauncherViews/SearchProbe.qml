@@ -21,6 +21,9 @@ Item {
     readonly property string hints: probe.joined(probe.search.placeholderHints,
                                                  hint => hint.text)
     readonly property string query: probe.search.query
+    // The prompt name of the current mode's chrome; "none" without one.
+    readonly property string chrome: probe.search.modeChrome !== null
+        ? probe.search.modeChrome.promptName : "none"
     property string dismissals: ""
 
     // The actions of the first row, as its delegate got them.

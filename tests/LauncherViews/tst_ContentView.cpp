@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Search/DefaultRowData.h"
 #include "EmptyRowWatch.h"
+#include "FakeModeChrome.h"
 #include "LauncherSearchFixture.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -550,13 +551,48 @@ private Q_SLOTS:
         f.show(u"a"_s, {std::make_shared<FixedResult>(u"a"_s)});
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         QVERIFY(!f.visible(u"orv.toast"_s));
-        f.model.showToast(u"Copied"_s, u"checkmark.circle.fill"_s);
+        f.model.toasts().show(u"Copied"_s, u"checkmark.circle.fill"_s);
         QTRY_VERIFY(f.visible(u"orv.toast"_s));
         QCOMPARE(f.view->find(u"orv.toast.text"_s)->property("text").toString(), u"Copied"_s);
         drainEventLoop();
-        f.clock.advance(SearchModel::toastDuration);
+        f.clock.advance(LauncherToasts::duration);
         drainEventLoop();
         QTRY_VERIFY(!f.visible(u"orv.toast"_s));
+    }
+
+    // The current mode's chrome puts its bar under the search bar while it
+    // says so, handing it the chrome; the card grows by the bar. At the root
+    // there is no chrome and so no bar.
+    void theModesBarShowsWhileItsChromeSaysSo() {
+        Fixture f;
+        auto chrome = std::make_shared<FakeModeChrome>(
+            QString(), QUrl::fromLocalFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                           u"/tests/LauncherViews/ModeBarProbe.qml"_s));
+        f.contributions.registerModeChrome(u"orv.apps.search"_s, chrome);
+        const auto bar = [&] { return f.view->find(u"orv.test.modeBar"_s); };
+        f.enter(modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s),
+                {std::make_shared<FixedResult>(u"a"_s)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QVERIFY(!bar());
+        const qreal withoutBar = f.root()->property("panelHeight").toReal();
+
+        chrome->setShowsBar(true);
+        QTRY_VERIFY(bar() && bar()->isVisible());
+        QCOMPARE(bar()->property("chrome").value<QObject*>(), chrome.get());
+        QCOMPARE(bar()->width(), 680.0);
+        // Right under the one-line search bar, 62 high.
+        // The column places it at its next layout.
+        QTRY_COMPARE(bar()->mapToScene(QPointF()).y(),
+                     f.view->find(u"orv.panel"_s)->mapToScene(QPointF(0, 62)).y());
+        QTRY_COMPARE(f.root()->property("panelHeight").toReal(), withoutBar + 30);
+
+        chrome->setShowsBar(false);
+        QTRY_VERIFY(!bar());
+        QTRY_COMPARE(f.root()->property("panelHeight").toReal(), withoutBar);
+        chrome->setShowsBar(true);
+        QTRY_VERIFY(bar());
+        f.model.exitMode();
+        QTRY_VERIFY(!bar());
     }
 
     void thePanelIsAsWideAsAskedAndAsTallAsItsContent_data() {
@@ -711,7 +747,7 @@ private Q_SLOTS:
         }
         if (content == u"results"_s) {
             view->setProperty("actionPanelOpen", true);
-            f.model.showToast(u"Copied to Clipboard"_s, u"checkmark.circle.fill"_s);
+            f.model.toasts().show(u"Copied to Clipboard"_s, u"checkmark.circle.fill"_s);
             QTRY_COMPARE(f.view->find(u"orv.actionPanelFrame"_s)->opacity(), 1.0);
             QTRY_COMPARE(f.view->find(u"orv.toast"_s)->opacity(), 1.0);
         }
@@ -728,7 +764,7 @@ private Q_SLOTS:
             QFile::remove(doc);
             QVERIFY(QFile::copy(saved, doc));
         }
-        f.clock.advance(SearchModel::toastDuration);
+        f.clock.advance(LauncherToasts::duration);
         drainEventLoop();
     }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeModeChrome.h"
 #include "LauncherViews/LauncherSearch.h"
 #include "OrvTest.h"
 #include "QmlViewFixture.h"
@@ -73,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(f.command->runs.size(), 1);
         QCOMPARE(f.probe("dismissals"), dismissals);
         QCOMPARE(f.probe("toast"), shownToast);
-        f.clock.advance(SearchModel::toastDuration);
+        f.clock.advance(LauncherToasts::duration);
         drainEventLoop();
         QCOMPARE(f.probe("toast"), QString());
     }
@@ -123,8 +124,12 @@ private Q_SLOTS:
         QCOMPARE(f.probe("dismissals"), u"stay;"_s);
     }
 
-    void modesReachTheView() {
+    // The mode and, while one of its owner's modes is current, the chrome
+    // its owner registered; a mode of another owner has none.
+    void modesAndTheirChromeReachTheView() {
         Fixture f;
+        f.contributions.registerModeChrome(u"orv.apps.search"_s,
+                                           std::make_shared<FakeModeChrome>(u"orv.test.prompt"_s));
         auto result = std::make_shared<FixedResult>(u"r"_s);
         LauncherMode mode = modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s, u"Files"_s);
         mode.icon = ResultIcon::systemSymbol(u"folder"_s);
@@ -132,12 +137,19 @@ private Q_SLOTS:
         f.show(u"r"_s, {result});
         QVERIFY2(f.load(), qPrintable(f.view.errors()));
         QCOMPARE(f.probe("mode"), u"root"_s);
+        QCOMPARE(f.probe("chrome"), u"none"_s);
         QVERIFY(QMetaObject::invokeMethod(f.view.root(), "enterModeFromQuery"));
         QCOMPARE(f.probe("mode"), u"Files|systemSymbol"_s);
+        QCOMPARE(f.probe("chrome"), u"orv.test.prompt"_s);
         drainEventLoop();
         f.apps->answerAll();
         f.search.exitMode();
         QCOMPARE(f.probe("mode"), u"root"_s);
+        QCOMPARE(f.probe("chrome"), u"none"_s);
+        f.model.enterMode(modeOwnedBy(u"orv.calendar"_s, u"orv.calendar.mode"_s, u"Calendar"_s));
+        QCOMPARE(f.probe("chrome"), u"none"_s);
+        drainEventLoop();
+        f.apps->answerAll();
     }
 
     void typedTextAttachmentsAndHintsReachTheView() {
@@ -149,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(f.probe("query"), u"c"_s);
         QCOMPARE(f.probe("completion"), QString());
 
-        QVERIFY(f.model.registerPastedText(u"1\n2\n3\n4\n5"_s));
+        QVERIFY(f.model.attachments().registerText(u"1\n2\n3\n4\n5"_s));
         QCOMPARE(f.probe("attachments"), u"text:[Pasted text #1 +5 lines]"_s);
 
         QStringList hints;

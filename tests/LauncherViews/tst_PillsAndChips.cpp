@@ -180,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, lines);
         ChipsFixture f;
-        QVERIFY(f.model.registerPastedText(text));
+        QVERIFY(f.model.attachments().registerText(text));
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         QCOMPARE(f.chips().size(), 1);
         QCOMPARE(f.view->find(u"orv.attachmentChip.lines"_s)->property("text").toString(), lines);
@@ -192,9 +192,9 @@ private Q_SLOTS:
     void removingOneOfTwoEqualChipsRemovesThatOne() {
         ChipsFixture f;
         const QString text(400, u'y');
-        QVERIFY(f.model.registerPastedText(text));
-        QVERIFY(f.model.registerPastedText(text));
-        const QUuid first = f.model.attachments().at(0).id;
+        QVERIFY(f.model.attachments().registerText(text));
+        QVERIFY(f.model.attachments().registerText(text));
+        const QUuid first = f.model.attachments().list().at(0).id;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         const QList<QQuickItem*> chips = f.chips();
         QCOMPARE(chips.size(), 2);
@@ -208,16 +208,16 @@ private Q_SLOTS:
                  0.0);
         QTest::mouseMove(f.view->window(), centreOf(button));
         QTest::mouseClick(f.view->window(), Qt::LeftButton, {}, centreOf(button));
-        QCOMPARE(f.model.attachments().size(), 1);
-        QCOMPARE(f.model.attachments().at(0).id, first);
+        QCOMPARE(f.model.attachments().list().size(), 1);
+        QCOMPARE(f.model.attachments().list().at(0).id, first);
         // The chip that stays is the same delegate.
         QCOMPARE(f.chips(), QList<QQuickItem*>{chips.at(0)});
     }
 
     void imageChipShowsTheFilesPicture() {
         ChipsFixture f;
-        f.model.registerPastedImage(png(QSize(120, 60), Qt::red));
-        QCOMPARE(f.model.attachments().size(), 1);
+        f.model.attachments().registerImage(png(QSize(120, 60), Qt::red));
+        QCOMPARE(f.model.attachments().list().size(), 1);
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         QQuickItem* image = f.view->find(u"orv.attachmentChip.image"_s);
         QVERIFY(image->isVisible());

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(qreal, cap);
         Fixture f;
         f.show(u"q"_s, shownResults(numbered(count)));
-        QVariantMap properties{{u"showsConversationTabs"_s, tabs}};
+        QVariantMap properties{{u"showsModeBar"_s, tabs}};
         if (testPanelSize.isValid())
             properties.insert(u"testPanelSize"_s, QSizeF(testPanelSize));
         QVERIFY2(f.load(properties), qPrintable(f.view->errors()));

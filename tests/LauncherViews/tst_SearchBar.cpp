@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Async/Async.h"
+#include "FakeModeChrome.h"
 #include "LauncherViews/LauncherSearch.h"
 #include "LauncherViews/PlaceholderHintAnimator.h"
 #include "LauncherViews/PromptPaste.h"
@@ -33,14 +34,20 @@ using Keys = QList<QKeyCombination>;
 const QString appsID = u"orv.apps.search"_s;
 
 // A search with a recording command for key bindings and the search bar in
-// the harness that writes down its callbacks.
+// the harness that writes down its callbacks. The modes of the apps'
+// provider have a chrome that names their prompt.
 struct Fixture : AppsSearchHarness {
     std::shared_ptr<RecordingCommand> bound =
         std::make_shared<RecordingCommand>(CommandID(u"orv.test.bound"_s));
+    std::shared_ptr<FakeModeChrome> chrome =
+        std::make_shared<FakeModeChrome>(u"orv.test.promptInput"_s);
     LauncherSearch search{model, contributions};
     std::unique_ptr<QmlViewFixture> view = viewWithFakeIcons();
 
-    Fixture() { commands.registerCommand(bound); }
+    Fixture() {
+        commands.registerCommand(bound);
+        contributions.registerModeChrome(appsID, chrome);
+    }
     ~Fixture() {
         view.reset();
         apps->answerAll();
@@ -56,7 +63,7 @@ struct Fixture : AppsSearchHarness {
     }
     QQuickItem* bar() const { return view->find(u"orv.searchBar"_s); }
     QQuickItem* field() const { return view->find(u"orv.searchField"_s); }
-    QQuickItem* editor() const { return view->find(u"orv.agentInput"_s); }
+    QQuickItem* editor() const { return view->find(u"orv.test.promptInput"_s); }
     QString calls() const { return view->root()->property("calls").toString(); }
     QString placeholder() const { return field()->property("placeholderText").toString(); }
     void press(QKeyCombination key) {
@@ -75,9 +82,8 @@ struct Fixture : AppsSearchHarness {
         drainEventLoop();
     }
     std::optional<QString> toast() const {
-        return model.toast()
-                   ? std::optional(model.toast()->text + u'|' + model.toast()->systemImage)
-                   : std::nullopt;
+        const std::optional<LauncherToast>& shown = model.toasts().current();
+        return shown ? std::optional(shown->text + u'|' + shown->systemImage) : std::nullopt;
     }
 };
 
@@ -175,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(f.toast(), std::nullopt);
         f.advance(1s);
         QCOMPARE(f.toast(), u"Deleted|checkmark.circle.fill"_s);
-        f.advance(SearchModel::toastDuration);
+        f.advance(LauncherToasts::duration);
         // A binding without a toast shows none.
         f.press(Qt::ControlModifier | Qt::Key_E);
         f.advance(1s);
@@ -410,7 +416,7 @@ private Q_SLOTS:
         QVERIFY(!f.field()->isVisible());
         QVERIFY(!f.view->find(u"orv.searchBar.magnifier"_s)->isVisible());
         QVERIFY(f.editor()->hasActiveFocus());
-        f.model.setAgentListNavigation(listNavigation);
+        f.chrome->setListNavigation(listNavigation);
         f.view->keyClicks(u"ab"_s);
         for (const QKeyCombination key : keys)
             f.press(key);
@@ -487,7 +493,7 @@ private Q_SLOTS:
         LogCapture capture;
         f.press(key);
         QCOMPARE(f.model.query(), query);
-        QCOMPARE(f.model.attachments().size(), chips);
+        QCOMPARE(f.model.attachments().list().size(), chips);
         QCOMPARE(f.view->find(u"orv.searchBar.attachments"_s)->isVisible(), chips > 0);
         QCOMPARE(f.view->findAll(u"orv.attachmentChip"_s).size(), chips);
         QStringList pasteLines = capture.lines();
@@ -549,8 +555,8 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setImage(picture);
         f.press(Qt::ControlModifier | Qt::Key_V);
         // Encoded off the GUI thread; nothing is inserted.
-        QTRY_COMPARE(f.model.attachments().size(), 1);
-        const PastedAttachment& pasted = f.model.attachments().first();
+        QTRY_COMPARE(f.model.attachments().list().size(), 1);
+        const PastedAttachment& pasted = f.model.attachments().list().first();
         QCOMPARE(pasted.kind, PastedAttachment::Kind::Image);
         QCOMPARE(QImage::fromData(pasted.pngData, "PNG").size(), QSize(40, 30));
         QCOMPARE(f.model.query(), u"see"_s);
@@ -591,25 +597,48 @@ private Q_SLOTS:
         QCOMPARE(f.bar()->property("inputHeight").toReal(), 26.0);
     }
 
+    // The prompt carries the name its mode's chrome gives it; a mode
+    // without a chrome leaves the arrows to the caret.
+    void thePromptsNameAndArrowsComeFromTheChrome() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.chrome->setListNavigation(true);
+        f.enter(modeOwnedBy(u"orv.test.other"_s, u"orv.test.otherPrompt"_s, u"Other"_s, true));
+        QVERIFY(!f.editor());
+        QQuickItem* unnamed = f.view->find(u"orv.searchBar.prompt"_s);
+        QVERIFY(unnamed && unnamed->hasActiveFocus());
+        f.view->keyClicks(u"ab"_s);
+        f.press(Qt::ShiftModifier | Qt::Key_Return);
+        f.view->keyClicks(u"cd"_s);
+        f.press(Qt::Key_Up);
+        QCOMPARE(f.calls(), QString());
+        QCOMPARE(unnamed->property("cursorPosition").toInt(), 2);
+        f.enter(multilineMode());
+        QCOMPARE(f.editor(), unnamed);
+        QVERIFY(!f.view->find(u"orv.searchBar.prompt"_s));
+        f.press(Qt::Key_Up);
+        QCOMPARE(f.calls(), u"up;"_s);
+    }
+
     void caretGoesBothWays() {
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         f.enter(multilineMode());
         f.view->keyClicks(u"hello"_s);
-        QCOMPARE(f.model.agentCaretLocation(), 5);
-        f.model.requestAgentCaretRestore(2);
+        QCOMPARE(f.chrome->caretLocation(), 5);
+        f.chrome->restoreCaret(2);
         drainEventLoop();
         QCOMPARE(f.editor()->property("cursorPosition").toInt(), 2);
         // A location past the end is clamped.
-        f.model.requestAgentCaretRestore(99);
+        f.chrome->restoreCaret(99);
         drainEventLoop();
         QCOMPARE(f.editor()->property("cursorPosition").toInt(), 5);
-        QCOMPARE(f.model.agentCaretLocation(), 5);
+        QCOMPARE(f.chrome->caretLocation(), 5);
         // So is one below the start.
-        f.model.requestAgentCaretRestore(-3);
+        f.chrome->restoreCaret(-3);
         drainEventLoop();
         QCOMPARE(f.editor()->property("cursorPosition").toInt(), 0);
-        QCOMPARE(f.model.agentCaretLocation(), 0);
+        QCOMPARE(f.chrome->caretLocation(), 0);
     }
 
     // A text set from outside puts the caret at the old selection's start,
@@ -640,7 +669,7 @@ private Q_SLOTS:
         drainEventLoop();
         QCOMPARE(f.editor()->property("text").toString(), outside);
         QCOMPARE(f.editor()->property("cursorPosition").toInt(), caret);
-        QCOMPARE(f.model.agentCaretLocation(), caret);
+        QCOMPARE(f.chrome->caretLocation(), caret);
     }
 
     // The prompt takes the keyboard back one turn after a change from
@@ -660,7 +689,7 @@ private Q_SLOTS:
         other->forceActiveFocus();
         QVERIFY(other->hasActiveFocus());
         if (restore)
-            f.model.requestAgentCaretRestore(1);
+            f.chrome->restoreCaret(1);
         else
             f.model.setQuery(u"draft"_s);
         drainEventLoop();
@@ -709,10 +738,10 @@ private Q_SLOTS:
             f.view->keyClicks(u"Explain this"_s);
             f.press(Qt::ShiftModifier | Qt::Key_Return);
             f.view->keyClicks(u"and that"_s);
-            QVERIFY(f.model.registerPastedText(QString(300, u'p')));
+            QVERIFY(f.model.attachments().registerText(QString(300, u'p')));
             QImage picture(QSize(90, 60), QImage::Format_ARGB32);
             picture.fill(QColor(u"#3d7be0"_s));
-            f.model.registerPastedImage(PromptPaste::encodePNG(picture));
+            f.model.attachments().registerImage(PromptPaste::encodePNG(picture));
             drainEventLoop();
             QTRY_VERIFY(
                 f.view->findAll(u"orv.attachmentChip.image"_s).last()->property("ready").toBool());

@@ -99,7 +99,7 @@ void ConversationTabs::saveDraft(ConversationTab* tab) {
     if (!tab || !model)
         return;
     tab->setInputDraft(model->query());
-    tab->setCaretLocation(model->agentCaretLocation());
+    tab->setCaretLocation(m_provider.chrome().caretLocation());
 }
 
 void ConversationTabs::restoreDraft(ConversationTab* tab) {
@@ -107,7 +107,7 @@ void ConversationTabs::restoreDraft(ConversationTab* tab) {
     if (!tab || !model)
         return;
     model->setQuery(tab->inputDraft());
-    model->requestAgentCaretRestore(tab->caretLocation());
+    m_provider.chrome().requestCaretRestore(tab->caretLocation());
 }
 
 void ConversationTabs::activateTab(ConversationTab* tab) {

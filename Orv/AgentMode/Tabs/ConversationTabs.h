@@ -69,10 +69,12 @@ public:
     /// Opens `tab` in place of a blank active tab, else at the end, and
     /// activates it.
     void openTab(std::unique_ptr<ConversationTab> tab);
-    /// Keeps the search model's query and caret in `tab` (null: nothing).
+    /// Keeps the search model's query and the prompt's caret (the
+    /// provider's chrome) in `tab`; nothing for a null tab or without a
+    /// search model.
     void saveDraft(ConversationTab* tab);
-    /// Puts `tab`'s draft and caret back into the search model (null:
-    /// nothing).
+    /// Puts `tab`'s draft back into the search model and asks the prompt
+    /// for its caret; nothing for a null tab or without a search model.
     void restoreDraft(ConversationTab* tab);
     /// Makes `tab` (one of `tabs()`) active: the outgoing draft saved, the
     /// timeline shown, the runner restarted for it, its draft restored, a

@@ -8,15 +8,16 @@ import Orv.ViewKit
 // The conversation tabs of an agent's mode, 30 high under the search bar:
 // one chip per tab in a strip that scrolls sideways, a divider between two
 // chips, then the menu of all tabs (from five tabs on), the history button
-// and the new-tab button. Everything it shows comes from the agent provider
-// and everything it does is one of its operations. A change of the active
-// tab scrolls its chip to the middle of the strip, but not when the bar
-// first shows. Its buttons never take the keyboard from the prompt.
+// and the new-tab button. The panel hands it the agent modes' chrome;
+// everything it shows comes from the chrome's agent provider and everything
+// it does is one of its operations. A change of the active tab scrolls its
+// chip to the middle of the strip, but not when the bar first shows. Its
+// buttons never take the keyboard from the prompt.
 Item {
     id: bar
 
-    // The agent provider.
-    property QtObject provider: null
+    // The agent modes' chrome; null: no tabs.
+    property AgentModeChrome chrome: null
     // How many tabs show.
     readonly property int tabCount: tabs.count
 
@@ -26,7 +27,7 @@ Item {
 
     ConversationTabsModel {
         id: tabs
-        provider: bar.provider
+        provider: bar.chrome !== null ? bar.chrome.provider : null
         onActiveTabChanged: strip.centre(tabs.activeIndex)
     }
 

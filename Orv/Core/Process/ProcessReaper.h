@@ -19,8 +19,8 @@ namespace Orv {
 
 /// Looks after child processes whose owner has gone, so they can finish by
 /// themselves. Destroying a running `QProcess` would kill its child, yet a
-/// dropped agent runner's tool must be left to complete its work (and write
-/// its transcript). The reaper takes such a process and:
+/// tool whose runner was dropped must be left to complete its work (and
+/// write its transcript). The reaper takes such a process and:
 /// - closes its input, so the tool sees the end of it and ends;
 /// - keeps reading and dropping its output, so the tool never blocks on a
 ///   full pipe;
@@ -52,8 +52,8 @@ public:
     ~ProcessReaper() override;
 
     /// Asks `process`, a child still running, to end: SIGTERM now to the
-    /// process group it leads (the agent tools get one of their own, so the
-    /// helpers they start go too; else to it alone), and SIGKILL to the same
+    /// process group it leads (the tools that runners start get one of their
+    /// own, so the helpers they start go too; else to it alone), and SIGKILL to the same
     /// when it still runs `terminationGrace` later, whoever holds it by then;
     /// a group whose leader has ended by then gets SIGKILL too, so a helper
     /// that ignored SIGTERM does not outlive the tool.
@@ -64,7 +64,8 @@ public:
 
     /// Takes `process` over. A process that no longer runs is deleted on a
     /// later turn; one that runs is kept until it finishes. `key` names what
-    /// it worked for (the session key of an agent tool), for `isAlive`.
+    /// it worked for (a runner's tool: its conversation's session key), for
+    /// `isAlive`.
     void adopt(std::unique_ptr<QProcess> process, const QString& key = {});
 
     /// Counts `process`, which its owner keeps, as alive under `key` until it

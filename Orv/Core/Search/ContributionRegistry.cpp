@@ -2,6 +2,7 @@
 #include "Core/Search/ContributionRegistry.h"
 
 #include "Core/Launcher/LauncherMode.h"
+#include "Core/Launcher/ModeChrome.h"
 #include "Core/Search/SearchModel.h"
 
 #include <algorithm>
@@ -72,6 +73,16 @@ std::optional<QString> ContributionRegistry::placeholderHintID(const LauncherMod
             forEveryMode = registered.hint.id;
     }
     return forEveryMode;
+}
+
+void ContributionRegistry::registerModeChrome(const QString& ownerProviderID,
+                                              std::shared_ptr<ModeChrome> chrome) {
+    if (chrome)
+        m_modeChromes.insert(ownerProviderID, std::move(chrome));
+}
+
+ModeChrome* ContributionRegistry::modeChrome(const LauncherMode& mode) const {
+    return m_modeChromes.value(mode.ownerProviderID).get();
 }
 
 void ContributionRegistry::whenSearchModelAttached(SearchModelHook hook) {

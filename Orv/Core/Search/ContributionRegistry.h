@@ -23,13 +23,15 @@ class QQmlEngine;
 namespace Orv {
 
 struct LauncherMode;
+class ModeChrome;
 class SearchModel;
 
 /// What the features contribute to the launcher: their search providers, in
 /// registration order, each with the placement its feature declares (tier
 /// and Extensions switch); their custom row renderers by key; the
-/// placeholder hints of their modes; what they do with the panel's search
-/// model once it exists; and what they put into the panel's QML engine.
+/// placeholder hints of their modes; the chrome their modes add to the
+/// panel; what they do with the panel's search model once it exists; and
+/// what they put into the panel's QML engine.
 /// Nothing in Core or the settings names a feature: a feature describes
 /// itself here from its install function.
 ///
@@ -73,6 +75,12 @@ public:
     /// none when the owner registered no hint.
     std::optional<QString> placeholderHintID(const LauncherMode& mode) const;
 
+    /// Offers `chrome` for every mode of the provider `ownerProviderID`,
+    /// replacing the one registered before. A null chrome is ignored.
+    void registerModeChrome(const QString& ownerProviderID, std::shared_ptr<ModeChrome> chrome);
+    /// The chrome of `mode`'s owner; null when it registered none.
+    ModeChrome* modeChrome(const LauncherMode& mode) const;
+
     /// Calls `hook` with the panel's search model: at once when the panel
     /// has attached it, else once it does. For a provider whose commands
     /// search again, and for what follows the model's mode.
@@ -113,6 +121,7 @@ private:
     // The placed ids in the order they were first placed.
     QStringList m_placedIDs;
     QList<ModePlaceholderHint> m_hints;
+    QHash<QString, std::shared_ptr<ModeChrome>> m_modeChromes;
     QList<SearchModelHook> m_searchModelHooks;
     QPointer<SearchModel> m_searchModel;
     QList<std::pair<QString, EngineSetup>> m_engineSetups;

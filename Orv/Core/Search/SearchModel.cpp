@@ -17,12 +17,9 @@
 #include "Core/Search/SearchProviderOrder.h"
 #include "Core/Search/UsageRecorder.h"
 #include "Core/Settings/SettingsStore.h"
-#include "Core/Storage/PrivateTempFolder.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -32,10 +29,6 @@ namespace Orv {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A paste this long (in characters) or with this many lines becomes a token.
-constexpr qsizetype longPasteCharacters = 281;
-constexpr qsizetype longPasteLines = 5;
 
 // One provider's part of a search. A late provider waits first, so that the
 // quick ones are merged before it; one cancelled meanwhile is not asked.
@@ -62,26 +55,6 @@ double cachedScore(const SearchResult& result, const SearchQuery& query, ScoreCa
     const double score = result.score(query);
     cache.insert(id, score);
     return score;
-}
-
-// What a query-submitting result is handed: the typed text with every pasted
-// text put back in place of its token, trimmed, then one line per image.
-QString submittedText(const QString& query, const QList<PastedAttachment>& attachments,
-                      const QList<QUrl>& images) {
-    QString text = query;
-    for (const PastedAttachment& attachment : attachments) {
-        if (attachment.kind == PastedAttachment::Kind::Text)
-            text.replace(attachment.token, attachment.full);
-    }
-    text = text.trimmed();
-    if (images.isEmpty())
-        return text;
-    QStringList lines;
-    for (const QUrl& image : images)
-        lines.append(u"[image: "_s + image.toLocalFile() + u']');
-    if (!text.isEmpty())
-        text += u"\n\n"_s;
-    return text + lines.join(u'\n');
 }
 
 // The result whose mode Tab enters for `needle` (in the matcher's normal form):
@@ -126,7 +99,6 @@ SearchModel::SearchModel(ContributionRegistry& contributions, CommandRegistry& c
 
 SearchModel::~SearchModel() {
     m_searchTask.cancel();
-    m_toastTask.cancel();
 }
 
 void SearchModel::setQuery(const QString& query) {
@@ -153,24 +125,6 @@ void SearchModel::setCurrentMode(std::optional<LauncherMode> mode) {
 
 void SearchModel::setModeDrafts(QHash<QString, QString> drafts) {
     assignIfChanged(this, m_modeDrafts, std::move(drafts), &SearchModel::modeDraftsChanged);
-}
-
-void SearchModel::setToast(std::optional<LauncherToast> toast) {
-    assignIfChanged(this, m_toast, std::move(toast), &SearchModel::toastChanged);
-}
-
-void SearchModel::setAttachments(QList<PastedAttachment> attachments) {
-    m_attachments = std::move(attachments);
-    Q_EMIT attachmentsChanged();
-}
-
-void SearchModel::setAgentCaretLocation(int location) {
-    assignIfChanged(this, m_agentCaretLocation, location, &SearchModel::agentCaretLocationChanged);
-}
-
-void SearchModel::setAgentListNavigation(bool navigating) {
-    assignIfChanged(this, m_agentListNavigation, navigating,
-                    &SearchModel::agentListNavigationChanged);
 }
 
 void SearchModel::clearResults() {
@@ -375,7 +329,7 @@ QCoro::Task<bool> SearchModel::submit() {
             commands.performReportingFailure(result->primaryInvocation());
         if (const std::optional<QString> failure = co_await running) {
             if (self)
-                self->showToast(*failure, failureSymbol.toString());
+                self->m_toasts.showFailure(*failure);
             co_return false;
         }
         // Only a run that started is a use: a row that failed must not rise.
@@ -385,11 +339,11 @@ QCoro::Task<bool> SearchModel::submit() {
         if (!toast)
             co_return !result->keepsPanelOpen();
         if (self)
-            self->showToast(*toast, confirmationSymbol.toString());
+            self->m_toasts.showConfirmation(*toast);
         co_return false;
     }
     recordUse(*result);
-    const QString text = submittedText(m_query, m_attachments, imageAttachmentURLs());
+    const QString text = m_attachments.expand(m_query);
     if (text.isEmpty())
         co_return false;
     QCoro::Task<> running =
@@ -398,7 +352,7 @@ QCoro::Task<bool> SearchModel::submit() {
     // Whatever was typed while the command ran has been sent with it.
     if (self) {
         self->setQuery(QString());
-        self->clearAttachments();
+        self->m_attachments.clear();
     }
     co_return false;
 }
@@ -410,7 +364,7 @@ QCoro::Task<bool> SearchModel::performAction(ResultAction action) {
         m_commands.performReportingFailure(action.invocation);
     if (const std::optional<QString> failure = co_await running) {
         if (self)
-            self->showToast(*failure, failureSymbol.toString());
+            self->m_toasts.showFailure(*failure);
         co_return false;
     }
     if (result && self)
@@ -418,7 +372,7 @@ QCoro::Task<bool> SearchModel::performAction(ResultAction action) {
     if (!action.confirmationToast)
         co_return !action.keepsPanelOpen;
     if (self) {
-        self->showToast(*action.confirmationToast, confirmationSymbol.toString());
+        self->m_toasts.showConfirmation(*action.confirmationToast);
         self->scheduleSearch();
     }
     co_return false;
@@ -491,92 +445,15 @@ void SearchModel::reset() {
     clearResults();
 }
 
-void SearchModel::showToast(const QString& text, const QString& systemImage) {
-    setToast(LauncherToast{QUuid::createUuid(), text, systemImage});
-    m_toastTask.cancel();
-    m_toastTask = startTask([self = QPointer<SearchModel>(this),
-                             &clock = m_clock](CancellationToken cancellation) -> QCoro::Task<> {
-        co_await sleep(clock, toastDuration, cancellation);
-        // A cancelled task belongs to a toast that a newer one replaced.
-        if (self && !cancellation.isCancelled())
-            self->setToast(std::nullopt);
-    });
-}
-
-std::optional<QString> SearchModel::registerPastedText(const QString& text) {
-    const qsizetype lines = PastedAttachment::lineCount(text);
-    // Counting characters walks the whole text: only needed when the lines
-    // have not decided already.
-    if (lines < longPasteLines && GraphemeBoundaries(text).count() < longPasteCharacters)
-        return std::nullopt;
-    assignIfChanged(this, m_pasteCounter, m_pasteCounter + 1, &SearchModel::pasteCounterChanged);
-    const QString token = u"[Pasted text #"_s + QString::number(m_pasteCounter) + u" +"_s +
-                          QString::number(lines) + u" lines]"_s;
-    QList<PastedAttachment> attachments = m_attachments;
-    attachments.append({QUuid::createUuid(), PastedAttachment::Kind::Text, token, text, {}, {}});
-    setAttachments(std::move(attachments));
-    return token;
-}
-
-void SearchModel::registerPastedImage(const QByteArray& pngData) {
-    const std::optional<QUrl> url = writeTempPNG(pngData);
-    if (!url) {
-        qCWarning(lcSearch).noquote() << u"orv registerPastedImage: writeTempPNG failed"_s;
-        return;
-    }
-    QList<PastedAttachment> attachments = m_attachments;
-    attachments.append({QUuid::createUuid(), PastedAttachment::Kind::Image, {}, {}, pngData, *url});
-    setAttachments(std::move(attachments));
-    qCInfo(lcSearch).noquote() << u"orv registerPastedImage: stored, attachments="_s +
-                                      QString::number(m_attachments.size());
-}
-
-std::optional<QUrl> SearchModel::writeTempPNG(const QByteArray& pngData) {
-    if (pngData.isEmpty())
-        return std::nullopt;
-    const std::optional<QString> folder = PrivateTempFolder::ensure();
-    if (!folder)
-        return std::nullopt;
-    QFile file(*folder + u'/' + PrivateTempFolder::newPastedImageName());
-    // A new file only: never one that someone else put there first.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return std::nullopt;
-    const bool written = file.write(pngData) == pngData.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        file.remove();
-        return std::nullopt;
-    }
-    return QUrl::fromLocalFile(file.fileName());
-}
-
 void SearchModel::removeAttachment(const QUuid& id) {
-    const auto found = std::find_if(m_attachments.cbegin(), m_attachments.cend(),
-                                    [&](const PastedAttachment& a) { return a.id == id; });
-    if (found == m_attachments.cend())
+    const PastedAttachment* found = m_attachments.find(id);
+    if (!found)
         return;
+    // A copy: whoever hears of the new query may paste meanwhile.
     const PastedAttachment removed = *found;
     if (removed.kind == PastedAttachment::Kind::Text)
         setQuery(QString(m_query).remove(removed.token).trimmed());
-    else
-        QFile::remove(removed.url.toLocalFile());
-    QList<PastedAttachment> kept = m_attachments;
-    kept.removeIf([&](const PastedAttachment& attachment) { return attachment.id == id; });
-    setAttachments(std::move(kept));
-}
-
-void SearchModel::clearAttachments() {
-    setAttachments({});
-}
-
-QList<QUrl> SearchModel::imageAttachmentURLs() const {
-    QList<QUrl> urls;
-    for (const PastedAttachment& attachment : m_attachments) {
-        if (attachment.kind == PastedAttachment::Kind::Image)
-            urls.append(attachment.url);
-    }
-    return urls;
+    m_attachments.remove(id);
 }
 
 std::optional<QString> SearchModel::inlineCompletion() const {
@@ -615,14 +492,6 @@ void SearchModel::markPlaceholderHintCompleted(const LauncherMode& mode) {
         return;
     m_settings.updateRecord(
         [&](SettingsRecord& record) { record.completedPlaceholderHintIDs.insert(*hint); });
-}
-
-void SearchModel::requestAgentCaretRestore(int location) {
-    setAgentCaretLocation(location);
-    assignIfChanged(this, m_agentCaretRestoreLocation, location,
-                    &SearchModel::agentCaretRestoreLocationChanged);
-    ++m_agentCaretRestoreToken;
-    Q_EMIT agentCaretRestoreTokenChanged();
 }
 
 } // namespace Orv

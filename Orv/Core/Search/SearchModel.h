@@ -5,8 +5,8 @@
 #include "Core/Async/TaskHandle.h"
 #include "Core/Commands/CommandInvocation.h"
 #include "Core/Launcher/LauncherMode.h"
-#include "Core/Launcher/LauncherToast.h"
-#include "Core/Launcher/PastedAttachment.h"
+#include "Core/Launcher/LauncherToasts.h"
+#include "Core/Launcher/PastedAttachments.h"
 #include "Core/Launcher/ResultAction.h"
 #include "Core/Search/RankedEntry.h"
 #include "Core/Search/ResultRanking.h"
@@ -40,8 +40,9 @@ class UsageRecorder;
 /// The launcher panel's model: the query, the current mode, the ranked
 /// results and the selection, the search that fans the query out to the
 /// providers and merges what they return, running the chosen result or
-/// action, entering and leaving modes, the toast, the pasted attachments and
-/// the caret state of the agent prompt.
+/// action, entering and leaving modes. It owns the panel's toast
+/// (`LauncherToasts`) and the pasted attachments (`PastedAttachments`), which
+/// its runs show and send.
 ///
 /// A search asks its providers, each in a task of its own (a late tier late,
 /// unless the provider answers from memory), and merges their lists strictly
@@ -57,8 +58,8 @@ class UsageRecorder;
 /// attachments and their token numbers outlive resets and mode changes; only
 /// a submitted query or the user removes them.
 ///
-/// Properties notify only when they really change, except `results`,
-/// `currentMode` and `attachments`, which notify on every assignment. The
+/// Properties notify only when they really change, except `results` and
+/// `currentMode`, which notify on every assignment. The
 /// registries, stores and clock are the application's and must outlive the
 /// model and its tasks. Main thread only.
 class SearchModel : public QObject {
@@ -69,20 +70,6 @@ class SearchModel : public QObject {
     Q_PROPERTY(int selected READ selected WRITE setSelected NOTIFY selectedChanged)
     /// A search of the current generation is running.
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
-    /// The caret position of the agent prompt input, in UTF-16 units.
-    Q_PROPERTY(int agentCaretLocation READ agentCaretLocation WRITE setAgentCaretLocation NOTIFY
-                   agentCaretLocationChanged)
-    /// Where the agent prompt input puts its caret when the token changes.
-    Q_PROPERTY(int agentCaretRestoreLocation READ agentCaretRestoreLocation NOTIFY
-                   agentCaretRestoreLocationChanged)
-    /// Grows by one with every caret restore request.
-    Q_PROPERTY(
-        int agentCaretRestoreToken READ agentCaretRestoreToken NOTIFY agentCaretRestoreTokenChanged)
-    /// The agent mode shows its history list; the arrows move in it.
-    Q_PROPERTY(bool agentListNavigation READ agentListNavigation WRITE setAgentListNavigation NOTIFY
-                   agentListNavigationChanged)
-    /// The number of the latest pasted-text token; never goes back.
-    Q_PROPERTY(int pasteCounter READ pasteCounter NOTIFY pasteCounterChanged)
 
 public:
     /// How often a search publishes at most while lists arrive.
@@ -92,12 +79,6 @@ public:
     /// How long Return waits at most for the running search to bring its
     /// last lists before it runs the selected row.
     static constexpr std::chrono::milliseconds submitSettleLimit{500};
-    /// How long a toast stays.
-    static constexpr std::chrono::milliseconds toastDuration{1100};
-    /// The symbol of the confirmation toasts of results and actions.
-    static constexpr QStringView confirmationSymbol = u"checkmark.circle.fill";
-    /// The symbol of the toast of a command that reported a failure.
-    static constexpr QStringView failureSymbol = u"exclamationmark.triangle.fill";
     /// The match Tab needs to enter a mode from the typed text.
     static constexpr double modeMatchThreshold = 820;
 
@@ -137,27 +118,15 @@ public:
     /// The number of the newest search or mode change.
     quint64 searchGeneration() const { return m_searchGeneration; }
 
-    /// The toast on screen; none most of the time.
-    const std::optional<LauncherToast>& toast() const { return m_toast; }
+    /// The panel's toast, which failed and confirmed runs show.
+    LauncherToasts& toasts() { return m_toasts; }
+    /// See `toasts()`.
+    const LauncherToasts& toasts() const { return m_toasts; }
 
-    /// The pasted long texts and images, in paste order.
-    const QList<PastedAttachment>& attachments() const { return m_attachments; }
-
-    /// The number of the latest pasted-text token.
-    int pasteCounter() const { return m_pasteCounter; }
-
-    /// The caret position of the agent prompt input.
-    int agentCaretLocation() const { return m_agentCaretLocation; }
-    /// Stores where the agent prompt input's caret is.
-    void setAgentCaretLocation(int location);
-    /// Where the agent prompt input moves its caret at the next token change.
-    int agentCaretRestoreLocation() const { return m_agentCaretRestoreLocation; }
-    /// Changes whenever the agent prompt input should move its caret.
-    int agentCaretRestoreToken() const { return m_agentCaretRestoreToken; }
-    /// Whether the agent mode's history list takes the arrow keys.
-    bool agentListNavigation() const { return m_agentListNavigation; }
-    /// Set by the agent mode while it shows its history list.
-    void setAgentListNavigation(bool navigating);
+    /// The pasted long texts and images that a submitted query sends.
+    PastedAttachments& attachments() { return m_attachments; }
+    /// See `attachments()`.
+    const PastedAttachments& attachments() const { return m_attachments; }
 
     /// Starts a search for `query` in `currentMode` on a later turn and
     /// returns at once; a running search is cancelled and superseded.
@@ -204,34 +173,9 @@ public:
     /// as `exitMode` does). Keeps the attachments, drafts and toast.
     void reset();
 
-    /// Shows a toast for `toastDuration`, replacing the current one at once.
-    void showToast(const QString& text, const QString& systemImage);
-
-    /// A pasted text of 281 characters or more, or of 5 lines or more,
-    /// becomes an attachment: answers the token to insert in its place. A
-    /// shorter text answers none and is pasted as it is. Characters are
-    /// user-perceived; a CR LF line end is one character, not a line feed.
-    std::optional<QString> registerPastedText(const QString& text);
-
-    /// Keeps a pasted image, given as PNG bytes, as an attachment backed by a
-    /// private file; logs and keeps nothing when the file cannot be written.
-    void registerPastedImage(const QByteArray& pngData);
-
-    /// Writes `pngData` to a new file "orv-paste-UUID.png" (mode 0600) in the
-    /// private temporary folder; none when there are no bytes or the write
-    /// failed.
-    std::optional<QUrl> writeTempPNG(const QByteArray& pngData);
-
-    /// Removes the attachment `id`; a text's token is taken out of the query,
-    /// an image's file is deleted. An unknown id changes nothing.
+    /// Removes the attachment `id`; a text's token is taken out of the query
+    /// first, an image's file is deleted. An unknown id changes nothing.
     void removeAttachment(const QUuid& id);
-
-    /// Forgets every attachment; their files stay for the command they were
-    /// sent to.
-    void clearAttachments();
-
-    /// The files of the image attachments, in attachment order.
-    QList<QUrl> imageAttachmentURLs() const;
 
     /// The ghost text after the typed text: the rest of the first result's
     /// title when the title begins with the typed text (ignoring case and
@@ -246,9 +190,6 @@ public:
     /// Records in the settings that the hint of `mode`, if it has one, is used.
     void markPlaceholderHintCompleted(const LauncherMode& mode);
 
-    /// Asks the agent prompt input to move its caret to `location`.
-    void requestAgentCaretRestore(int location);
-
 Q_SIGNALS:
     /// `query` changed.
     void queryChanged();
@@ -262,20 +203,6 @@ Q_SIGNALS:
     void currentModeChanged();
     /// `modeDrafts` changed.
     void modeDraftsChanged();
-    /// `toast` changed.
-    void toastChanged();
-    /// `attachments` was assigned (also to an equal list).
-    void attachmentsChanged();
-    /// `pasteCounter` changed.
-    void pasteCounterChanged();
-    /// `agentCaretLocation` changed.
-    void agentCaretLocationChanged();
-    /// `agentCaretRestoreLocation` changed.
-    void agentCaretRestoreLocationChanged();
-    /// `agentCaretRestoreToken` changed.
-    void agentCaretRestoreTokenChanged();
-    /// `agentListNavigation` changed.
-    void agentListNavigationChanged();
 
 private:
     QCoro::Task<> untilSearchSettles();
@@ -293,8 +220,6 @@ private:
     void setIsSearching(bool searching);
     void setCurrentMode(std::optional<LauncherMode> mode);
     void setModeDrafts(QHash<QString, QString> drafts);
-    void setToast(std::optional<LauncherToast> toast);
-    void setAttachments(QList<PastedAttachment> attachments);
     void clearResults();
     std::shared_ptr<const SearchResult> selectedResult() const;
     void recordUse(const SearchResult& result);
@@ -317,14 +242,8 @@ private:
     QHash<QString, QString> m_modeDrafts;
     TaskHandle<> m_searchTask;
     quint64 m_searchGeneration = 0;
-    std::optional<LauncherToast> m_toast;
-    TaskHandle<> m_toastTask;
-    QList<PastedAttachment> m_attachments;
-    int m_pasteCounter = 0;
-    int m_agentCaretLocation = 0;
-    int m_agentCaretRestoreLocation = 0;
-    int m_agentCaretRestoreToken = 0;
-    bool m_agentListNavigation = false;
+    LauncherToasts m_toasts{m_clock};
+    PastedAttachments m_attachments;
 };
 
 } // namespace Orv

@@ -18,7 +18,8 @@ struct SettingsRecord {
     bool onboardingCompleted = false;
     /// Toggles the launcher panel: Space with Command and Shift (Ctrl+Shift+Space).
     KeyCombo launcherHotkey{49, KeyCombo::Command | KeyCombo::Shift};
-    /// Opens the claude agent mode: Space with Option and Shift (Alt+Shift+Space).
+    /// Opens the panel in the mode the application binds to it: Space with
+    /// Option and Shift (Alt+Shift+Space). Named as its stored key.
     KeyCombo claudeHotkey{49, KeyCombo::Option | KeyCombo::Shift};
     /// Toggles focus mode: F with Control and Option (Super+Alt+F).
     KeyCombo focusHotkey{3, KeyCombo::Control | KeyCombo::Option};

@@ -303,6 +303,14 @@ private Q_SLOTS:
                  QUrl(u"qrc:/qt/qml/Orv/ViewKit/ModeEntryRow.qml"_s));
         QCOMPARE(renderers.value(u"agentSessionRow"_s),
                  QUrl(u"qrc:/qt/qml/Orv/AgentMode/AgentSessionRow.qml"_s));
+        // The chrome of every mode the provider owns, the lists' too.
+        Orv::ModeChrome* chrome = &mode.provider->chrome();
+        for (const Orv::LauncherMode& owned :
+             {Orv::claudeLauncherMode(*mode.provider), mode.provider->agentsListMode(),
+              mode.provider->agentsHistoryMode()})
+            QCOMPARE(mode.services.contributions.modeChrome(owned), chrome);
+        // The identifier automation finds the prompt by.
+        QCOMPARE(chrome->promptName(), u"orv.agentInput"_s);
     }
 
     // A user's definitions join in name order; one named "codex" takes the

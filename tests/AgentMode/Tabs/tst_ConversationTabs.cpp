@@ -199,7 +199,7 @@ private Q_SLOTS:
             provider.setPendingOpenSessionUUID(sessionID(3));
         }
         harness.model->setQuery(u"typed before"_s);
-        const int restores = harness.model->agentCaretRestoreToken();
+        const int restores = provider.chrome().caretRestoreToken();
         provider.setViewState(ViewState::History);
         QSignalSpy tabsChanged(&provider, &AgentProvider::tabsChanged);
 
@@ -213,8 +213,8 @@ private Q_SLOTS:
         AgentSession& session = *harness.active().session();
         QCOMPARE(session.agent().id, agent.id);
         QCOMPARE(harness.model->query(), QString());
-        QCOMPARE(harness.model->agentCaretRestoreLocation(), 0);
-        QVERIFY(harness.model->agentCaretRestoreToken() != restores);
+        QCOMPARE(provider.chrome().caretRestoreLocation(), 0);
+        QVERIFY(provider.chrome().caretRestoreToken() != restores);
         QVERIFY(provider.runner());
         const QString uuid = SessionIndex::sessionKey(session.claudeSessionUUID());
         if (expected > 0) {
@@ -262,6 +262,8 @@ private Q_SLOTS:
         AgentModeHarness harness;
         AgentProvider& provider = *harness.provider;
         QSignalSpy changes(&provider, &AgentProvider::showsConversationTabsChanged);
+        // The panel reads it from the modes' chrome.
+        QSignalSpy barChanges(&provider.chrome(), &Orv::ModeChrome::showsBarChanged);
         QVERIFY(!provider.showsConversationTabs());
         harness.model->enterMode(harness.modeOf(Agent::codex()));
         harness.settle();
@@ -282,6 +284,8 @@ private Q_SLOTS:
         harness.settle();
         QVERIFY(!provider.showsConversationTabs());
         QCOMPARE(changes.size(), 4);
+        QCOMPARE(barChanges.size(), 4);
+        QVERIFY(!provider.chrome().showsBar());
         // Without a search model there is no mode to show them in.
         harness.model->enterMode(harness.modeOf(Agent::codex()));
         harness.settle();
@@ -425,14 +429,14 @@ private Q_SLOTS:
         QCOMPARE(provider.viewState(), ViewState::History);
         QCOMPARE(provider.historyVisibleCount(), 20);
         QCOMPARE(provider.historyNeedle(), std::nullopt);
-        QVERIFY(harness.model->agentListNavigation());
+        QVERIFY(provider.chrome().listNavigation());
         provider.loadMoreHistory();
         provider.loadMoreHistory();
         QCOMPARE(provider.historyVisibleCount(), 60);
         provider.toggleHistory();
         QCOMPARE(provider.viewState(), ViewState::Timeline);
         QCOMPARE(provider.historyVisibleCount(), 60);
-        QVERIFY(!harness.model->agentListNavigation());
+        QVERIFY(!provider.chrome().listNavigation());
     }
 
     // Each tab keeps its unsent prompt and caret across switches.
@@ -444,15 +448,15 @@ private Q_SLOTS:
         harness.enter(Agent::codex());
         const QUuid first = *provider.activeTabID();
         model.setQuery(u"abc"_s);
-        model.setAgentCaretLocation(2);
+        provider.chrome().setCaretLocation(2);
         provider.newSession();
         QCOMPARE(model.query(), QString());
-        QCOMPARE(model.agentCaretRestoreLocation(), 0);
+        QCOMPARE(provider.chrome().caretRestoreLocation(), 0);
         model.setQuery(u"other"_s);
-        model.setAgentCaretLocation(5);
+        provider.chrome().setCaretLocation(5);
         provider.selectTab(first);
         QCOMPARE(model.query(), u"abc"_s);
-        QCOMPARE(model.agentCaretRestoreLocation(), 2);
+        QCOMPARE(provider.chrome().caretRestoreLocation(), 2);
         QCOMPARE(provider.tabs().at(1)->inputDraft(), u"other"_s);
         QCOMPARE(provider.tabs().at(1)->caretLocation(), 5);
         // Without the search model nothing is saved or restored.

@@ -26,16 +26,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The bar with a focused, empty text field under it, as the panel has the
-// prompt above it.
-const QByteArray barScene = "import QtQuick\nimport Orv.ViewKit\nimport Orv.AgentMode\n"
+// prompt above it; loaded as the panel loads it, from the chrome's source
+// and handed the chrome.
+const QByteArray barScene = "import QtQuick\nimport Orv.ViewKit\n"
                             "Rectangle { id: scene\n"
-                            "property QtObject provider\n"
+                            "property QtObject chrome\n"
                             "color: LauncherPalette.dark ? \"#1e1e1e\" : \"#ececec\"\n"
                             "implicitWidth: 680; implicitHeight: 30\n"
                             "TextEdit { objectName: \"orv.test.prompt\"; y: 29; width: 680;"
                             " height: 1; focus: true }\n"
-                            "ConversationTabBar { width: scene.width;"
-                            " provider: scene.provider } }";
+                            "Loader { width: scene.width; source: scene.chrome.barSource\n"
+                            " onLoaded: item.chrome = scene.chrome } }";
 
 // The items named `objectName` anywhere in `item`'s tree, popups included
 // when it is the window's content item.
@@ -68,7 +69,7 @@ struct BarFixture {
     }
     bool load() {
         const bool loaded = view.load(
-            barScene, {{u"provider"_s, QVariant::fromValue<QObject*>(harness.provider.get())}});
+            barScene, {{u"chrome"_s, QVariant::fromValue<QObject*>(&harness.provider->chrome())}});
         // The pointer starts away from the chips. Qt drops a move to where
         // the pointer already is, so it moves twice.
         if (loaded) {

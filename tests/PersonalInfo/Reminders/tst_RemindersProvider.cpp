@@ -521,8 +521,8 @@ private Q_SLOTS:
         LogCapture log;
         const quint64 generation = m_harness->model.searchGeneration();
         QVERIFY(!QCoro::waitFor(m_harness->model.submit()));
-        QVERIFY(m_harness->model.toast());
-        QCOMPARE(m_harness->model.toast()->text, toast);
+        QVERIFY(m_harness->model.toasts().current());
+        QCOMPARE(m_harness->model.toasts().current()->text, toast);
         QCOMPARE(m_harness->model.query(), query);
         QCOMPARE(m_harness->model.searchGeneration(), generation);
         QCOMPARE(m_store->reminders().size(), 3);

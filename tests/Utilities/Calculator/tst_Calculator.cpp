@@ -193,8 +193,8 @@ private Q_SLOTS:
         QCOMPARE(h.clipboard.calls(),
                  (QList<ClipboardCall>{{ClipboardCall::Kind::Clear, {}},
                                        {ClipboardCall::Kind::SetText, u"0,25"_s}}));
-        QVERIFY(h.model.toast());
-        QCOMPARE(h.model.toast()->text, u"Result copied"_s);
+        QVERIFY(h.model.toasts().current());
+        QCOMPARE(h.model.toasts().current()->text, u"Result copied"_s);
         QCOMPARE(h.usage.stats().value(u"orv.calculator"_s).count, 1);
     }
 };

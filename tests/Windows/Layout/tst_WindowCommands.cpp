@@ -195,9 +195,10 @@ private Q_SLOTS:
         QCOMPARE(launcher.model.results().size(), 1);
 
         QVERIFY(!QCoro::waitFor(launcher.model.submit()));
-        QVERIFY(launcher.model.toast());
-        QCOMPARE(launcher.model.toast()->text, toast);
-        QCOMPARE(launcher.model.toast()->systemImage, u"exclamationmark.triangle.fill"_qs);
+        QVERIFY(launcher.model.toasts().current());
+        QCOMPARE(launcher.model.toasts().current()->text, toast);
+        QCOMPARE(launcher.model.toasts().current()->systemImage,
+                 u"exclamationmark.triangle.fill"_qs);
     }
 };
 
