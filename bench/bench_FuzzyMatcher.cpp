@@ -158,7 +158,6 @@ public:
         : m_title(row.title)
         , m_subtitle(row.keywords.join(u" · "_s)) {}
 
-    QString typeName() const override { return u"BenchResult"_s; }
     QString id() const override { return m_title; }
     QString title() const override { return m_title; }
     std::optional<QString> subtitle() const override { return m_subtitle; }

@@ -27,7 +27,6 @@ public:
     explicit BenchResult(QString id)
         : m_id(std::move(id)) {}
 
-    QString typeName() const override { return u"BenchResult"_s; }
     QString id() const override { return m_id; }
     QString title() const override { return m_id; }
     std::optional<QString> subtitle() const override { return std::nullopt; }

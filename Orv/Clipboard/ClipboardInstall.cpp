@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Clipboard/ClipboardInstall.h"
 
-#include "Clipboard/Commands/ClipboardNoopCommand.h"
 #include "Clipboard/Commands/CopyClipboardEntryCommand.h"
 #include "Clipboard/Commands/DeleteClipboardEntryCommand.h"
 #include "Clipboard/Commands/LoadMoreClipboardCommand.h"
@@ -46,7 +45,6 @@ std::shared_ptr<ClipboardSearchProvider> installClipboard(ContributionRegistry& 
     commands.registerCommand(std::make_shared<PinClipboardEntryCommand>(store));
     commands.registerCommand(std::make_shared<DeleteClipboardEntryCommand>(store));
     commands.registerCommand(std::make_shared<LoadMoreClipboardCommand>(provider));
-    commands.registerCommand(std::make_shared<ClipboardNoopCommand>());
     contributions.registerRenderer(ClipboardSearchProvider::entryRendererKey,
                                    LauncherKitRows::modeEntry());
     contributions.registerRenderer(ClipboardSearchProvider::rowRendererKey,

@@ -88,7 +88,6 @@ namespace {
 // A result of nothing, for the map of a row body that draws none yet.
 class BlankResult final : public SearchResult {
 public:
-    QString typeName() const override { return {}; }
     QString id() const override { return {}; }
     QString title() const override { return {}; }
     std::optional<QString> subtitle() const override { return std::nullopt; }

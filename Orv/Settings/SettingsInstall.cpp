@@ -4,7 +4,6 @@
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "Settings/Mode/OpenSettingsCommand.h"
-#include "Settings/Mode/SettingsNoopCommand.h"
 #include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Panel/SettingsContext.h"
 #include "ViewKit/LauncherKitRows.h"
@@ -25,7 +24,6 @@ std::shared_ptr<SettingsProvider> installSettings(ContributionRegistry& contribu
     contributions.registerPlaceholderHint(
         {{u"settings"_s, u"settings + Tab"_s}, 80, provider->id()});
     commands.registerCommand(std::make_shared<OpenSettingsCommand>());
-    commands.registerCommand(std::make_shared<SettingsNoopCommand>());
     contributions.registerRenderer(SettingsProvider::entryRendererKey,
                                    LauncherKitRows::modeEntry());
     contributions.registerRenderer(SettingsProvider::panelRendererKey,

@@ -15,7 +15,7 @@ class SettingsProvider;
 /// (holding one `SettingsContext` over `services` and the switches the
 /// features place in `contributions`) to `contributions` in tier 4, with
 /// the placeholder hint "settings + Tab",
-/// registers "orv.settings.open" and "orv.settings.noop" in `commands`, and
+/// registers "orv.settings.open" in `commands`, and
 /// registers SettingsModeEntryRow.qml and SettingsPanelView.qml of the
 /// Orv.Settings module as the renderers "orvSettingsEntry" and
 /// "orvSettingsPanel". Returns the provider, whose `mode()` the main menu's

@@ -83,7 +83,6 @@ class PlainResult : public SearchResult {
 public:
     explicit PlainResult(QString id)
         : m_id(std::move(id)) {}
-    QString typeName() const override { return u"PlainResult"_s; }
     QString id() const override { return m_id; }
     QString title() const override { return u"Copied text "_s + m_id; }
     std::optional<QString> subtitle() const override { return u"Text"_s; }

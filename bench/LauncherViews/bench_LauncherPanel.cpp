@@ -57,7 +57,6 @@ public:
     explicit BenchResult(QString id)
         : m_id(std::move(id)) {}
 
-    QString typeName() const override { return u"BenchResult"_s; }
     QString id() const override { return m_id; }
     QString title() const override { return u"Application "_s + m_id; }
     std::optional<QString> subtitle() const override { return u"~/Applications"_s; }

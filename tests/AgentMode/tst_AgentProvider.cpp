@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgentMode/AgentModes.h"
 #include "AgentMode/Results/ActiveSessionResult.h"
+#include "AgentMode/Results/AgentListEntryResult.h"
+#include "AgentMode/Results/AgentListItemResult.h"
+#include "AgentMode/Results/SessionHistoryResult.h"
 #include "AgentModeFixture.h"
+#include "Core/Search/ModeEntryResult.h"
 #include "OrvTest.h"
 #include "SearchFakes.h"
 
@@ -42,6 +46,21 @@ QString describe(const LauncherKeyBinding& binding) {
     return QKeySequence(QKeyCombination(binding.modifiers, binding.key))
                .toString(QKeySequence::PortableText) +
            u' ' + binding.commandID.value + u' ' + binding.confirmationToast.value_or(u"-"_s);
+}
+
+// Which of the provider's kinds of row `result` is, by its type.
+QString rowRole(const Orv::SearchResult& result) {
+    if (dynamic_cast<const Orv::ModeEntryResult*>(&result))
+        return u"mode entry"_s;
+    if (dynamic_cast<const Orv::SessionHistoryResult*>(&result))
+        return u"history"_s;
+    if (dynamic_cast<const ActiveSessionResult*>(&result))
+        return u"active"_s;
+    if (dynamic_cast<const Orv::AgentListItemResult*>(&result))
+        return u"list item"_s;
+    if (dynamic_cast<const Orv::AgentListEntryResult*>(&result))
+        return u"list entry"_s;
+    return u"other"_s;
 }
 
 } // namespace
@@ -232,14 +251,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QStringList>("types");
 
-        const QStringList root{u"ModeEntryResult"_s, u"ModeEntryResult"_s};
-        const QStringList history{u"SessionHistoryResult"_s};
+        const QStringList root{u"mode entry"_s, u"mode entry"_s};
+        const QStringList history{u"history"_s};
         QTest::newRow("root") << QString() << ViewState::Timeline << u"active"_s << u"c"_s << root;
         QTest::newRow("root in the history view")
             << QString() << ViewState::History << u"none"_s << u"c"_s << root;
-        QTest::newRow("agent, conversation")
-            << u"orv.agent.codex"_s << ViewState::Timeline << u"active"_s << u"c"_s
-            << QStringList{u"ActiveSessionResult"_s};
+        QTest::newRow("agent, conversation") << u"orv.agent.codex"_s << ViewState::Timeline
+                                             << u"active"_s << u"c"_s << QStringList{u"active"_s};
         QTest::newRow("agent, conversation, no tabs")
             << u"orv.agent.codex"_s << ViewState::Timeline << u"none"_s << u"c"_s << QStringList{};
         QTest::newRow("agent, conversation, active id names no tab")
@@ -250,14 +268,12 @@ private Q_SLOTS:
         QTest::newRow("agent, history, other agent") << u"orv.agent.grok"_s << ViewState::History
                                                      << u"active"_s << QString() << QStringList{};
         QTest::newRow("agents list") << u"orv.agents.list"_s << ViewState::History << u"active"_s
-                                     << u"od"_s << QStringList{u"AgentListItemResult"_s};
+                                     << u"od"_s << QStringList{u"list item"_s};
         QTest::newRow("history") << u"orv.agents.history"_s << ViewState::Timeline << u"active"_s
-                                 << QString()
-                                 << QStringList{u"SessionHistoryResult"_s,
-                                                u"SessionHistoryResult"_s};
+                                 << QString() << QStringList{u"history"_s, u"history"_s};
         QTest::newRow("another mode of the provider: the root")
             << u"orv.agents.elsewhere"_s << ViewState::History << u"active"_s << u"agents"_s
-            << QStringList{u"AgentListEntryResult"_s};
+            << QStringList{u"list entry"_s};
     }
     void dispatch() {
         QFETCH(QString, modeID);
@@ -285,11 +301,11 @@ private Q_SLOTS:
             mode = agentMode ? *agentMode : Orv::Testing::modeOwnedBy(u"orv.agents"_s, modeID);
         }
         const SearchResultList results = fixture.search(raw, mode);
-        QStringList typeNames;
+        QStringList roles;
         for (const auto& result : results)
-            typeNames.append(result->typeName());
-        QCOMPARE(typeNames, types);
-        if (types == QStringList{u"ActiveSessionResult"_s}) {
+            roles.append(rowRole(*result));
+        QCOMPARE(roles, types);
+        if (types == QStringList{u"active"_s}) {
             const auto* active = dynamic_cast<const ActiveSessionResult*>(results.first().get());
             QCOMPARE(active->session(), provider.activeTab()->session());
         }

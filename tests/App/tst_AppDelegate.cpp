@@ -473,7 +473,6 @@ private Q_SLOTS:
                                "orv.reminders.add",
                                "orv.contacts.email",
                                "orv.settings.open",
-                               "orv.settings.noop",
                                "orv.agent.sendPrompt",
                                "orv.agent.openFile",
                                "orv.agent.openChatViewer",

@@ -135,6 +135,25 @@ private Q_SLOTS:
         QVERIFY(!registry.command("orv.clipboard.unpin"));
     }
 
+    // What a row whose Return does its work elsewhere carries runs nothing,
+    // says nothing and is no failure, whatever it is handed; no command
+    // needs registering for it, and none shows in the list.
+    void perform_noopRunsNothingQuietly() {
+        Orv::CommandRegistry registry;
+        auto registered = std::make_shared<CountingCommand>("orv.clipboard.pin");
+        registry.registerCommand(registered);
+        Orv::Testing::LogCapture log;
+        const CommandInvocation noop = CommandInvocation::noop();
+
+        QCOMPARE(QCoro::waitFor(registry.performReportingFailure(noop)), std::nullopt);
+        QCoro::waitFor(registry.perform({noop.id, AnyCommandArgument(u"x"_s)}));
+
+        QCOMPARE(log.lines(), QStringList{});
+        QCOMPARE(registered->runs, 0);
+        QVERIFY(!noop.argument);
+        QCOMPARE(idsOf(registry.listedCommands()), QStringList{u"orv.clipboard.pin"_s});
+    }
+
     void listedCommands_sortedByCodePoint() {
         Orv::CommandRegistry registry;
         QVERIFY(registry.listedCommands().isEmpty());

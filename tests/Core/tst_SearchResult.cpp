@@ -20,7 +20,6 @@ public:
         , m_subtitle(std::move(subtitle))
         , m_mode(std::move(mode)) {}
 
-    QString typeName() const override { return u"MinimalResult"_s; }
     QString id() const override { return u"orv.test.minimal"_s; }
     QString title() const override { return m_title; }
     std::optional<QString> subtitle() const override { return m_subtitle; }
@@ -46,7 +45,6 @@ class SearchResultTest : public QObject {
 private Q_SLOTS:
     void defaults() {
         const MinimalResult result(u"Sleep"_s, std::nullopt);
-        QCOMPARE(result.typeName(), u"MinimalResult"_s);
         QCOMPARE(result.primaryActionTitle(), u"Open"_s);
         QVERIFY(result.actions().isEmpty());
         QVERIFY(!result.rendererKey());

@@ -22,7 +22,6 @@ public:
         : m_id(std::move(id))
         , m_title(title.isEmpty() ? m_id : std::move(title)) {}
 
-    QString typeName() const override { return kind; }
     QString id() const override { return m_id; }
     QString title() const override { return m_title; }
     std::optional<QString> subtitle() const override { return shownSubtitle; }
@@ -38,7 +37,6 @@ public:
     QVariant rowData() const override { return shownRowData; }
     double score(const SearchQuery&) const override { return 100; }
 
-    QString kind = QStringLiteral("ShownResult");
     std::optional<QString> shownSubtitle;
     ResultIcon shownIcon;
     QString actionTitle;

@@ -50,8 +50,6 @@ private Q_SLOTS:
         QFETCH(QVariant, rowData);
         QFETCH(QString, badge);
         ShownResult result(u"r"_s);
-        // The type name plays no part: the row goes by its `rowData` alone.
-        result.kind = u"SystemActionResult"_s;
         result.shownRowData = rowData;
         QVERIFY2(load(result, false), qPrintable(m_view->errors()));
         QCOMPARE(m_view->find(u"orv.defaultRow.badge"_s)->isVisible(), !badge.isEmpty());

@@ -588,10 +588,9 @@ private Q_SLOTS:
         // first tiers.
         const std::shared_ptr<ManualProvider> files = f.addProvider(u"orv.quicklinks"_s, 30);
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
-        const auto row = [](const QString& id, const QString& kind, const QStringList& titles,
+        const auto row = [](const QString& id, const QStringList& titles,
                             std::optional<QString> renderer = std::nullopt) {
             auto result = std::make_shared<ShownResult>(id);
-            result->kind = kind;
             result->renderer = std::move(renderer);
             result->shownRowData = QVariantMap{{u"height"_s, 40}};
             for (const QString& title : titles)
@@ -636,8 +635,7 @@ private Q_SLOTS:
         const QStringList pinnedActions{u"Paste"_s, u"Copy"_s, u"Unpin"_s, u"Delete"_s};
 
         // The second provider's rows come first.
-        show(u"documents"_s, {row(u"app"_s, u"AppSearchResult"_s, appActions)},
-             {row(u"folder"_s, u"FileResult"_s, folderActions)});
+        show(u"documents"_s, {row(u"app"_s, appActions)}, {row(u"folder"_s, folderActions)});
         QCOMPARE(chips(), folderActions);
         f.search.setSelected(1);
         QCOMPARE(chips(), appActions);
@@ -647,12 +645,12 @@ private Q_SLOTS:
         // Nothing found: no rows. Later another query's rows.
         show(u"zz"_s, {}, {});
         QCOMPARE(chips(), QStringList{u"-"_s});
-        show(u"clip"_s, {row(u"mode"_s, u"ClipboardModeEntryResult"_s, {})}, {});
+        show(u"clip"_s, {row(u"mode"_s, {})}, {});
         QCOMPARE(chips(), QStringList{u"-"_s});
         show(u"clip "_s,
-             {row(u"text1"_s, u"ClipboardEntryResult"_s, textActions, u"orvTestRow"_s),
-              row(u"text2"_s, u"ClipboardEntryResult"_s, pinnedActions, u"orvTestRow"_s)},
-             {row(u"folder"_s, u"FileResult"_s, folderActions)});
+             {row(u"text1"_s, textActions, u"orvTestRow"_s),
+              row(u"text2"_s, pinnedActions, u"orvTestRow"_s)},
+             {row(u"folder"_s, folderActions)});
         QCOMPARE(chips(), folderActions);
         f.search.setSelected(1);
         QCOMPARE(chips(), textActions);
@@ -663,10 +661,9 @@ private Q_SLOTS:
         f.search.setSelected(1);
         QCOMPARE(chips(), textActions);
         // Rows of the same kind and as many actions, other titles.
-        show(u"clip a"_s,
-             {row(u"text3"_s, u"ClipboardEntryResult"_s, pinnedActions, u"orvTestRow"_s)}, {});
+        show(u"clip a"_s, {row(u"text3"_s, pinnedActions, u"orvTestRow"_s)}, {});
         QCOMPARE(chips(), pinnedActions);
-        show(u"documents"_s, {row(u"app"_s, u"AppSearchResult"_s, appActions)}, {});
+        show(u"documents"_s, {row(u"app"_s, appActions)}, {});
         QCOMPARE(chips(), appActions);
     }
 

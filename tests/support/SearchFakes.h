@@ -44,7 +44,6 @@ public:
         , m_title(title.isEmpty() ? m_id : std::move(title))
         , m_score(score) {}
 
-    QString typeName() const override { return QStringLiteral("FixedResult"); }
     QString id() const override { return m_id; }
     QString title() const override { return m_title; }
     std::optional<QString> subtitle() const override { return std::nullopt; }

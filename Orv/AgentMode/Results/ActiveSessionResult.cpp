@@ -33,10 +33,6 @@ ActiveSessionResult::ActiveSessionResult(AgentSession& session)
     , m_sessionIDText(session.id().toString(QUuid::WithoutBraces).toUpper())
     , m_modelIDWhenBuilt(session.selectedModelID()) {}
 
-QString ActiveSessionResult::typeName() const {
-    return u"ActiveSessionResult"_s;
-}
-
 QString ActiveSessionResult::id() const {
     return u"orv.agent.active."_s + m_sessionIDText;
 }

@@ -33,7 +33,6 @@ public:
     /// The session, or null once it is gone.
     AgentSession* session() const { return m_session.data(); }
 
-    QString typeName() const override;
     /// "orv.agent.active." and the session's id in upper case.
     QString id() const override;
     /// The agent's name.

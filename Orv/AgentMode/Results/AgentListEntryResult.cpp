@@ -8,10 +8,6 @@ using namespace Qt::StringLiterals;
 AgentListEntryResult::AgentListEntryResult(LauncherMode agentsListMode)
     : m_mode(std::move(agentsListMode)) {}
 
-QString AgentListEntryResult::typeName() const {
-    return u"AgentListEntryResult"_s;
-}
-
 QString AgentListEntryResult::id() const {
     return u"orv.agents.list.entry"_s;
 }
@@ -29,7 +25,7 @@ ResultIcon AgentListEntryResult::icon() const {
 }
 
 CommandInvocation AgentListEntryResult::primaryInvocation() const {
-    return noopInvocation();
+    return CommandInvocation::noop();
 }
 
 std::optional<LauncherMode> AgentListEntryResult::mode() const {

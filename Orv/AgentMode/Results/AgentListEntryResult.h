@@ -12,7 +12,6 @@ public:
     /// The row entering `agentsListMode`.
     explicit AgentListEntryResult(LauncherMode agentsListMode);
 
-    QString typeName() const override;
     /// "orv.agents.list.entry".
     QString id() const override;
     /// "Agents".
@@ -21,7 +20,7 @@ public:
     std::optional<QString> subtitle() const override;
     /// "square.stack.3d.up.fill".
     ResultIcon icon() const override;
-    /// "orv.noop": Return enters the mode.
+    /// `CommandInvocation::noop()`: Return enters the mode.
     CommandInvocation primaryInvocation() const override;
     /// The Agents mode.
     std::optional<LauncherMode> mode() const override;

@@ -11,10 +11,6 @@ AgentListItemResult::AgentListItemResult(Agent agent, std::optional<LauncherMode
     : m_agent(std::move(agent))
     , m_mode(std::move(agentMode)) {}
 
-QString AgentListItemResult::typeName() const {
-    return u"AgentListItemResult"_s;
-}
-
 QString AgentListItemResult::id() const {
     return u"orv.agents.list."_s + m_agent.id;
 }
@@ -35,7 +31,7 @@ ResultIcon AgentListItemResult::icon() const {
 }
 
 CommandInvocation AgentListItemResult::primaryInvocation() const {
-    return noopInvocation();
+    return CommandInvocation::noop();
 }
 
 QString AgentListItemResult::primaryActionTitle() const {

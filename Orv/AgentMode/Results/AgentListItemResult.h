@@ -17,7 +17,6 @@ public:
     /// The agent.
     const Agent& agent() const { return m_agent; }
 
-    QString typeName() const override;
     /// "orv.agents.list." and the agent's id.
     QString id() const override;
     /// The agent's name.
@@ -25,7 +24,7 @@ public:
     /// "RUNTIME · DESCRIPTION", or "RUNTIME agent" without a description.
     std::optional<QString> subtitle() const override;
     ResultIcon icon() const override;
-    /// "orv.noop": Return enters the mode.
+    /// `CommandInvocation::noop()`: Return enters the mode.
     CommandInvocation primaryInvocation() const override;
     /// "Open Chat".
     QString primaryActionTitle() const override;

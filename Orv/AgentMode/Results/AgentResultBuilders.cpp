@@ -4,9 +4,9 @@
 #include "AgentMode/AgentTexts.h"
 #include "AgentMode/Results/AgentListEntryResult.h"
 #include "AgentMode/Results/AgentListItemResult.h"
-#include "AgentMode/Results/RecentConversationsResult.h"
 #include "AgentMode/Results/SessionHistoryResult.h"
 #include "Core/Matching/CodePointOrder.h"
+#include "Core/Search/ModeKeywordMatch.h"
 
 #include <algorithm>
 #include <array>
@@ -48,10 +48,25 @@ ModeEntry agentModeEntry(const Agent& agent, LauncherMode agentMode) {
         .title = agent.displayName,
         .subtitle = hint,
         .icon = agent.icon,
-        .invocation = {CommandID(u"orv.noop"_s), std::nullopt},
         .mode = std::move(agentMode),
         .rendererKey = u"agentModeEntry"_s,
         .row = {.title = agent.displayName, .hint = hint},
+    };
+}
+
+ModeEntry recentConversationsEntry(LauncherMode historyMode, qsizetype count) {
+    const QString subtitle = count == 0 ? u"No conversations yet"_s
+                                        : countedNoun(count, u"chat") + u" across all agents"_s;
+    return {
+        .id = u"orv.agents.recent"_s,
+        .title = u"Recent Conversations"_s,
+        .subtitle = subtitle,
+        .icon = ResultIcon::systemSymbol(u"clock.arrow.circlepath"_s),
+        .mode = std::move(historyMode),
+        .rendererKey = std::nullopt,
+        .row = {.title = u"Recent Conversations"_s, .hint = subtitle},
+        .actionTitle = u"Browse History"_s,
+        .ranksByUsage = false,
     };
 }
 
@@ -70,11 +85,9 @@ LoadMore historyLoadMore(qsizetype remaining, qsizetype pageSize) {
 
 SearchResultList rootAgentResults(const QList<OfferedAgent>& agents, const QString& needle,
                                   const LauncherMode& listMode) {
-    if (needle.isEmpty())
-        return {};
     QList<OfferedAgent> matching;
     for (const OfferedAgent& offered : agents) {
-        if (offered.agent.modeKeyword.toLower().startsWith(needle))
+        if (matchesModeKeyword(needle, {offered.agent.modeKeyword}))
             matching.append(offered);
     }
     std::stable_sort(matching.begin(), matching.end(), precedesByName);
@@ -82,7 +95,7 @@ SearchResultList rootAgentResults(const QList<OfferedAgent>& agents, const QStri
     for (const OfferedAgent& offered : std::as_const(matching))
         results.append(
             std::make_shared<ModeEntryResult>(agentModeEntry(offered.agent, offered.mode)));
-    if (u"agents"_s.startsWith(needle))
+    if (matchesModeKeyword(needle, {u"agents"_s}))
         results.append(std::make_shared<AgentListEntryResult>(listMode));
     return results;
 }
@@ -98,7 +111,8 @@ SearchResultList agentListResults(const QList<OfferedAgent>& agents, const QStri
     }
     if (needle.isEmpty() || u"recent conversations"_s.contains(needle) ||
         u"history"_s.contains(needle))
-        results.append(std::make_shared<RecentConversationsResult>(historyMode, sessionCount));
+        results.append(
+            std::make_shared<ModeEntryResult>(recentConversationsEntry(historyMode, sessionCount)));
     return results;
 }
 

@@ -46,25 +46,31 @@ QList<OfferedAgent> sortedAgents(QList<OfferedAgent> agents);
 /// The root row of `agent`, entering `agentMode`: titled with the agent's
 /// name and matched by "RUNTIME · Press Tab to enter NAME mode", which the
 /// kit's row under "agentModeEntry" shows below the name; Return runs
-/// "orv.noop".
+/// nothing ("orv.noop").
 ModeEntry agentModeEntry(const Agent& agent, LauncherMode agentMode);
+
+/// The Agents list's way into the History mode: "Recent Conversations" over
+/// "No conversations yet", or "N chats across all agents" for the `count`
+/// conversations of the session index, entering `historyMode` ("Browse
+/// History"); a default row that the usage boost leaves in its place.
+ModeEntry recentConversationsEntry(LauncherMode historyMode, qsizetype count);
 
 /// The last row of a history list that leaves `remaining` conversations out:
 /// "Load N more" (N the smaller of `remaining` and `pageSize`) over "N older
 /// conversations", running "orv.agent.loadMoreHistory"; a default row.
 LoadMore historyLoadMore(qsizetype remaining, qsizetype pageSize);
 
-/// The root rows for `needle`: nothing when it is empty; else one
-/// `agentModeEntry` per agent whose keyword (lower-cased) begins with
-/// it, by display name (stable, code-point order), then the "Agents" row
-/// entering `listMode` when "agents" begins with it.
+/// The root rows for `needle`: one `agentModeEntry` per agent whose keyword
+/// `needle` matches (`matchesModeKeyword`), by display name (stable,
+/// code-point order), then the "Agents" row entering `listMode` when it
+/// matches "agents"; nothing for an empty `needle`.
 SearchResultList rootAgentResults(const QList<OfferedAgent>& agents, const QString& needle,
                                   const LauncherMode& listMode);
 
 /// The Agents list for `needle`: the `sortedAgents` whose name or keyword
-/// (lower-cased) contains it, then "Recent Conversations" entering
-/// `historyMode` with `sessionCount` conversations, when `needle` is empty
-/// or "recent conversations" or "history" contains it.
+/// (lower-cased) contains it, then the `recentConversationsEntry` of
+/// `historyMode` and `sessionCount`, when `needle` is empty or "recent
+/// conversations" or "history" contains it.
 SearchResultList agentListResults(const QList<OfferedAgent>& agents, const QString& needle,
                                   const LauncherMode& historyMode, qsizetype sessionCount);
 

@@ -7,8 +7,4 @@ double AgentSearchResult::score(const SearchQuery& query) const {
     return titleAndSubtitleScore(query);
 }
 
-CommandInvocation AgentSearchResult::noopInvocation() {
-    return {"orv.noop", std::nullopt};
-}
-
 } // namespace Orv

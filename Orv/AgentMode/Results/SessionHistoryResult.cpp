@@ -18,10 +18,6 @@ SessionHistoryResult::SessionHistoryResult(JSONLSessionReader::SessionSummary su
             .turnText = countedNoun(m_summary.turnCount, u"turn"),
             .dateText = abbreviatedRelativeDateTime(m_summary.lastEventAt, now)} {}
 
-QString SessionHistoryResult::typeName() const {
-    return u"SessionHistoryResult"_s;
-}
-
 QString SessionHistoryResult::id() const {
     return u"orv.agent.history."_s + m_sessionIDText;
 }

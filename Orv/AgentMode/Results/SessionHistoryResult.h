@@ -28,7 +28,6 @@ public:
     /// Whether the subtitle names the agent.
     bool showsAgentBadge() const { return m_showsAgentBadge; }
 
-    QString typeName() const override;
     /// "orv.agent.history." and the session id in lower case.
     QString id() const override;
     /// The first prompt.

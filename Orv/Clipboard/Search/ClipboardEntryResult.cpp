@@ -26,10 +26,6 @@ QString ClipboardEntryResult::kindTitle(ClipboardEntry::Kind kind) {
     return u"Image"_s;
 }
 
-QString ClipboardEntryResult::typeName() const {
-    return u"ClipboardEntryResult"_s;
-}
-
 QString ClipboardEntryResult::id() const {
     return m_id;
 }

@@ -24,8 +24,6 @@ public:
     /// The kind's name: "Text", "File" or "Image".
     static QString kindTitle(ClipboardEntry::Kind kind);
 
-    /// "ClipboardEntryResult".
-    QString typeName() const override;
     /// "orv.clipboard.row." and the entry's id in upper case.
     QString id() const override;
     /// The entry's display title.

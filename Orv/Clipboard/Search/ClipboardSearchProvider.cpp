@@ -5,6 +5,7 @@
 #include "Clipboard/History/ClipboardStore.h"
 #include "Clipboard/Search/ClipboardEntryResult.h"
 #include "Clipboard/Search/ClipboardSearchTexts.h"
+#include "Core/Search/ModeKeywordMatch.h"
 #include "Core/Search/SearchModel.h"
 
 #include <QCoroFuture>
@@ -74,7 +75,6 @@ ModeEntry ClipboardSearchProvider::modeEntry(LauncherMode mode, qsizetype entryC
         .title = u"Clipboard History"_s,
         .subtitle = entryCount == 0 ? u"Empty"_s : QString::number(entryCount) + u" items"_s,
         .icon = ResultIcon::systemSymbol(u"doc.on.clipboard.fill"_s),
-        .invocation = {CommandID(u"orv.clipboard.noop"_s), std::nullopt},
         .mode = std::move(mode),
         .rendererKey = QString(entryRendererKey),
         .row = {.title = u"Clipboard History"_s,
@@ -171,8 +171,7 @@ QCoro::Task<SearchResultList> ClipboardSearchProvider::search(SearchQuery query)
                    .arg(total);
         co_return results;
     }
-    const QString word = typed.toLower();
-    if (word.isEmpty() || !u"clipboard"_s.startsWith(word))
+    if (!matchesModeKeyword(typed, {u"clipboard"_s}))
         co_return SearchResultList{};
     co_await historyRead();
     co_return SearchResultList{

@@ -49,9 +49,8 @@ public:
 
     /// The root row "Clipboard History" entering `mode`, matched by "N items"
     /// ("1 items" too, "Empty" for none) over a history of `entryCount`
-    /// entries; it carries the no-op "orv.clipboard.noop" and is drawn by
-    /// the kit's row under `entryRendererKey`, with the hint "Press Tab to
-    /// browse pasted text, files, and images".
+    /// entries; it is drawn by the kit's row under `entryRendererKey`, with
+    /// the hint "Press Tab to browse pasted text, files, and images".
     static ModeEntry modeEntry(LauncherMode mode, qsizetype entryCount);
     /// The last row of the empty-query listing while older entries are left
     /// out: "Loading more…" runs "orv.clipboard.loadMore" ("Load More"),
@@ -106,8 +105,8 @@ public:
     int priority() const override;
     /// Inside the Clipboard mode: the listing (`ClipboardEntryResult`s, then
     /// a `ClipboardLoadMoreResult` when older entries are left out). At the
-    /// root: one `ClipboardModeEntryResult` when the text, trimmed and
-    /// lower-cased, is not empty and "clipboard" begins with it; else nothing.
+    /// root: the `modeEntry` row when the text matches the mode keyword
+    /// "clipboard" (`matchesModeKeyword`); else nothing.
     /// Both wait for the history read at start.
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
     /// Starts folding the history's texts on a worker, ahead of the first

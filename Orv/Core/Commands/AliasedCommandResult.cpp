@@ -12,10 +12,6 @@ AliasedCommandResult::AliasedCommandResult(QString alias, CommandID commandID, Q
     , m_commandTitle(std::move(commandTitle))
     , m_commandSubtitle(std::move(commandSubtitle)) {}
 
-QString AliasedCommandResult::typeName() const {
-    return u"AliasedCommandResult"_s;
-}
-
 QString AliasedCommandResult::id() const {
     return u"orv.alias."_s + m_alias;
 }

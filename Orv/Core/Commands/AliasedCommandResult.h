@@ -30,8 +30,6 @@ public:
     /// The command's subtitle, if it has one.
     const std::optional<QString>& commandSubtitle() const { return m_commandSubtitle; }
 
-    /// "AliasedCommandResult".
-    QString typeName() const override;
     /// "orv.alias." followed by the alias.
     QString id() const override;
     /// The command's title.

@@ -26,6 +26,8 @@ QCoro::Task<> CommandRegistry::perform(CommandInvocation invocation) {
 
 QCoro::Task<std::optional<QString>>
 CommandRegistry::performReportingFailure(CommandInvocation invocation) {
+    if (invocation.id == CommandInvocation::noop().id)
+        co_return std::nullopt;
     // Held here so a command replaced while it runs stays alive until it ends.
     const std::shared_ptr<Command> command = this->command(invocation.id);
     if (!command) {

@@ -26,7 +26,8 @@ public:
     std::shared_ptr<Command> command(const CommandID& id) const;
 
     /// Runs the command named by `invocation.id` with the invocation's
-    /// argument, unchanged. An id with no command only logs
+    /// argument, unchanged. `CommandInvocation::noop()` runs nothing, quietly.
+    /// Any other id with no command only logs
     /// "orv: no command registered for <id>"; the caller is not told. The
     /// registry does not serialise commands: another `perform` may run while
     /// this one is suspended.

@@ -8,10 +8,6 @@ using namespace Qt::StringLiterals;
 LoadMoreResult::LoadMoreResult(LoadMore loadMore)
     : m_loadMore(std::move(loadMore)) {}
 
-QString LoadMoreResult::typeName() const {
-    return u"LoadMoreResult"_s;
-}
-
 QString LoadMoreResult::id() const {
     return m_loadMore.id;
 }

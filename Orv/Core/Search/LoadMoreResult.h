@@ -30,8 +30,6 @@ class LoadMoreResult final : public SearchResult {
 public:
     explicit LoadMoreResult(LoadMore loadMore);
 
-    /// "LoadMoreResult".
-    QString typeName() const override;
     QString id() const override;
     QString title() const override;
     std::optional<QString> subtitle() const override;

@@ -3,14 +3,8 @@
 
 namespace Orv {
 
-using namespace Qt::StringLiterals;
-
 ModeEntryResult::ModeEntryResult(ModeEntry entry)
     : m_entry(std::move(entry)) {}
-
-QString ModeEntryResult::typeName() const {
-    return u"ModeEntryResult"_s;
-}
 
 QString ModeEntryResult::id() const {
     return m_entry.id;
@@ -33,7 +27,7 @@ CommandInvocation ModeEntryResult::primaryInvocation() const {
 }
 
 QString ModeEntryResult::primaryActionTitle() const {
-    return u"Enter Mode"_s;
+    return m_entry.actionTitle;
 }
 
 std::optional<QString> ModeEntryResult::rendererKey() const {
@@ -42,6 +36,14 @@ std::optional<QString> ModeEntryResult::rendererKey() const {
 
 std::optional<LauncherMode> ModeEntryResult::mode() const {
     return m_entry.mode;
+}
+
+QString ModeEntryResult::usageKey() const {
+    return m_entry.usageKey.value_or(m_entry.id);
+}
+
+bool ModeEntryResult::ranksByUsage() const {
+    return m_entry.ranksByUsage;
 }
 
 QVariant ModeEntryResult::rowData() const {

@@ -6,7 +6,8 @@
 
 namespace Orv {
 
-/// What a feature's root row into its mode says and carries.
+/// What a feature's row into one of its modes says and carries. A root row is
+/// offered while `matchesModeKeyword` holds for what is typed.
 struct ModeEntry {
     QString id;
     /// Matched first; the mode's name.
@@ -15,32 +16,37 @@ struct ModeEntry {
     std::optional<QString> subtitle;
     ResultIcon icon;
     /// Carried, never run: Return and Tab enter `mode` instead.
-    CommandInvocation invocation;
+    CommandInvocation invocation = CommandInvocation::noop();
     LauncherMode mode;
     /// The renderer the feature registered for the row, drawn by the launcher
     /// kit's `ModeEntryRow`; none for the default row.
     std::optional<QString> rendererKey;
     /// What `ModeEntryRow` shows.
     ModeEntryRowData row;
+    /// The label of Return.
+    QString actionTitle = QStringLiteral("Enter Mode");
+    /// The key its uses are recorded under; none for the id.
+    std::optional<QString> usageKey = std::nullopt;
+    /// Whether the usage boost lifts the row.
+    bool ranksByUsage = true;
 };
 
-/// A root row that enters a feature's mode on Return or Tab, scored by its
-/// title with its subtitle as keyword. Immutable; main thread only.
+/// A row that enters a feature's mode on Return or Tab, scored by its title
+/// with its subtitle as keyword. Immutable; main thread only.
 class ModeEntryResult final : public SearchResult {
 public:
     explicit ModeEntryResult(ModeEntry entry);
 
-    /// "ModeEntryResult".
-    QString typeName() const override;
     QString id() const override;
     QString title() const override;
     std::optional<QString> subtitle() const override;
     ResultIcon icon() const override;
     CommandInvocation primaryInvocation() const override;
-    /// "Enter Mode".
     QString primaryActionTitle() const override;
     std::optional<QString> rendererKey() const override;
     std::optional<LauncherMode> mode() const override;
+    QString usageKey() const override;
+    bool ranksByUsage() const override;
     /// The entry's `ModeEntryRowData`.
     QVariant rowData() const override;
     double score(const SearchQuery& query) const override;

@@ -26,10 +26,6 @@ class SearchResult {
 public:
     virtual ~SearchResult();
 
-    /// The name of the concrete type, such as "ProcessResult"; the default
-    /// row chooses its kind badge by it.
-    virtual QString typeName() const = 0;
-
     /// The row's stable identity (for example "orv.settings.entry"): keys the
     /// score cache, the surviving selection and the row in the views.
     virtual QString id() const = 0;

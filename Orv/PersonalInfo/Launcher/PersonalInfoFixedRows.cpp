@@ -6,14 +6,13 @@ using namespace Qt::StringLiterals;
 namespace Orv {
 
 ModeEntry fixedModeEntry(QString id, QString title, QString subtitle, ResultIcon icon,
-                         CommandID noop, LauncherMode mode) {
+                         LauncherMode mode) {
     ModeEntryRowData row{.title = title, .hint = subtitle};
     return {
         .id = std::move(id),
         .title = std::move(title),
         .subtitle = std::move(subtitle),
         .icon = std::move(icon),
-        .invocation = {std::move(noop), std::nullopt},
         .mode = std::move(mode),
         .rendererKey = std::nullopt,
         .row = std::move(row),
@@ -23,7 +22,6 @@ ModeEntry fixedModeEntry(QString id, QString title, QString subtitle, ResultIcon
 AccessRequestResult::AccessRequestResult(FixedRowTexts texts, Behaviour behaviour)
     : PersonalInfoRowResult(std::move(texts.id), std::move(texts.title), std::move(texts.subtitle),
                             std::move(texts.icon))
-    , m_typeName(std::move(texts.typeName))
     , m_command(std::move(texts.command))
     , m_behaviour(behaviour) {}
 

@@ -8,8 +8,6 @@ namespace Orv {
 
 /// What a fixed row of the calendar, contacts or reminders says and runs.
 struct FixedRowTexts {
-    /// The type name the default row picks its badge by.
-    QString typeName;
     QString id;
     QString title;
     QString subtitle;
@@ -19,9 +17,9 @@ struct FixedRowTexts {
 };
 
 /// The row at the root that enters a feature's mode on Return or Tab, drawn
-/// by the default row; `noop` is the feature's no-op command, never run.
+/// by the default row.
 ModeEntry fixedModeEntry(QString id, QString title, QString subtitle, ResultIcon icon,
-                         CommandID noop, LauncherMode mode);
+                         LauncherMode mode);
 
 /// The row that asks for access to the calendars, reminders or contacts.
 /// Whether it keeps the panel up and takes the selection is the feature's.
@@ -37,7 +35,6 @@ public:
     };
 
     AccessRequestResult(FixedRowTexts texts, Behaviour behaviour);
-    QString typeName() const override { return m_typeName; }
     CommandInvocation primaryInvocation() const override { return {m_command, std::nullopt}; }
     /// "Grant Access".
     QString primaryActionTitle() const override;
@@ -45,7 +42,6 @@ public:
     bool prefersSelection() const override { return m_behaviour == Behaviour::KeepsOpen; }
 
 private:
-    QString m_typeName;
     CommandID m_command;
     Behaviour m_behaviour;
 };

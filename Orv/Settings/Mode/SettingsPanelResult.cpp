@@ -15,10 +15,6 @@ QVariant SettingsPanelResult::rowData() const {
     return QVariant::fromValue(SettingsPanelRowData{.context = m_context.data()});
 }
 
-QString SettingsPanelResult::typeName() const {
-    return u"SettingsPanelResult"_s;
-}
-
 QString SettingsPanelResult::id() const {
     return u"orv.settings.panel"_s;
 }
@@ -36,7 +32,7 @@ ResultIcon SettingsPanelResult::icon() const {
 }
 
 CommandInvocation SettingsPanelResult::primaryInvocation() const {
-    return {CommandID(u"orv.settings.noop"_s), std::nullopt};
+    return CommandInvocation::noop();
 }
 
 QString SettingsPanelResult::primaryActionTitle() const {

@@ -11,7 +11,7 @@ class SettingsContext;
 
 /// The one row of the Settings mode, drawn by the "orvSettingsPanel"
 /// renderer as the whole settings panel. Return (or a click beside the
-/// panel's controls) runs "orv.settings.noop" and keeps the launcher open.
+/// panel's controls) runs nothing and keeps the launcher open.
 /// Immutable; main thread only.
 class SettingsPanelResult final : public SearchResult {
 public:
@@ -23,8 +23,6 @@ public:
     /// panes draw from.
     QVariant rowData() const override;
 
-    /// "SettingsPanelResult".
-    QString typeName() const override;
     /// "orv.settings.panel".
     QString id() const override;
     /// "Settings".
@@ -33,7 +31,7 @@ public:
     std::optional<QString> subtitle() const override;
     /// None (`empty`).
     ResultIcon icon() const override;
-    /// "orv.settings.noop", no argument.
+    /// `CommandInvocation::noop()`: the panel's controls act.
     CommandInvocation primaryInvocation() const override;
     /// "No Action".
     QString primaryActionTitle() const override;

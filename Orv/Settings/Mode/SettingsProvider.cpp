@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Settings/Mode/SettingsProvider.h"
 
+#include "Core/Search/ModeKeywordMatch.h"
 #include "Settings/Mode/SettingsPanelResult.h"
 #include "Settings/Panel/SettingsContext.h"
 
@@ -55,8 +56,7 @@ int SettingsProvider::priority() const {
 QCoro::Task<SearchResultList> SettingsProvider::search(SearchQuery query) {
     if (query.mode() && query.mode()->id == providerID)
         co_return SearchResultList{std::make_shared<SettingsPanelResult>(m_context.get())};
-    const QString typed = query.raw().trimmed().toLower();
-    if (typed.isEmpty() || !u"settings"_s.startsWith(typed))
+    if (!matchesModeKeyword(query.raw(), {u"settings"_s}))
         co_return SearchResultList{};
     co_return SearchResultList{std::make_shared<ModeEntryResult>(modeEntry(m_mode))};
 }

@@ -49,8 +49,8 @@ public:
     /// 40.
     int priority() const override;
     /// Inside the Settings mode: one `SettingsPanelResult`. Elsewhere: one
-    /// `modeEntry` when the text, trimmed and lower-cased, is
-    /// not empty and "settings" begins with it; else nothing. Answers at once.
+    /// `modeEntry` when the text matches the mode keyword "settings"
+    /// (`matchesModeKeyword`); else nothing. Answers at once.
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
 
 private:

@@ -14,10 +14,6 @@ QuicklinkResult::QuicklinkResult(Quicklink link, std::optional<QString> argument
     : m_link(std::move(link))
     , m_argument(std::move(argument)) {}
 
-QString QuicklinkResult::typeName() const {
-    return u"QuicklinkResult"_s;
-}
-
 QVariant QuicklinkResult::rowData() const {
     return DefaultRowData::withBadge(u"Quicklink"_s);
 }

@@ -16,8 +16,6 @@ public:
     const Quicklink& link() const { return m_link; }
     const std::optional<QString>& argument() const { return m_argument; }
 
-    /// "QuicklinkResult".
-    QString typeName() const override;
     /// The default row's "Quicklink" badge.
     QVariant rowData() const override;
     /// "orv.quicklinks." and the id in upper case, then "?" and the

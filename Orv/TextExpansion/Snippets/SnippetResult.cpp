@@ -46,10 +46,6 @@ SnippetResult::SnippetResult(Snippet snippet)
                                              : u"Trigger: "_s + m_snippet.trigger + u" · "_s +
                                                    preview(m_snippet.body, previewLength)) {}
 
-QString SnippetResult::typeName() const {
-    return u"SnippetResult"_s;
-}
-
 QVariant SnippetResult::rowData() const {
     return DefaultRowData::withBadge(u"Snippet"_s);
 }

@@ -21,8 +21,6 @@ public:
     /// The snippet as it stood when the search ran.
     const Snippet& snippet() const { return m_snippet; }
 
-    /// "SnippetResult".
-    QString typeName() const override;
     /// The default row's "Snippet" badge.
     QVariant rowData() const override;
     /// "orv.snippets." and the id in upper case.

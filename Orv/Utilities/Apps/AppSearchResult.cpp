@@ -15,10 +15,6 @@ AppSearchResult::AppSearchResult(AppEntry entry, const Clock& clock,
     , m_clock(clock)
     , m_known(std::move(known)) {}
 
-QString AppSearchResult::typeName() const {
-    return QStringLiteral("AppSearchResult");
-}
-
 QString AppSearchResult::id() const {
     return m_entry.id;
 }

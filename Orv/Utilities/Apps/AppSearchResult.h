@@ -31,7 +31,6 @@ public:
     /// The entry as the search found it.
     const AppEntry& entry() const { return m_entry; }
 
-    QString typeName() const override;
     /// The entry's id.
     QString id() const override;
     /// The entry's name.

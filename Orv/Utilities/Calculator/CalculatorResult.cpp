@@ -16,10 +16,6 @@ QVariant CalculatorResult::rowData() const {
     return QVariant::fromValue(CalculatorRowData{.expression = m_expression, .display = m_display});
 }
 
-QString CalculatorResult::typeName() const {
-    return u"CalculatorResult"_s;
-}
-
 QString CalculatorResult::id() const {
     return u"calculator:"_s + m_expression + u'=' + m_display;
 }

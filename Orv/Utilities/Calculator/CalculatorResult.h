@@ -31,8 +31,6 @@ public:
     /// display text.
     QVariant rowData() const override;
 
-    /// "CalculatorResult".
-    QString typeName() const override;
     /// "calculator:", the expression, "=" and the display text, as in
     /// "calculator:1+2=3".
     QString id() const override;

@@ -14,10 +14,6 @@ QString FileIndexNoticeResult::commandLine() const {
     return u"sudo updatedb"_s;
 }
 
-QString FileIndexNoticeResult::typeName() const {
-    return u"FileIndexNoticeResult"_s;
-}
-
 QString FileIndexNoticeResult::id() const {
     return u"orv.files.indexNotice"_s;
 }

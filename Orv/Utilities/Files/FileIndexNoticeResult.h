@@ -19,8 +19,6 @@ public:
     /// (after plocate is installed, when it is not).
     QString commandLine() const;
 
-    /// "FileIndexNoticeResult".
-    QString typeName() const override;
     /// "orv.files.indexNotice".
     QString id() const override;
     QString title() const override;

@@ -51,10 +51,6 @@ FileResult::FileResult(QString path, const Clock& clock)
     : m_path(std::move(path))
     , m_clock(clock) {}
 
-QString FileResult::typeName() const {
-    return u"FileResult"_s;
-}
-
 QString FileResult::id() const {
     return u"orv.files."_s + m_path;
 }

@@ -24,8 +24,6 @@ public:
     /// The file's URL, the argument of every command the row runs.
     QUrl url() const { return QUrl::fromLocalFile(m_path); }
 
-    /// "FileResult".
-    QString typeName() const override;
     /// "orv.files." and the path.
     QString id() const override;
     /// The file's name.

@@ -15,10 +15,6 @@ NetworkActionResult::NetworkActionResult(CommandID commandID, QString displayTit
                         std::move(commandID), std::move(displayTitle), std::move(displaySubtitle),
                         std::move(systemImage), tint, std::move(keywords)) {}
 
-QString NetworkActionResult::typeName() const {
-    return QStringLiteral("NetworkActionResult");
-}
-
 QVariant NetworkActionResult::rowData() const {
     return DefaultRowData::withBadge(QStringLiteral("Network"));
 }

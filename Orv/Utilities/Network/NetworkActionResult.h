@@ -16,7 +16,6 @@ public:
                         std::optional<QString> displaySubtitle, QString systemImage, TileTint tint,
                         QStringList keywords);
 
-    QString typeName() const override;
     /// The default row's "Network" badge.
     QVariant rowData() const override;
     /// The matcher's score against the title, with the keywords and then the

@@ -16,10 +16,6 @@ ProcessResult::ProcessResult(ProcessIdentity process, QString appName,
     , m_desktopID(std::move(desktopID))
     , m_iconPath(std::move(iconPath)) {}
 
-QString ProcessResult::typeName() const {
-    return QStringLiteral("ProcessResult");
-}
-
 QVariant ProcessResult::rowData() const {
     return DefaultRowData::withBadge(QStringLiteral("Quit App"));
 }

@@ -28,7 +28,6 @@ public:
     /// The `.desktop` file's path, when known.
     const std::optional<QString>& iconPath() const { return m_iconPath; }
 
-    QString typeName() const override;
     /// The default row's "Quit App" badge.
     QVariant rowData() const override;
     /// "orv.processes." and the pid.

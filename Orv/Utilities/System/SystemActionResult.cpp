@@ -20,10 +20,6 @@ bool SystemActionResult::matches(const SearchQuery& query) const {
     return matchesTitleOrKeywords(query);
 }
 
-QString SystemActionResult::typeName() const {
-    return u"SystemActionResult"_s;
-}
-
 QVariant SystemActionResult::rowData() const {
     return DefaultRowData::withBadge(u"System"_s);
 }

@@ -27,8 +27,6 @@ public:
     /// part.
     bool matches(const SearchQuery& query) const;
 
-    /// "SystemActionResult".
-    QString typeName() const override;
     /// The default row's "System" badge.
     QVariant rowData() const override;
     /// The matcher's score of the title, then of the keywords followed by the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Windows/FocusMode/FocusProvider.h"
 
+#include "Core/Search/ModeKeywordMatch.h"
 #include "Core/Settings/SettingsStore.h"
 #include "Windows/Focus/FocusController.h"
 #include "Windows/FocusMode/FocusGlassControls.h"
@@ -29,6 +30,22 @@ LauncherMode FocusProvider::makeMode() {
     return mode;
 }
 
+ModeEntry FocusProvider::modeEntry(LauncherMode mode, const FocusSettings& focus) {
+    const QString subtitle = focus.enabled ? u"Focusing "_s + focus.targetName.value_or(u"an app"_s)
+                                           : u"Blur everything except one app"_s;
+    return {
+        .id = u"orv.focus.entry"_s,
+        .title = u"Focus"_s,
+        .subtitle = subtitle,
+        .icon = ResultIcon::tile(u"scope"_s, TileTint::Teal),
+        .invocation = {CommandID(u"orv.focus.currentApp"_s), std::nullopt},
+        .mode = std::move(mode),
+        .rendererKey = std::nullopt,
+        .row = {.title = u"Focus"_s, .hint = subtitle},
+        .usageKey = u"orv.focus.mode"_s,
+    };
+}
+
 QString FocusProvider::id() const {
     return providerID;
 }
@@ -40,12 +57,10 @@ int FocusProvider::priority() const {
 QCoro::Task<SearchResultList> FocusProvider::search(SearchQuery query) {
     if (query.mode() && query.mode()->id == providerID)
         co_return inModeRows(query);
-    const QString typed = query.raw().trimmed().toLower();
-    if (typed.isEmpty() || !(u"focus"_s.startsWith(typed) || u"monocle"_s.startsWith(typed)))
+    if (!matchesModeKeyword(query.raw(), {u"focus"_s, u"monocle"_s}))
         co_return SearchResultList{};
-    const QString subtitle =
-        FocusModeEntryResult::subtitleFor(m_controller.settings().record().focus);
-    co_return SearchResultList{std::make_shared<FocusModeEntryResult>(m_mode, subtitle)};
+    co_return SearchResultList{std::make_shared<ModeEntryResult>(
+        modeEntry(m_mode, m_controller.settings().record().focus))};
 }
 
 SearchResultList FocusProvider::inModeRows(const SearchQuery& query) const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Search/ModeEntryResult.h"
 #include "Core/Search/SearchProvider.h"
 
 #include <QLatin1String>
@@ -11,6 +12,7 @@ namespace Orv {
 
 class FocusController;
 class FocusGlassControls;
+struct FocusSettings;
 
 /// "orv.focus" (priority 35): owns the Focus mode. At the root it offers the
 /// "Focus" row while the typed text begins the word "focus" or "monocle";
@@ -32,6 +34,14 @@ public:
     /// line.
     static LauncherMode makeMode();
 
+    /// The root row "Focus" entering `mode`, on a teal "scope" tile, drawn by
+    /// the default row. Its subtitle says whom focus mode keeps in front
+    /// ("Focusing " and the target's name, "an app" without one) while
+    /// `focus` is on, and "Blur everything except one app" while off. It
+    /// carries "orv.focus.currentApp", never run from it, and records its
+    /// uses under "orv.focus.mode".
+    static ModeEntry modeEntry(LauncherMode mode, const FocusSettings& focus);
+
     /// The mode the root row enters and the focus hot key opens.
     const LauncherMode& mode() const { return m_mode; }
     /// What the glass controls row writes through.
@@ -43,8 +53,8 @@ public:
     int priority() const override;
     /// Inside the Focus mode: the glass controls, dim and centre-window rows,
     /// all for a blank query, else those scoring above 0, in that order. At
-    /// the root: the `FocusModeEntryResult` when the trimmed, lower-cased
-    /// text is not empty and begins "focus" or "monocle"; else nothing.
+    /// the root: the `modeEntry` row when the typed text matches the mode
+    /// keyword "focus" or "monocle" (`matchesModeKeyword`); else nothing.
     /// Answers at once.
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
 

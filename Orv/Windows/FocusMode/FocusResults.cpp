@@ -11,56 +11,6 @@ namespace Orv {
 
 using namespace Qt::StringLiterals;
 
-FocusModeEntryResult::FocusModeEntryResult(LauncherMode mode, QString displaySubtitle)
-    : m_mode(std::move(mode))
-    , m_subtitle(std::move(displaySubtitle)) {}
-
-QString FocusModeEntryResult::subtitleFor(const FocusSettings& focus) {
-    if (!focus.enabled)
-        return u"Blur everything except one app"_s;
-    return u"Focusing "_s + focus.targetName.value_or(u"an app"_s);
-}
-
-QString FocusModeEntryResult::typeName() const {
-    return u"FocusModeEntryResult"_s;
-}
-
-QString FocusModeEntryResult::id() const {
-    return u"orv.focus.entry"_s;
-}
-
-QString FocusModeEntryResult::title() const {
-    return u"Focus"_s;
-}
-
-std::optional<QString> FocusModeEntryResult::subtitle() const {
-    return m_subtitle;
-}
-
-ResultIcon FocusModeEntryResult::icon() const {
-    return ResultIcon::tile(u"scope"_s, TileTint::Teal);
-}
-
-CommandInvocation FocusModeEntryResult::primaryInvocation() const {
-    return {CommandID(u"orv.focus.currentApp"_s), std::nullopt};
-}
-
-QString FocusModeEntryResult::primaryActionTitle() const {
-    return u"Enter Mode"_s;
-}
-
-std::optional<LauncherMode> FocusModeEntryResult::mode() const {
-    return m_mode;
-}
-
-QString FocusModeEntryResult::usageKey() const {
-    return u"orv.focus.mode"_s;
-}
-
-double FocusModeEntryResult::score(const SearchQuery& query) const {
-    return titleAndSubtitleScore(query);
-}
-
 FocusTuningResult::FocusTuningResult(QString id, CommandID commandID, QString title,
                                      std::optional<QString> subtitle, QString systemImage,
                                      TileTint tint, QStringList keywords)
@@ -89,16 +39,6 @@ double FocusTuningResult::score(const SearchQuery& query) const {
     return titleKeywordsAndSubtitleScore(query);
 }
 
-template <>
-QString FocusSettingResult::typeName() const {
-    return u"FocusSettingResult"_s;
-}
-
-template <>
-QString FocusBooleanSettingResult::typeName() const {
-    return u"FocusBooleanSettingResult"_s;
-}
-
 FocusSettingResult focusDimRow(const FocusSettings& focus) {
     const double next = nextPresetValue(dimPresets, focus.dimOpacity);
     return FocusSettingResult(u"orv.focus.setting.dim"_s, CommandID(u"orv.focus.setDimOpacity"_s),
@@ -125,10 +65,6 @@ FocusGlassControlsResult::FocusGlassControlsResult(const FocusSettings& focus,
     , m_washOpacity(focus.washOpacity)
     , m_grainOpacity(focus.grainOpacity)
     , m_controls(controls) {}
-
-QString FocusGlassControlsResult::typeName() const {
-    return u"FocusGlassControlsResult"_s;
-}
 
 QString FocusGlassControlsResult::id() const {
     return u"orv.focus.glassControls"_s;

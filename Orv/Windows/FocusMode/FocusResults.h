@@ -12,45 +12,6 @@ namespace Orv {
 
 class FocusGlassControls;
 
-/// The root row "Focus": Return or Tab enters the Focus mode, so its command
-/// ("orv.focus.currentApp") is carried but never run from it. Its subtitle
-/// says whom focus mode keeps in front, or what it does while off.
-/// Immutable; main thread only.
-class FocusModeEntryResult final : public SearchResult {
-public:
-    /// The row entering `mode` with `displaySubtitle` as its second line.
-    FocusModeEntryResult(LauncherMode mode, QString displaySubtitle);
-
-    /// "Focusing " and the target's name ("an app" without one) while
-    /// `focus` is on; "Blur everything except one app" while off.
-    static QString subtitleFor(const FocusSettings& focus);
-
-    /// "FocusModeEntryResult".
-    QString typeName() const override;
-    /// "orv.focus.entry".
-    QString id() const override;
-    /// "Focus".
-    QString title() const override;
-    /// The subtitle it was made with.
-    std::optional<QString> subtitle() const override;
-    /// "scope" on a teal tile.
-    ResultIcon icon() const override;
-    /// "orv.focus.currentApp", no argument.
-    CommandInvocation primaryInvocation() const override;
-    /// "Enter Mode".
-    QString primaryActionTitle() const override;
-    /// The Focus mode.
-    std::optional<LauncherMode> mode() const override;
-    /// "orv.focus.mode".
-    QString usageKey() const override;
-    /// The fuzzy score against "Focus", with the subtitle as keyword.
-    double score(const SearchQuery& query) const override;
-
-private:
-    LauncherMode m_mode;
-    QString m_subtitle;
-};
-
 /// A row of the Focus mode that applies one setting: its title says what
 /// Return stores, its subtitle what is stored now. Return runs its command
 /// with the row's value and keeps the panel open; a second Return applies
@@ -93,8 +54,6 @@ public:
                             std::move(subtitle), std::move(systemImage), tint, std::move(keywords))
         , m_value(value) {}
 
-    /// "FocusSettingResult" or "FocusBooleanSettingResult".
-    QString typeName() const override;
     /// The command with an `Invocation` holding `value`.
     CommandInvocation primaryInvocation() const override {
         return {commandID(), AnyCommandArgument(Invocation{m_value})};
@@ -110,11 +69,6 @@ private:
 using FocusSettingResult = FocusValueResult<FocusNumericSettingInvocation>;
 /// A row that stores a switch (the centre-window row).
 using FocusBooleanSettingResult = FocusValueResult<FocusBoolSettingInvocation>;
-
-template <>
-QString FocusSettingResult::typeName() const;
-template <>
-QString FocusBooleanSettingResult::typeName() const;
 
 /// The dim row over `focus`: "Dim" and the next preset, "Current" and the
 /// stored dim; Return stores that next preset.
@@ -144,8 +98,6 @@ public:
     double washOpacity() const { return m_washOpacity; }
     double grainOpacity() const { return m_grainOpacity; }
 
-    /// "FocusGlassControlsResult".
-    QString typeName() const override;
     /// "orv.focus.glassControls".
     QString id() const override;
     /// "Glass Controls".

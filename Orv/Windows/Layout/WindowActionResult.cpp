@@ -14,10 +14,6 @@ WindowActionResult::WindowActionResult(const WindowCommandEntry& entry)
     : TileCommandResult(u"orv.windows.row."_s, u"orv.windows."_s, entry.id, entry.title,
                         entry.rowSubtitle, entry.systemImage, entry.tint, entry.keywords) {}
 
-QString WindowActionResult::typeName() const {
-    return u"WindowActionResult"_s;
-}
-
 QVariant WindowActionResult::rowData() const {
     return DefaultRowData::withBadge(u"Window"_s);
 }

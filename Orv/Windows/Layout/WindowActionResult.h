@@ -15,8 +15,6 @@ public:
     /// The row of `entry`, with the row's own subtitle.
     explicit WindowActionResult(const WindowCommandEntry& entry);
 
-    /// "WindowActionResult".
-    QString typeName() const override;
     /// The default row's "Window" badge.
     QVariant rowData() const override;
     /// The title, with the keywords and then the subtitle as keywords.

@@ -9,10 +9,6 @@ namespace Orv {
 WindowSwitchResult::WindowSwitchResult(OpenWindow window)
     : m_window(std::move(window)) {}
 
-QString WindowSwitchResult::typeName() const {
-    return QStringLiteral("WindowSwitchResult");
-}
-
 QVariant WindowSwitchResult::rowData() const {
     return DefaultRowData::withBadge(QStringLiteral("Switch"));
 }

@@ -14,7 +14,6 @@ public:
 
     const OpenWindow& window() const { return m_window; }
 
-    QString typeName() const override;
     /// The default row's "Switch" badge.
     QVariant rowData() const override;
     /// "orv.windowSwitcher." and the window id in decimal.

@@ -5,7 +5,6 @@
 #include "AgentMode/Results/AgentListEntryResult.h"
 #include "AgentMode/Results/AgentListItemResult.h"
 #include "AgentMode/Results/AgentResultBuilders.h"
-#include "AgentMode/Results/RecentConversationsResult.h"
 #include "AgentMode/Results/SessionHistoryResult.h"
 #include "AgentModeFixture.h"
 #include "OrvTest.h"
@@ -140,8 +139,8 @@ private Q_SLOTS:
                            u"keeps open yes"_s,
                            u"by usage no"_s};
         QTest::newRow("recent conversations")
-            << ResultPointer(std::make_shared<Orv::RecentConversationsResult>(
-                   Orv::agentsHistoryLauncherMode(), 0))
+            << ResultPointer(std::make_shared<Orv::ModeEntryResult>(
+                   Orv::recentConversationsEntry(Orv::agentsHistoryLauncherMode(), 0)))
             << QStringList{u"id orv.agents.recent"_s,
                            u"title Recent Conversations"_s,
                            u"subtitle No conversations yet"_s,

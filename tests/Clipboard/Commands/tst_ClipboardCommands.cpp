@@ -276,7 +276,6 @@ private Q_SLOTS:
             {"orv.clipboard.pin", u"Pin"_s, true},
             {"orv.clipboard.delete", u"Delete"_s, true},
             {"orv.clipboard.loadMore", u"Load More Clipboard Entries"_s, false},
-            {"orv.clipboard.noop", u"Noop"_s, false},
         };
         for (const Expected& command : expected) {
             const auto registered =
@@ -288,7 +287,8 @@ private Q_SLOTS:
         }
         QCOMPARE(fixture.contributions.providers(),
                  (QList<std::shared_ptr<SearchProvider>>{fixture.provider}));
-        QCOMPARE(fixture.run(u"orv.clipboard.noop"_s, std::nullopt), QStringList{});
+        // The root row's invocation, never run from it, would do nothing.
+        QCOMPARE(fixture.run(CommandInvocation::noop().id.value, std::nullopt), QStringList{});
     }
 
 private:

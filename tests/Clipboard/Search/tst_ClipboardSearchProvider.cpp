@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(row.id(), u"orv.clipboard.entry"_s);
         QCOMPARE(row.title(), u"Clipboard History"_s);
         QCOMPARE(row.mode(), fixture.provider.mode());
-        QCOMPARE(row.primaryInvocation().id, CommandID(u"orv.clipboard.noop"_s));
+        QCOMPARE(row.primaryInvocation().id, CommandInvocation::noop().id);
         QCOMPARE(row.primaryActionTitle(), u"Enter Mode"_s);
         QCOMPARE(row.rendererKey(), u"orvClipboardEntry"_s);
         QVERIFY(row.ranksByUsage());

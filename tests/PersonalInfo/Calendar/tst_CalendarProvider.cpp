@@ -517,11 +517,9 @@ private Q_SLOTS:
         QVERIFY(registry.command("orv.calendar.openApp")->showsInCommandList());
         QCOMPARE(registry.command("orv.calendar.requestAccess")->title(),
                  u"Grant Calendar Access"_s);
-        QCOMPARE(registry.command("orv.calendar.noop")->title(), u"Noop"_s);
-        for (const char* id :
-             {"orv.calendar.openURL", "orv.calendar.copyMeetingLink", "orv.calendar.copyEventTitle",
-              "orv.calendar.copyEventDetails", "orv.calendar.requestAccess",
-              "orv.calendar.loadMore", "orv.calendar.noop"})
+        for (const char* id : {"orv.calendar.openURL", "orv.calendar.copyMeetingLink",
+                               "orv.calendar.copyEventTitle", "orv.calendar.copyEventDetails",
+                               "orv.calendar.requestAccess", "orv.calendar.loadMore"})
             QVERIFY2(!registry.command(CommandID(QString::fromLatin1(id)))->showsInCommandList(),
                      id);
     }

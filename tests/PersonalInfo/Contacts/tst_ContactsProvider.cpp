@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(rows[0]->title(), u"Contacts"_s);
         QCOMPARE(rows[0]->subtitle(), u"Search people, email them, call them, or copy details"_s);
         QCOMPARE(rows[0]->mode(), m_provider->mode());
-        QCOMPARE(rows[0]->primaryInvocation().id.value, u"orv.contacts.noop"_s);
+        QCOMPARE(rows[0]->primaryInvocation().id, CommandInvocation::noop().id);
         QCOMPARE(rows[1]->subtitle(),
                  u"Grant Orv access to your contacts to email or call people from the launcher"_s);
         QCOMPARE(rows[1]->icon(), ResultIcon::tile(u"lock.fill"_s, TileTint::Indigo));
@@ -229,7 +229,6 @@ private Q_SLOTS:
         const ContactResult row(contact);
         QCOMPARE(row.id(), rowId(contact.identifier));
         QCOMPARE(row.usageKey(), row.id());
-        QCOMPARE(row.typeName(), u"ContactResult"_s);
         QCOMPARE(row.icon(), ResultIcon::tile(u"person.fill"_s, TileTint::Indigo));
         QCOMPARE(row.primaryActionTitle(), primaryTitle);
         QCOMPARE(row.primaryInvocation().id.value, primaryCommand);
@@ -439,10 +438,7 @@ private Q_SLOTS:
         }
         QCOMPARE(registry.command("orv.contacts.requestAccess")->title(),
                  u"Grant Contacts Access"_s);
-        QCOMPARE(registry.command("orv.contacts.noop")->title(), u"Noop"_s);
-        for (const char* id : {"orv.contacts.requestAccess", "orv.contacts.noop"})
-            QVERIFY2(!registry.command(CommandID(QString::fromLatin1(id)))->showsInCommandList(),
-                     id);
+        QVERIFY(!registry.command("orv.contacts.requestAccess")->showsInCommandList());
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "CountingDateFormatter.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderRowResult.h"
@@ -178,7 +179,6 @@ private Q_SLOTS:
         QCOMPARE(add->captured(), u"Call Mom tomorrow at 5pm"_s);
         QCOMPARE(add->title(), u"Add Reminder: Call Mom"_s);
         QCOMPARE(add->subtitle(), u"Due "_s + DateStyles::mediumDateShortTime(due));
-        QCOMPARE(add->typeName(), u"AddReminderResult"_s);
         QCOMPARE(add->icon(), ResultIcon::tile(u"plus.circle.fill"_s, TileTint::Orange));
         QCOMPARE(add->primaryActionTitle(), u"Add Reminder"_s);
         QCOMPARE(add->usageKey(), u"orv.reminders.add"_s);
@@ -222,13 +222,13 @@ private Q_SLOTS:
         QCOMPARE(rows[0]->title(), u"Reminders"_s);
         QCOMPARE(rows[0]->subtitle(), u"Browse incomplete reminders"_s);
         QCOMPARE(rows[0]->mode(), m_provider->mode());
-        QCOMPARE(rows[0]->primaryInvocation().id.value, u"orv.reminders.noop"_s);
-        QCOMPARE(rows[0]->typeName(), u"ModeEntryResult"_s);
+        QCOMPARE(rows[0]->primaryInvocation().id, CommandInvocation::noop().id);
+        QVERIFY(dynamic_cast<const ModeEntryResult*>(rows[0].get()));
         QCOMPARE(rows[1]->title(), u"Reminders"_s);
         QCOMPARE(rows[1]->subtitle(), u"Grant Orv access to your reminders to surface them here"_s);
         QCOMPARE(rows[1]->icon(), ResultIcon::tile(u"lock.fill"_s, TileTint::Orange));
         QCOMPARE(rows[1]->primaryActionTitle(), u"Grant Access"_s);
-        QCOMPARE(rows[1]->typeName(), u"RemindersPermissionResult"_s);
+        QVERIFY(dynamic_cast<const AccessRequestResult*>(rows[1].get()));
         QVERIFY(rows[1]->keepsPanelOpen());
         QVERIFY(!rows[1]->prefersSelection());
         const LauncherMode& mode = m_provider->mode();
@@ -263,7 +263,6 @@ private Q_SLOTS:
         QCOMPARE(row.usageKey(), row.id());
         QCOMPARE(row.title(), u"Water plants"_s);
         QCOMPARE(row.icon(), ResultIcon::tile(u"circle"_s, TileTint::Orange));
-        QCOMPARE(row.typeName(), u"ReminderRowResult"_s);
         QCOMPARE(row.primaryActionTitle(), u"Mark Complete"_s);
         QCOMPARE(row.primaryInvocation().id.value, u"orv.reminders.complete"_s);
         QVERIFY(row.keepsPanelOpen());
@@ -540,7 +539,7 @@ private Q_SLOTS:
         const SearchResultList rows =
             QCoro::waitFor(m_provider->search(SearchQuery(u"remind me to pay rent"_s)));
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1]->typeName(), u"RemindersPermissionResult"_s);
+        QVERIFY(dynamic_cast<const AccessRequestResult*>(rows[1].get()));
         QCOMPARE(rows[1]->subtitle(), u"No default list — create one there to add reminders"_s);
         QVERIFY(!rows[1]->prefersSelection());
     }
@@ -616,7 +615,6 @@ private Q_SLOTS:
             {"orv.reminders.setDueDate", u"Set Reminder Due Date"_s, std::nullopt},
             {"orv.reminders.openApp", u"Open Tasks"_s, std::nullopt},
             {"orv.reminders.requestAccess", u"Grant Reminders Access"_s, std::nullopt},
-            {"orv.reminders.noop", u"Noop"_s, std::nullopt},
         };
         QStringList listed;
         for (const auto& [id, title, subtitle] : expected) {

@@ -9,7 +9,6 @@
 #include "OrvTest.h"
 #include "SearchFakes.h"
 #include "Settings/Commands/AliasRowModel.h"
-#include "Settings/Mode/SettingsNoopCommand.h"
 #include "StoreFiles.h"
 
 #include <QJsonDocument>
@@ -28,6 +27,14 @@ const QString compose = u"orv.mail.compose"_s;
 const QString google = u"orv.google.search"_s;
 const QString focus = u"orv.focus.start"_s;
 
+// A command the command list leaves out.
+class UnlistedCommand final : public RecordingCommand {
+public:
+    UnlistedCommand()
+        : RecordingCommand("orv.settings.hidden") {}
+    bool showsInCommandList() const override { return false; }
+};
+
 // Three listed commands (shown in id order: focus, google, compose) and one
 // that is not listed, an alias store that starts from `initial` on disk, and
 // the rows over them.
@@ -45,7 +52,7 @@ struct Fixture {
             std::make_shared<RecordingCommand>(CommandID(google), u"Search Google"_s));
         registry.registerCommand(
             std::make_shared<RecordingCommand>(CommandID(focus), u"Start Focus"_s));
-        registry.registerCommand(std::make_shared<SettingsNoopCommand>());
+        registry.registerCommand(std::make_shared<UnlistedCommand>());
         rows = std::make_unique<AliasRowModel>(registry, *aliases);
         rows->reload();
     }
@@ -219,7 +226,7 @@ private Q_SLOTS:
     void noListedCommandsSaysSo() {
         StoreTestEnvironment environment;
         CommandRegistry registry;
-        registry.registerCommand(std::make_shared<SettingsNoopCommand>());
+        registry.registerCommand(std::make_shared<UnlistedCommand>());
         CommandAliasStore aliases;
         AliasRowModel rows(registry, aliases);
         rows.reload();

@@ -4,6 +4,7 @@
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/ModeEntryResult.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeKeyboardLayout.h"
 #include "Platform/fake/FakePermissionProbe.h"
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(!mode.multilineInput);
 
         const auto entry = installed.search(u"se"_s).value(0);
-        QCOMPARE(entry->typeName(), u"ModeEntryResult"_s);
+        QVERIFY(dynamic_cast<const ModeEntryResult*>(entry.get()));
         QCOMPARE(entry->title(), u"Settings"_s);
         QCOMPARE(entry->subtitle(), u"Configure Orv \u2014 hotkeys, permissions, themes"_s);
         QCOMPARE(entry->icon(), ResultIcon::systemSymbol(u"gearshape.fill"_s));
@@ -124,11 +125,10 @@ private Q_SLOTS:
         QVERIFY(entry->score(SearchQuery(u"settings"_s)) > entry->score(SearchQuery(u"hot"_s)));
 
         const auto panel = installed.search(u"x"_s, mode).value(0);
-        QCOMPARE(panel->typeName(), u"SettingsPanelResult"_s);
         QCOMPARE(panel->title(), u"Settings"_s);
         QVERIFY(!panel->subtitle());
         QCOMPARE(panel->icon(), ResultIcon::empty());
-        QCOMPARE(panel->primaryInvocation().id, CommandID("orv.settings.noop"));
+        QCOMPARE(panel->primaryInvocation().id, CommandInvocation::noop().id);
         QCOMPARE(panel->primaryActionTitle(), u"No Action"_s);
         QCOMPARE(panel->rendererKey(), u"orvSettingsPanel"_s);
         QVERIFY(!panel->mode());
@@ -139,7 +139,7 @@ private Q_SLOTS:
                  &installed.provider->context());
     }
 
-    // The provider, the two commands (only "Open" listed) and both rows.
+    // The provider, its command (listed) and both rows.
     void installRegistersTheProviderCommandsAndRenderers() {
         Installed installed;
         const auto& providers = installed.services.contributions.providers();
@@ -147,12 +147,9 @@ private Q_SLOTS:
         QCOMPARE(providers.first().get(), installed.provider.get());
         const CommandRegistry& commands = installed.services.commands;
         const auto open = commands.command(CommandID("orv.settings.open"));
-        const auto noop = commands.command(CommandID("orv.settings.noop"));
-        QVERIFY(open && noop);
+        QVERIFY(open);
         QCOMPARE(open->title(), u"Open"_s);
-        QCOMPARE(noop->title(), u"Noop"_s);
         QVERIFY(open->showsInCommandList());
-        QVERIFY(!noop->showsInCommandList());
         QCOMPARE(commands.listedCommands().size(), 1);
         const auto& renderers = installed.services.contributions.renderers();
         QCOMPARE(renderers.value(u"orvSettingsEntry"_s),
@@ -161,15 +158,17 @@ private Q_SLOTS:
                  QUrl(u"qrc:/qt/qml/Orv/Settings/SettingsPanelView.qml"_s));
     }
 
-    // Both commands ignore what they are handed and change no setting.
+    // "Open" and what Return on the panel runs ignore what they are handed
+    // and change no setting.
     void theCommandsDoNothing() {
         Installed installed;
         const SettingsRecord before = installed.services.settings.record();
-        for (const char* id : {"orv.settings.open", "orv.settings.noop"}) {
-            QCoro::waitFor(installed.services.commands.perform(
-                {CommandID(QString::fromLatin1(id)), AnyCommandArgument(u"text"_s)}));
-            QCoro::waitFor(installed.services.commands.perform(
-                {CommandID(QString::fromLatin1(id)), std::nullopt}));
+        const CommandID panelReturn =
+            installed.search(u"x"_s, installed.provider->mode()).value(0)->primaryInvocation().id;
+        for (const CommandID& id : {CommandID("orv.settings.open"), panelReturn}) {
+            QCoro::waitFor(
+                installed.services.commands.perform({id, AnyCommandArgument(u"text"_s)}));
+            QCoro::waitFor(installed.services.commands.perform({id, std::nullopt}));
         }
         QCOMPARE(installed.services.settings.record(), before);
     }

@@ -96,7 +96,6 @@ private Q_SLOTS:
         const QuicklinkResult withText(gitHub, u"open source"_s);
         const QuicklinkResult withEmptyText(gitHub, u""_s);
         const QString key = u"orv.quicklinks.0F0E0D0C-0B0A-4908-8706-050403020100"_s;
-        QCOMPARE(bare.typeName(), u"QuicklinkResult"_s);
         QCOMPARE(bare.id(), key);
         QCOMPARE(withText.id(), key + u"?open source"_s);
         QCOMPARE(withEmptyText.id(), key + u'?');

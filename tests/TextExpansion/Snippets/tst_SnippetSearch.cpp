@@ -155,7 +155,6 @@ private Q_SLOTS:
     void result_rowAndActions() {
         const Snippet snippet{addressA, u"Address"_s, u";home"_s, u"1 Main St"_s};
         const SnippetResult result(snippet);
-        QCOMPARE(result.typeName(), u"SnippetResult"_s);
         QCOMPARE(result.id(), u"orv.snippets.0F0E0D0C-0B0A-4908-8706-050403020100"_s);
         QCOMPARE(result.usageKey(), result.id());
         QCOMPARE(result.title(), u"Address"_s);

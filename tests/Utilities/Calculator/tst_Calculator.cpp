@@ -97,7 +97,6 @@ private Q_SLOTS:
         QCOMPARE(provider.priority(), 100);
 
         const CalculatorResult result(u"1/4"_s, 0.25, u"0.25"_s);
-        QCOMPARE(result.typeName(), u"CalculatorResult"_s);
         QCOMPARE(result.subtitle(), std::nullopt);
         QCOMPARE(result.icon(), ResultIcon::bundleIdentifier(u"com.apple.calculator"_s));
         const CommandInvocation invocation = result.primaryInvocation();

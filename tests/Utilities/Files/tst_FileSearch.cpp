@@ -389,7 +389,6 @@ private Q_SLOTS:
         const QString path = home() + u"/My Files/a b#1.txt"_s;
         const QUrl url = QUrl::fromLocalFile(path);
         const FileResult result(path, clock);
-        QCOMPARE(result.typeName(), u"FileResult"_s);
         QCOMPARE(result.id(), u"orv.files."_s + path);
         QCOMPARE(result.usageKey(), result.id());
         QCOMPARE(result.title(), u"a b#1.txt"_s);

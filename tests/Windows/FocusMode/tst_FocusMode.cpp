@@ -6,6 +6,7 @@
 #include "Core/Commands/Command.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
+#include "Core/Search/ModeEntryResult.h"
 #include "FocusDesktop.h"
 #include "OrvTest.h"
 #include "Windows/FocusMode/FocusGlassControls.h"
@@ -127,7 +128,7 @@ private Q_SLOTS:
         if (!offered)
             return;
         const SearchResult& row = *rows.first();
-        QCOMPARE(row.typeName(), u"FocusModeEntryResult"_s);
+        QVERIFY(dynamic_cast<const ModeEntryResult*>(&row));
         QCOMPARE(row.id(), u"orv.focus.entry"_s);
         QCOMPARE(row.title(), u"Focus"_s);
         QCOMPARE(row.icon(), ResultIcon::tile(u"scope"_s, TileTint::Teal));
@@ -212,7 +213,6 @@ private Q_SLOTS:
         launcher.setFocus([&](FocusSettings& focus) { focus.dimOpacity = stored; });
         const auto row = launcher.modeRow(u"orv.focus.setting.dim"_s);
         QVERIFY(row);
-        QCOMPARE(row->typeName(), u"FocusSettingResult"_s);
         QCOMPARE(row->title(), title);
         QCOMPARE(row->subtitle(), std::optional(subtitle));
         QCOMPARE(row->icon(), ResultIcon::tile(u"circle.lefthalf.filled"_s, TileTint::Blue));
@@ -255,7 +255,6 @@ private Q_SLOTS:
         launcher.setFocus([&](FocusSettings& focus) { focus.centerFocusedWindow = centring; });
         const auto row = launcher.modeRow(u"orv.focus.setting.centerWindow"_s);
         QVERIFY(row);
-        QCOMPARE(row->typeName(), u"FocusBooleanSettingResult"_s);
         QCOMPARE(row->title(), title);
         QCOMPARE(row->subtitle(), std::optional(subtitle));
         QCOMPARE(row->icon(), ResultIcon::tile(u"rectangle.center.inset.filled"_s, TileTint::Teal));
@@ -275,7 +274,6 @@ private Q_SLOTS:
         });
         const auto row = launcher.modeRow(u"orv.focus.glassControls"_s);
         QVERIFY(row);
-        QCOMPARE(row->typeName(), u"FocusGlassControlsResult"_s);
         QCOMPARE(row->rendererKey(), std::optional(u"orvFocusGlassControls"_s));
         QCOMPARE(row->subtitle(), std::optional(u"Blur, tint and grain"_s));
         QCOMPARE(row->icon(), ResultIcon::tile(u"slider.horizontal.3"_s, TileTint::Teal));

@@ -26,10 +26,6 @@ CalendarAgendaStateResult CalendarAgendaStateResult::noMatches(const QString& qu
             u"orv.calendar.noMatches"_s, nextWindowDays};
 }
 
-QString CalendarAgendaStateResult::typeName() const {
-    return u"CalendarAgendaStateResult"_s;
-}
-
 CommandInvocation CalendarAgendaStateResult::primaryInvocation() const {
     return {"orv.calendar.openApp", std::nullopt};
 }

@@ -15,7 +15,6 @@ public:
     /// No titles holding `query` (as typed, trimmed) in the `days`-day agenda.
     static CalendarAgendaStateResult noMatches(const QString& query, int days, int nextWindowDays);
 
-    QString typeName() const override;
     CommandInvocation primaryInvocation() const override;
     QString primaryActionTitle() const override;
     /// "Open Calendar" (Ctrl+O), then "Load More Events" (Ctrl+M).

@@ -8,7 +8,6 @@
 #include "PersonalInfo/Calendar/Launcher/LoadMoreEventsCommand.h"
 #include "PersonalInfo/Calendar/Launcher/OpenMeetingURLCommand.h"
 #include "PersonalInfo/Launcher/CopyTextCommand.h"
-#include "PersonalInfo/Launcher/NoopCommand.h"
 #include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
 #include "PersonalInfo/Launcher/PersonalInfoRegistration.h"
 #include "PersonalInfo/Launcher/RequestAccessCommand.h"
@@ -61,7 +60,6 @@ std::shared_ptr<CalendarProvider> installCalendar(ContributionRegistry& contribu
                 weak->applicationBecameActive();
         }));
     commands.registerCommand(std::make_shared<LoadMoreEventsCommand>(provider.get()));
-    commands.registerCommand(std::make_shared<NoopCommand>("orv.calendar.noop"));
     return provider;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 
+#include "Core/Search/ModeKeywordMatch.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarAgendaStateResult.h"
 #include "PersonalInfo/Calendar/Launcher/JoinNextMeetingResult.h"
 #include "PersonalInfo/Calendar/Launcher/NoUpcomingMeetingResult.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::shared_ptr<AccessRequestResult> accessRow() {
     return std::make_shared<AccessRequestResult>(
-        FixedRowTexts{u"CalendarPermissionResult"_s, u"orv.calendar.requestAccess"_s, u"Calendar"_s,
+        FixedRowTexts{u"orv.calendar.requestAccess"_s, u"Calendar"_s,
                       u"Grant Orv access to your calendar to surface events here"_s,
                       ResultIcon::tile(u"lock.fill"_s, TileTint::Red),
                       "orv.calendar.requestAccess"},
@@ -68,12 +69,11 @@ QCoro::Task<SearchResultList> CalendarProvider::rootResults(QString query) {
     SearchResultList results;
     if (query.isEmpty())
         co_return results;
-    const bool entry = std::ranges::any_of(
-        calendarEntryWords, [&](const QString& word) { return word.startsWith(query); });
+    const bool entry = matchesModeKeyword(query, calendarEntryWords);
     if (entry)
         results.append(std::make_shared<ModeEntryResult>(fixedModeEntry(
             u"orv.calendar.entry"_s, u"Calendar"_s, u"Browse today's events and join meetings"_s,
-            ResultIcon::tile(u"calendar"_s, TileTint::Red), "orv.calendar.noop", mode())));
+            ResultIcon::tile(u"calendar"_s, TileTint::Red), mode())));
     const bool join = std::ranges::any_of(joinMeetingWords, [&](const QString& word) {
         return query.startsWith(word) || word.startsWith(query);
     });

@@ -32,10 +32,6 @@ QString EventResult::idFor(const CalendarEventSnapshot& event) {
            QString::number(event.startDate.toSecsSinceEpoch());
 }
 
-QString EventResult::typeName() const {
-    return u"EventResult"_s;
-}
-
 CommandInvocation EventResult::primaryInvocation() const {
     if (m_event.meetingURL)
         return {"orv.calendar.openURL", AnyCommandArgument(*m_event.meetingURL)};

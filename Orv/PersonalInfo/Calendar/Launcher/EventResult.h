@@ -31,7 +31,6 @@ public:
     /// start in seconds since the epoch.
     static QString idFor(const CalendarEventSnapshot& event);
 
-    QString typeName() const override;
     /// "orv.calendar.openURL" with the link, else "orv.calendar.openApp".
     CommandInvocation primaryInvocation() const override;
     QString primaryActionTitle() const override;

@@ -21,10 +21,6 @@ QString JoinNextMeetingResult::hostText(const QUrl& url) {
     return host.isEmpty() ? u"Meeting"_s : host;
 }
 
-QString JoinNextMeetingResult::typeName() const {
-    return u"JoinNextMeetingResult"_s;
-}
-
 QVariant JoinNextMeetingResult::rowData() const {
     return DefaultRowData::withBadge(u"Calendar"_s);
 }

@@ -11,7 +11,6 @@ namespace Orv {
 class JoinNextMeetingResult final : public PersonalInfoRowResult {
 public:
     explicit JoinNextMeetingResult(const NextMeetingSnapshot& meeting);
-    QString typeName() const override;
     /// The default row's "Calendar" badge.
     QVariant rowData() const override;
     /// "orv.calendar.openURL" with the link (a QUrl).

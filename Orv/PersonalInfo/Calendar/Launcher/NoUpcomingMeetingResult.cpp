@@ -10,10 +10,6 @@ NoUpcomingMeetingResult::NoUpcomingMeetingResult()
                             u"No joinable meeting found in the next 24 hours"_s,
                             ResultIcon::tile(u"video.slash.fill"_s, TileTint::Gray)) {}
 
-QString NoUpcomingMeetingResult::typeName() const {
-    return u"NoUpcomingMeetingResult"_s;
-}
-
 CommandInvocation NoUpcomingMeetingResult::primaryInvocation() const {
     return {"orv.calendar.openApp", std::nullopt};
 }

@@ -10,7 +10,6 @@ namespace Orv {
 class NoUpcomingMeetingResult final : public PersonalInfoRowResult {
 public:
     NoUpcomingMeetingResult();
-    QString typeName() const override;
     CommandInvocation primaryInvocation() const override;
     QString primaryActionTitle() const override;
     bool ranksByUsage() const override { return false; }

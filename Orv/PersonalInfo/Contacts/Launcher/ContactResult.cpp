@@ -27,10 +27,6 @@ ContactResult::ContactResult(ContactMatch contact)
                             ResultIcon::tile(u"person.fill"_s, TileTint::Indigo))
     , m_contact(std::move(contact)) {}
 
-QString ContactResult::typeName() const {
-    return u"ContactResult"_s;
-}
-
 QVariant ContactResult::rowData() const {
     return DefaultRowData::withBadge(u"Contact"_s);
 }

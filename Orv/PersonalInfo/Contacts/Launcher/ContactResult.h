@@ -13,7 +13,6 @@ namespace Orv {
 class ContactResult final : public PersonalInfoRowResult {
 public:
     explicit ContactResult(ContactMatch contact);
-    QString typeName() const override;
     /// The default row's "Contact" badge.
     QVariant rowData() const override;
     /// "orv.contacts.email" with the address, else "orv.contacts.call" with

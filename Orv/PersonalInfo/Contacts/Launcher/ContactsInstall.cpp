@@ -6,7 +6,6 @@
 #include "PersonalInfo/Contacts/Launcher/ContactsProvider.h"
 #include "PersonalInfo/Contacts/Launcher/OpenContactLinkCommand.h"
 #include "PersonalInfo/Launcher/CopyTextCommand.h"
-#include "PersonalInfo/Launcher/NoopCommand.h"
 #include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
 #include "PersonalInfo/Launcher/PersonalInfoRegistration.h"
 #include "PersonalInfo/Launcher/RequestAccessCommand.h"
@@ -54,7 +53,6 @@ std::shared_ptr<ContactsProvider> installContacts(ContributionRegistry& contribu
             if (weak)
                 weak->scheduleSearch();
         }));
-    commands.registerCommand(std::make_shared<NoopCommand>("orv.contacts.noop"));
     return provider;
 }
 

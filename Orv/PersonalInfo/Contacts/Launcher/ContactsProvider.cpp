@@ -2,11 +2,10 @@
 #include "PersonalInfo/Contacts/Launcher/ContactsProvider.h"
 
 #include "Core/Matching/GraphemeBoundaries.h"
+#include "Core/Search/ModeKeywordMatch.h"
 #include "PersonalInfo/Contacts/Launcher/ContactResult.h"
 #include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 #include "Platform/ContactStore.h"
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +16,7 @@ namespace {
 std::shared_ptr<AccessRequestResult> accessRow() {
     return std::make_shared<AccessRequestResult>(
         FixedRowTexts{
-            u"ContactsPermissionResult"_s, u"orv.contacts.requestAccess"_s, u"Contacts"_s,
+            u"orv.contacts.requestAccess"_s, u"Contacts"_s,
             u"Grant Orv access to your contacts to email or call people from the launcher"_s,
             ResultIcon::tile(u"lock.fill"_s, TileTint::Indigo), "orv.contacts.requestAccess"},
         AccessRequestResult::Behaviour::KeepsOpen);
@@ -50,14 +49,12 @@ QCoro::Task<SearchResultList> ContactsProvider::rootResults(QString raw) {
     SearchResultList results;
     if (query.isEmpty())
         co_return results;
-    const bool entry = std::ranges::any_of(
-        contactWords, [&](const QString& word) { return word.startsWith(query); });
+    const bool entry = matchesModeKeyword(query, contactWords);
     const bool access = hasAccess();
     if (entry) {
-        results.append(std::make_shared<ModeEntryResult>(
-            fixedModeEntry(u"orv.contacts.entry"_s, u"Contacts"_s,
-                           u"Search people, email them, call them, or copy details"_s, mode().icon,
-                           "orv.contacts.noop", mode())));
+        results.append(std::make_shared<ModeEntryResult>(fixedModeEntry(
+            u"orv.contacts.entry"_s, u"Contacts"_s,
+            u"Search people, email them, call them, or copy details"_s, mode().icon, mode())));
         if (!access)
             results.append(accessRow());
     }

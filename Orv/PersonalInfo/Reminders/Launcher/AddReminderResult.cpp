@@ -30,10 +30,6 @@ AddReminderResult::AddReminderResult(QString captured, QString reminderTitle,
     , m_parsedDate(std::move(parsedDate))
     , m_staysOpen(staysOpen) {}
 
-QString AddReminderResult::typeName() const {
-    return u"AddReminderResult"_s;
-}
-
 QVariant AddReminderResult::rowData() const {
     return DefaultRowData::withBadge(u"Reminder"_s);
 }

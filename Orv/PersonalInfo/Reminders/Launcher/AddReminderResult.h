@@ -22,7 +22,6 @@ public:
     AddReminderResult(QString captured, QString reminderTitle, std::optional<QDateTime> parsedDate,
                       bool staysOpen);
 
-    QString typeName() const override;
     /// The default row's "Reminder" badge.
     QVariant rowData() const override;
     /// "orv.reminders.add" with an `AddReminderInvocation`.

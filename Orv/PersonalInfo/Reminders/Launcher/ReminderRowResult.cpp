@@ -63,10 +63,6 @@ ReminderRowResult::ReminderRowResult(ReminderSnapshot reminder,
     , m_reminder(std::move(reminder))
     , m_presets(std::move(presets)) {}
 
-QString ReminderRowResult::typeName() const {
-    return u"ReminderRowResult"_s;
-}
-
 QVariant ReminderRowResult::rowData() const {
     return DefaultRowData::withBadge(u"Reminder"_s);
 }

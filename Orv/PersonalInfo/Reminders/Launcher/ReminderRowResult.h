@@ -49,7 +49,6 @@ public:
     ReminderRowResult(ReminderSnapshot reminder, std::shared_ptr<const ReminderDuePresets> presets,
                       const DateFormatter& dates = DateFormatter::styles());
 
-    QString typeName() const override;
     /// The default row's "Reminder" badge.
     QVariant rowData() const override;
     /// "orv.reminders.complete" with the identifier.

@@ -4,7 +4,6 @@
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "PersonalInfo/Launcher/CopyTextCommand.h"
-#include "PersonalInfo/Launcher/NoopCommand.h"
 #include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
 #include "PersonalInfo/Launcher/PersonalInfoRegistration.h"
 #include "PersonalInfo/Launcher/RequestAccessCommand.h"
@@ -94,7 +93,6 @@ std::shared_ptr<RemindersProvider> installReminders(ContributionRegistry& contri
             if (weak)
                 weak->scheduleSearch();
         }));
-    commands.registerCommand(std::make_shared<NoopCommand>("orv.reminders.noop"));
     return provider;
 }
 

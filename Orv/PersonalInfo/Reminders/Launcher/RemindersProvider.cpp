@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PersonalInfo/Reminders/Launcher/RemindersProvider.h"
 
+#include "Core/Search/ModeKeywordMatch.h"
 #include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
 #include "PersonalInfo/Reminders/RemindersService.h"
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -16,8 +15,7 @@ namespace {
 std::shared_ptr<AccessRequestResult>
 accessRow(QString subtitle = u"Grant Orv access to your reminders to surface them here"_s) {
     return std::make_shared<AccessRequestResult>(
-        FixedRowTexts{u"RemindersPermissionResult"_s, u"orv.reminders.requestAccess"_s,
-                      u"Reminders"_s, std::move(subtitle),
+        FixedRowTexts{u"orv.reminders.requestAccess"_s, u"Reminders"_s, std::move(subtitle),
                       ResultIcon::tile(u"lock.fill"_s, TileTint::Orange),
                       "orv.reminders.requestAccess"},
         AccessRequestResult::Behaviour::KeepsOpenUnselected);
@@ -67,12 +65,11 @@ QCoro::Task<SearchResultList> RemindersProvider::rootResults(QString raw) {
     SearchResultList results;
     if (folded.isEmpty())
         co_return results;
-    const bool rootWord = std::ranges::any_of(
-        rootWords, [&](const QString& word) { return word.startsWith(folded); });
+    const bool rootWord = matchesModeKeyword(folded, rootWords);
     if (rootWord) {
-        results.append(std::make_shared<ModeEntryResult>(fixedModeEntry(
-            u"orv.reminders.entry"_s, u"Reminders"_s, u"Browse incomplete reminders"_s, mode().icon,
-            "orv.reminders.noop", mode())));
+        results.append(std::make_shared<ModeEntryResult>(
+            fixedModeEntry(u"orv.reminders.entry"_s, u"Reminders"_s,
+                           u"Browse incomplete reminders"_s, mode().icon, mode())));
     }
     // Offered with or without access: run without it, the add fails and says
     // so, and the access row under it tells where a list comes from.
