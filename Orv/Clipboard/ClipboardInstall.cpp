@@ -7,6 +7,7 @@
 #include "Clipboard/Commands/PasteClipboardEntryCommand.h"
 #include "Clipboard/Commands/PinClipboardEntryCommand.h"
 #include "Clipboard/Rows/ClipboardViewServices.h"
+#include "Clipboard/Search/ClipboardEntryResult.h"
 #include "Clipboard/Search/ClipboardSearchProvider.h"
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -50,6 +51,8 @@ std::shared_ptr<ClipboardSearchProvider> installClipboard(ContributionRegistry& 
     contributions.registerRenderer(ClipboardSearchProvider::rowRendererKey,
                                    QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardRow.qml"_s),
                                    /*madeAhead=*/true);
+    // What a selected entry offers: the rail draws these chips ahead.
+    contributions.registerActionsAhead(ClipboardEntryResult(ClipboardEntry(), QString()).actions());
     contributions.registerRenderer(ClipboardSearchProvider::loadMoreRendererKey,
                                    QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardLoadMoreRow.qml"_s));
     return provider;

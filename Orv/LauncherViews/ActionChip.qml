@@ -29,7 +29,9 @@ Rectangle {
             visible: chip.action.systemImage !== ""
             width: 11
             height: 11
-            name: visible ? chip.action.systemImage : ""
+            // Drawn even while the chip is hidden: a rail waiting unseen
+            // draws the chips it is given ahead, symbols included.
+            name: chip.action.systemImage
             color: LauncherPalette.secondaryText
         }
         Label {

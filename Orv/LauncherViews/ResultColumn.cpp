@@ -465,6 +465,10 @@ void ResultColumn::takeBackRail() {
 
 void ResultColumn::makeAhead() {
     makeRail();
+    // The rail draws the chips the first selected rows are likely to show
+    // while no row shows it, so that row finds them drawn.
+    if (m_rail && m_rows)
+        m_rail->setProperty("actionsAhead", m_rows->actionsAhead());
     // The default row's, then those of the renderers registered so.
     QList<QUrl> renderers{QUrl()};
     if (m_rows)

@@ -129,6 +129,10 @@ QList<QUrl> ResultListModel::renderersMadeAhead() const {
     return m_contributions.renderersMadeAhead();
 }
 
+QVariantList ResultListModel::actionsAhead() const {
+    return toVariantList(m_contributions.actionsAhead());
+}
+
 QString ResultListModel::selectedActionTitle() const {
     const std::shared_ptr<const SearchResult> result = resultAt(m_model.selected());
     return result ? result->primaryActionTitle() : u"Open"_s;

@@ -92,6 +92,9 @@ public:
     /// The renderers whose rows the list makes ahead, in idle time (see
     /// `ContributionRegistry::registerRenderer`).
     Q_INVOKABLE QList<QUrl> renderersMadeAhead() const;
+    /// The actions the rail draws ahead, as `selectedActions` gives them
+    /// (see `ContributionRegistry::registerActionsAhead`).
+    Q_INVOKABLE QVariantList actionsAhead() const;
 
     /// The result of row `row`; null out of range.
     std::shared_ptr<const SearchResult> resultAt(int row) const;

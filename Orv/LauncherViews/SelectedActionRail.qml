@@ -17,6 +17,11 @@ Item {
     // Made from the list here, not handed over once and bound again, so a
     // rail makes its chips once.
     property var actions: rail.results ? rail.results.selectedActions : []
+    // Actions drawn while there are none: the list gives the rail those
+    // its rows are likely to offer (`ResultListModel.actionsAhead`) once
+    // it is made, so the first row that offers them draws no chip anew.
+    // Dropped once a row's actions come: until then no row shows the rail.
+    property var actionsAhead: []
 
     // A chip was clicked.
     signal invoke(var action)
@@ -93,7 +98,11 @@ Item {
         return true
     }
     function showActions() {
-        const actions = rail.actions ?? []
+        let actions = rail.actions ?? []
+        if (actions.length === 0)
+            actions = rail.actionsAhead
+        else if (rail.actionsAhead.length > 0)
+            rail.actionsAhead = []
         const next = []
         for (let index = 0; index < actions.length && index < rail.chipLimit; ++index)
             next.push(rail.chipOf(actions[index]))
@@ -101,6 +110,7 @@ Item {
             rail.shownActions = next
     }
     onActionsChanged: rail.showActions()
+    onActionsAheadChanged: rail.showActions()
     Component.onCompleted: rail.showActions()
 
     // Room for every chip: what is shown depends on the width given.

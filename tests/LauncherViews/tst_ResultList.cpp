@@ -4,11 +4,13 @@
 #include "OrvTest.h"
 #include "ResultListRows.h"
 
+#include <QJSValue>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
@@ -395,6 +397,61 @@ private Q_SLOTS:
         QCOMPARE(rebinds(drawn), (QList<int>{2, 2, 2}));
         QCOMPARE(f.view->findAll(u"test.reboundCountingRow"_s).size(),
                  Orv::ResultBodyPool::madeAheadPerRenderer);
+    }
+
+    // The rail, made in idle time after the list loads, draws the actions
+    // registered ahead while no row offers any; a row offering the same
+    // finds its chips drawn, and once a row's actions came those ahead are
+    // dropped: a later row offering none draws none.
+    void theRailDrawsTheActionsAheadUntilARowOffersActions() {
+        Fixture f;
+        const QList<ResultAction> ahead{
+            action(u"ahead.paste"_s, u"Paste"_s, std::nullopt, {}, u"arrow.down.doc"_s),
+            action(u"ahead.copy"_s, u"Copy"_s, std::nullopt, {}, u"doc.on.doc"_s)};
+        f.contributions.registerActionsAhead(ahead);
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+        const QList<QQuickItem*> rails = f.view->findAll(u"orv.actionRail"_s);
+        QCOMPARE(rails.size(), 1);
+        QQuickItem* rail = rails.first();
+        const auto chips = [rail] { return rail->property("shownActions").value<QJSValue>(); };
+        const auto titles = [&chips] {
+            QStringList list;
+            for (const QVariant& chip : chips().toVariant().toList())
+                list.append(chip.toMap().value(u"title"_s).toString());
+            return list;
+        };
+        const QStringList aheadTitles{u"Paste"_s, u"Copy"_s};
+        QCOMPARE(titles(), aheadTitles);
+        // Their symbols too, though no chip shows.
+        QStringList symbols;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (item->objectName() == u"orv.actionChip.symbol")
+                symbols.append(item->property("name").toString());
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(rail);
+        symbols.removeAll(QString());
+        symbols.sort();
+        QCOMPARE(symbols, (QStringList{u"arrow.down.doc"_s, u"doc.on.doc"_s}));
+
+        auto offering = shown(u"b"_s);
+        offering->shownActions = ahead;
+        f.show(u"q"_s, {shown(u"a"_s), offering, shown(u"c"_s, 2)});
+        f.search.setSelected(0);
+        QCOMPARE(titles(), aheadTitles);
+        const QJSValue drawnAhead = chips();
+        f.search.setSelected(1);
+        QVERIFY(rail->isVisible());
+        QVERIFY(chips().strictlyEquals(drawnAhead));
+
+        f.search.setSelected(2);
+        QCOMPARE(titles(), (QStringList{u"Action 0"_s, u"Action 1"_s}));
+        f.search.setSelected(0);
+        QCOMPARE(titles(), QStringList());
+        f.show(u"qq"_s, {});
+        QCOMPARE(titles(), QStringList());
     }
 
     // A row selected before it was made comes at once, with the rows a

@@ -123,6 +123,10 @@ void ContributionRegistry::registerRenderer(const QString& key, const QUrl& comp
         m_renderersMadeAhead.append(component);
 }
 
+void ContributionRegistry::registerActionsAhead(QList<ResultAction> actions) {
+    m_actionsAhead = std::move(actions);
+}
+
 QList<std::shared_ptr<SearchProvider>>
 ContributionRegistry::activeProviders(const QSet<QString>& disabledProviderIDs) const {
     QList<std::shared_ptr<SearchProvider>> active;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Launcher/ResultAction.h"
 #include "Core/Search/ModePlaceholderHint.h"
 #include "Core/Search/ProviderPlacement.h"
 #include "Core/Search/SearchProvider.h"
@@ -109,6 +110,15 @@ public:
     /// The components registered as made ahead, in registration order.
     const QList<QUrl>& renderersMadeAhead() const { return m_renderersMadeAhead; }
 
+    /// Stores `actions` as those a feature's rows offer when selected, which
+    /// the result list's rail draws in idle time after it loads (their
+    /// titles, badges and symbols) and keeps until a selected row's actions
+    /// come, so that the first row offering the same draws no chip anew. The
+    /// rail draws one such set: a later call replaces it. Nothing runs them.
+    void registerActionsAhead(QList<ResultAction> actions);
+    /// The actions the rail draws ahead; empty for none.
+    const QList<ResultAction>& actionsAhead() const { return m_actionsAhead; }
+
     /// The providers of a root search: all of them, largest priority first
     /// (equal priorities keep registration order), minus every provider
     /// whose id is in `disabledProviderIDs` (the settings' disabled set).
@@ -127,6 +137,7 @@ private:
     QList<std::pair<QString, EngineSetup>> m_engineSetups;
     QHash<QString, QUrl> m_renderers;
     QList<QUrl> m_renderersMadeAhead;
+    QList<ResultAction> m_actionsAhead;
 };
 
 } // namespace Orv
