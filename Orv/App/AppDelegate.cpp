@@ -139,7 +139,6 @@ AppDelegate::AppDelegate(AppPlatform platform, QStringList launchArguments,
     m_snippetExpander = std::make_unique<SnippetExpander>(
         SnippetExpander::Services{*m_keyTap, *m_snippets, *m_placeholders, m_platform.clipboard,
                                   m_platform.pasteKeystroke, m_platform.clock});
-    m_settingsCallbacks.onToggleSnippetExpansion = m_snippetExpander->runningSwitch();
     m_usage = std::make_unique<UsageRecorder>(m_platform.clock);
     m_windowFrames = std::make_unique<WindowFrameStore>();
     // Finishing the onboarding shows the launcher fresh.
@@ -334,9 +333,7 @@ void AppDelegate::installFeatures() {
         installSettings(contributions, commands,
                         SettingsServices{*m_settings, *m_permissions, *m_aliases, commands,
                                          *m_keyCombos, m_settingsCallbacks, m_hotkeySuspender.get(),
-                                         &m_platform.loginItem, BuildInfo::current().versionLine(),
-                                         m_quicklinks.get(), m_snippets.get(),
-                                         m_snippetExpander.get()})
+                                         &m_platform.loginItem, BuildInfo::current().versionLine()})
             ->mode();
     m_agents = installAgents();
     m_agentProvider = installAgentMode(contributions, commands, m_agents,
@@ -347,6 +344,8 @@ void AppDelegate::installFeatures() {
     // Their pastes reach the panel through the handle, attached once it is made.
     installClipboard(contributions, commands, *m_clipboard, pasteServices());
     installSnippets(contributions, commands, *m_snippets, *m_placeholders, pasteServices());
+    installTextExpansionPanes(contributions, *m_quicklinks, *m_snippets, *m_snippetExpander,
+                              *m_settings);
 }
 
 QVariantMap AppDelegate::conversationTabBarProperties() const {

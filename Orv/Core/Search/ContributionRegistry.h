@@ -4,6 +4,7 @@
 #include "Core/Search/ModePlaceholderHint.h"
 #include "Core/Search/ProviderPlacement.h"
 #include "Core/Search/SearchProvider.h"
+#include "Core/Settings/SettingsPane.h"
 
 #include <QHash>
 #include <QList>
@@ -28,8 +29,9 @@ class SearchModel;
 /// What the features contribute to the launcher: their search providers, in
 /// registration order, each with the placement its feature declares (tier
 /// and Extensions switch); their custom row renderers by key; the
-/// placeholder hints of their modes; what they do with the panel's search
-/// model once it exists; and what they put into the panel's QML engine.
+/// placeholder hints of their modes; their tabs of the settings panel; what
+/// they do with the panel's search model once it exists; and what they put
+/// into the panel's QML engine.
 /// Nothing in Core or the settings names a feature: a feature describes
 /// itself here from its install function.
 ///
@@ -73,6 +75,12 @@ public:
     /// none when the owner registered no hint.
     std::optional<QString> placeholderHintID(const LauncherMode& mode) const;
 
+    /// Adds `pane` to the settings panel's tabs; a pane with its id replaces
+    /// the one registered before.
+    void registerSettingsPane(SettingsPane pane);
+    /// The settings panel's tabs, by position, then by registration.
+    const QList<SettingsPane>& settingsPanes() const { return m_settingsPanes; }
+
     /// Calls `hook` with the panel's search model: at once when the panel
     /// has attached it, else once it does. For a provider whose commands
     /// search again, and for what follows the model's mode.
@@ -113,6 +121,7 @@ private:
     // The placed ids in the order they were first placed.
     QStringList m_placedIDs;
     QList<ModePlaceholderHint> m_hints;
+    QList<SettingsPane> m_settingsPanes;
     QList<SearchModelHook> m_searchModelHooks;
     QPointer<SearchModel> m_searchModel;
     QList<std::pair<QString, EngineSetup>> m_engineSetups;
