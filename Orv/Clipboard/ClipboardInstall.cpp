@@ -23,6 +23,10 @@ std::shared_ptr<ClipboardSearchProvider> installClipboard(ContributionRegistry& 
                                                           CommandRegistry& commands,
                                                           ClipboardStore& store,
                                                           ClipboardCommandServices services) {
+    contributions.registerEngineSetup(
+        u"Clipboard"_s, [&store, &commands, &clock = services.clock](QQmlEngine& engine) {
+            ClipboardViewServices::install(engine, store, commands, clock);
+        });
     auto provider = std::make_shared<ClipboardSearchProvider>(store);
     contributions.registerProvider(
         provider,
@@ -51,14 +55,6 @@ std::shared_ptr<ClipboardSearchProvider> installClipboard(ContributionRegistry& 
     contributions.registerRenderer(ClipboardSearchProvider::loadMoreRendererKey,
                                    QUrl(u"qrc:/qt/qml/Orv/Clipboard/ClipboardLoadMoreRow.qml"_s));
     return provider;
-}
-
-void installClipboardViews(ContributionRegistry& contributions, ClipboardStore& store,
-                           CommandRegistry& commands, Clock& clock) {
-    contributions.registerEngineSetup(
-        u"Clipboard"_s, [&store, &commands, &clock](QQmlEngine& engine) {
-            ClipboardViewServices::install(engine, store, commands, clock);
-        });
 }
 
 } // namespace Orv

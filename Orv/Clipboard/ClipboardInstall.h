@@ -9,7 +9,6 @@ namespace Orv {
 
 class ClipboardSearchProvider;
 class ClipboardStore;
-class Clock;
 class CommandRegistry;
 class ContributionRegistry;
 
@@ -18,25 +17,19 @@ class ContributionRegistry;
 /// closure.
 using ClipboardCommandServices = PasteServices;
 
-/// Installs the clipboard history's search: the "orv.clipboard" provider
-/// over `store`, and the commands "orv.clipboard.paste", "…copy", "…pin",
-/// "…delete", "…loadMore" and "…noop", and the renderers of its three rows
-/// ("orvClipboardEntry", "orvClipboardRow", "orvClipboardLoadMore"), which
-/// need `installClipboardViews`. The provider sits in tier 4 with the
-/// Extensions switch "Clipboard History" and the hint "clipboard + Tab", and
-/// gets the panel's search model once it exists. Answers the provider.
-/// `store` and the services' references must outlive the registries. Main
-/// thread only.
+/// Installs the clipboard history's search: the rows' services for every
+/// panel engine (`ClipboardViewServices` over `store`, `commands` and the
+/// services' clock), the "orv.clipboard" provider over `store`, and the
+/// commands "orv.clipboard.paste", "…copy", "…pin", "…delete", "…loadMore"
+/// and "…noop", and the renderers of its three rows ("orvClipboardEntry",
+/// "orvClipboardRow", "orvClipboardLoadMore"). The provider sits in tier 4
+/// with the Extensions switch "Clipboard History" and the hint
+/// "clipboard + Tab", and gets the panel's search model once it exists.
+/// Answers the provider. `store` and the services' references must outlive
+/// the registries. Main thread only.
 std::shared_ptr<ClipboardSearchProvider> installClipboard(ContributionRegistry& contributions,
                                                           CommandRegistry& commands,
                                                           ClipboardStore& store,
                                                           ClipboardCommandServices services);
-
-/// Gives every panel engine the clipboard rows' `ClipboardViewServices`
-/// over `store`, `commands` and `clock`, which must outlive the registry:
-/// before the panel is made, which the mode itself installs after. Main
-/// thread only.
-void installClipboardViews(ContributionRegistry& contributions, ClipboardStore& store,
-                           CommandRegistry& commands, Clock& clock);
 
 } // namespace Orv

@@ -7,6 +7,7 @@
 #include "../Shell/Panel/FakePanelSurface.h"
 #include "Agents/Agent.h"
 #include "App/AppDelegate.h"
+#include "App/ChatViewerFeature.h"
 #include "App/MainMenuShortcuts.h"
 #include "BuiltInPlacements.h"
 #include "ChatViewer/Window/ChatViewerController.h"
@@ -58,6 +59,7 @@
 #include "QmlViewFixture.h"
 #include "Settings/Onboarding/OnboardingFlow.h"
 #include "Settings/Onboarding/OnboardingWindowController.h"
+#include "Settings/SettingsFeature.h"
 #include "Shell/Hotkeys/HotkeyManager.h"
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Panel/PanelWindow.h"
@@ -67,7 +69,9 @@
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
 #include "TextExpansion/Snippets/SnippetExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
+#include "TextExpansion/TextExpansionFeature.h"
 #include "Utilities/Apps/AppCacheService.h"
+#include "Utilities/Apps/AppsFeature.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ShortcutText.h"
 #include "Windows/Focus/FocusController.h"
@@ -85,6 +89,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -125,9 +130,20 @@ QStringList launchLog(const LogCapture& log) {
 // Lets the application index's first refresh end: it runs on worker threads
 // and must not outlive the fake clock it waits on.
 void awaitIndexRefresh(const AppDelegate& delegate) {
-    if (const AppCacheService* cache = delegate.cache()) {
-        QTRY_VERIFY(!cache->refreshTask().isValid() || cache->refreshTask().isFinished());
+    if (const AppsFeature* apps = delegate.feature<AppsFeature>()) {
+        const AppCacheService& cache = apps->cache();
+        QTRY_VERIFY(!cache.refreshTask().isValid() || cache.refreshTask().isFinished());
     }
+}
+
+// The chat viewer the launch made.
+ChatViewerController& chatViewer(const AppDelegate& delegate) {
+    return delegate.feature<ChatViewerFeature>()->viewer();
+}
+
+// The onboarding window's controller; null while none is shown or kept.
+OnboardingWindowController* onboardingController(const AppDelegate& delegate) {
+    return delegate.feature<SettingsFeature>()->onboardingController();
 }
 
 QString settingsPath() {
@@ -482,10 +498,10 @@ private Q_SLOTS:
               "orvSettingsPanel", "agentTimeline", "agentModeEntry", "agentSessionRow"})
             QVERIFY2(app.delegate->contributions()->renderers().contains(QString::fromLatin1(key)),
                      key);
-        QVERIFY(app.delegate->cache()->refreshTask().isValid() ||
-                app.delegate->cache()->lastRefreshAt());
+        const AppCacheService& cache = app.delegate->feature<AppsFeature>()->cache();
+        QVERIFY(cache.refreshTask().isValid() || cache.lastRefreshAt());
 
-        const LauncherMode settings = *app.delegate->settingsMode();
+        const LauncherMode settings = app.delegate->feature<SettingsFeature>()->mode();
         QCOMPARE(settings.id, QStringLiteral("orv.settings"));
         QCOMPARE(settings.displayName, QStringLiteral("Settings"));
         QCOMPARE(settings.placeholder, QStringLiteral("Settings"));
@@ -501,27 +517,27 @@ private Q_SLOTS:
             paneIDs << pane.id;
         QCOMPARE(paneIDs, (QStringList{u"general"_s, u"hotkeys"_s, u"extensions"_s, u"commands"_s,
                                        u"quicklinks"_s, u"snippets"_s, u"permissions"_s}));
-        app.delegate->quicklinkStore().add({QUuid::createUuid(), u"GitHub"_s, u"gh"_s,
-                                            u"https://github.com/search?q={argument}"_s,
-                                            u"link"_s});
+        app.delegate->feature<TextExpansionFeature>()->quicklinks().add(
+            {QUuid::createUuid(), u"GitHub"_s, u"gh"_s, u"https://github.com/search?q={argument}"_s,
+             u"link"_s});
         QCOMPARE(
             registeredPaneModel<QuicklinksPaneModel>(*app.delegate, u"quicklinks"_s)->rowCount(),
             1);
         QCOMPARE(registeredPaneModel<SnippetsPaneModel>(*app.delegate, u"snippets"_s)->rowCount(),
-                 int(app.delegate->snippetStore().snippets().size()));
+                 int(app.delegate->feature<TextExpansionFeature>()->snippets().snippets().size()));
 
         // Orv's own agent is written, then found.
         QVERIFY(
             QFile::exists(QDir::home().filePath(QStringLiteral(".claude/agents/orv-claude.md"))));
         QStringList agentNames;
-        for (const Agent& agent : app.delegate->agents().agents)
+        const AgentServices& agents = app.delegate->feature<AgentModeFeature>()->agents();
+        for (const Agent& agent : agents.agents)
             agentNames << agent.claudeAgentName;
         QVERIFY(agentNames.contains(QStringLiteral("orv-claude")));
-        QVERIFY(app.delegate->agents().sessionIndex);
+        QVERIFY(agents.sessionIndex);
         // The chat viewer is made; its window is readied, hidden, once an
         // agent mode is entered.
-        QVERIFY(app.delegate->chatViewer());
-        QVERIFY(!app.delegate->chatViewer()->window());
+        QVERIFY(!chatViewer(*app.delegate).window());
 
         // A first run: the three keys are bound in order and nothing is shown.
         QCOMPARE(app.desktop.grabber.registeredCombos(),
@@ -532,10 +548,10 @@ private Q_SLOTS:
         // (The view itself is prepared in the chat viewer's own tests.)
         QVERIFY(app.desktop.grabber.press(focusDefault, 7));
         QCOMPARE(app.model().currentMode()->id, u"orv.focus"_qs);
-        QVERIFY(!app.delegate->chatViewer()->window());
+        QVERIFY(!chatViewer(*app.delegate).window());
         QVERIFY(app.desktop.grabber.press(claudeDefault, 8));
-        QVERIFY(app.delegate->chatViewer()->window());
-        QVERIFY(!app.delegate->chatViewer()->window()->isVisible());
+        QVERIFY(chatViewer(*app.delegate).window());
+        QVERIFY(!chatViewer(*app.delegate).window()->isVisible());
         // The mode's entry ends on a later turn, before the launch is torn down.
         runPostedEvents();
     }
@@ -722,7 +738,7 @@ private Q_SLOTS:
         QCOMPARE(launchLog(log), QStringList{AppDelegate::hotkeysReadyLine});
         QVERIFY(!delegate.panelController());
         QVERIFY(!delegate.contributions());
-        QVERIFY(!delegate.cache());
+        QVERIFY(!delegate.feature<AppsFeature>());
         QVERIFY(!desktop.panelEngine);
         // Copies are recorded from the first step on.
         ClipboardStore& store = delegate.clipboardStore();
@@ -742,7 +758,7 @@ private Q_SLOTS:
             // No application is worked in: the launch is made and the panel
             // shows the Focus mode; the launcher key hides it.
             QVERIFY(desktop.grabber.press(focusDefault, 41));
-            QVERIFY(delegate.focusController());
+            QVERIFY(delegate.feature<FocusModeFeature>());
             QVERIFY(desktop.surface->isVisible());
             QCOMPARE(delegate.panelController()->searchModel().currentMode()->id, u"orv.focus"_qs);
             QVERIFY(desktop.grabber.press(launcherDefault, 41));
@@ -843,12 +859,13 @@ private Q_SLOTS:
         QCOMPARE(settings.record().focus.targetProcessIdentifier, std::optional<qint32>(4242));
         QCOMPARE(settings.record().focus.targetBundleIdentifier, std::optional(editor.desktopID));
         QCOMPARE(app.desktop.runningApps.activations(), QList<QList<quint32>>{{71}});
-        QVERIFY(app.delegate->focusController()->isRefreshTimerRunning());
+        const FocusController& focus = app.delegate->feature<FocusModeFeature>()->controller();
+        QVERIFY(focus.isRefreshTimerRunning());
 
         QVERIFY(app.desktop.grabber.press(focusDefault, 6));
         QVERIFY(!settings.record().focus.enabled);
         QCOMPARE(settings.record().focus.targetProcessIdentifier, std::nullopt);
-        QVERIFY(!app.delegate->focusController()->isRefreshTimerRunning());
+        QVERIFY(!focus.isRefreshTimerRunning());
     }
 
     // A mode left on comes back at launch for its stored target: the timer
@@ -863,7 +880,7 @@ private Q_SLOTS:
             {{QStringLiteral("onboardingCompleted"), true}, {QStringLiteral("focus"), focus}}));
         const QByteArray before = Orv::Testing::readFileBytes(settingsPath());
         Launched app;
-        QVERIFY(app.delegate->focusController()->isRefreshTimerRunning());
+        QVERIFY(app.delegate->feature<FocusModeFeature>()->controller().isRefreshTimerRunning());
         Orv::Testing::finishTurnAndWrites();
         QCOMPARE(Orv::Testing::readFileBytes(settingsPath()), before);
         QVERIFY(app.desktop.runningApps.activations().isEmpty());
@@ -1126,10 +1143,17 @@ private Q_SLOTS:
         QCOMPARE(app.desktop.standardOutput, ready ? readyLine : QByteArray());
     }
 
+    // The presentation waits for a later turn; a delegate gone by then
+    // shows and writes nothing.
     void recordingPresentationDoesNothingOnceTheDelegateIsGone() {
         LogCapture log;
-        AppDelegate::presentForRecording(nullptr, {QStringLiteral("--uitest-recording-mode")});
-        QVERIFY(log.lines().isEmpty());
+        Launched app({QStringLiteral("--uitest-recording-mode")});
+        app.delegate.reset();
+        // The index's first refresh, left to its workers, finds it gone too.
+        QThreadPool::globalInstance()->waitForDone();
+        runPostedEvents();
+        QVERIFY(app.desktop.standardOutput.isEmpty());
+        QCOMPARE(launchLog(log), QStringList{AppDelegate::hotkeysReadyLine});
     }
 
     void settingsShortcutShowsTheSettingsMode() {
@@ -1303,8 +1327,9 @@ private Q_SLOTS:
             quicklinks, R"([{"icon": "link", "id": "0F0E0D0C-0B0A-4908-8706-050403020100",
                              "keyword": "gh", "name": "GitHub", "urlTemplate": "u"}])"));
         Launched app;
-        QCOMPARE(app.delegate->snippetStore().snippets().size(), 6);
-        QCOMPARE(app.delegate->quicklinkStore().links().size(), 1);
+        const TextExpansionFeature& text = *app.delegate->feature<TextExpansionFeature>();
+        QCOMPARE(text.snippets().snippets().size(), 6);
+        QCOMPARE(text.quicklinks().links().size(), 1);
         app.delegate->applicationWillTerminate();
         const std::optional<QJsonValue> snippets =
             Json::parse(Orv::Testing::readFileBytes(StoreFolder::filePath(u"snippets.json")));
@@ -1326,7 +1351,8 @@ private Q_SLOTS:
         QVERIFY(writeSettingsFile(settings));
         Launched app;
         QVERIFY(app.desktop.keyTap);
-        QCOMPARE(app.delegate->snippetExpander().isRunning(), enabledAtLaunch);
+        QCOMPARE(app.delegate->feature<TextExpansionFeature>()->snippetExpander().isRunning(),
+                 enabledAtLaunch);
         QCOMPARE(app.desktop.keyTap->isRunning(), enabledAtLaunch);
 
         SnippetsPaneModel* pane =
@@ -1416,42 +1442,45 @@ private Q_SLOTS:
             {CommandID(u"orv.clipboard.loadMore"_qs), std::nullopt}));
         QVERIFY(app.model().isSearching());
 
-        const std::function<void()> hide = app.delegate->hideLauncherPanel();
+        const PanelHandle panel = app.delegate->panel();
         awaitIndexRefresh(*app.delegate);
         app.delegate.reset();
-        hide();
+        panel.hide();
     }
 
-    // Paste services and the hide closure taken before the launch made the
-    // panel reach it once it exists: they hide it and ask its window for the
-    // keyboard. Once the delegate is gone they do nothing and take the
-    // keyboard as back.
-    void panelClosuresTakenBeforeTheLaunchReachTheLaterPanel() {
+    // The panel handle taken before the launch made the panel reaches it
+    // once it exists: it hides it, shows it in a mode and asks its window
+    // for the keyboard. Once the delegate is gone it does nothing and takes
+    // the keyboard as back.
+    void panelHandleTakenBeforeTheLaunchReachesTheLaterPanel() {
         QVERIFY(writeSettingsFile({{QStringLiteral("onboardingCompleted"), true}}));
         Desktop desktop;
         auto delegate =
             std::make_unique<AppDelegate>(desktop.platform(), QStringList{}, desktop.fakePanel());
-        const PasteServices services = delegate->pasteServices();
-        const std::function<void()> hide = delegate->hideLauncherPanel();
+        const PanelHandle panel = delegate->panel();
+        panel.hide();
+        QVERIFY(panel.keyboardIsBack());
         delegate->applicationDidFinishLaunching();
         QVERIFY(desktop.surface);
 
-        for (const std::function<void()>& hidePanel : {services.hidePanel, hide}) {
-            delegate->panelController()->showPanel();
-            QVERIFY(desktop.surface->isVisible());
-            hidePanel();
-            QVERIFY(!desktop.surface->isVisible());
-        }
+        delegate->panelController()->showPanel();
+        QVERIFY(desktop.surface->isVisible());
+        panel.hide();
+        QVERIFY(!desktop.surface->isVisible());
+        panel.showMode(ClipboardSearchProvider::makeMode(), 9);
+        QVERIFY(desktop.surface->isVisible());
+        QCOMPARE(delegate->panelController()->searchModel().currentMode()->id,
+                 ClipboardSearchProvider::makeMode().id);
         desktop.surface->keyboardBack = false;
-        QVERIFY(!services.keyboardIsBack());
+        QVERIFY(!panel.keyboardIsBack());
         desktop.surface->keyboardBack = true;
-        QVERIFY(services.keyboardIsBack());
+        QVERIFY(panel.keyboardIsBack());
 
         awaitIndexRefresh(*delegate);
         delegate.reset();
-        services.hidePanel();
-        hide();
-        QVERIFY(services.keyboardIsBack());
+        panel.hide();
+        panel.showMode(ClipboardSearchProvider::makeMode(), 10);
+        QVERIFY(panel.keyboardIsBack());
     }
 
     void resetPositionHookForgetsRememberedPlaces() {
@@ -1496,7 +1525,7 @@ private Q_SLOTS:
     void aFirstRunShowsOnboardingUntilSkipped() {
         Orv::Testing::OffscreenWindowNotices notices;
         Launched app({}, Launched::Panel::fake, Launched::Onboarding::firstRun);
-        OnboardingWindowController* onboarding = app.delegate->onboardingController();
+        OnboardingWindowController* onboarding = onboardingController(*app.delegate);
         QVERIFY(onboarding);
         QQuickView& window = onboarding->window();
         QVERIFY(window.isVisible());
@@ -1509,7 +1538,7 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         app.desktop.eventTime.time = 21;
         app.delegate->settingsCallbacks().onReRunOnboarding();
-        QCOMPARE(app.delegate->onboardingController(), onboarding);
+        QCOMPARE(onboardingController(*app.delegate), onboarding);
         QVERIFY(window.isVisible());
         QCOMPARE(onboarding->flow().step(), OnboardingFlow::Permissions);
         QCOMPARE(app.desktop.windows.activations().last(),
@@ -1523,7 +1552,7 @@ private Q_SLOTS:
             skip.first()->mapToScene(skip.first()->boundingRect().center()).toPoint());
         QVERIFY(!window.isVisible());
         QVERIFY(app.desktop.surface->isVisible());
-        QVERIFY(!app.delegate->onboardingController());
+        QVERIFY(!onboardingController(*app.delegate));
         Orv::Testing::finishTurnAndWrites();
         QCOMPARE(readSettingsFile().value(u"onboardingCompleted"_qs), QJsonValue(true));
     }
@@ -1534,7 +1563,7 @@ private Q_SLOTS:
     void aRerunAfterCompletionWritesNothing() {
         Orv::Testing::OffscreenWindowNotices notices;
         Launched app;
-        QVERIFY(!app.delegate->onboardingController());
+        QVERIFY(!onboardingController(*app.delegate));
         // The done step's own flag too, as after an earlier run.
         app.delegate->settingsStore().updateRecord(
             [](SettingsRecord& record) { record.launchAtLoginPrompted = true; });
@@ -1542,12 +1571,12 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(settingsPath()));
 
         app.delegate->settingsCallbacks().onReRunOnboarding();
-        OnboardingWindowController* onboarding = app.delegate->onboardingController();
+        OnboardingWindowController* onboarding = onboardingController(*app.delegate);
         QVERIFY(onboarding);
         QCOMPARE(onboarding->flow().step(), OnboardingFlow::Welcome);
         for (int press = 0; press < 4; ++press)
             onboarding->flow().advanceOnboardingStep();
-        QVERIFY(!app.delegate->onboardingController());
+        QVERIFY(!onboardingController(*app.delegate));
         QVERIFY(app.desktop.surface->isVisible());
         Orv::Testing::finishTurnAndWrites();
         QVERIFY(!QFile::exists(settingsPath()));

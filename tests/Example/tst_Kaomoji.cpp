@@ -5,7 +5,7 @@
 // row data, and Return pastes the face where the user was.
 
 #include "../Shell/Panel/FakePanelSurface.h"
-#include "App/PanelHandle.h"
+#include "Core/Launcher/PanelHandle.h"
 #include "Core/Search/SearchModel.h"
 #include "EventLoop.h"
 #include "Kaomoji/Faces/FacesInstall.h"
@@ -51,7 +51,7 @@ struct Fixture {
     Fixture() {
         // recipe: begin installLine
         installFaces(services.contributions, services.commands,
-                     panel.pasteServices(clipboard, keystroke, services.clock));
+                     pasteServicesThrough(panel, clipboard, keystroke, services.clock));
         // recipe: end installLine
         screens.setScreens({{1, {0, 0, 1512, 982}, {0, 0, 1512, 944}}});
         screens.setPointerLocation({700, 500});
@@ -71,7 +71,7 @@ struct Fixture {
                                                   window = surface.get();
                                                   return surface;
                                               });
-        panel.attach(*controller);
+        panel.attach(*controller, controller->handleCalls());
         search =
             std::make_unique<LauncherSearch>(controller->searchModel(), services.contributions);
     }

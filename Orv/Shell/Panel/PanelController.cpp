@@ -101,6 +101,12 @@ void PanelController::hideAndReset() {
     m_searchModel->reset();
 }
 
+PanelHandle::Calls PanelController::handleCalls() {
+    return {[this] { hidePanel(); }, [this] { return m_window->keyboardIsBack(); },
+            [this](quint32 eventTime) { showPanel(eventTime); },
+            [this](const LauncherMode& mode, quint32 eventTime) { showPanel(mode, eventTime); }};
+}
+
 void PanelController::resetPanelPosition() {
     m_services.settings.updateRecord(
         [](SettingsRecord& record) { record.launcherPanelPositions.clear(); });

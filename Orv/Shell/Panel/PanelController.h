@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Launcher/LauncherMode.h"
+#include "Core/Launcher/PanelHandle.h"
 #include "Shell/Panel/PanelSurface.h"
 
 #include <QObject>
@@ -96,6 +97,10 @@ public:
     /// Forgets every remembered position and moves the panel to the centred
     /// place on the screen under the pointer; visibility and model stay.
     void resetPanelPosition();
+
+    /// What a `PanelHandle` attached to this panel calls: `hidePanel`, the
+    /// window's keyboard check and the two `showPanel`s.
+    PanelHandle::Calls handleCalls();
 
     /// The rectangle a fresh panel takes (y-up global points).
     QRectF defaultPanelFrame() const;

@@ -16,7 +16,7 @@ namespace Orv {
 
 /// Turns a template with placeholders ("{date}", "{clipboard}") into the text
 /// to insert: the snippets, typed-trigger expansion and quicklinks all go
-/// through the one instance `AppDelegate` makes.
+/// through the one instance `TextExpansionFeature` makes.
 ///
 /// A placeholder is a name of at most 63 characters between braces, matched
 /// without regard to case and never trimmed. "argument" is the caller's
