@@ -50,6 +50,20 @@ struct Fixture : SettingsFixture {
         files->answerAll();
         drainEventLoop();
     }
+    // The settings panel in the launcher's root view.
+    bool showSettings() {
+        model.enterMode(provider->mode());
+        drainEventLoop();
+        return view->load("import Orv.LauncherViews\nContentView {}",
+                          {{u"search"_s, QVariant::fromValue(&search)}}, QSize(680, 520));
+    }
+    // A click in the empty part of the tab `id`, right of its title.
+    void clickTab(const QString& id) {
+        QQuickItem* tab = view->find(u"orv.settings.tab."_s + id);
+        QTest::mouseClick(view->window(), Qt::LeftButton, {},
+                          tab->mapToScene({tab->width() - 6, tab->height() / 2}).toPoint());
+        drainEventLoop();
+    }
 };
 
 } // namespace
@@ -78,15 +92,8 @@ private Q_SLOTS:
     // declared, and turning it off keeps root searches from asking it.
     void anUnknownProviderShowsItsSwitchInTheExtensionsPane() {
         Fixture f;
-        f.model.enterMode(f.provider->mode());
-        drainEventLoop();
-        QVERIFY2(f.view->load("import Orv.LauncherViews\nContentView {}",
-                              {{u"search"_s, QVariant::fromValue(&f.search)}}, QSize(680, 520)),
-                 qPrintable(f.view->errors()));
-        QQuickItem* tab = f.view->find(u"orv.settings.tab.extensions"_s);
-        QTest::mouseClick(f.view->window(), Qt::LeftButton, {},
-                          tab->mapToScene({tab->width() - 6, tab->height() / 2}).toPoint());
-        drainEventLoop();
+        QVERIFY2(f.showSettings(), qPrintable(f.view->errors()));
+        f.clickTab(u"extensions"_s);
 
         QQuickItem* files = f.view->find(u"orv.extension.orv.files"_s);
         QQuickItem* row = f.view->find(u"orv.extension.test.tides"_s);
@@ -111,11 +118,7 @@ private Q_SLOTS:
     // makes its pane with what the feature registered.
     void anUnknownFeatureHasItsSettingsPane() {
         Fixture f;
-        f.model.enterMode(f.provider->mode());
-        drainEventLoop();
-        QVERIFY2(f.view->load("import Orv.LauncherViews\nContentView {}",
-                              {{u"search"_s, QVariant::fromValue(&f.search)}}, QSize(680, 520)),
-                 qPrintable(f.view->errors()));
+        QVERIFY2(f.showSettings(), qPrintable(f.view->errors()));
         // Each tab below the one before.
         QList<qreal> tops;
         for (const QString& id : {u"general"_s, u"hotkeys"_s, u"extensions"_s, u"commands"_s,
@@ -131,10 +134,7 @@ private Q_SLOTS:
         QCOMPARE(f.view->find(u"orv.settings.tab.tides.symbol"_s)->property("name").toString(),
                  u"water.waves"_s);
 
-        QQuickItem* tab = f.view->find(u"orv.settings.tab.tides"_s);
-        QTest::mouseClick(f.view->window(), Qt::LeftButton, {},
-                          tab->mapToScene({tab->width() - 6, tab->height() / 2}).toPoint());
-        drainEventLoop();
+        f.clickTab(u"tides"_s);
         QVERIFY2(f.view->find(u"test.tidesPane"_s), qPrintable(f.view->errors()));
         QCOMPARE(f.view->find(u"test.tidesPane.station"_s)->property("text").toString(),
                  u"Brest"_s);
