@@ -108,7 +108,7 @@ private Q_SLOTS:
         f.view->keyClicks(u"shr"_s);
         drainEventLoop();
 
-        // Its own row, which draws only once its row data is a QML type.
+        // Its own row, drawn from its typed row data.
         QTRY_VERIFY(f.view->find(u"example.kaomoji.row"_s));
         QCOMPARE(f.text(u"example.kaomoji.row.name"_s), u"shrug"_s);
         QCOMPARE(f.text(u"example.kaomoji.row.face"_s), u"¯\\_(ツ)_/¯"_s);
