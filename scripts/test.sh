@@ -24,6 +24,9 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 echo "== layers (no file includes a header of a higher layer)"
 ./scripts/check-layers.sh
 
+echo "== recipes (docs/architecture.md quotes code that builds)"
+./scripts/check-recipe.sh
+
 echo "== install into a scratch prefix"
 install_prefix=$(mktemp -d)
 cmake --install "$BUILD_DIR" --prefix "$install_prefix" >/dev/null
@@ -37,7 +40,7 @@ echo "== formatting (.clang-format)"
 mapfile -t sources < <(find Orv tests bench -name '*.cpp' -o -name '*.h' | sort)
 clang-format --dry-run --Werror "${sources[@]}"
 
-mapfile -t qml_files < <(find Orv -name '*.qml' | sort)
+mapfile -t qml_files < <(find Orv tests/Example -name '*.qml' | sort)
 if [[ ${#qml_files[@]} -gt 0 ]]; then
     echo "== qmllint (${#qml_files[@]} files)"
     QMLLINT=$(command -v qmllint || echo /usr/lib/qt6/bin/qmllint)

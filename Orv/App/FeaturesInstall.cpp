@@ -46,8 +46,7 @@ QCoro::Task<PermissionStatus> requestAccess(QPointer<PermissionService> permissi
 /// What the paste commands paste with: the platform's clipboard, paste
 /// keystroke and clock, and the panel's hide and keyboard check.
 PasteServices pasteThrough(const AppPlatform& platform, const PanelHandle& panel) {
-    return PasteServices{platform.clipboard, platform.pasteKeystroke, platform.clock,
-                         [panel] { panel.hide(); }, [panel] { return panel.keyboardIsBack(); }};
+    return pasteServicesThrough(panel, platform.clipboard, platform.pasteKeystroke, platform.clock);
 }
 
 } // namespace
@@ -91,8 +90,8 @@ std::vector<std::unique_ptr<FeatureHandle>> installFeatures(ContributionRegistry
     installWindowSwitcher(
         contributions, commands,
         WindowSwitcherServices{p.appWindows, p.runningApps, p.eventTime, p.clock, p.ownPid});
-    // With the quicklinks come the stores and expanders the settings and the
-    // snippets use.
+    // With the quicklinks come the stores and expanders the snippets use, and
+    // the settings' tabs over them.
     TextExpansionFeature& text =
         keep(TextExpansionFeature::install(contributions, commands,
                                            {p.clipboard, p.pasteKeystroke, p.clock, p.launcher,
@@ -105,29 +104,13 @@ std::vector<std::unique_ptr<FeatureHandle>> installFeatures(ContributionRegistry
              return requestAccess(permissions, permission);
          },
          p.clock, p.clipboard, p.launcher, p.defaultApplications, p.eventTime}));
-    keep(SettingsFeature::install(contributions, commands,
-                                  {services.settings,
-                                   services.permissions,
-                                   services.aliases,
-                                   services.hotkeys,
-                                   p.keyboardLayout,
-                                   p.makeCredentialProbe(),
-                                   p.claudeLocation,
-                                   p.loginItem,
-                                   BuildInfo::current().versionLine(),
-                                   services.settingsCallbacks,
-                                   text.quicklinks(),
-                                   text.snippets(),
-                                   text.snippetExpander(),
-                                   p.screens,
-                                   p.windows,
-                                   services.windowFrames,
-                                   p.clock,
-                                   prepareViewEngine,
-                                   p.clipboard,
-                                   p.launcher,
-                                   p.eventTime,
-                                   services.panel}));
+    keep(SettingsFeature::install(
+        contributions, commands,
+        {services.settings, services.permissions, services.aliases, services.hotkeys,
+         p.keyboardLayout, p.makeCredentialProbe(), p.claudeLocation, p.loginItem,
+         BuildInfo::current().versionLine(), services.settingsCallbacks, p.screens, p.windows,
+         services.windowFrames, p.clock, prepareViewEngine, p.clipboard, p.launcher, p.eventTime,
+         services.panel}));
     const AgentModeFeature& agentMode = keep(AgentModeFeature::install(
         contributions, commands, {p.clipboard, p.launcher, p.clock, services.panel}));
     installClipboard(contributions, commands, services.clipboardHistory,

@@ -2,6 +2,7 @@
 #include "Platform/PasteServices.h"
 
 #include "Core/Async/Async.h"
+#include "Core/Launcher/PanelHandle.h"
 #include "Core/Logging/Logging.h"
 #include "Platform/Clipboard.h"
 #include "Platform/PasteKeystroke.h"
@@ -21,6 +22,12 @@ void writeClipboard(Clipboard& clipboard, const ClipboardContent& content) {
         clipboard.setImagePng(content.png);
         break;
     }
+}
+
+PasteServices pasteServicesThrough(const PanelHandle& panel, Clipboard& clipboard,
+                                   PasteKeystroke& keystroke, Clock& clock) {
+    return PasteServices{clipboard, keystroke, clock, [panel] { panel.hide(); },
+                         [panel] { return panel.keyboardIsBack(); }};
 }
 
 QCoro::Task<> pasteAfterHiding(PasteServices services, PasteContentSource content) {

@@ -13,6 +13,7 @@ namespace Orv {
 
 class Clipboard;
 class Clock;
+class PanelHandle;
 class PasteKeystroke;
 
 /// One thing a command puts on the clipboard: a text, one file, or a PNG
@@ -55,6 +56,12 @@ struct PasteServices {
     /// now; true when it gave it to none. Unset: taken as back.
     std::function<bool()> keyboardIsBack;
 };
+
+/// The services of a paste through `clipboard`, `keystroke` and `clock` that
+/// hides the panel `panel` reaches and asks it whether the keyboard is back:
+/// made before the panel exists, they reach the one the launch makes later.
+PasteServices pasteServicesThrough(const PanelHandle& panel, Clipboard& clipboard,
+                                   PasteKeystroke& keystroke, Clock& clock);
 
 /// How long a paste waits at least after hiding the panel, so that the
 /// application under it has the keyboard back before Ctrl+V arrives.

@@ -10,7 +10,6 @@
 #include "Settings/SettingsInstall.h"
 #include "Shell/Hotkeys/HotkeySuspender.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
-#include "TextExpansion/Snippets/SnippetExpander.h"
 
 #include <utility>
 
@@ -59,15 +58,12 @@ std::unique_ptr<SettingsFeature> SettingsFeature::install(ContributionRegistry& 
             panel.show(eventTime.lastUserEventTime());
         });
     callbacks.onReRunOnboarding = made.m_onboarding->showAction(services.eventTime);
-    callbacks.onToggleSnippetExpansion = services.snippetExpander.runningSwitch();
-    made.m_mode =
-        installSettings(contributions, commands,
-                        SettingsServices{services.settings, services.permissions, services.aliases,
-                                         commands, *made.m_keyCombos, callbacks,
-                                         made.m_hotkeySuspender.get(), &services.loginItem,
-                                         services.versionLine, &services.quicklinks,
-                                         &services.snippets, &services.snippetExpander})
-            ->mode();
+    made.m_mode = installSettings(contributions, commands,
+                                  SettingsServices{services.settings, services.permissions,
+                                                   services.aliases, commands, *made.m_keyCombos,
+                                                   callbacks, made.m_hotkeySuspender.get(),
+                                                   &services.loginItem, services.versionLine})
+                      ->mode();
     return feature;
 }
 

@@ -31,12 +31,9 @@ class LoginItemService;
 class OnboardingPresenter;
 class OnboardingWindowController;
 class PermissionService;
-class QuicklinkStore;
 class Screens;
 struct SettingsCallbacks;
 class SettingsStore;
-class SnippetExpander;
-class SnippetStore;
 class UserEventTime;
 class WindowFrameStore;
 class WindowSystem;
@@ -64,15 +61,9 @@ public:
         LoginItemService& loginItem;
         /// This build's version line.
         QString versionLine;
-        /// The panes' hooks: the onboarding's "Re-run" and the expander's
-        /// switch are added here, then the panes and the onboarding window
-        /// take them.
+        /// The panes' hooks: the onboarding's "Re-run" is added here, then
+        /// the panes and the onboarding window take them.
         SettingsCallbacks& callbacks;
-        /// The Snippets and Quicklinks tabs' stores, and the expander of
-        /// typed snippet triggers, which hands out its switch.
-        QuicklinkStore& quicklinks;
-        SnippetStore& snippets;
-        SnippetExpander& snippetExpander;
         /// The onboarding window's desktop, services and engine set-up.
         Screens& screens;
         WindowSystem& windows;
@@ -86,10 +77,9 @@ public:
         PanelHandle panel;
     };
 
-    /// Makes the onboarding's presenter, adds its re-run and the expander's
-    /// switch (`SnippetExpander::runningSwitch`) to the hooks, then installs
-    /// the Settings mode (`installSettings`) with them and the panes'
-    /// services.
+    /// Makes the onboarding's presenter, adds its re-run to the hooks, then
+    /// installs the Settings mode (`installSettings`) with them and the
+    /// panes' services.
     static std::unique_ptr<SettingsFeature> install(ContributionRegistry& contributions,
                                                     CommandRegistry& commands, Services services);
     ~SettingsFeature() override;

@@ -12,10 +12,11 @@ class ContributionRegistry;
 class SettingsProvider;
 
 /// Installs the Settings mode, in this order: appends a `SettingsProvider`
-/// (holding one `SettingsContext` over `services` and the switches the
-/// features place in `contributions`) to `contributions` in tier 4, with
-/// the placeholder hint "settings + Tab",
-/// registers "orv.settings.open" in `commands`, and
+/// (holding one `SettingsContext` over `services` and the switches and
+/// settings panes the features place in `contributions`) to `contributions`
+/// in tier 4, with the placeholder hint "settings + Tab", registers the
+/// settings' own panes (General, Hotkeys, Extensions, Commands at 10 to 40,
+/// Permissions at 70), registers "orv.settings.open" in `commands`, and
 /// registers SettingsModeEntryRow.qml and SettingsPanelView.qml of the
 /// Orv.Settings module as the renderers "orvSettingsEntry" and
 /// "orvSettingsPanel". Returns the provider, whose `mode()` the main menu's

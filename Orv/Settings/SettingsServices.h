@@ -17,14 +17,11 @@ class HotkeySuspender;
 class KeyComboTranslator;
 class LoginItemService;
 class PermissionService;
-class QuicklinkStore;
 class SettingsStore;
-class SnippetExpander;
-class SnippetStore;
 
 /// The application's hooks the settings panes call, each handed out by the
 /// object of the feature that answers it (the launch's hot keys, the
-/// onboarding, the panel, the snippet expander), so that it does nothing (and
+/// onboarding, the panel), so that it does nothing (and
 /// a combination change reports no error) once that object is gone. Called
 /// on the main thread.
 struct SettingsCallbacks {
@@ -43,8 +40,6 @@ struct SettingsCallbacks {
     std::function<void()> onReRunOnboarding;
     /// Forgets the launcher panel's remembered positions and moves it home.
     std::function<void()> onResetLauncherPosition;
-    /// Starts (true) or stops (false) type-anywhere snippet expansion.
-    std::function<void(bool enabled)> onToggleSnippetExpansion;
 };
 
 /// What the settings feature is installed with: the shared stores and
@@ -65,12 +60,6 @@ struct SettingsServices {
     LoginItemService* loginItem = nullptr;
     /// This build's version line ("0.1.0 (212)" …).
     QString versionLine = {};
-    /// The user's quicklinks; none: the Quicklinks tab shows its title only.
-    QuicklinkStore* quicklinks = nullptr;
-    /// The user's snippets and the type-anywhere expander whose switch the
-    /// Snippets tab holds; none: the tab shows its title only.
-    SnippetStore* snippets = nullptr;
-    const SnippetExpander* snippetExpander = nullptr;
 };
 
 } // namespace Orv

@@ -31,6 +31,8 @@ TextExpansionFeature::install(ContributionRegistry& contributions, CommandRegist
     std::unique_ptr<TextExpansionFeature> feature(new TextExpansionFeature(services));
     installQuicklinks(contributions, commands, *feature->m_quicklinks, *feature->m_placeholders,
                       services.launcher, services.eventTime);
+    installTextExpansionPanes(contributions, *feature->m_quicklinks, *feature->m_snippets,
+                              *feature->m_snippetExpander, services.settings);
     return feature;
 }
 

@@ -41,15 +41,17 @@ public:
         ApplicationLauncher& launcher;
         /// The time of the user's last key press, for what opens.
         const UserEventTime& eventTime;
-        /// Says whether typed triggers expand from the launch on.
-        const SettingsStore& settings;
+        /// Says whether typed triggers expand from the launch on; the
+        /// Snippets tab's switch changes it.
+        SettingsStore& settings;
         /// The session's key presses that typed triggers are watched in.
         std::unique_ptr<KeyTap> keyTap;
     };
 
     /// Opens both stores (a first start writes the default snippets) and
     /// makes the expanders, then installs the quicklinks over them
-    /// (`installQuicklinks`).
+    /// (`installQuicklinks`) and the settings panel's Quicklinks and
+    /// Snippets tabs (`installTextExpansionPanes`).
     static std::unique_ptr<TextExpansionFeature>
     install(ContributionRegistry& contributions, CommandRegistry& commands, Services services);
     ~TextExpansionFeature() override;

@@ -3,10 +3,15 @@
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
+#include "TextExpansion/Panes/QuicklinksPaneModel.h"
+#include "TextExpansion/Panes/SnippetsPaneModel.h"
 #include "TextExpansion/Quicklinks/OpenQuicklinkCommand.h"
+#include "TextExpansion/Quicklinks/QuicklinkStore.h"
 #include "TextExpansion/Quicklinks/QuicklinksProvider.h"
 #include "TextExpansion/Snippets/CopySnippetCommand.h"
 #include "TextExpansion/Snippets/PasteSnippetCommand.h"
+#include "TextExpansion/Snippets/SnippetExpander.h"
+#include "TextExpansion/Snippets/SnippetStore.h"
 #include "TextExpansion/Snippets/SnippetsProvider.h"
 
 namespace Orv {
@@ -39,6 +44,19 @@ void installSnippets(ContributionRegistry& contributions, CommandRegistry& comma
     commands.registerCommand(
         std::make_shared<PasteSnippetCommand>(store, placeholders, std::move(paste)));
     commands.registerCommand(std::make_shared<CopySnippetCommand>(store, placeholders, clipboard));
+}
+
+void installTextExpansionPanes(ContributionRegistry& contributions, QuicklinkStore& quicklinks,
+                               SnippetStore& snippets, SnippetExpander& expander,
+                               SettingsStore& settings) {
+    // recipe: begin registerSettingsPane
+    contributions.registerSettingsPane(
+        (new QuicklinksPaneModel(quicklinks, &quicklinks))->settingsPane());
+    // recipe: end registerSettingsPane
+    auto* snippetsPane = new SnippetsPaneModel(
+        SnippetsPaneModel::Services{snippets, settings, expander, expander.runningSwitch()},
+        &snippets);
+    contributions.registerSettingsPane(snippetsPane->settingsPane());
 }
 
 } // namespace Orv

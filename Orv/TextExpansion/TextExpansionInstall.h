@@ -10,6 +10,8 @@ class CommandRegistry;
 class ContributionRegistry;
 class PlaceholderExpander;
 class QuicklinkStore;
+class SettingsStore;
+class SnippetExpander;
 class SnippetStore;
 class UserEventTime;
 
@@ -30,5 +32,13 @@ void installQuicklinks(ContributionRegistry& contributions, CommandRegistry& com
 void installSnippets(ContributionRegistry& contributions, CommandRegistry& commands,
                      const SnippetStore& store, PlaceholderExpander& placeholders,
                      PasteServices paste);
+
+/// Registers the settings panel's Quicklinks and Snippets tabs in
+/// `contributions`, each over a model that edits its store (and goes with
+/// it); the Snippets tab holds the switch of `expander` in `settings`. Every
+/// reference must outlive the registries. Main thread.
+void installTextExpansionPanes(ContributionRegistry& contributions, QuicklinkStore& quicklinks,
+                               SnippetStore& snippets, SnippetExpander& expander,
+                               SettingsStore& settings);
 
 } // namespace Orv

@@ -57,15 +57,15 @@
 #include "Platform/fake/FakeWifi.h"
 #include "Platform/fake/FakeWindowSystem.h"
 #include "QmlViewFixture.h"
-#include "Settings/Mode/SettingsProvider.h"
 #include "Settings/Onboarding/OnboardingFlow.h"
 #include "Settings/Onboarding/OnboardingWindowController.h"
-#include "Settings/Panel/SettingsContext.h"
 #include "Settings/SettingsFeature.h"
 #include "Shell/Hotkeys/HotkeyManager.h"
 #include "Shell/Panel/PanelController.h"
 #include "Shell/Panel/PanelWindow.h"
 #include "StoreFiles.h"
+#include "TextExpansion/Panes/QuicklinksPaneModel.h"
+#include "TextExpansion/Panes/SnippetsPaneModel.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
 #include "TextExpansion/Snippets/SnippetExpander.h"
 #include "TextExpansion/Snippets/SnippetStore.h"
@@ -308,6 +308,17 @@ struct Launched {
     std::unique_ptr<AppDelegate> delegate;
 };
 
+// The model of the settings pane `id` the program registered, as a `Model`;
+// null when there is none.
+template <typename Model>
+Model* registeredPaneModel(const AppDelegate& delegate, const QString& id) {
+    for (const SettingsPane& pane : delegate.contributions()->settingsPanes()) {
+        if (pane.id == id)
+            return qobject_cast<Model*>(pane.properties.value(u"model"_s).value<QObject*>());
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<Orv::KeyCombo>)
@@ -497,16 +508,22 @@ private Q_SLOTS:
         QCOMPARE(settings.icon, ResultIcon::systemSymbol(QStringLiteral("gearshape.fill")));
         QVERIFY(settings.keyBindings.isEmpty());
         QVERIFY(!settings.multilineInput);
-        // The Snippets and Quicklinks tabs work on the shared stores.
-        SettingsProvider* settingsProvider = nullptr;
-        for (const std::shared_ptr<SearchProvider>& provider :
-             app.delegate->contributions()->providers()) {
-            if (auto* found = dynamic_cast<SettingsProvider*>(provider.get()))
-                settingsProvider = found;
-        }
-        QVERIFY(settingsProvider);
-        QVERIFY(settingsProvider->context().snippetsPane());
-        QVERIFY(settingsProvider->context().quicklinksPane());
+        // The settings panel's tabs, each registered by the feature it
+        // belongs to; the Snippets and Quicklinks panes work on the shared
+        // stores.
+        QStringList paneIDs;
+        for (const SettingsPane& pane : app.delegate->contributions()->settingsPanes())
+            paneIDs << pane.id;
+        QCOMPARE(paneIDs, (QStringList{u"general"_s, u"hotkeys"_s, u"extensions"_s, u"commands"_s,
+                                       u"quicklinks"_s, u"snippets"_s, u"permissions"_s}));
+        app.delegate->feature<TextExpansionFeature>()->quicklinks().add(
+            {QUuid::createUuid(), u"GitHub"_s, u"gh"_s, u"https://github.com/search?q={argument}"_s,
+             u"link"_s});
+        QCOMPARE(
+            registeredPaneModel<QuicklinksPaneModel>(*app.delegate, u"quicklinks"_s)->rowCount(),
+            1);
+        QCOMPARE(registeredPaneModel<SnippetsPaneModel>(*app.delegate, u"snippets"_s)->rowCount(),
+                 int(app.delegate->feature<TextExpansionFeature>()->snippets().snippets().size()));
 
         // Orv's own agent is written, then found.
         QVERIFY(
@@ -1320,7 +1337,7 @@ private Q_SLOTS:
     }
 
     // Snippet expansion runs from launch when the setting says so, and the
-    // settings' switch starts and stops it without touching the setting.
+    // Snippets pane's switch starts and stops it and keeps the setting.
     void snippetExpansionFollowsTheSettingAndTheSwitch_data() {
         QTest::addColumn<bool>("enabledAtLaunch");
         QTest::newRow("on at launch") << true;
@@ -1337,18 +1354,21 @@ private Q_SLOTS:
                  enabledAtLaunch);
         QCOMPARE(app.desktop.keyTap->isRunning(), enabledAtLaunch);
 
-        const SettingsCallbacks callbacks = app.delegate->settingsCallbacks();
-        callbacks.onToggleSnippetExpansion(true);
+        SnippetsPaneModel* pane =
+            registeredPaneModel<SnippetsPaneModel>(*app.delegate, u"snippets"_s);
+        QVERIFY(pane);
+        pane->setExpansionEnabled(true);
         QVERIFY(app.desktop.keyTap->isRunning());
+        QVERIFY(app.delegate->settingsStore().record().snippetExpansionEnabled);
         // Typed anywhere, the default signature is offered for a paste.
         app.desktop.keyTap->type(u";sig"_qs);
         app.desktop.clock.advance(SnippetExpander::typingSettleDelay);
         QTRY_COMPARE(app.desktop.clipboard.text(), std::optional(u"Best,\nVek"_qs));
         QCOMPARE(app.desktop.pasteKeystroke.backspaces, 4);
         QTRY_COMPARE(app.desktop.pasteKeystroke.posted, 1);
-        callbacks.onToggleSnippetExpansion(false);
+        pane->setExpansionEnabled(false);
         QVERIFY(!app.desktop.keyTap->isRunning());
-        QCOMPARE(app.delegate->settingsStore().record().snippetExpansionEnabled, enabledAtLaunch);
+        QVERIFY(!app.delegate->settingsStore().record().snippetExpansionEnabled);
     }
 
     // The panel's engine carries what the clipboard rows draw with: the
@@ -1494,7 +1514,6 @@ private Q_SLOTS:
         QVERIFY(!callbacks.onClaudeComboChange(ctrlAltJ));
         callbacks.onReRunOnboarding();
         callbacks.onResetLauncherPosition();
-        callbacks.onToggleSnippetExpansion(true);
         QVERIFY(app.desktop.grabber.registeredCombos().isEmpty());
     }
 

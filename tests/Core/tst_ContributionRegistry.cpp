@@ -170,6 +170,33 @@ private Q_SLOTS:
         QCOMPARE(registry.modeChrome(modeOf(u"q"_s)), second.get());
         QCOMPARE(registry.modeChrome(modeOf(u"x"_s)), nullptr);
     }
+
+    // The settings panel's tabs by position, equal ones in registration
+    // order; a repeated id replaces its pane, component and models too.
+    void settingsPanes_byPositionThenRegistration() {
+        Orv::ContributionRegistry registry;
+        QObject oldModel;
+        QObject newModel;
+        const auto pane = [](QString id, int position, QObject* model) {
+            return Orv::SettingsPane{id,
+                                     id.toUpper(),
+                                     u"symbol"_s,
+                                     position,
+                                     QUrl(u"qrc:/"_s + id + u".qml"_s),
+                                     {{u"model"_s, QVariant::fromValue(model)}}};
+        };
+        registry.registerSettingsPane(pane(u"late"_s, 70, nullptr));
+        registry.registerSettingsPane(pane(u"moved"_s, 10, &oldModel));
+        registry.registerSettingsPane(pane(u"second"_s, 40, nullptr));
+        registry.registerSettingsPane(pane(u"first"_s, 20, nullptr));
+        registry.registerSettingsPane(pane(u"third"_s, 40, nullptr));
+        registry.registerSettingsPane(pane(u"moved"_s, 40, &newModel));
+        QStringList ids;
+        for (const Orv::SettingsPane& each : registry.settingsPanes())
+            ids << each.id;
+        QCOMPARE(ids, (QStringList{u"first"_s, u"second"_s, u"third"_s, u"moved"_s, u"late"_s}));
+        QCOMPARE(registry.settingsPanes().at(3), pane(u"moved"_s, 40, &newModel));
+    }
 };
 
 ORV_TEST_MAIN(ContributionRegistryTest)

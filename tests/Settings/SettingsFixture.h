@@ -5,7 +5,8 @@
 // store in the harness's private folder, a permission service over the fake
 // probe, keys named on a US layout, the fake login item and the version
 // line "0.1.0 (212)", the snippet and quicklink stores with an expander over
-// the fake key tap; the application's hooks record what they are asked.
+// the fake key tap, whose panes are registered as their feature's install
+// registers them; the application's hooks record what they are asked.
 
 #include "LauncherSearchFixture.h"
 #include "Platform/fake/FakeClipboard.h"
@@ -19,6 +20,8 @@
 #include "Settings/SettingsInstall.h"
 #include "Shell/Hotkeys/KeyComboTranslator.h"
 #include "Shell/Permissions/PermissionService.h"
+#include "TextExpansion/Panes/QuicklinksPaneModel.h"
+#include "TextExpansion/Panes/SnippetsPaneModel.h"
 #include "TextExpansion/Placeholders/PlaceholderExpander.h"
 #include "TextExpansion/Quicklinks/QuicklinkStore.h"
 #include "TextExpansion/Snippets/SnippetExpander.h"
@@ -52,18 +55,26 @@ struct SettingsFixture : LauncherSearchFixture {
     std::shared_ptr<SettingsProvider> provider = installSettings(
         contributions, commands,
         SettingsServices{settings, permissions, aliases, commands, keyCombos, hooks(), nullptr,
-                         &loginItem, QStringLiteral("0.1.0 (212)"), &quicklinks, &snippets,
-                         &snippetExpander});
+                         &loginItem, QStringLiteral("0.1.0 (212)")});
+    QuicklinksPaneModel quicklinksPane{quicklinks};
+    SnippetsPaneModel snippetsPane{SnippetsPaneModel::Services{snippets, settings, snippetExpander,
+                                                               snippetExpander.runningSwitch()}};
+
+    SettingsFixture() {
+        contributions.registerSettingsPane(quicklinksPane.settingsPane());
+        contributions.registerSettingsPane(snippetsPane.settingsPane());
+    }
+    // The view goes first, as the program's panel does: no pane outlives the
+    // models it was made with.
+    ~SettingsFixture() { view.reset(); }
 
     /// What the combination hooks answer, by hot key (0 launcher, 1 focus,
     /// 2 Claude), and the changes they were asked for, in order.
     std::array<std::optional<HotkeyManager::HotkeyManagerError>, 3> comboAnswers{};
     QList<std::pair<int, KeyCombo>> comboChanges;
-    /// How many times "Re-run" and the panel position's "Reset" ran, and
-    /// the expansion switch's uses.
+    /// How many times "Re-run" and the panel position's "Reset" ran.
     int reRuns = 0;
     int positionResets = 0;
-    QList<bool> expansionToggles;
 
     /// The application's hooks as the fixture records them.
     SettingsCallbacks hooks() {
@@ -73,18 +84,8 @@ struct SettingsFixture : LauncherSearchFixture {
                 return comboAnswers[size_t(hotkey)];
             };
         };
-        return SettingsCallbacks{comboHook(0),
-                                 comboHook(1),
-                                 comboHook(2),
-                                 [this] { ++reRuns; },
-                                 [this] { ++positionResets; },
-                                 [this](bool enabled) {
-                                     expansionToggles.append(enabled);
-                                     if (enabled)
-                                         snippetExpander.start();
-                                     else
-                                         snippetExpander.stop();
-                                 }};
+        return SettingsCallbacks{comboHook(0), comboHook(1), comboHook(2), [this] { ++reRuns; },
+                                 [this] { ++positionResets; }};
     }
 
     /// The ids "settings.json" holds as switched off, as written on disk.

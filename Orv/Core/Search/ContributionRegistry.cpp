@@ -9,6 +9,21 @@
 
 namespace Orv {
 
+namespace {
+
+// Puts `entry` into `list`, kept by position, after every entry of the same
+// or an earlier position, in place of the entry with its key.
+template <typename Entry, typename Key>
+void insertByPosition(QList<Entry>& list, Entry entry, Key key, int Entry::*position) {
+    list.removeIf([&](const Entry& registered) { return key(registered) == key(entry); });
+    const auto place = std::upper_bound(
+        list.begin(), list.end(), entry.*position,
+        [&](int value, const Entry& registered) { return value < registered.*position; });
+    list.insert(place, std::move(entry));
+}
+
+} // namespace
+
 void ContributionRegistry::registerProvider(std::shared_ptr<SearchProvider> provider) {
     if (provider)
         m_providers.append(std::move(provider));
@@ -44,14 +59,9 @@ QStringList ContributionRegistry::switchedProviderIDs() const {
 }
 
 void ContributionRegistry::registerPlaceholderHint(ModePlaceholderHint hint) {
-    m_hints.removeIf(
-        [&](const ModePlaceholderHint& registered) { return registered.hint.id == hint.hint.id; });
-    // After every hint of the same or an earlier position.
-    const auto place = std::upper_bound(m_hints.begin(), m_hints.end(), hint.position,
-                                        [](int position, const ModePlaceholderHint& registered) {
-                                            return position < registered.position;
-                                        });
-    m_hints.insert(place, std::move(hint));
+    insertByPosition(
+        m_hints, std::move(hint), [](const ModePlaceholderHint& each) { return each.hint.id; },
+        &ModePlaceholderHint::position);
 }
 
 QList<SearchPlaceholderHint> ContributionRegistry::placeholderHints() const {
@@ -83,6 +93,12 @@ void ContributionRegistry::registerModeChrome(const QString& ownerProviderID,
 
 ModeChrome* ContributionRegistry::modeChrome(const LauncherMode& mode) const {
     return m_modeChromes.value(mode.ownerProviderID).get();
+}
+
+void ContributionRegistry::registerSettingsPane(SettingsPane pane) {
+    insertByPosition(
+        m_settingsPanes, std::move(pane), [](const SettingsPane& each) { return each.id; },
+        &SettingsPane::position);
 }
 
 void ContributionRegistry::whenSearchModelAttached(SearchModelHook hook) {

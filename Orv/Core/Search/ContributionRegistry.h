@@ -5,6 +5,7 @@
 #include "Core/Search/ModePlaceholderHint.h"
 #include "Core/Search/ProviderPlacement.h"
 #include "Core/Search/SearchProvider.h"
+#include "Core/Settings/SettingsPane.h"
 
 #include <QHash>
 #include <QList>
@@ -31,8 +32,9 @@ class SearchModel;
 /// registration order, each with the placement its feature declares (tier
 /// and Extensions switch); their custom row renderers by key; the
 /// placeholder hints of their modes; the chrome their modes add to the
-/// panel; what they do with the panel's search model once it exists; and
-/// what they put into the panel's QML engine.
+/// panel; their tabs of the settings panel; what they do with the panel's
+/// search model once it exists; and what they put into the panel's QML
+/// engine.
 /// Nothing in Core or the settings names a feature: a feature describes
 /// itself here from its install function.
 ///
@@ -81,6 +83,11 @@ public:
     void registerModeChrome(const QString& ownerProviderID, std::shared_ptr<ModeChrome> chrome);
     /// The chrome of `mode`'s owner; null when it registered none.
     ModeChrome* modeChrome(const LauncherMode& mode) const;
+    /// Adds `pane` to the settings panel's tabs; a pane with its id replaces
+    /// the one registered before.
+    void registerSettingsPane(SettingsPane pane);
+    /// The settings panel's tabs, by position, then by registration.
+    const QList<SettingsPane>& settingsPanes() const { return m_settingsPanes; }
 
     /// Calls `hook` with the panel's search model: at once when the panel
     /// has attached it, else once it does. For a provider whose commands
@@ -132,6 +139,7 @@ private:
     QStringList m_placedIDs;
     QList<ModePlaceholderHint> m_hints;
     QHash<QString, std::shared_ptr<ModeChrome>> m_modeChromes;
+    QList<SettingsPane> m_settingsPanes;
     QList<SearchModelHook> m_searchModelHooks;
     QPointer<SearchModel> m_searchModel;
     QList<std::pair<QString, EngineSetup>> m_engineSetups;

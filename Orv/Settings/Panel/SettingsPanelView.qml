@@ -3,12 +3,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orv.Settings
 
-// The settings panel, the one row of the Settings mode: a sidebar of seven
-// tabs and the chosen tab's pane beside it, 380 high. It keeps no settings
-// of its own: the context of the row's `settingsPanelRowData` holds the
-// stores and services, and each pane is handed its own part of it. The pane
-// is made anew on every change of tab, so what it showed of its own (a
-// scroll position, a filter) starts over; every new row opens on General.
+// The settings panel, the one row of the Settings mode: a sidebar of the
+// tabs the features registered and the chosen tab's pane beside it, 380
+// high. It keeps no settings of its own: the context of the row's
+// `settingsPanelRowData` lists the tabs, and each pane is made with the
+// models its feature registered for it. The pane is made anew on every
+// change of tab, so what it showed of its own (a scroll position, a filter)
+// starts over; every new row opens on General.
 // Drawn for results whose `rowData` is a `settingsPanelRowData`; any other
 // result draws nothing.
 Item {
@@ -26,16 +27,9 @@ Item {
     // The chosen tab's id.
     property string selection: "general"
 
-    // The tabs in sidebar order.
-    readonly property var tabs: [
-        { id: "general", title: "General", symbol: "gearshape" },
-        { id: "hotkeys", title: "Hotkeys", symbol: "keyboard" },
-        { id: "extensions", title: "Extensions", symbol: "puzzlepiece.extension" },
-        { id: "commands", title: "Commands", symbol: "command" },
-        { id: "quicklinks", title: "Quicklinks", symbol: "link" },
-        { id: "snippets", title: "Snippets", symbol: "text.cursor" },
-        { id: "permissions", title: "Permissions", symbol: "hand.raised" }
-    ]
+    // The tabs in sidebar order: `id`, `title`, `symbol`, `component` and
+    // `properties`.
+    readonly property var tabs: panel.showsPanel ? panel.context.panes : []
     readonly property int sidebarWidth: 168
 
     objectName: "orv.settingsPanel"
@@ -43,62 +37,17 @@ Item {
     implicitHeight: panel.showsPanel ? 380 : 0
     visible: panel.showsPanel
 
-    function tabTitle(id) {
-        const tab = panel.tabs.find(candidate => candidate.id === id)
-        return tab ? tab.title : ""
-    }
-
-    // Makes a pane of Orv.TextExpansion over `model`, or the title-only pane
-    // when the panel was made without its store.
-    function loadTextExpansionPane(file, model) {
-        if (model)
-            pane.setSource("qrc:/qt/qml/Orv/TextExpansion/" + file, { model: model })
-        else
-            pane.setSource(Qt.resolvedUrl("UnbuiltPane.qml"),
-                           { title: panel.tabTitle(panel.selection) })
-    }
-
-    // Makes the chosen tab's pane, handing it what it works with.
+    // Makes the chosen tab's pane, handing it what its feature registered.
     function loadPane() {
-        if (!panel.showsPanel) {
+        const tab = panel.tabs.find(candidate => candidate.id === panel.selection)
+        if (tab)
+            pane.setSource(tab.component, tab.properties)
+        else
             pane.source = ""
-            return
-        }
-        switch (panel.selection) {
-        case "general":
-            pane.setSource(Qt.resolvedUrl("GeneralPane.qml"), { general: panel.context.general })
-            break
-        case "hotkeys":
-            pane.setSource(Qt.resolvedUrl("HotkeysPane.qml"),
-                           { rows: panel.context.hotkeyRows,
-                             translator: panel.context.keyCombos,
-                             suspender: panel.context.hotkeySuspender })
-            break
-        case "commands":
-            pane.setSource(Qt.resolvedUrl("CommandsPane.qml"), { rows: panel.context.aliasRows })
-            break
-        case "extensions":
-            pane.setSource(Qt.resolvedUrl("ExtensionsPane.qml"),
-                           { switches: panel.context.extensionSwitches })
-            break
-        case "permissions":
-            pane.setSource(Qt.resolvedUrl("PermissionsPane.qml"),
-                           { rows: panel.context.permissionRows })
-            break
-        case "snippets":
-            panel.loadTextExpansionPane("SnippetsPane.qml", panel.context.snippetsPane)
-            break
-        case "quicklinks":
-            panel.loadTextExpansionPane("QuicklinksPane.qml", panel.context.quicklinksPane)
-            break
-        default:
-            pane.setSource(Qt.resolvedUrl("UnbuiltPane.qml"),
-                           { title: panel.tabTitle(panel.selection) })
-        }
     }
 
     onSelectionChanged: panel.loadPane()
-    onShowsPanelChanged: panel.loadPane()
+    onTabsChanged: panel.loadPane()
     Component.onCompleted: panel.loadPane()
 
     Column {

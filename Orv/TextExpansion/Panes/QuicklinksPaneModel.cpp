@@ -15,6 +15,17 @@ QuicklinksPaneModel::QuicklinksPaneModel(QuicklinkStore& store, QObject* parent)
     connect(&m_store, &QuicklinkStore::linksChanged, this, &QuicklinksPaneModel::reloadRows);
 }
 
+// recipe: begin settingsPane
+SettingsPane QuicklinksPaneModel::settingsPane() {
+    return {u"quicklinks"_s,
+            u"Quicklinks"_s,
+            u"link"_s,
+            50,
+            QUrl(u"qrc:/qt/qml/Orv/TextExpansion/QuicklinksPane.qml"_s),
+            {{u"model"_s, QVariant::fromValue<QObject*>(this)}}};
+}
+// recipe: end settingsPane
+
 int QuicklinksPaneModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_store.links().size());
 }

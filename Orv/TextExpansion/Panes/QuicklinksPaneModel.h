@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Settings/SettingsPane.h"
 #include "TextExpansion/Panes/InlineEditing.h"
 #include "TextExpansion/Panes/InlineEditorListModel.h"
 #include "TextExpansion/Quicklinks/Quicklink.h"
@@ -17,7 +18,7 @@ class QuicklinkStore;
 class QuicklinksPaneModel final : public Orv::InlineEditorListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the settings panel")
+    QML_UNCREATABLE("made by the feature's install")
     /// The open editor's fields, as typed.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString keyword READ keyword WRITE setKeyword NOTIFY fieldsChanged)
@@ -38,6 +39,10 @@ public:
 
     /// The pane over `store`, which must outlive it.
     explicit QuicklinksPaneModel(QuicklinkStore& store, QObject* parent = nullptr);
+
+    /// The settings panel's "Quicklinks" tab (position 50) drawn by
+    /// QuicklinksPane.qml over this model, as its install registers it.
+    SettingsPane settingsPane();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

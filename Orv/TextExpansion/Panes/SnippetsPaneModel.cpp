@@ -20,6 +20,15 @@ SnippetsPaneModel::SnippetsPaneModel(Services services, QObject* parent)
             &SnippetsPaneModel::expansionChanged);
 }
 
+SettingsPane SnippetsPaneModel::settingsPane() {
+    return {u"snippets"_s,
+            u"Snippets"_s,
+            u"text.cursor"_s,
+            60,
+            QUrl(u"qrc:/qt/qml/Orv/TextExpansion/SnippetsPane.qml"_s),
+            {{u"model"_s, QVariant::fromValue<QObject*>(this)}}};
+}
+
 int SnippetsPaneModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_services.store.snippets().size());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Settings/SettingsPane.h"
 #include "TextExpansion/Panes/InlineEditing.h"
 #include "TextExpansion/Panes/InlineEditorListModel.h"
 #include "TextExpansion/Snippets/Snippet.h"
@@ -23,7 +24,7 @@ class SnippetStore;
 class SnippetsPaneModel final : public Orv::InlineEditorListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the settings panel")
+    QML_UNCREATABLE("made by the feature's install")
     /// The open editor's fields, as typed.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString trigger READ trigger WRITE setTrigger NOTIFY fieldsChanged)
@@ -47,6 +48,10 @@ public:
     enum Role { SnippetIDRole = Qt::UserRole + 1, NameRole, TriggerRole, PreviewRole, EditingRole };
 
     explicit SnippetsPaneModel(Services services, QObject* parent = nullptr);
+
+    /// The settings panel's "Snippets" tab (position 60) drawn by
+    /// SnippetsPane.qml over this model, as its install registers it.
+    SettingsPane settingsPane();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -6,14 +6,16 @@
 // has a new feature do it: its install function registers the provider with
 // its placement (tier 1, a switch in the Extensions pane), the placeholder
 // hint of its mode, the command its row runs, what it does with the panel's
-// search model and what its rows need in the panel's engine. The program would add one line, the
-// install call.
+// search model, what its rows need in the panel's engine and its tab of the
+// settings panel. The program would add one line, the install call.
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
 #include "SearchFakes.h"
 
+#include <QObject>
 #include <QStringList>
+#include <QUrl>
 
 namespace Orv::Testing {
 
@@ -23,7 +25,9 @@ public:
     static constexpr QLatin1String providerID{"test.tides"};
 
     explicit TidesProvider(QStringList* askLog)
-        : m_askLog(askLog) {}
+        : m_askLog(askLog) {
+        station.setObjectName(QStringLiteral("Brest"));
+    }
 
     QString id() const override { return providerID; }
     int priority() const override { return 10; }
@@ -37,6 +41,8 @@ public:
     SearchModel* searchModel = nullptr;
     /// The panel engines readied for its rows.
     QList<QQmlEngine*> preparedEngines;
+    /// What its settings pane shows, by its object name.
+    QObject station;
 
 private:
     QStringList* m_askLog;
@@ -52,12 +58,22 @@ inline std::shared_ptr<TidesProvider> installTides(ContributionRegistry& contrib
     contributions.registerProvider(
         provider, ProviderPlacement{1, ProviderSwitch{u"Tides"_s, u"High and low water"_s,
                                                       u"water.waves"_s, 15}});
+    commands.registerCommand(std::make_shared<RecordingCommand>(CommandID(u"test.tides.open"_s)));
+    // recipe: begin moreRegistrations
     contributions.registerPlaceholderHint({{u"tides"_s, u"tides + Tab"_s}, 35, provider->id()});
     contributions.whenSearchModelAttached(
         [provider](SearchModel& model) { provider->searchModel = &model; });
     contributions.registerEngineSetup(
         u"Tides"_s, [provider](QQmlEngine& engine) { provider->preparedEngines << &engine; });
-    commands.registerCommand(std::make_shared<RecordingCommand>(CommandID(u"test.tides.open"_s)));
+    // recipe: end moreRegistrations
+    contributions.registerSettingsPane(
+        {u"tides"_s,
+         u"Tides"_s,
+         u"water.waves"_s,
+         45,
+         QUrl::fromLocalFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                             u"/tests/Settings/Extensions/TidesPane.qml"_s),
+         {{u"station"_s, QVariant::fromValue(&provider->station)}}});
     return provider;
 }
 

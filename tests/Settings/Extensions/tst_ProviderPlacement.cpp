@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A feature Core and the settings do not know (TidesFeature.h) takes its
 // place in the launcher from its install function alone: its tier in root
-// searches, its switch in the Extensions pane, the hint of its mode and the
-// panel's search model.
+// searches, its switch in the Extensions pane, the hint of its mode, the
+// panel's search model and its tab of the settings panel.
 
 #include "Core/Search/SearchProviderOrder.h"
 #include "OrvTest.h"
@@ -12,6 +12,9 @@
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_SettingsPlugin)
@@ -47,6 +50,20 @@ struct Fixture : SettingsFixture {
         files->answerAll();
         drainEventLoop();
     }
+    // The settings panel in the launcher's root view.
+    bool showSettings() {
+        model.enterMode(provider->mode());
+        drainEventLoop();
+        return view->load("import Orv.LauncherViews\nContentView {}",
+                          {{u"search"_s, QVariant::fromValue(&search)}}, QSize(680, 520));
+    }
+    // A click in the empty part of the tab `id`, right of its title.
+    void clickTab(const QString& id) {
+        QQuickItem* tab = view->find(u"orv.settings.tab."_s + id);
+        QTest::mouseClick(view->window(), Qt::LeftButton, {},
+                          tab->mapToScene({tab->width() - 6, tab->height() / 2}).toPoint());
+        drainEventLoop();
+    }
 };
 
 } // namespace
@@ -75,15 +92,8 @@ private Q_SLOTS:
     // declared, and turning it off keeps root searches from asking it.
     void anUnknownProviderShowsItsSwitchInTheExtensionsPane() {
         Fixture f;
-        f.model.enterMode(f.provider->mode());
-        drainEventLoop();
-        QVERIFY2(f.view->load("import Orv.LauncherViews\nContentView {}",
-                              {{u"search"_s, QVariant::fromValue(&f.search)}}, QSize(680, 520)),
-                 qPrintable(f.view->errors()));
-        QQuickItem* tab = f.view->find(u"orv.settings.tab.extensions"_s);
-        QTest::mouseClick(f.view->window(), Qt::LeftButton, {},
-                          tab->mapToScene({tab->width() - 6, tab->height() / 2}).toPoint());
-        drainEventLoop();
+        QVERIFY2(f.showSettings(), qPrintable(f.view->errors()));
+        f.clickTab(u"extensions"_s);
 
         QQuickItem* files = f.view->find(u"orv.extension.orv.files"_s);
         QQuickItem* row = f.view->find(u"orv.extension.test.tides"_s);
@@ -102,6 +112,32 @@ private Q_SLOTS:
         drainEventLoop();
         QCOMPARE(f.settings.record().disabledProviderIDs, QSet<QString>{u"test.tides"_s});
         QVERIFY(!f.rootProviderIDs().contains(u"test.tides"_s));
+    }
+
+    // Its tab sits at its position among the built-in ones, and choosing it
+    // makes its pane with what the feature registered.
+    void anUnknownFeatureHasItsSettingsPane() {
+        Fixture f;
+        QVERIFY2(f.showSettings(), qPrintable(f.view->errors()));
+        // Each tab below the one before.
+        QList<qreal> tops;
+        for (const QString& id : {u"general"_s, u"hotkeys"_s, u"extensions"_s, u"commands"_s,
+                                  u"tides"_s, u"quicklinks"_s, u"snippets"_s, u"permissions"_s}) {
+            QQuickItem* tab = f.view->find(u"orv.settings.tab."_s + id);
+            QVERIFY2(tab, qPrintable(id));
+            tops << tab->mapToScene({0, 0}).y();
+        }
+        QVERIFY(std::adjacent_find(tops.cbegin(), tops.cend(), std::greater_equal<>()) ==
+                tops.cend());
+        QCOMPARE(f.view->find(u"orv.settings.tab.tides.title"_s)->property("text").toString(),
+                 u"Tides"_s);
+        QCOMPARE(f.view->find(u"orv.settings.tab.tides.symbol"_s)->property("name").toString(),
+                 u"water.waves"_s);
+
+        f.clickTab(u"tides"_s);
+        QVERIFY2(f.view->find(u"test.tidesPane"_s), qPrintable(f.view->errors()));
+        QCOMPARE(f.view->find(u"test.tidesPane.station"_s)->property("text").toString(),
+                 u"Brest"_s);
     }
 
     // Its hint shows among the built-in ones at its position; entering its

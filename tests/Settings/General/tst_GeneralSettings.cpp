@@ -28,7 +28,7 @@ struct Fixture {
     int resets = 0;
     GeneralSettings general{
         store, &loginItem,
-        SettingsCallbacks{{}, {}, {}, [this] { ++reRuns; }, [this] { ++resets; }, {}}, u"0.1.0"_s};
+        SettingsCallbacks{{}, {}, {}, [this] { ++reRuns; }, [this] { ++resets; }}, u"0.1.0"_s};
 
     QByteArray fileBytes() const {
         finishTurnAndWrites();

@@ -153,7 +153,7 @@ private Q_SLOTS:
                 return answers[size_t(row)];
             };
         };
-        HotkeyRows rows(f.store, SettingsCallbacks{hook(0), hook(1), hook(2), {}, {}, {}});
+        HotkeyRows rows(f.store, SettingsCallbacks{hook(0), hook(1), hook(2), {}, {}});
         QCOMPARE(rows.rowCount(), 3);
         const auto role = [&](int row, HotkeyRows::Role name) {
             return rows.data(rows.index(row), name);
@@ -206,7 +206,7 @@ private Q_SLOTS:
         f.store.updateRecord([](SettingsRecord& record) {
             record.launcherHotkey = KeyCombo{0x7f, 0x100000};
         });
-        HotkeyRows rows(f.store, SettingsCallbacks{f.hook(), {}, {}, {}, {}, {}});
+        HotkeyRows rows(f.store, SettingsCallbacks{f.hook(), {}, {}, {}, {}});
         QCOMPARE(rows.data(rows.index(0), HotkeyRows::ComboRole).value<KeyCombo>(),
                  (KeyCombo{0x7f, 0x100000}));
         rows.reset(0);

@@ -125,17 +125,13 @@ private Q_SLOTS:
     void aClickRightOfTheTitleSelectsTheTab_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("pane");
-        for (const QString& id : tabIDs) {
-            const QString pane = id == u"extensions"_s    ? u"orv.extensionsPane"_s
-                                 : id == u"hotkeys"_s     ? u"orv.hotkeysPane"_s
-                                 : id == u"commands"_s    ? u"orv.commandsPane"_s
-                                 : id == u"general"_s     ? u"orv.generalPane"_s
-                                 : id == u"permissions"_s ? u"orv.permissionsPane"_s
-                                 : id == u"snippets"_s    ? u"orv.snippets.pane"_s
-                                 : id == u"quicklinks"_s  ? u"orv.quicklinks.pane"_s
-                                                          : u"orv.settings.unbuiltPane"_s;
-            QTest::newRow(qPrintable(id)) << id << pane;
-        }
+        const QHash<QString, QString> panes{
+            {u"general"_s, u"orv.generalPane"_s},        {u"hotkeys"_s, u"orv.hotkeysPane"_s},
+            {u"extensions"_s, u"orv.extensionsPane"_s},  {u"commands"_s, u"orv.commandsPane"_s},
+            {u"quicklinks"_s, u"orv.quicklinks.pane"_s}, {u"snippets"_s, u"orv.snippets.pane"_s},
+            {u"permissions"_s, u"orv.permissionsPane"_s}};
+        for (const QString& id : tabIDs)
+            QTest::newRow(qPrintable(id)) << id << panes.value(id);
     }
     void aClickRightOfTheTitleSelectsTheTab() {
         QFETCH(QString, id);
