@@ -15,11 +15,14 @@
 // The three take turns, so a change in the machine's load falls on all
 // alike; counters give the median and the 95th percentile in milliseconds.
 //
-// Then plain typing: 500 letters typed into the terminal as fast as XTest
-// takes them, to the last one in the file, with `orv` expanding (/1) and
-// with no `orv` (/0, the floor), three rounds each; `orv_cpu_us_per_key_event`
-// is the CPU time all of `orv`'s threads spent per key event (a press or a
-// release) meanwhile, from /proc/PID/stat.
+// Then plain typing: 2,000 letters typed into the terminal as fast as XTest
+// takes them, to the last one in the file, with `orv` expanding (/2), with
+// `orv` running but not expanding (/1) and with no `orv` (/0, the floor),
+// three rounds each. `orv_cpu_us_per_key_event` is the CPU time all of
+// `orv`'s threads spent per key event (a press or a release) meanwhile, from
+// /proc/PID/stat; `orv_gui_wakeups_per_key_event` how often its main thread
+// went to sleep and woke meanwhile (its voluntary context switches, from
+// /proc/PID/status), which plain typing should leave near zero.
 // ORV_BENCH_PROGRAM names another `orv` to measure in place of the one built
 // beside this benchmark (an older build, to compare).
 #include "Platform/linux/X11KeyboardLayout.h"
@@ -46,6 +49,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr QByteArrayView expansionOnLine = "orv: snippet expansion is on";
+constexpr QByteArrayView hotkeysReadyLine = "orv: listening for hot keys";
 constexpr QByteArrayView body = "Best,\nVek";
 constexpr auto patience = std::chrono::seconds(10);
 
@@ -60,12 +64,15 @@ double millisecondsSince(Clock::time_point start) {
 }
 
 // `orv` in an empty home that keeps its files out of the user's folders,
-// off the machine's buses, with the onboarding done and snippet expansion on.
+// off the machine's buses, with the onboarding done and snippet expansion on
+// or off.
 class ExpandingOrv {
 public:
-    ExpandingOrv()
-        : m_orv(orvProgram(), {},
-                R"({"onboardingCompleted": true, "snippetExpansionEnabled": true})") {}
+    explicit ExpandingOrv(bool expanding = true)
+        : m_expanding(expanding)
+        , m_orv(orvProgram(), {},
+                expanding ? R"({"onboardingCompleted": true, "snippetExpansionEnabled": true})"
+                          : R"({"onboardingCompleted": true, "snippetExpansionEnabled": false})") {}
 
     /// The CPU time `orv` has used so far, all its threads (ended ones
     /// too), in nanoseconds; clock-tick grain.
@@ -81,18 +88,49 @@ public:
         return ticks * (1'000'000'000 / ::sysconf(_SC_CLK_TCK));
     }
 
-    /// Whether `orv` says it expands typed triggers within 60 s.
-    bool waitUntilExpanding() {
+    /// How often `orv`'s main thread went to sleep so far (its voluntary
+    /// context switches): each sleep ends in a wake-up.
+    qint64 mainThreadSleeps() const {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_orv.process().processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        return 0;
+    }
+
+    /// Whether `orv` says it expands typed triggers (or, when not expanding,
+    /// that it listens for its hot keys) within 60 s, and then its start-up
+    /// work has settled: its CPU time stays the same for half a second.
+    bool waitUntilReady() {
+        const QByteArrayView readyLine = m_expanding ? expansionOnLine : hotkeysReadyLine;
         const auto deadline = Clock::now() + std::chrono::seconds(60);
         QByteArray errors;
-        while (!errors.contains(expansionOnLine)) {
+        while (!errors.contains(readyLine)) {
             QProcess& orv = m_orv.process();
             if (Clock::now() > deadline || orv.state() == QProcess::NotRunning)
                 return false;
             orv.waitForReadyRead(10);
             errors += orv.readAllStandardError();
         }
+        settledCpuNanoseconds(std::chrono::milliseconds(500));
         return true;
+    }
+
+    /// `cpuNanoseconds` once it stayed the same for `quiet` (at most 10 s):
+    /// the keys typed so far are handled, which may end after the terminal
+    /// showed them.
+    qint64 settledCpuNanoseconds(std::chrono::milliseconds quiet) const {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        qint64 now = cpuNanoseconds();
+        for (qint64 before = -1; before != now && Clock::now() < deadline;) {
+            before = now;
+            QThread::msleep(quiet.count());
+            now = cpuNanoseconds();
+        }
+        return now;
     }
 
 private:
@@ -101,6 +139,7 @@ private:
         return program.isEmpty() ? QStringLiteral(ORV_EXECUTABLE) : program;
     }
 
+    bool m_expanding;
     Orv::Bench::ScratchHomeProcess m_orv;
 };
 
@@ -162,7 +201,7 @@ void BM_SnippetExpansionInXterm(benchmark::State& state) {
     X11KeyboardLayout layout;
     Testing::X11TestClient user(layout);
     ExpandingOrv orv;
-    if (!orv.waitUntilExpanding()) {
+    if (!orv.waitUntilReady()) {
         state.SkipWithError("orv never said snippet expansion is on");
         return;
     }
@@ -214,15 +253,15 @@ void BM_SnippetExpansionInXterm(benchmark::State& state) {
 }
 
 void BM_TypingInXterm(benchmark::State& state) {
-    constexpr int letterCount = 500;
+    constexpr int letterCount = 2000;
     QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")});
     X11KeyboardLayout layout;
     Testing::X11TestClient user(layout);
     std::optional<ExpandingOrv> orv;
     if (state.range(0) != 0) {
-        orv.emplace();
-        if (!orv->waitUntilExpanding()) {
-            state.SkipWithError("orv never said snippet expansion is on");
+        orv.emplace(state.range(0) == 2);
+        if (!orv->waitUntilReady()) {
+            state.SkipWithError("orv never said it was ready");
             return;
         }
     }
@@ -237,10 +276,13 @@ void BM_TypingInXterm(benchmark::State& state) {
         expected += char('a' + i % int(keys.size()));
     std::vector<double> rounds;
     double cpuMicroseconds = 0;
+    qint64 mainThreadSleeps = 0;
     for (auto _ : state) {
         typeKey(user, "RTRN");
         const qsizetype before = terminal.written().size();
-        const qint64 cpuBefore = orv ? orv->cpuNanoseconds() : 0;
+        const qint64 cpuBefore =
+            orv ? orv->settledCpuNanoseconds(std::chrono::milliseconds(100)) : 0;
+        const qint64 sleepsBefore = orv ? orv->mainThreadSleeps() : 0;
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < letterCount; ++i)
             typeKey(user, keys[std::size_t(i) % keys.size()]);
@@ -249,14 +291,19 @@ void BM_TypingInXterm(benchmark::State& state) {
             state.SkipWithError("the typed letters never reached the terminal");
             return;
         }
-        if (orv)
-            cpuMicroseconds += double(orv->cpuNanoseconds() - cpuBefore) / 1000;
+        if (orv) {
+            cpuMicroseconds +=
+                double(orv->settledCpuNanoseconds(std::chrono::milliseconds(100)) - cpuBefore) /
+                1000;
+            mainThreadSleeps += orv->mainThreadSleeps() - sleepsBefore;
+        }
         state.SetIterationTime(*typed / 1000);
         rounds.push_back(*typed);
     }
     reportPercentiles(state, "typed", rounds);
-    state.counters["orv_cpu_us_per_key_event"] =
-        cpuMicroseconds / double(rounds.size()) / (2.0 * letterCount);
+    const double keyEvents = double(rounds.size()) * 2.0 * letterCount;
+    state.counters["orv_cpu_us_per_key_event"] = cpuMicroseconds / keyEvents;
+    state.counters["orv_gui_wakeups_per_key_event"] = double(mainThreadSleeps) / keyEvents;
 }
 
 } // namespace
@@ -266,6 +313,7 @@ BENCHMARK(BM_SnippetExpansionInXterm)
     ->UseManualTime()
     ->Iterations(30);
 BENCHMARK(BM_TypingInXterm)
+    ->Arg(2)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
