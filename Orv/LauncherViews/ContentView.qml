@@ -60,7 +60,7 @@ Item {
 
     function submit() {
         if (root.actionPanelOpen)
-            actionPanel.invokeSelected()
+            (actionPanel.item as ActionPanelView).invokeSelected()
         else
             root.search.submit()
     }
@@ -78,9 +78,9 @@ Item {
     // result, by `step`, stopping at the ends.
     function move(step) {
         if (root.actionPanelOpen) {
-            if (actionPanel.count > 0)
-                actionPanel.selected = Math.max(0, Math.min(actionPanel.selected + step,
-                                                            actionPanel.count - 1))
+            const actions = actionPanel.item as ActionPanelView
+            if (actions.count > 0)
+                actions.selected = Math.max(0, Math.min(actions.selected + step, actions.count - 1))
             return
         }
         if (root.resultCount === 0)
@@ -95,8 +95,16 @@ Item {
     }
 
     onActionPanelOpenChanged: {
-        if (root.actionPanelOpen)
-            actionPanel.selected = 0
+        if (!root.actionPanelOpen)
+            return
+        // The view is made at the panel's first opening, as most uses of
+        // the launcher never open it and the launch need not pay for it;
+        // it stays once made.
+        if (actionPanel.status === Loader.Null)
+            actionPanel.setSource("ActionPanelView.qml",
+                                  {"actions": root.search.results.selectedActions})
+        const actions = actionPanel.item as ActionPanelView
+        actions.selected = 0
     }
 
     Connections {
@@ -290,18 +298,29 @@ Item {
                 }
             ]
 
-            ActionPanelView {
+            // The action panel's view, made when it first opens; its
+            // implicit size is the view's. (Qt 6.4's Loader cannot make a
+            // component bound to this file, so it loads the view's own file
+            // and binds it here.)
+            Loader {
                 id: actionPanel
                 anchors.fill: actionPanelFrame
-                // Its rows are made only while it shows, not again at
-                // every publish while it is closed.
-                actions: actionPanelFrame.visible || root.actionPanelOpen
-                         ? root.search.results.selectedActions : []
-                onInvoke: action => {
+                onLoaded: {
+                    const view = actionPanel.item as ActionPanelView
+                    view.objectName = "orv.actionPanel"
+                    // Its rows are made only while it shows, not again at
+                    // every publish while it is closed.
+                    view.actions = Qt.binding(() => actionPanelFrame.visible || root.actionPanelOpen
+                                                    ? root.search.results.selectedActions : [])
+                }
+            }
+            Connections {
+                target: actionPanel.item as ActionPanelView
+                function onInvoke(action) {
                     root.actionPanelOpen = false
                     root.search.performAction(action)
                 }
-                onCancel: root.actionPanelOpen = false
+                function onCancel() { root.actionPanelOpen = false }
             }
         }
 

@@ -102,11 +102,23 @@ void ResultBodyPool::dropKeptBeyondMadeAhead() {
 }
 
 void ResultBodyPool::makeAhead(const QList<QUrl>& renderers) {
-    m_ahead = renderers;
+    for (const QUrl& renderer : renderers) {
+        if (!m_ahead.contains(renderer))
+            m_ahead.append(renderer);
+    }
+    if (m_ahead.isEmpty())
+        return;
+    if (m_madeAhead) {
+        m_madeAhead = false;
+        Q_EMIT madeAheadChanged();
+    }
     makeOneAhead();
 }
 
 void ResultBodyPool::makeOneAhead() {
+    // One body at a time: the one on its way asks for the next once made.
+    if (m_makingAhead)
+        return;
     while (!m_ahead.isEmpty()) {
         const auto found = m_kept.constFind(m_ahead.first());
         const size_t kept = found == m_kept.cend() ? 0 : found->size();
@@ -117,7 +129,7 @@ void ResultBodyPool::makeOneAhead() {
     if (m_ahead.isEmpty()) {
         if (!m_madeAhead) {
             m_madeAhead = true;
-            Q_EMIT madeAhead();
+            Q_EMIT madeAheadChanged();
         }
         return;
     }

@@ -69,9 +69,10 @@ public:
     /// Makes bodies of `renderers` ahead, the first now and then one a
     /// turn, each drawing a blank result and making its renderer in idle
     /// time, until each renderer has `madeAheadPerRenderer` kept (or until
-    /// one turns out not reusable).
+    /// one turns out not reusable). Renderers asked for while others are
+    /// made ahead follow them.
     void makeAhead(const QList<QUrl>& renderers);
-    /// Whether the bodies made ahead are made.
+    /// Whether every body asked to be made ahead so far is made.
     bool isMadeAhead() const { return m_madeAhead; }
 
     /// An item of `component` made under `owner` (its object and visual
@@ -89,8 +90,8 @@ Q_SIGNALS:
     /// A body drawn by a row made its renderer, or was given another
     /// result, and took `height`.
     void bodyMade(const QUrl& renderer, qreal height);
-    /// The bodies made ahead are made.
-    void madeAhead();
+    /// `isMadeAhead` changed.
+    void madeAheadChanged();
 
 private Q_SLOTS:
     // A body's `made(height)`.

@@ -17,7 +17,8 @@ ResultColumn::ResultColumn(QQuickItem* parent)
     connect(&m_bodies, &ResultBodyPool::bodyMade, this, [this](const QUrl& renderer, qreal height) {
         m_rendererHeights.insert(renderer, height);
     });
-    connect(&m_bodies, &ResultBodyPool::madeAhead, this, &ResultColumn::bodiesMadeAheadChanged);
+    connect(&m_bodies, &ResultBodyPool::madeAheadChanged, this,
+            &ResultColumn::bodiesMadeAheadChanged);
 }
 
 ResultColumn::~ResultColumn() {
@@ -33,7 +34,10 @@ void ResultColumn::setRows(ResultListModel* rows) {
     m_rows = rows;
     if (rows) {
         connect(rows, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) { makeEntries(first, last); });
+                [this](const QModelIndex&, int first, int last) {
+                    makeEntries(first, last);
+                    makeFeatureRowsAhead();
+                });
         // The bodies of rows that go are kept before the rows go.
         connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this](const QModelIndex&, int first, int last) { keepBodies(first, last); });
@@ -469,11 +473,18 @@ void ResultColumn::makeAhead() {
     // while no row shows it, so that row finds them drawn.
     if (m_rail && m_rows)
         m_rail->setProperty("actionsAhead", m_rows->actionsAhead());
-    // The default row's, then those of the renderers registered so.
-    QList<QUrl> renderers{QUrl()};
-    if (m_rows)
-        renderers.append(m_rows->renderersMadeAhead());
-    m_bodies.makeAhead(renderers);
+    // The default row's; the features' come with their first rows.
+    m_bodies.makeAhead({QUrl()});
+}
+
+void ResultColumn::makeFeatureRowsAhead() {
+    // Once, at the list's first rows: every feature answered the search
+    // that brought them, so none of its rows is far off, while a launch
+    // that is never used makes none of them.
+    if (m_featureRowsAhead || !m_rows)
+        return;
+    m_featureRowsAhead = true;
+    m_bodies.makeAhead(m_rows->renderersMadeAhead());
 }
 
 } // namespace Orv

@@ -75,8 +75,9 @@ class ResultColumn : public QQuickItem {
     /// first height told.
     Q_PROPERTY(qreal viewTop READ viewTop WRITE setViewTop NOTIFY viewChanged)
     Q_PROPERTY(qreal viewHeight READ viewHeight WRITE setViewHeight NOTIFY viewChanged)
-    /// Whether the bodies made ahead in idle time after the list loads are
-    /// made.
+    /// Whether the bodies made ahead in idle time are made: the default
+    /// row's after the list loads, then, from its first rows on, those of
+    /// the renderers registered to be made ahead.
     Q_PROPERTY(bool bodiesMadeAhead READ bodiesMadeAhead NOTIFY bodiesMadeAheadChanged)
     /// The rail, once made.
     Q_PROPERTY(QQuickItem* rail READ rail NOTIFY railChanged)
@@ -183,8 +184,12 @@ private:
     // Gives `entry` the rail while it shows one, takes it back when not.
     void showRail(ResultEntry* entry);
     void takeBackRail();
-    // Makes the rail and bodies ahead, in idle time after loading.
+    // Makes the rail and the default row's bodies ahead, in idle time
+    // after loading.
     void makeAhead();
+    // Makes the bodies of the renderers registered so ahead, from the
+    // list's first rows on.
+    void makeFeatureRowsAhead();
     void followWindow(QQuickWindow* window);
 
     QPointer<ResultListModel> m_rows;
@@ -209,6 +214,7 @@ private:
     qreal m_usualRowHeight = 0;
     bool m_entriesMade = false;
     bool m_layoutDirty = false;
+    bool m_featureRowsAhead = false;
 };
 
 } // namespace Orv

@@ -196,6 +196,12 @@ FocusScope {
         }
     }
 
+    // What the update pill shows, known without making the pill.
+    UpdatePillModel {
+        id: updateState
+        manager: bar.updateManager
+    }
+
     Column {
         id: column
         width: bar.width
@@ -365,20 +371,41 @@ FocusScope {
                     }
                 }
 
-                UpdatePill {
-                    manager: bar.updateManager
+                // Made only while there is something to show: most runs are
+                // up to date from start to end, and the launch need not make
+                // the pill's controls. (Qt 6.4's Loader cannot make a
+                // component bound to this file: it loads the pill's own file.)
+                Loader {
+                    id: updatePill
+                    objectName: "orv.searchBar.updatePill"
+                    active: updateState.kind !== "hidden"
+                    visible: updatePill.active
                     Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
                     Layout.rightMargin: 12
+                    source: "UpdatePill.qml"
+                    onLoaded: {
+                        const pill = updatePill.item as UpdatePill
+                        pill.manager = Qt.binding(() => bar.updateManager)
+                    }
                 }
             }
         }
 
-        AttachmentsRow {
+        // The chips' row, made at the first attachment, as most uses never
+        // paste one, and kept from then on. (Qt 6.4's Loader cannot make a
+        // component bound to this file: it loads the row's own file.)
+        Loader {
+            id: attachments
             objectName: "orv.searchBar.attachments"
             visible: bar.multiline && bar.search.attachments.length > 0
             width: column.width
             height: visible ? implicitHeight : 0
-            search: bar.search
+            function makeOnceShown() {
+                if (attachments.visible && attachments.status === Loader.Null)
+                    attachments.setSource("AttachmentsRow.qml", {"search": bar.search})
+            }
+            onVisibleChanged: attachments.makeOnceShown()
+            Component.onCompleted: attachments.makeOnceShown()
         }
     }
 }

@@ -8,9 +8,10 @@
 //     view nears it), to the frame that shows the second page (80 rows and
 //     the load-more row, "settled_ms"); every visit after the session's first;
 //   first_visit: the same on the session's first visit, a fresh panel each
-//     sample: shown, then left idle as long as the list makes rows ahead
-//     and at least as long as a user takes to type the mode's keyword, as
-//     orv is resident and its panel loaded long before;
+//     sample: shown, given a root search's rows (the mode's keyword typed),
+//     then left idle as long as the list makes rows ahead and at least as
+//     long as a user takes to type the keyword, as orv is resident and its
+//     panel loaded long before;
 //   default_rows: the floor, a publish of as many default rows (41) to the
 //     frame that shows them.
 // A publish is timed from the search model's announcement, before the list's
@@ -467,6 +468,9 @@ void BM_FirstVisit(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto fresh = std::make_unique<Panel>(int(state.range(0)));
+        // The mode's keyword typed at the root first: its search's rows,
+        // from which on the list makes the features' rows ahead.
+        fresh->publishDefaultRows();
         fresh->idle(idleBeforeFirstVisitMs);
         state.ResumeTiming();
         visits.add(state, fresh->enterMode());

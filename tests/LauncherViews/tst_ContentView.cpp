@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
 #include <QSignalSpy>
@@ -65,9 +66,7 @@ struct Fixture : LauncherSearchFixture {
     QQuickItem* root() const { return view->root(); }
     QQuickItem* field() const { return view->find(u"orv.searchField"_s); }
     bool panelOpen() const { return root()->property("actionPanelOpen").toBool(); }
-    QQuickItem* actionPanel() const {
-        return view->find(u"orv.actionPanelFrame"_s)->childItems().value(0);
-    }
+    QQuickItem* actionPanel() const { return view->find(u"orv.actionPanel"_s); }
     int panelHighlight() const { return actionPanel()->property("selected").toInt(); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         view->keyClick(key, modifiers);
@@ -519,16 +518,24 @@ private Q_SLOTS:
     void theQuotedLabelsNameTheKeys_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        QTest::newRow("footer button") << u"orv.actionFooter.shortcut"_s << u"Ctrl+K"_s;
-        QTest::newRow("action panel header") << u"orv.actionPanel.shortcut"_s << u"Ctrl+K"_s;
-        QTest::newRow("rail's more") << u"orv.actionRail.more"_s << u"Ctrl+K More"_s;
+        // The action panel's view is made when it first opens.
+        QTest::addColumn<bool>("opensActionPanel");
+        QTest::newRow("footer button") << u"orv.actionFooter.shortcut"_s << u"Ctrl+K"_s << false;
+        QTest::newRow("action panel header")
+            << u"orv.actionPanel.shortcut"_s << u"Ctrl+K"_s << true;
+        QTest::newRow("rail's more") << u"orv.actionRail.more"_s << u"Ctrl+K More"_s << false;
     }
     void theQuotedLabelsNameTheKeys() {
         QFETCH(QString, label);
         QFETCH(QString, text);
+        QFETCH(bool, opensActionPanel);
         Fixture f;
         f.show(u"a"_s, {withActions(u"a"_s, 5)});
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        if (opensActionPanel) {
+            f.key(Qt::Key_K, Qt::ControlModifier);
+            QVERIFY(f.panelOpen());
+        }
         QTRY_VERIFY(f.view->find(label));
         QCOMPARE(f.view->find(label)->property("text").toString(), text);
     }
@@ -618,6 +625,29 @@ private Q_SLOTS:
         f.show(u"a"_s, {std::make_shared<FixedResult>(u"a"_s)});
         QTRY_VERIFY(f.root()->property("panelHeight").toReal() > bare + 40);
         QCOMPARE(f.root()->property("panelHeight").toReal(), panel->height());
+    }
+
+    // The action panel's view is made at its first opening, not with the
+    // panel, and is kept once made: opened again it is the same view, its
+    // highlight back on the first action.
+    void theActionPanelIsMadeAtItsFirstOpeningAndKept() {
+        Fixture f;
+        f.show(u"a"_s, {withActions(u"a"_s, 3)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QVERIFY(f.actionPanel() == nullptr);
+
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QPointer<QQuickItem> made = f.actionPanel();
+        QVERIFY(made);
+        QCOMPARE(made->property("count").toInt(), 3);
+        f.key(Qt::Key_Down);
+        QCOMPARE(f.panelHighlight(), 1);
+        f.key(Qt::Key_Escape);
+        QTRY_VERIFY(!f.visible(u"orv.actionPanelFrame"_s));
+
+        f.key(Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(f.actionPanel(), made.data());
+        QCOMPARE(f.panelHighlight(), 0);
     }
 
     // The action panel opened on a one-row list grows the card to hold all

@@ -359,10 +359,11 @@ private Q_SLOTS:
                  Orv::ResultBodyPool::madeAheadPerRenderer - 3);
     }
 
-    // A renderer registered to be made ahead has its bodies made once
-    // after the list loads, each given a result again there once, as a
-    // visit does to every body it reuses; the first rows of that renderer
-    // are drawn with those bodies, and none is made anew.
+    // A renderer registered to be made ahead has its bodies made once the
+    // list has shown its first rows (none while the list only loaded), each
+    // given a result again there once, as a visit does to every body it
+    // reuses; the first rows of that renderer are drawn with those bodies,
+    // and none is made anew.
     void aRenderersBodiesMadeAheadAreReboundThereAndReused() {
         Fixture f;
         f.contributions.registerRenderer(
@@ -371,6 +372,10 @@ private Q_SLOTS:
                                 u"/tests/LauncherViews/ReboundCountingRow.qml"_s),
             /*madeAhead=*/true);
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+        QVERIFY(f.view->findAll(u"test.reboundCountingRow"_s).isEmpty());
+
+        f.show(u"a"_s, {shown(u"a"_s)});
         QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
         const auto rebinds = [](const QList<QQuickItem*>& rows) {
             QList<int> counts;

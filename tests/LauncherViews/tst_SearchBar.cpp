@@ -495,6 +495,8 @@ private Q_SLOTS:
         QCOMPARE(f.model.query(), query);
         QCOMPARE(f.model.attachments().list().size(), chips);
         QCOMPARE(f.view->find(u"orv.searchBar.attachments"_s)->isVisible(), chips > 0);
+        // The chips' row is made only once there is a chip to show.
+        QCOMPARE(f.view->find(u"orv.attachmentsRow"_s) != nullptr, chips > 0);
         QCOMPARE(f.view->findAll(u"orv.attachmentChip"_s).size(), chips);
         QStringList pasteLines = capture.lines();
         pasteLines.removeIf([](const QString& line) { return !line.startsWith(u"orv paste"_s); });
@@ -694,6 +696,26 @@ private Q_SLOTS:
             f.model.setQuery(u"draft"_s);
         drainEventLoop();
         QVERIFY(f.editor()->hasActiveFocus());
+    }
+
+    // The update pill is made once the manager has something to show, and
+    // shows it; while up to date the bar has no pill and keeps no room for one.
+    void theUpdatePillIsMadeOnlyWhileItHasSomethingToShow() {
+        Fixture f;
+        ServiceFixture<UpdateManager, FakeUpdateFramework> updates;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.view->root()->setProperty("updateManager",
+                                    QVariant::fromValue<QObject*>(updates.service.get()));
+        drainEventLoop();
+        QVERIFY(f.view->find(u"orv.updatePill"_s) == nullptr);
+        QVERIFY(!f.view->find(u"orv.searchBar.updatePill"_s)->isVisible());
+
+        updates.service->noteUpdateFound(u"2.4.1"_s, false);
+        drainEventLoop();
+        QQuickItem* install = f.view->find(u"orv.updatePill.install"_s);
+        QVERIFY(install);
+        QVERIFY(install->isVisible());
+        QVERIFY(f.view->find(u"orv.searchBar.updatePill"_s)->width() > 0);
     }
 
     // Pictures to look at, light and dark (the program runs again at 2x).

@@ -108,8 +108,9 @@ public:
     /// renderer key is `key` (a single camel-case word such as
     /// "orvClipboardRow"); a later component under the same key replaces it.
     /// `madeAhead` asks the result list to make some rows of it in idle time
-    /// before any is needed, for a renderer whose rows come many at once
-    /// (it must be `reusable`, see ResultList.qml).
+    /// before any is needed, from the list's first rows on (not at its
+    /// load: a launch never used makes none), for a renderer whose rows come
+    /// many at once (it must be `reusable`, see ResultList.qml).
     void registerRenderer(const QString& key, const QUrl& component, bool madeAhead = false);
 
     /// The renderer components by key.

@@ -431,6 +431,15 @@ private Q_SLOTS:
         QCOMPARE(fixture.entryRows(), 1);
         const QPointer<QQuickItem> first = shownRow();
         QCOMPARE(subtitle(), told());
+        // The bodies the list makes ahead from its first rows on are made
+        // before the row goes, so its body is the latest kept.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (QQmlIncubationController* rows = fixture.view->engine().incubationController())
+                    rows->incubateFor(5);
+                return fixture.view->root()->property("bodiesMadeAhead").toBool();
+            },
+            30000));
 
         fixture.model.exitMode();
         QVERIFY(fixture.settle());
