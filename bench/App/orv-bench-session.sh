@@ -14,6 +14,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Needs each named program built (executable).
+require_built() {
+  local program
+  for program in "$@"; do
+    [[ -x $program ]] || { echo "$0: $program is not built" >&2; exit 1; }
+  done
+}
+
 # Needs each named command on PATH.
 require_tools() {
   local tool

@@ -26,12 +26,10 @@ seed=$build/bench/Clipboard/orv-clipboard-history-seed
 searches=${SEARCHES:-200}
 entries=${CLIPBOARD_ENTRIES:-1000}
 backends=${BACKENDS:-default software rhi}
-for program in "$orv" "$floor" "$seed"; do
-  [[ -x $program ]] || { echo "orv-memory: $program is not built" >&2; exit 1; }
-done
 here=$(dirname "$0")
 # shellcheck source=orv-bench-session.sh
 source "$here/orv-bench-session.sh"
+require_built "$orv" "$floor" "$seed"
 require_tools Xvfb openbox xdotool
 start_display
 

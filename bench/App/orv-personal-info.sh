@@ -37,13 +37,10 @@ reminders_bench=$build/bench/PersonalInfo/bench_RemindersService
 calendar_bench=$build/bench/PersonalInfo/bench_CalendarService
 idle_wait=${IDLE_WAIT:-310}
 rounds=${ROUNDS:-1}
-for program in "$orv" "$floor" "$seed" "$reminders_bench" "$calendar_bench"; do
-  [[ -x $program ]] || { echo "orv-personal-info: $program is not built" >&2; exit 1; }
-done
-
 here=$(dirname "$0")
 # shellcheck source=orv-bench-session.sh
 source "$here/orv-bench-session.sh"
+require_built "$orv" "$floor" "$seed" "$reminders_bench" "$calendar_bench"
 require_tools Xvfb openbox xdotool
 start_display
 

@@ -24,6 +24,7 @@
 //   `parsedFilesIdleLimit` and dropped what they parsed.
 
 #include "BusyAccountFolders.h"
+#include "HeapBytes.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/VcardContactStore.h"
 #include "Platform/linux/VdirCalendarStore.h"
@@ -40,11 +41,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's runtime keeps its own count; its header is not always installed.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -63,12 +59,7 @@ struct Folders {
 Folders* folders = nullptr;
 
 qint64 heapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
-#endif
+    return Orv::heapBytesInUse();
 }
 
 qint64 residentBytes() {

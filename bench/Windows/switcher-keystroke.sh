@@ -20,13 +20,10 @@ build=${1:-build/release}
 orv=$build/Orv/App/orv
 windows=$build/bench/Windows/orv-program-windows
 rounds=${ROUNDS:-3}
-for program in "$orv" "$windows"; do
-  [[ -x $program ]] || { echo "switcher-keystroke: $program is not built" >&2; exit 1; }
-done
-
 here=$(dirname "$0")
 # shellcheck source=../App/orv-bench-session.sh
 source "$here/../App/orv-bench-session.sh"
+require_built "$orv" "$windows"
 require_tools Xvfb openbox xdotool xprop
 start_display
 
