@@ -26,46 +26,12 @@ seed=$build/bench/Clipboard/orv-clipboard-history-seed
 searches=${SEARCHES:-200}
 entries=${CLIPBOARD_ENTRIES:-1000}
 backends=${BACKENDS:-default software rhi}
-for program in "$orv" "$floor" "$seed"; do
-  [[ -x $program ]] || { echo "orv-memory: $program is not built" >&2; exit 1; }
-done
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "orv-memory: needs $tool" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-export DBUS_SESSION_BUS_ADDRESS=disabled: DBUS_SYSTEM_BUS_ADDRESS=disabled:
-
-# Field `name` of /proc/PID/status, in kB (or a count).
-status_field() { awk -v name="$2:" '$1 == name { print $2 }' "/proc/$1/status"; }
-
-# CPU ticks the process has used so far.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
-# Waits until the process has used no CPU for a whole second (at most 30 s).
-settle() {
-  local before after
-  for _ in $(seq 30); do
-    before=$(cpu_ticks "$1"); sleep 1; after=$(cpu_ticks "$1")
-    [[ $before == "$after" ]] && return 0
-  done
-  # Still busy after 30 s (a loaded machine): measured as it is.
-  return 0
-}
+here=$(dirname "$0")
+# shellcheck source=orv-bench-session.sh
+source "$here/orv-bench-session.sh"
+require_built "$orv" "$floor" "$seed"
+require_tools Xvfb openbox xdotool
+start_display
 
 # One line: label, resident set, its anonymous and file-backed parts, threads.
 report() {
@@ -79,13 +45,6 @@ report() {
     cat /proc/"$pid"/task/*/comm | sort | uniq -c | awk '{ printf " %s×%d", $2, $1 }'
     echo
   fi
-}
-
-# Waits (at most 60 s) until `file` holds `line`.
-wait_for_line() {
-  for _ in $(seq 600); do grep -qF "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
-  echo "orv-memory: no \"$2\" in $1" >&2
-  return 1
 }
 
 # Typed in the Clipboard mode: words of the copied texts, numbers, misses.
@@ -103,21 +62,14 @@ measure_orv() {
   local backend=$1 home=$work/home-$1
   mkdir -p "$home/.local/share"
   cp -r "$work/seed-data/orv" "$home/.local/share/"
-  local -a environment=(HOME="$home")
+  local -a environment=()
   [[ $backend != default ]] && environment+=(QT_QUICK_BACKEND="$backend")
-  env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME "${environment[@]}" \
-    "$orv" >/dev/null 2>"$work/orv-$backend.log" &
-  local pid=$!
-  pids+=("$pid")
-  wait_for_line "$work/orv-$backend.log" "orv: listening for hot keys"
+  start_orv "$orv" "$home" "${environment[@]}"
+  local pid=$orv_pid
   settle "$pid"
   report "$pid" "orv $backend, idle"
 
-  xdotool key --clearmodifiers ctrl+shift+space
-  for _ in $(seq 300); do
-    xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  show_panel "$pid"
   # "clip" shows the mode's row, Tab enters the mode.
   xdotool type --delay 2 clip
   sleep 1
@@ -166,7 +118,7 @@ measure_copyq() {
   wait "$pid" 2>/dev/null || true
 }
 
-echo "orv-memory: $(date -u +%H:%M:%S) UTC, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "orv-memory: $(date -u +%H:%M:%S) UTC, load $(load)"
 seed_history
 "$floor" --stay 2>"$work/floor.log" &
 floor_pid=$!
@@ -183,4 +135,4 @@ if command -v copyq >/dev/null; then
 else
   echo "orv-memory: copyq is not installed; no peer figure"
 fi
-echo "orv-memory: done at $(date -u +%H:%M:%S) UTC, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "orv-memory: done at $(date -u +%H:%M:%S) UTC, load $(load)"

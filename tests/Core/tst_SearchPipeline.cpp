@@ -455,24 +455,42 @@ private Q_SLOTS:
 
     void publishing_isThrottled_data() {
         // Three providers that may wait, asked at once, answer in order after
-        // the given advances of the clock. Equal scores: the second's row
-        // (priority 100) before the third's (60) before the applications' (0).
+        // the given advances of the clock, each its row or, where the row is
+        // empty, nothing. Equal scores: the second's row (priority 100) before
+        // the third's (60) before the applications' (0). A list that adds no
+        // row leaves the rows as published: nothing is published for it.
         QTest::addColumn<QList<int>>("advancesMs");
+        QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QList<QStringList>>("publishes");
+        const QStringList eachRow = {u"apps"_s, u"calc"_s, u"agents"_s};
         const QStringList first = {u"apps"_s};
         const QStringList second = {u"calc"_s, u"apps"_s};
         const QStringList all = {u"calc"_s, u"agents"_s, u"apps"_s};
         QTest::newRow("all at once: first, then once at the end")
-            << QList<int>{0, 0, 0} << QList<QStringList>{first, all};
+            << QList<int>{0, 0, 0} << eachRow << QList<QStringList>{first, all};
         QTest::newRow("29 ms apart: first, then once at the end")
-            << QList<int>{0, 29, 0} << QList<QStringList>{first, all};
+            << QList<int>{0, 29, 0} << eachRow << QList<QStringList>{first, all};
         QTest::newRow("30 ms apart: every list, nothing at the end")
-            << QList<int>{0, 30, 30} << QList<QStringList>{first, second, all};
+            << QList<int>{0, 30, 30} << eachRow << QList<QStringList>{first, second, all};
         QTest::newRow("last one skipped: first, second, end")
-            << QList<int>{0, 30, 10} << QList<QStringList>{first, second, all};
+            << QList<int>{0, 30, 10} << eachRow << QList<QStringList>{first, second, all};
+        QTest::newRow("30 ms apart, the second adds nothing")
+            << QList<int>{0, 30, 30} << QStringList{u"apps"_s, QString(), u"agents"_s}
+            << QList<QStringList>{first, {u"agents"_s, u"apps"_s}};
+        QTest::newRow("30 ms apart, the last adds nothing")
+            << QList<int>{0, 30, 30} << QStringList{u"apps"_s, u"calc"_s, QString()}
+            << QList<QStringList>{first, second};
+        QTest::newRow("at once, the later two add nothing")
+            << QList<int>{0, 0, 0} << QStringList{u"apps"_s, QString(), QString()}
+            << QList<QStringList>{first};
+        // The last query's rows must still go.
+        QTest::newRow("nothing in any list: one empty publish")
+            << QList<int>{0, 30, 30} << QStringList{QString(), QString(), QString()}
+            << QList<QStringList>{{}};
     }
     void publishing_isThrottled() {
         QFETCH(QList<int>, advancesMs);
+        QFETCH(QStringList, rows);
         QFETCH(QList<QStringList>, publishes);
         SearchHarness h;
         h.contributions.placeProvider(u"test.second"_s, Orv::ProviderPlacement{1});
@@ -480,12 +498,14 @@ private Q_SLOTS:
         const QList<std::shared_ptr<ManualProvider>> providers = {
             h.addProvider(u"orv.apps.search"_s, 0), h.addProvider(u"test.second"_s, 100),
             h.addProvider(u"test.third"_s, 60)};
-        const QStringList rows = {u"apps"_s, u"calc"_s, u"agents"_s};
         PublishLog published(h.model);
         h.search(u"x"_s);
         for (int i = 0; i < providers.size(); ++i) {
             h.clock.advance(std::chrono::milliseconds(advancesMs.at(i)));
-            providers.at(i)->answer(fixedResults({rows.at(i)}));
+            if (rows.at(i).isEmpty())
+                providers.at(i)->answer();
+            else
+                providers.at(i)->answer(fixedResults({rows.at(i)}));
         }
         QCOMPARE(published.lists, publishes);
         QVERIFY(!h.model.isSearching());

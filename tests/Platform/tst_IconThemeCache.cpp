@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "HeapBytes.h"
 #include "OrvTest.h"
 #include "Platform/linux/IconThemeCache.h"
 #include "Platform/linux/IconThemeIndex.h"
@@ -174,6 +175,24 @@ private Q_SLOTS:
         QStringList names = cache->names();
         names.sort();
         QCOMPARE(names, (QStringList{u"a"_qs, u"café"_qs, u"terminal"_qs}));
+    }
+
+    // Each theme keeps its cache for the life of the process: what it holds
+    // is the file read from disk, not room for the largest file allowed.
+    void aReadCacheHoldsItsFileNotTheLimit() {
+        const QString folder = QDir::tempPath() + u"/held/T"_qs;
+        const QByteArray bytes = smallCache().bytes;
+        writeFile(folder + u"/icon-theme.cache"_qs, bytes);
+        constexpr qint64 folderTime = 1'700'000'000;
+        setModified(folder, folderTime);
+        setModified(folder + u"/icon-theme.cache"_qs, folderTime);
+
+        const qint64 before = heapBytesInUse();
+        const auto cache = IconThemeCache::read(folder);
+        const qint64 held = heapBytesInUse() - before;
+        QVERIFY(cache);
+        QCOMPARE(describe(cache->images(u"terminal"_qs)), u"0:4 1:2"_qs);
+        QVERIFY2(held < 64 * 1024, qPrintable(u"%1 bytes held"_qs.arg(held)));
     }
 
     void refusesSpoiledFiles_data() {

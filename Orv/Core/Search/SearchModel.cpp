@@ -197,6 +197,13 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
 
     const bool dropsUnmatched = isRoot && !query.raw().trimmed().isEmpty();
     std::optional<qint64> lastPublishMs;
+    // Rows in the last publish of this search; none yet, so its first list
+    // is published even empty (the last query's rows must go). A list that
+    // adds no row leaves the rows as published: publishing them again would
+    // only draw the same rows again.
+    std::optional<std::size_t> publishedRows;
+    if (!entries.empty())
+        publishedRows = entries.size();
     bool publishPending = false;
     // The search publishes only where it must wait: lists already in, and
     // those of providers answering from memory (queued on this turn), join
@@ -219,13 +226,14 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
                 continue;
             entries.push_back({priority, position, result, score});
         }
-        publishPending = true;
-        if (index + 1 == tasks.size() || arrivesAtOnce(index + 1))
+        publishPending = publishedRows != entries.size();
+        if (index + 1 == tasks.size() || arrivesAtOnce(index + 1) || !publishPending)
             continue;
         const qint64 nowMs = m_clock.now().toMSecsSinceEpoch();
         if (!lastPublishMs || nowMs - *lastPublishMs >= publishInterval.count()) {
             publishResults(entries, scoreCache, previousSelectionID, query);
             lastPublishMs = nowMs;
+            publishedRows = entries.size();
             publishPending = false;
         }
     }

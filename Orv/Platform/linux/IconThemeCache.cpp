@@ -122,8 +122,16 @@ std::optional<IconThemeCache> IconThemeCache::read(const QString& folder) {
         return std::nullopt;
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // One more byte than allowed tells a file that grew since.
-    return fromBytes(file.read(maxFileSize + 1));
+    // The cache keeps these bytes for the life of the process: a buffer of
+    // the file's size, and one byte more, which tells a file that grew since
+    // (refused, as one being rewritten).
+    const qint64 size = fileInfo.size();
+    QByteArray bytes(size + 1, Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), size + 1);
+    if (read != size)
+        return std::nullopt;
+    bytes.truncate(read);
+    return fromBytes(std::move(bytes));
 }
 
 QList<IconThemeCache::Image> IconThemeCache::imageList(quint32 offset) const {
