@@ -124,7 +124,7 @@ private Q_SLOTS:
     void layersFollowTypeAndState() {
         QFETCH(QStringList, options);
         QFETCH(int, layer);
-        QCOMPARE(listedLayer(options), layer);
+        QCOMPARE(listedLayer(options, layer >= 0), layer);
     }
 
     void onlyWindowsOnTheCurrentDesktopShow_data() {
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         QFETCH(bool, listed);
         QVERIFY2(m_display.numberOfDesktops() >= 2, "openbox keeps several desktops");
-        QCOMPARE(listedLayer(options) >= 0, listed);
+        QCOMPARE(listedLayer(options, listed) >= 0, listed);
     }
 
     void aRenameShows_data() {
@@ -394,10 +394,12 @@ private:
     }
 
     // The layer a window of the fixture made with `options` is listed on;
-    // -1 when it is not listed. The window manager takes windows in the order
-    // they were mapped: once a later normal window is listed, the candidate
-    // has been seen.
-    int listedLayer(const QStringList& options) {
+    // -1 when it is not listed. A window the list should show is waited for:
+    // openbox does not always manage windows in the order they were mapped (a
+    // splash window was seen to come after a later normal one under load).
+    // One it should leave out is judged once a later normal window is listed,
+    // by when the candidate has been seen as a rule.
+    int listedLayer(const QStringList& options, bool expectListed) {
         TestWindows candidate(QStringList{u"candidate"_qs, u"Candidate"_qs} + options);
         if (!candidate.waitUntilMapped())
             return -2;
@@ -407,7 +409,11 @@ private:
         const quint32 markerID = marker.windows().constFirst();
         if (!QTest::qWaitFor([&] { return windowOf(markerID).has_value(); }))
             return -2;
-        const auto listed = windowOf(candidate.windows().constFirst());
+        const quint32 candidateID = candidate.windows().constFirst();
+        // Still not listed after the wait: -1, which the comparison reports.
+        if (expectListed && !QTest::qWaitFor([&] { return windowOf(candidateID).has_value(); }))
+            return -1;
+        const auto listed = windowOf(candidateID);
         return listed ? listed->layer : -1;
     }
 
