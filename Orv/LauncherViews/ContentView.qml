@@ -325,16 +325,22 @@ Item {
         }
 
         // The toast stays while it leaves, so it keeps the last one shown.
+        // It slides up from the panel's bottom edge as it comes and down as
+        // it goes; only that rise animates, so it follows a panel that grows
+        // or shrinks at once, and the panel's new height at every keystroke
+        // starts no animation.
         ToastView {
             id: toastView
             property var shown: undefined
             readonly property bool showing: root.search.toast !== undefined
+            // How far above the panel's bottom edge the toast's top stands.
+            property real rise: toastView.showing ? toastView.height + 12 : 0
             anchors.horizontalCenter: panel.horizontalCenter
-            y: toastView.showing ? panel.height - toastView.height - 12 : panel.height
+            y: panel.height - toastView.rise
             opacity: toastView.showing ? 1 : 0
             visible: toastView.opacity > 0
             toast: toastView.shown
-            Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+            Behavior on rise { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
             Behavior on opacity { NumberAnimation { duration: 200 } }
 
             Connections {

@@ -28,7 +28,15 @@ LauncherSearch::LauncherSearch(SearchModel& model, const ContributionRegistry& c
     : QObject(parent)
     , m_model(model)
     , m_contributions(contributions)
-    , m_results(model, contributions) {
+    , m_results(model, contributions)
+    , m_inlineCompletion(model.inlineCompletion().value_or(QString())) {
+    // The completion follows the typed text, the first result and the mode.
+    // Worked out once a change, before the views hear of the change, and
+    // told only when it differs: most keystrokes and publishes leave it as
+    // it was, and each reading scores the first result again.
+    for (const auto changed : {&SearchModel::queryChanged, &SearchModel::resultsChanged,
+                               &SearchModel::currentModeChanged})
+        connect(&model, changed, this, &LauncherSearch::followInlineCompletion);
     connect(&model, &SearchModel::queryChanged, this, &LauncherSearch::queryChanged);
     // Every change of the text searches, whoever made it, so no view that
     // hosts the field repeats it; appearing does not.
@@ -42,10 +50,6 @@ LauncherSearch::LauncherSearch(SearchModel& model, const ContributionRegistry& c
     connect(&model, &SearchModel::currentModeChanged, this, &LauncherSearch::currentModeChanged);
     connect(&model.attachments(), &PastedAttachments::attachmentsChanged, this,
             &LauncherSearch::attachmentsChanged);
-    // The completion follows the typed text, the first result and the mode.
-    for (const auto changed : {&SearchModel::queryChanged, &SearchModel::resultsChanged,
-                               &SearchModel::currentModeChanged})
-        connect(&model, changed, this, &LauncherSearch::inlineCompletionChanged);
     // A hint is used up only when its mode is entered.
     connect(&model, &SearchModel::currentModeChanged, this,
             &LauncherSearch::placeholderHintsChanged);
@@ -85,8 +89,12 @@ QVariantList LauncherSearch::attachments() const {
     return toVariantList(m_model.attachments().list());
 }
 
-QString LauncherSearch::inlineCompletion() const {
-    return m_model.inlineCompletion().value_or(QString());
+void LauncherSearch::followInlineCompletion() {
+    QString completion = m_model.inlineCompletion().value_or(QString());
+    if (completion == m_inlineCompletion)
+        return;
+    m_inlineCompletion = std::move(completion);
+    Q_EMIT inlineCompletionChanged();
 }
 
 QVariantList LauncherSearch::placeholderHints() const {

@@ -78,7 +78,7 @@ public:
     /// See the property.
     QVariantList attachments() const;
     /// See the property.
-    QString inlineCompletion() const;
+    const QString& inlineCompletion() const { return m_inlineCompletion; }
     /// See the property.
     QVariantList placeholderHints() const;
     /// See the property.
@@ -138,10 +138,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> report(QCoro::Task<bool> running);
+    void followInlineCompletion();
 
     SearchModel& m_model;
     const ContributionRegistry& m_contributions;
     ResultListModel m_results;
+    // The model's completion as of its last change ("" for none).
+    QString m_inlineCompletion;
 };
 
 } // namespace Orv

@@ -567,6 +567,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.visible(u"orv.toast"_s));
     }
 
+    // Only the toast's coming and going slides it. A panel that grows or
+    // shrinks under it, as it does at most keystrokes, carries it along at
+    // once, toast or none: each place it takes stands as far above the
+    // panel's bottom edge as before, never part of the way on a slide.
+    void theToastFollowsAChangeOfThePanelsHeightAtOnce_data() {
+        QTest::addColumn<bool>("withToast");
+        QTest::newRow("no toast") << false;
+        QTest::newRow("a toast showing") << true;
+    }
+    void theToastFollowsAChangeOfThePanelsHeightAtOnce() {
+        QFETCH(bool, withToast);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QQuickItem* panel = f.view->find(u"orv.panel"_s);
+        QQuickItem* toast = f.view->find(u"orv.toast"_s);
+        QVERIFY(panel && toast);
+        const auto rise = [&] { return panel->height() - toast->y(); };
+        qreal expected = 0;
+        if (withToast) {
+            f.model.toasts().show(u"Copied"_s, u"checkmark.circle.fill"_s);
+            QTRY_COMPARE(rise(), toast->height() + 12);
+            expected = rise();
+        }
+        QCOMPARE(rise(), expected);
+        QList<qreal> rises;
+        const auto record = [&] { rises.append(rise()); };
+        connect(toast, &QQuickItem::yChanged, this, record);
+
+        const qreal bare = panel->height();
+        f.show(u"a"_s,
+               {std::make_shared<FixedResult>(u"a"_s), std::make_shared<FixedResult>(u"b"_s)});
+        QTRY_VERIFY(panel->height() > bare);
+        f.show(u"ab"_s, {std::make_shared<FixedResult>(u"a"_s)});
+        QTRY_VERIFY(!rises.isEmpty() && rises.last() == expected);
+        disconnect(toast, nullptr, this, nullptr);
+        for (qreal seen : std::as_const(rises))
+            QCOMPARE(seen, expected);
+    }
+
     // The current mode's chrome puts its bar under the search bar while it
     // says so, handing it the chrome; the card grows by the bar. At the root
     // there is no chrome and so no bar.

@@ -6,6 +6,8 @@
 #include "RowFakes.h"
 #include "SearchFakes.h"
 
+#include <QSignalSpy>
+
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
 
@@ -150,6 +152,37 @@ private Q_SLOTS:
         QCOMPARE(f.probe("chrome"), u"none"_s);
         drainEventLoop();
         f.apps->answerAll();
+    }
+
+    // The completion is worked out once a change of the text, the results or
+    // the mode, and the views hear of it only when it differs.
+    void theCompletionIsToldOnlyWhenItChanges() {
+        Fixture f;
+        QSignalSpy told(&f.search, &LauncherSearch::inlineCompletionChanged);
+        const SearchResultList calculator{
+            std::make_shared<FixedResult>(u"calc"_s, 900, u"Calculator"_s)};
+        f.show(u"calc"_s, calculator);
+        QCOMPARE(f.search.inlineCompletion(), u"ulator - Open"_s);
+        QCOMPARE(told.size(), 1);
+        // The same first row published again for the same text.
+        f.model.scheduleSearch();
+        drainEventLoop();
+        f.apps->answer(calculator);
+        QCOMPARE(f.search.inlineCompletion(), u"ulator - Open"_s);
+        QCOMPARE(told.size(), 1);
+        // A longer text over the same row.
+        f.show(u"calcu"_s, calculator);
+        QCOMPARE(f.search.inlineCompletion(), u"lator - Open"_s);
+        QCOMPARE(told.size(), 2);
+        // One letter completes nothing; the rows are still those of "calcu".
+        f.search.setQuery(u"c"_s);
+        QCOMPARE(f.search.inlineCompletion(), QString());
+        QCOMPARE(told.size(), 3);
+        f.model.scheduleSearch();
+        drainEventLoop();
+        f.apps->answer({});
+        QCOMPARE(f.search.inlineCompletion(), QString());
+        QCOMPARE(told.size(), 3);
     }
 
     void typedTextAttachmentsAndHintsReachTheView() {

@@ -7,14 +7,15 @@
 namespace Orv {
 
 WindowSwitchResult::WindowSwitchResult(OpenWindow window)
-    : m_window(std::move(window)) {}
+    : m_window(std::move(window))
+    , m_id(u"orv.windowSwitcher." + QString::number(m_window.id)) {}
 
 QVariant WindowSwitchResult::rowData() const {
     return DefaultRowData::withBadge(QStringLiteral("Switch"));
 }
 
 QString WindowSwitchResult::id() const {
-    return u"orv.windowSwitcher." + QString::number(m_window.id);
+    return m_id;
 }
 
 QString WindowSwitchResult::title() const {

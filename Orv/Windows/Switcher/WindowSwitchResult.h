@@ -36,6 +36,9 @@ public:
 
 private:
     OpenWindow m_window;
+    // Made once: the search model asks for it many times a search (ranking,
+    // the list's keys, the selection).
+    QString m_id;
 };
 
 } // namespace Orv
