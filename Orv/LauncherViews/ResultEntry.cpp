@@ -104,14 +104,16 @@ void ResultEntry::read(bool selectionOnly) {
                 m_resultStale = false;
                 m_resultId = values.value(u"id"_s).toString();
                 m_hasActions = !values.value(u"actions"_s).toList().isEmpty();
+                m_hasActionsStale = false;
                 Q_EMIT resultChanged();
             }
         } else {
-            // Most rows of a publish are never drawn: their result map is
-            // made when asked for.
+            // Most rows of a publish are never drawn nor selected: their
+            // result map, and whether they have actions (which makes every
+            // action), are read when asked for.
             m_resultStale = true;
+            m_hasActionsStale = true;
             m_resultId = m_row.data(ResultListModel::IdRole).toString();
-            m_hasActions = m_row.data(ResultListModel::HasActionsRole).toBool();
             Q_EMIT resultChanged();
         }
         const QUrl rendererUrl = m_row.data(ResultListModel::RendererUrlRole).toUrl();
@@ -126,6 +128,14 @@ void ResultEntry::read(bool selectionOnly) {
     }
     if (showsRail() != showedRail)
         Q_EMIT showsRailChanged();
+}
+
+bool ResultEntry::hasActions() const {
+    if (m_hasActionsStale && m_row.isValid()) {
+        m_hasActions = m_row.data(ResultListModel::HasActionsRole).toBool();
+        m_hasActionsStale = false;
+    }
+    return m_hasActions;
 }
 
 QVariant ResultEntry::result() const {

@@ -83,10 +83,10 @@ public:
     QVariant result() const;                                         ///< See the property.
     QString resultId() const { return m_resultId; }                  ///< See the property.
     QUrl rendererUrl() const { return m_rendererUrl; }               ///< See the property.
-    bool hasActions() const { return m_hasActions; }                 ///< See the property.
+    bool hasActions() const;                                         ///< See the property.
     bool isSelected() const { return m_selected; }                   ///< See the property.
     int index() const { return m_row.isValid() ? m_row.row() : -1; } ///< See the property.
-    bool showsRail() const { return m_selected && m_hasActions; }    ///< See the property.
+    bool showsRail() const { return m_selected && hasActions(); }    ///< See the property.
     QQuickItem* body() const { return m_body; }                      ///< See the property.
     void setBody(QQuickItem* body);                                  ///< See the property.
     QQuickItem* rail() const { return m_rail; }                      ///< See the property.
@@ -149,7 +149,10 @@ private:
     mutable bool m_resultStale = false;
     QString m_resultId;
     QUrl m_rendererUrl;
-    bool m_hasActions = false;
+    // Read when first asked for after the row changed
+    // (`m_hasActionsStale`): only the selected row's rail needs it.
+    mutable bool m_hasActions = false;
+    mutable bool m_hasActionsStale = false;
     bool m_selected = false;
     QPointer<QQuickItem> m_body;
     BodyProperties m_bodyProperties;

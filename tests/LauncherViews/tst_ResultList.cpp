@@ -7,6 +7,7 @@
 #include <QJSValue>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -36,6 +37,24 @@ SearchResultList shownResults(const QStringList& ids) {
         list.append(shown(id));
     return list;
 }
+
+// A result with one action that notes its id in `read` each time its
+// actions are made, which costs a result with many of them no little time.
+class ActionsNotingResult : public ShownResult {
+public:
+    ActionsNotingResult(const QString& id, QSet<QString>& read)
+        : ShownResult(id, u"Result "_s + id)
+        , m_read(read) {
+        shownActions.append(action(id + u".action"_s, u"Action"_s));
+    }
+    QList<ResultAction> actions() const override {
+        m_read.insert(id());
+        return ShownResult::actions();
+    }
+
+private:
+    QSet<QString>& m_read;
+};
 
 QStringList numbered(int count) {
     QStringList ids;
@@ -250,6 +269,37 @@ private Q_SLOTS:
         // The rows at the end are where a list of made rows has them.
         const qreal rowHeight = entries.first()->height();
         QCOMPARE(entries.last()->y(), 6 + 299 * (rowHeight + 2));
+    }
+
+    // Only the rows drawn and the selected one (for its rail) read their
+    // actions: the hundreds a search may list beyond the view make none,
+    // neither when listed nor when moved by a later publish.
+    void onlyRowsDrawnOrSelectedReadTheirActions() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime();
+        QSet<QString> read;
+        SearchResultList results;
+        for (const QString& id : numbered(300))
+            results.append(std::make_shared<ActionsNotingResult>(id, read));
+        const auto readByDrawnOrSelected = [&] {
+            QSet<QString> drawnOrSelected{f.idOf(f.entries().at(f.search.selected()))};
+            for (QQuickItem* entry : f.entries()) {
+                if (entry->property("started").toBool())
+                    drawnOrSelected.insert(f.idOf(entry));
+            }
+            return read - drawnOrSelected;
+        };
+        f.show(u"q"_s, results);
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QVERIFY(read.contains(u"r0"_s));
+        QCOMPARE(readByDrawnOrSelected(), QSet<QString>());
+
+        read.clear();
+        std::reverse(results.begin(), results.end());
+        f.show(u"qu"_s, results.mid(0, 250));
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QCOMPARE(readByDrawnOrSelected(), QSet<QString>());
     }
 
     // A publish that only takes rows away makes no new row, yet brings
