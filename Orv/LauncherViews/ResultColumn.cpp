@@ -339,6 +339,14 @@ void ResultColumn::startRows() {
     qreal y = m_topPadding;
     // A copy: a body made may change the rows.
     const std::vector<ResultEntry*> entries = m_entries;
+    // Rows that stayed but went far from the view (a search keeps most
+    // rows and moves them) give their bodies to the rows coming into it.
+    for (ResultEntry* entry : entries) {
+        if (entry->isStarted() && !isWithinViews(y, entry->rowHeight(), bodyReleaseViews))
+            releaseBody(entry);
+        y += entry->rowHeight() + m_spacing;
+    }
+    y = m_topPadding;
     for (ResultEntry* entry : entries) {
         if (!entry->isStarted()) {
             if (y > bottom || y + entry->rowHeight() < top)
@@ -360,9 +368,26 @@ void ResultColumn::startRowsLeftAfterFrame() {
 }
 
 bool ResultColumn::isNearView(const ResultEntry* entry) const {
-    const qreal reach = std::max<qreal>(m_viewHeight, 0);
-    return entry->y() + entry->rowHeight() >= m_viewTop - reach &&
-           entry->y() <= m_viewTop + m_viewHeight + reach;
+    return isWithinViews(entry->y(), entry->rowHeight(), 1);
+}
+
+bool ResultColumn::isWithinViews(qreal y, qreal height, qreal views) const {
+    const qreal reach = views * std::max<qreal>(m_viewHeight, 0);
+    return y + height >= m_viewTop - reach && y <= m_viewTop + m_viewHeight + reach;
+}
+
+void ResultColumn::releaseBody(ResultEntry* entry) {
+    // Not the selected row, which holds the rail and which the list may
+    // scroll to at once, nor one still making its renderer.
+    if (entry->isSelected() || entry->rail() || entry->isPending())
+        return;
+    const qreal height = entry->bodyHeight();
+    QQuickItem* body = entry->body();
+    if (!m_bodies.keep(body))
+        return;
+    // The height it took, so that no row around it moves.
+    entry->setWaitingHeight(height);
+    entry->setBody(nullptr);
 }
 
 void ResultColumn::startRowsLeft() {
@@ -373,6 +398,10 @@ void ResultColumn::startRowsLeft() {
     // every search, leaving the heap in holes. The others wait, each with
     // its renderer's height, until the view nears them.
     forceLayout();
+    for (ResultEntry* entry : m_entries) {
+        if (entry->isStarted() && !isWithinViews(entry->y(), entry->rowHeight(), bodyReleaseViews))
+            releaseBody(entry);
+    }
     QElapsedTimer batch;
     batch.start();
     bool started = false;

@@ -29,7 +29,9 @@ namespace Orv {
 /// only a place in the column until after that frame, when those within a
 /// view's height of the view get their bodies a batch per frame and their
 /// renderers in the engine's idle time. Rows further away wait, taking the
-/// height last seen for their renderer, until the view nears them. A row
+/// height last seen for their renderer, until the view nears them; a row
+/// left far from the view (a search moves most rows it keeps) gives its
+/// body back for those, keeping the height it took. A row
 /// comes at once when the view moves over it or it is selected
 /// (`finishRows`). The selected row with actions holds the one rail (a
 /// `railComponent`), made in idle time after the list loads and moved from
@@ -171,6 +173,12 @@ private:
     void startRowsLeftAfterFrame();
     // Whether `entry` is within a view's height of the view.
     bool isNearView(const ResultEntry* entry) const;
+    // Whether a row at `y` of `height` is within `views` view heights of
+    // the view.
+    bool isWithinViews(qreal y, qreal height, qreal views) const;
+    // Keeps the body of `entry`, which lies far from the view, for the rows
+    // that come near it; the entry waits at the height it took.
+    void releaseBody(ResultEntry* entry);
     // Makes every waiting row from the first down to the bottom of the view
     // now, so no frame draws a row in view without its renderer.
     void finishRowsInView();
@@ -205,6 +213,10 @@ private:
     qreal m_viewHeight = -1;
     // How long the rows left may take after a frame, in milliseconds.
     static constexpr int rowsLeftBudgetMs = 4;
+    // How many view heights away from the view a row gives its body back:
+    // more than the reach of the rows started near it, so that a row
+    // given back is not one the next rows started need again.
+    static constexpr qreal bodyReleaseViews = 2;
     bool m_rowsWaitForFrame = false;
     bool m_finishingRowsInView = false;
     qreal m_topPadding = 0;

@@ -302,6 +302,42 @@ private Q_SLOTS:
         QCOMPARE(readByDrawnOrSelected(), QSet<QString>());
     }
 
+    // A search moves most of the rows it keeps: rows that go far from the
+    // view give their bodies to the rows that come near it, so such a
+    // publish makes no new body, and the far rows wait at the height they
+    // took.
+    void rowsLeftFarFromTheViewGiveTheirBodiesBack() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime();
+        const QStringList ids = numbered(300);
+        f.show(u"q"_s, shownResults(ids));
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+        const auto pooled = [&] { return f.view->findAll(u"orv.pooledResult"_s).size(); };
+        const auto bodyCount = [&] { return f.view->findAll(u"orv.result"_s).size() + pooled(); };
+        const qsizetype made = bodyCount();
+        const qsizetype kept = pooled();
+        const qreal height = f.entries().first()->height();
+
+        // The selected first row stays, the rows after it go to the end,
+        // and rows from far down come up under it.
+        const QStringList moved = QStringList{ids.first()} + ids.mid(150) + ids.mid(1, 149);
+        f.show(u"qu"_s, shownResults(moved));
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QStringList listed;
+        for (QQuickItem* entry : f.entries())
+            listed.append(f.idOf(entry));
+        QCOMPARE(listed, moved);
+        QCOMPARE(bodyCount(), made);
+        QVERIFY2(pooled() >= kept, qPrintable(u"%1 kept, then %2"_s.arg(kept).arg(pooled())));
+        QVERIFY(Fixture::pending(f.entries().at(moved.indexOf(u"r1"_s))));
+        QVERIFY(!Fixture::pending(f.entries().at(1)));
+        const QList<QQuickItem*> entries = f.entries();
+        for (int index = 0; index < 300; ++index)
+            QCOMPARE(entries[index]->y(), 6 + index * (height + 2));
+    }
+
     // A publish that only takes rows away makes no new row, yet brings
     // rows that waited far down near the view: they are made after its
     // frame, as new rows would be.
