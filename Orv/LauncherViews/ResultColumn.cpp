@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orv {
 
@@ -306,7 +307,11 @@ void ResultColumn::keepBodies(int first, int last) {
 void ResultColumn::startEntry(ResultEntry* entry, bool deferred) {
     if (entry->isStarted())
         return;
-    QQuickItem* kept = m_bodies.take(entry, entry->rendererUrl());
+    // A body passed on from a row far from the view draws at once, as a
+    // kept one does, and stays drawn: no waiting room in between.
+    QQuickItem* kept = takeFarBody(entry);
+    if (!kept)
+        kept = m_bodies.take(entry, entry->rendererUrl());
     QQuickItem* body =
         kept ? kept
              : m_bodies.make(entry, entry->result(), entry->isSelected(), entry->rendererUrl());
@@ -339,14 +344,6 @@ void ResultColumn::startRows() {
     qreal y = m_topPadding;
     // A copy: a body made may change the rows.
     const std::vector<ResultEntry*> entries = m_entries;
-    // Rows that stayed but went far from the view (a search keeps most
-    // rows and moves them) give their bodies to the rows coming into it.
-    for (ResultEntry* entry : entries) {
-        if (entry->isStarted() && !isWithinViews(y, entry->rowHeight(), bodyReleaseViews))
-            releaseBody(entry);
-        y += entry->rowHeight() + m_spacing;
-    }
-    y = m_topPadding;
     for (ResultEntry* entry : entries) {
         if (!entry->isStarted()) {
             if (y > bottom || y + entry->rowHeight() < top)
@@ -376,18 +373,36 @@ bool ResultColumn::isWithinViews(qreal y, qreal height, qreal views) const {
     return y + height >= m_viewTop - reach && y <= m_viewTop + m_viewHeight + reach;
 }
 
-void ResultColumn::releaseBody(ResultEntry* entry) {
-    // Not the selected row, which holds the rail and which the list may
-    // scroll to at once, nor one still making its renderer.
-    if (entry->isSelected() || entry->rail() || entry->isPending())
-        return;
-    const qreal height = entry->bodyHeight();
-    QQuickItem* body = entry->body();
-    if (!m_bodies.keep(body))
-        return;
-    // The height it took, so that no row around it moves.
-    entry->setWaitingHeight(height);
-    entry->setBody(nullptr);
+QQuickItem* ResultColumn::takeFarBody(ResultEntry* owner) {
+    const QUrl renderer = owner->rendererUrl();
+    const qreal reach = bodyReleaseViews * std::max<qreal>(m_viewHeight, 0);
+    ResultEntry* giver = nullptr;
+    int bodies = m_bodies.keptCount();
+    for (ResultEntry* entry : m_entries) {
+        if (!entry->isStarted())
+            continue;
+        ++bodies;
+        // Not the selected row, which holds the rail and which the list
+        // may scroll to at once, nor one still making its renderer, nor
+        // one near the row that asks (the rows above a row scrolled to are
+        // made with it).
+        if (giver || entry->rendererUrl() != renderer || entry->isSelected() || entry->rail() ||
+            isWithinViews(entry->y(), entry->rowHeight(), bodyReleaseViews) ||
+            std::abs(entry->y() - owner->y()) <= reach || entry->isPending() ||
+            !entry->body()->property("reusable").toBool())
+            continue;
+        giver = entry;
+    }
+    // Up to a few pages of bodies are made as the rows need them.
+    if (!giver || bodies < ResultBodyPool::keptLimit)
+        return nullptr;
+    QQuickItem* body = giver->body();
+    // The row waits at the height it took, so that no row around it moves.
+    giver->setWaitingHeight(giver->bodyHeight());
+    giver->setBody(nullptr);
+    body->setParent(owner);
+    body->setParentItem(owner);
+    return body;
 }
 
 void ResultColumn::startRowsLeft() {
@@ -398,10 +413,6 @@ void ResultColumn::startRowsLeft() {
     // every search, leaving the heap in holes. The others wait, each with
     // its renderer's height, until the view nears them.
     forceLayout();
-    for (ResultEntry* entry : m_entries) {
-        if (entry->isStarted() && !isWithinViews(entry->y(), entry->rowHeight(), bodyReleaseViews))
-            releaseBody(entry);
-    }
     QElapsedTimer batch;
     batch.start();
     bool started = false;

@@ -29,9 +29,10 @@ namespace Orv {
 /// only a place in the column until after that frame, when those within a
 /// view's height of the view get their bodies a batch per frame and their
 /// renderers in the engine's idle time. Rows further away wait, taking the
-/// height last seen for their renderer, until the view nears them; a row
-/// left far from the view (a search moves most rows it keeps) gives its
-/// body back for those, keeping the height it took. A row
+/// height last seen for their renderer, until the view nears them; once
+/// a few pages of bodies are made, a row left far from the view (a search
+/// moves most rows it keeps) passes its body on to those, keeping the
+/// height it took. A row
 /// comes at once when the view moves over it or it is selected
 /// (`finishRows`). The selected row with actions holds the one rail (a
 /// `railComponent`), made in idle time after the list loads and moved from
@@ -176,9 +177,11 @@ private:
     // Whether a row at `y` of `height` is within `views` view heights of
     // the view.
     bool isWithinViews(qreal y, qreal height, qreal views) const;
-    // Keeps the body of `entry`, which lies far from the view, for the rows
-    // that come near it; the entry waits at the height it took.
-    void releaseBody(ResultEntry* entry);
+    // Once the list holds a few pages of bodies, the body of a row of
+    // `owner`'s renderer far from the view and from `owner`, moved to
+    // `owner`; that row waits at the height it took. Null when there is
+    // none.
+    QQuickItem* takeFarBody(ResultEntry* owner);
     // Makes every waiting row from the first down to the bottom of the view
     // now, so no frame draws a row in view without its renderer.
     void finishRowsInView();
@@ -213,9 +216,9 @@ private:
     qreal m_viewHeight = -1;
     // How long the rows left may take after a frame, in milliseconds.
     static constexpr int rowsLeftBudgetMs = 4;
-    // How many view heights away from the view a row gives its body back:
-    // more than the reach of the rows started near it, so that a row
-    // given back is not one the next rows started need again.
+    // How many view heights away from the view a row passes its body on:
+    // more than the reach of the rows started near it, so that a row that
+    // passed it on is not one the next rows started need again.
     static constexpr qreal bodyReleaseViews = 2;
     bool m_rowsWaitForFrame = false;
     bool m_finishingRowsInView = false;

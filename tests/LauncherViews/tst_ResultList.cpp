@@ -302,11 +302,11 @@ private Q_SLOTS:
         QCOMPARE(readByDrawnOrSelected(), QSet<QString>());
     }
 
-    // A search moves most of the rows it keeps: rows that go far from the
-    // view give their bodies to the rows that come near it, so such a
-    // publish makes no new body, and the far rows wait at the height they
-    // took.
-    void rowsLeftFarFromTheViewGiveTheirBodiesBack() {
+    // A search moves most of the rows it keeps: once a few pages of bodies
+    // are made, rows that went far from the view pass theirs on to the rows
+    // that come near it, so keystroke after keystroke makes no more, and
+    // the far rows wait at the height they took.
+    void rowsLeftFarFromTheViewPassTheirBodiesOn() {
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         f.makeRowsInIdleTime();
@@ -314,25 +314,28 @@ private Q_SLOTS:
         f.show(u"q"_s, shownResults(ids));
         QTRY_VERIFY(!f.rows().nearViewPending());
         QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
-        const auto pooled = [&] { return f.view->findAll(u"orv.pooledResult"_s).size(); };
-        const auto bodyCount = [&] { return f.view->findAll(u"orv.result"_s).size() + pooled(); };
-        const qsizetype made = bodyCount();
-        const qsizetype kept = pooled();
+        const int firstView = f.startedCount();
         const qreal height = f.entries().first()->height();
 
-        // The selected first row stays, the rows after it go to the end,
-        // and rows from far down come up under it.
-        const QStringList moved = QStringList{ids.first()} + ids.mid(150) + ids.mid(1, 149);
-        f.show(u"qu"_s, shownResults(moved));
-        QTRY_VERIFY(!f.rows().nearViewPending());
+        // The selected first row stays, and each publish brings another
+        // thirty rows from far down under it.
+        const QStringList rest = ids.mid(1);
+        QStringList order;
+        for (int step = 1; step <= 8; ++step) {
+            order = QStringList{ids.first()} + rest.mid(30 * step) + rest.mid(0, 30 * step);
+            f.show(u"q"_s + QString(step, u'u'), shownResults(order));
+            QTRY_VERIFY(!f.rows().nearViewPending());
+        }
         QStringList listed;
         for (QQuickItem* entry : f.entries())
             listed.append(f.idOf(entry));
-        QCOMPARE(listed, moved);
-        QCOMPARE(bodyCount(), made);
-        QVERIFY2(pooled() >= kept, qPrintable(u"%1 kept, then %2"_s.arg(kept).arg(pooled())));
-        QVERIFY(Fixture::pending(f.entries().at(moved.indexOf(u"r1"_s))));
-        QVERIFY(!Fixture::pending(f.entries().at(1)));
+        QCOMPARE(listed, order);
+        const qsizetype bodies =
+            f.view->findAll(u"orv.result"_s).size() + f.view->findAll(u"orv.pooledResult"_s).size();
+        QVERIFY2(bodies <= ResultBodyPool::keptLimit + firstView,
+                 qPrintable(QString::number(bodies)));
+        // The rows of the first view are far down now, and gave theirs.
+        QVERIFY(Fixture::pending(f.entries().at(order.indexOf(u"r1"_s))));
         const QList<QQuickItem*> entries = f.entries();
         for (int index = 0; index < 300; ++index)
             QCOMPARE(entries[index]->y(), 6 + index * (height + 2));
