@@ -47,7 +47,16 @@ void ResultColumn::setRows(ResultListModel* rows) {
         connect(rows, &QAbstractItemModel::rowsMoved, this,
                 [this](const QModelIndex&, int first, int last, const QModelIndex&,
                        int destination) { moveEntries(first, last, destination); });
+        connect(rows, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                       const QList<int>& roles) {
+                    for (int row = std::max(topLeft.row(), 0);
+                         row <= bottomRight.row() && row < count(); ++row)
+                        m_entries[size_t(row)]->rowChanged(roles);
+                });
         connect(rows, &QAbstractItemModel::modelReset, this, &ResultColumn::remakeEntries);
+        connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                &ResultColumn::holdRowsForLayout);
         connect(rows, &QAbstractItemModel::layoutChanged, this, &ResultColumn::followRows);
         connect(rows, &QObject::destroyed, this, &ResultColumn::clearEntries);
         // Sent at the end of every publish, after the new rows were made.
@@ -86,6 +95,7 @@ void ResultColumn::makeEntries(int first, int last) {
         made.push_back(entry);
     }
     m_entries.insert(m_entries.begin() + first, made.cbegin(), made.cend());
+    renumber(last + 1, count() - 1);
     m_entriesMade = true;
     relayout();
     Q_EMIT countChanged();
@@ -102,6 +112,7 @@ void ResultColumn::removeEntries(int first, int last) {
         delete *it;
     }
     m_entries.erase(begin, end);
+    renumber(first, count() - 1);
     relayout();
     // Rows that waited further down may now be near the view.
     startRowsLeftAfterFrame();
@@ -117,12 +128,35 @@ void ResultColumn::moveEntries(int first, int last, int destination) {
     m_entries.erase(m_entries.begin() + first, m_entries.begin() + last + 1);
     const int to = destination > last ? destination - int(moved.size()) : destination;
     m_entries.insert(m_entries.begin() + to, moved.cbegin(), moved.cend());
+    renumber(std::min(first, to), std::max(last, to + int(moved.size()) - 1));
     relayout();
     startRowsLeftAfterFrame();
 }
 
+void ResultColumn::renumber(int first, int last) {
+    for (int index = std::max(first, 0); index <= last && index < count(); ++index)
+        m_entries[size_t(index)]->setIndex(index);
+}
+
+void ResultColumn::holdRowsForLayout() {
+    // A sort moves rows the model tells no one about but its persistent
+    // indexes: one per entry, only until the sort is done.
+    m_layoutRows.clear();
+    if (!m_rows)
+        return;
+    m_layoutRows.reserve(m_entries.size());
+    for (int index = 0; index < count(); ++index)
+        m_layoutRows.emplace_back(m_rows->index(index));
+}
+
 void ResultColumn::followRows() {
     // Each entry follows its own row.
+    if (m_layoutRows.size() == m_entries.size()) {
+        for (size_t index = 0; index < m_entries.size(); ++index)
+            m_entries[index]->setIndex(m_layoutRows[index].isValid() ? m_layoutRows[index].row()
+                                                                     : -1);
+    }
+    m_layoutRows.clear();
     std::stable_sort(
         m_entries.begin(), m_entries.end(),
         [](const ResultEntry* a, const ResultEntry* b) { return a->index() < b->index(); });

@@ -6,6 +6,7 @@
 #include "LauncherViews/ResultListModel.h"
 
 #include <QHash>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -147,8 +148,11 @@ private:
     void removeEntries(int first, int last);
     void moveEntries(int first, int last, int destination);
     void remakeEntries();
-    // Puts the entries in their rows' order again, after the rows were
-    // sorted.
+    // Tells the entries from `first` to `last` their places again.
+    void renumber(int first, int last);
+    // Holds the entries' rows across a sort of the rows, and puts the
+    // entries in their rows' order again after it.
+    void holdRowsForLayout();
     void followRows();
     void clearEntries();
     // Lays the entries out before the next frame, or when forced.
@@ -205,6 +209,8 @@ private:
 
     QPointer<ResultListModel> m_rows;
     std::vector<ResultEntry*> m_entries;
+    // The entries' rows while the rows are sorted.
+    std::vector<QPersistentModelIndex> m_layoutRows;
     QHash<QUrl, qreal> m_rendererHeights;
     ResultBodyPool m_bodies{this};
     QPointer<QQmlComponent> m_railComponent;
