@@ -6,6 +6,7 @@
 
 #include <QJSValue>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSet>
 #include <QSignalSpy>
@@ -339,6 +340,44 @@ private Q_SLOTS:
         const QList<QQuickItem*> entries = f.entries();
         for (int index = 0; index < 300; ++index)
             QCOMPARE(entries[index]->y(), 6 + index * (height + 2));
+    }
+
+    // The pool keeps a hundred bodies at the most. Once full, a body of
+    // the renderer whose rows go now takes the place of the oldest of
+    // another renderer's, down to what that one makes ahead: a mode's rows
+    // find theirs kept after a visit to the root filled the pool.
+    void aFullPoolMakesRoomForTheRendererInUse() {
+        QmlViewFixture view;
+        QVERIFY2(view.load("import QtQuick\nItem { property Component body: Component { Item { "
+                           "property bool reusable: true; property url rendererUrl; property "
+                           "bool selected; property bool pooled } } }"),
+                 qPrintable(view.errors()));
+        auto* component = view.root()->property("body").value<QQmlComponent*>();
+        ResultBodyPool pool(view.root());
+        const auto body = [&](const QUrl& renderer) {
+            return ResultBodyPool::create(component, view.root(), {{u"rendererUrl"_s, renderer}});
+        };
+        const QUrl event(u"qrc:/event.qml"_s);
+        QList<QPointer<QQuickItem>> defaults;
+        for (int index = 0; index < ResultBodyPool::keptLimit; ++index) {
+            defaults.append(body(QUrl()));
+            QVERIFY(pool.keep(defaults.last()));
+        }
+        QVERIFY(!pool.keep(body(QUrl())));
+
+        for (int index = ResultBodyPool::madeAheadPerRenderer; index < ResultBodyPool::keptLimit;
+             ++index)
+            QVERIFY2(pool.keep(body(event)), qPrintable(QString::number(index)));
+        QCOMPARE(pool.keptCount(), ResultBodyPool::keptLimit);
+        QVERIFY(!pool.keep(body(event)));
+        // The oldest went; those it makes ahead stay.
+        const qsizetype left = std::count_if(defaults.cbegin(), defaults.cend(),
+                                             [](const auto& kept) { return kept; });
+        QCOMPARE(left, ResultBodyPool::madeAheadPerRenderer);
+        QVERIFY(!defaults.first());
+        QVERIFY(defaults.last());
+        QVERIFY(pool.take(view.root(), event));
+        QCOMPARE(pool.take(view.root(), QUrl()), defaults.last().data());
     }
 
     // A publish that only takes rows away makes no new row, yet brings
