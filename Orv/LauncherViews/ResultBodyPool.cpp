@@ -59,7 +59,9 @@ QQuickItem* ResultBodyPool::make(QQuickItem* owner, const QVariant& result, bool
 }
 
 bool ResultBodyPool::keep(QQuickItem* body) {
-    if (!body || !body->property("reusable").toBool() || m_keptCount >= keptLimit)
+    if (!body || !body->property("reusable").toBool())
+        return false;
+    if (m_keptCount >= keptLimit && !dropForRenderer(body->property("rendererUrl").toUrl()))
         return false;
     if (body->parentItem() != m_waitingRoom) {
         body->setProperty("selected", false);
@@ -69,6 +71,22 @@ bool ResultBodyPool::keep(QQuickItem* body) {
     }
     m_kept[body->property("rendererUrl").toUrl()].emplace_back(body);
     ++m_keptCount;
+    return true;
+}
+
+bool ResultBodyPool::dropForRenderer(const QUrl& renderer) {
+    std::vector<QPointer<QQuickItem>>* most = nullptr;
+    for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+        if (it.key() != renderer && it->size() > size_t(madeAheadPerRenderer) &&
+            (!most || it->size() > most->size()))
+            most = &it.value();
+    }
+    if (!most)
+        return false;
+    const QPointer<QQuickItem> oldest = most->front();
+    most->erase(most->begin());
+    --m_keptCount;
+    delete oldest.data();
     return true;
 }
 

@@ -55,7 +55,10 @@ public:
     QQuickItem* make(QQuickItem* owner, const QVariant& result, bool selected,
                      const QUrl& renderer);
     /// Keeps `body`, whose row goes, for a later row of its renderer; false
-    /// when it cannot be rebound or enough are kept.
+    /// when it cannot be rebound or enough are kept. When `keptLimit` are,
+    /// the oldest of another renderer's makes room while that renderer has
+    /// more than `madeAheadPerRenderer`: the renderer drawing now is the one
+    /// that needs them (a mode's rows after the root's).
     bool keep(QQuickItem* body);
     /// The latest body kept for `renderer`, moved to `owner`; null when none
     /// is.
@@ -99,6 +102,10 @@ private Q_SLOTS:
 
 private:
     void makeOneAhead();
+    // Deletes the oldest body kept of the renderer other than `renderer`
+    // with the most kept beyond `madeAheadPerRenderer`; false when none
+    // has more.
+    bool dropForRenderer(const QUrl& renderer);
     static void setPooled(QQuickItem* body, bool pooled);
 
     QPointer<QQmlComponent> m_component;

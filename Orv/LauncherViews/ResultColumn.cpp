@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orv {
 
@@ -46,7 +47,16 @@ void ResultColumn::setRows(ResultListModel* rows) {
         connect(rows, &QAbstractItemModel::rowsMoved, this,
                 [this](const QModelIndex&, int first, int last, const QModelIndex&,
                        int destination) { moveEntries(first, last, destination); });
+        connect(rows, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                       const QList<int>& roles) {
+                    for (int row = std::max(topLeft.row(), 0);
+                         row <= bottomRight.row() && row < count(); ++row)
+                        m_entries[size_t(row)]->rowChanged(roles);
+                });
         connect(rows, &QAbstractItemModel::modelReset, this, &ResultColumn::remakeEntries);
+        connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                &ResultColumn::holdRowsForLayout);
         connect(rows, &QAbstractItemModel::layoutChanged, this, &ResultColumn::followRows);
         connect(rows, &QObject::destroyed, this, &ResultColumn::clearEntries);
         // Sent at the end of every publish, after the new rows were made.
@@ -85,6 +95,7 @@ void ResultColumn::makeEntries(int first, int last) {
         made.push_back(entry);
     }
     m_entries.insert(m_entries.begin() + first, made.cbegin(), made.cend());
+    renumber(last + 1, count() - 1);
     m_entriesMade = true;
     relayout();
     Q_EMIT countChanged();
@@ -101,6 +112,7 @@ void ResultColumn::removeEntries(int first, int last) {
         delete *it;
     }
     m_entries.erase(begin, end);
+    renumber(first, count() - 1);
     relayout();
     // Rows that waited further down may now be near the view.
     startRowsLeftAfterFrame();
@@ -116,12 +128,35 @@ void ResultColumn::moveEntries(int first, int last, int destination) {
     m_entries.erase(m_entries.begin() + first, m_entries.begin() + last + 1);
     const int to = destination > last ? destination - int(moved.size()) : destination;
     m_entries.insert(m_entries.begin() + to, moved.cbegin(), moved.cend());
+    renumber(std::min(first, to), std::max(last, to + int(moved.size()) - 1));
     relayout();
     startRowsLeftAfterFrame();
 }
 
+void ResultColumn::renumber(int first, int last) {
+    for (int index = std::max(first, 0); index <= last && index < count(); ++index)
+        m_entries[size_t(index)]->setIndex(index);
+}
+
+void ResultColumn::holdRowsForLayout() {
+    // A sort moves rows the model tells no one about but its persistent
+    // indexes: one per entry, only until the sort is done.
+    m_layoutRows.clear();
+    if (!m_rows)
+        return;
+    m_layoutRows.reserve(m_entries.size());
+    for (int index = 0; index < count(); ++index)
+        m_layoutRows.emplace_back(m_rows->index(index));
+}
+
 void ResultColumn::followRows() {
     // Each entry follows its own row.
+    if (m_layoutRows.size() == m_entries.size()) {
+        for (size_t index = 0; index < m_entries.size(); ++index)
+            m_entries[index]->setIndex(m_layoutRows[index].isValid() ? m_layoutRows[index].row()
+                                                                     : -1);
+    }
+    m_layoutRows.clear();
     std::stable_sort(
         m_entries.begin(), m_entries.end(),
         [](const ResultEntry* a, const ResultEntry* b) { return a->index() < b->index(); });
@@ -306,7 +341,11 @@ void ResultColumn::keepBodies(int first, int last) {
 void ResultColumn::startEntry(ResultEntry* entry, bool deferred) {
     if (entry->isStarted())
         return;
-    QQuickItem* kept = m_bodies.take(entry, entry->rendererUrl());
+    // A body passed on from a row far from the view draws at once, as a
+    // kept one does, and stays drawn: no waiting room in between.
+    QQuickItem* kept = takeFarBody(entry);
+    if (!kept)
+        kept = m_bodies.take(entry, entry->rendererUrl());
     QQuickItem* body =
         kept ? kept
              : m_bodies.make(entry, entry->result(), entry->isSelected(), entry->rendererUrl());
@@ -360,9 +399,44 @@ void ResultColumn::startRowsLeftAfterFrame() {
 }
 
 bool ResultColumn::isNearView(const ResultEntry* entry) const {
-    const qreal reach = std::max<qreal>(m_viewHeight, 0);
-    return entry->y() + entry->rowHeight() >= m_viewTop - reach &&
-           entry->y() <= m_viewTop + m_viewHeight + reach;
+    return isWithinViews(entry->y(), entry->rowHeight(), 1);
+}
+
+bool ResultColumn::isWithinViews(qreal y, qreal height, qreal views) const {
+    const qreal reach = views * std::max<qreal>(m_viewHeight, 0);
+    return y + height >= m_viewTop - reach && y <= m_viewTop + m_viewHeight + reach;
+}
+
+QQuickItem* ResultColumn::takeFarBody(ResultEntry* owner) {
+    const QUrl renderer = owner->rendererUrl();
+    const qreal reach = bodyReleaseViews * std::max<qreal>(m_viewHeight, 0);
+    ResultEntry* giver = nullptr;
+    int bodies = m_bodies.keptCount();
+    for (ResultEntry* entry : m_entries) {
+        if (!entry->isStarted())
+            continue;
+        ++bodies;
+        // Not the selected row, which holds the rail and which the list
+        // may scroll to at once, nor one still making its renderer, nor
+        // one near the row that asks (the rows above a row scrolled to are
+        // made with it).
+        if (giver || entry->rendererUrl() != renderer || entry->isSelected() || entry->rail() ||
+            isWithinViews(entry->y(), entry->rowHeight(), bodyReleaseViews) ||
+            std::abs(entry->y() - owner->y()) <= reach || entry->isPending() ||
+            !entry->body()->property("reusable").toBool())
+            continue;
+        giver = entry;
+    }
+    // Up to a few pages of bodies are made as the rows need them.
+    if (!giver || bodies < ResultBodyPool::keptLimit)
+        return nullptr;
+    QQuickItem* body = giver->body();
+    // The row waits at the height it took, so that no row around it moves.
+    giver->setWaitingHeight(giver->bodyHeight());
+    giver->setBody(nullptr);
+    body->setParent(owner);
+    body->setParentItem(owner);
+    return body;
 }
 
 void ResultColumn::startRowsLeft() {

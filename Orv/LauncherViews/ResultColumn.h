@@ -6,6 +6,7 @@
 #include "LauncherViews/ResultListModel.h"
 
 #include <QHash>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -29,7 +30,10 @@ namespace Orv {
 /// only a place in the column until after that frame, when those within a
 /// view's height of the view get their bodies a batch per frame and their
 /// renderers in the engine's idle time. Rows further away wait, taking the
-/// height last seen for their renderer, until the view nears them. A row
+/// height last seen for their renderer, until the view nears them; once
+/// a few pages of bodies are made, a row left far from the view (a search
+/// moves most rows it keeps) passes its body on to those, keeping the
+/// height it took. A row
 /// comes at once when the view moves over it or it is selected
 /// (`finishRows`). The selected row with actions holds the one rail (a
 /// `railComponent`), made in idle time after the list loads and moved from
@@ -144,8 +148,11 @@ private:
     void removeEntries(int first, int last);
     void moveEntries(int first, int last, int destination);
     void remakeEntries();
-    // Puts the entries in their rows' order again, after the rows were
-    // sorted.
+    // Tells the entries from `first` to `last` their places again.
+    void renumber(int first, int last);
+    // Holds the entries' rows across a sort of the rows, and puts the
+    // entries in their rows' order again after it.
+    void holdRowsForLayout();
     void followRows();
     void clearEntries();
     // Lays the entries out before the next frame, or when forced.
@@ -171,6 +178,14 @@ private:
     void startRowsLeftAfterFrame();
     // Whether `entry` is within a view's height of the view.
     bool isNearView(const ResultEntry* entry) const;
+    // Whether a row at `y` of `height` is within `views` view heights of
+    // the view.
+    bool isWithinViews(qreal y, qreal height, qreal views) const;
+    // Once the list holds a few pages of bodies, the body of a row of
+    // `owner`'s renderer far from the view and from `owner`, moved to
+    // `owner`; that row waits at the height it took. Null when there is
+    // none.
+    QQuickItem* takeFarBody(ResultEntry* owner);
     // Makes every waiting row from the first down to the bottom of the view
     // now, so no frame draws a row in view without its renderer.
     void finishRowsInView();
@@ -194,6 +209,8 @@ private:
 
     QPointer<ResultListModel> m_rows;
     std::vector<ResultEntry*> m_entries;
+    // The entries' rows while the rows are sorted.
+    std::vector<QPersistentModelIndex> m_layoutRows;
     QHash<QUrl, qreal> m_rendererHeights;
     ResultBodyPool m_bodies{this};
     QPointer<QQmlComponent> m_railComponent;
@@ -205,6 +222,10 @@ private:
     qreal m_viewHeight = -1;
     // How long the rows left may take after a frame, in milliseconds.
     static constexpr int rowsLeftBudgetMs = 4;
+    // How many view heights away from the view a row passes its body on:
+    // more than the reach of the rows started near it, so that a row that
+    // passed it on is not one the next rows started need again.
+    static constexpr qreal bodyReleaseViews = 2;
     bool m_rowsWaitForFrame = false;
     bool m_finishingRowsInView = false;
     qreal m_topPadding = 0;

@@ -39,8 +39,7 @@ void ResultEntry::attach(ResultListModel* rows, int row) {
     if (!rows || m_rows)
         return;
     m_rows = rows;
-    m_row = QPersistentModelIndex(rows->index(row));
-    connect(rows, &QAbstractItemModel::dataChanged, this, &ResultEntry::rowChanged);
+    m_index = row;
     // What a row is made with is no change: its handlers are for later
     // ones (a rail made now would be made before the selection's actions
     // are known).
@@ -48,12 +47,12 @@ void ResultEntry::attach(ResultListModel* rows, int row) {
     read(false);
 }
 
-void ResultEntry::rowChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                             const QList<int>& roles) {
-    const int row = index();
-    if (row < topLeft.row() || row > bottomRight.row())
-        return;
+void ResultEntry::rowChanged(const QList<int>& roles) {
     read(roles.size() == 1 && roles.first() == ResultListModel::SelectedRole);
+}
+
+QVariant ResultEntry::rowData(int role) const {
+    return isAttached() ? m_rows->data(m_rows->index(m_index), role) : QVariant();
 }
 
 namespace {
@@ -89,32 +88,34 @@ bool ResultEntry::drawsAlike(const QVariant& result, const QVariant& other) {
 }
 
 void ResultEntry::read(bool selectionOnly) {
-    if (!m_rows || !m_row.isValid())
+    if (!isAttached())
         return;
     const bool showedRail = showsRail();
-    const bool selected = m_row.data(ResultListModel::SelectedRole).toBool();
+    const bool selected = rowData(ResultListModel::SelectedRole).toBool();
     if (!selectionOnly) {
         if (m_body) {
             // The result map holds the id and the actions: read from it, not
             // asked of the result again.
-            const QVariant result = m_row.data(ResultListModel::ResultRole);
+            const QVariant result = rowData(ResultListModel::ResultRole);
             if (m_resultStale || !drawsAlike(result, m_result)) {
                 const QVariantMap values = result.toMap();
                 m_result = result;
                 m_resultStale = false;
                 m_resultId = values.value(u"id"_s).toString();
                 m_hasActions = !values.value(u"actions"_s).toList().isEmpty();
+                m_hasActionsStale = false;
                 Q_EMIT resultChanged();
             }
         } else {
-            // Most rows of a publish are never drawn: their result map is
-            // made when asked for.
+            // Most rows of a publish are never drawn nor selected: their
+            // result map, and whether they have actions (which makes every
+            // action), are read when asked for.
             m_resultStale = true;
-            m_resultId = m_row.data(ResultListModel::IdRole).toString();
-            m_hasActions = m_row.data(ResultListModel::HasActionsRole).toBool();
+            m_hasActionsStale = true;
+            m_resultId = rowData(ResultListModel::IdRole).toString();
             Q_EMIT resultChanged();
         }
-        const QUrl rendererUrl = m_row.data(ResultListModel::RendererUrlRole).toUrl();
+        const QUrl rendererUrl = rowData(ResultListModel::RendererUrlRole).toUrl();
         if (rendererUrl != m_rendererUrl) {
             m_rendererUrl = rendererUrl;
             Q_EMIT rendererUrlChanged();
@@ -128,9 +129,17 @@ void ResultEntry::read(bool selectionOnly) {
         Q_EMIT showsRailChanged();
 }
 
+bool ResultEntry::hasActions() const {
+    if (m_hasActionsStale && isAttached()) {
+        m_hasActions = rowData(ResultListModel::HasActionsRole).toBool();
+        m_hasActionsStale = false;
+    }
+    return m_hasActions;
+}
+
 QVariant ResultEntry::result() const {
-    if (m_resultStale && m_row.isValid()) {
-        m_result = m_row.data(ResultListModel::ResultRole);
+    if (m_resultStale && isAttached()) {
+        m_result = rowData(ResultListModel::ResultRole);
         m_resultStale = false;
     }
     return m_result;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QMetaProperty>
-#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QQuickItem>
 #include <QUrl>
@@ -14,7 +13,8 @@ namespace Orv {
 class ResultListModel;
 
 /// One place in the launcher's result list: the row of a `ResultListModel`
-/// it is attached to, followed as rows move, and the items the list makes
+/// it is attached to, which its list tells it as rows come, go, move and
+/// change, and the items the list makes
 /// for it (its body, and its rail while selected), which give it its height.
 /// It gives its body what the body draws (`result`, `selected`,
 /// `rendererUrl`, its width and, as `pendingHeight`, the waiting height)
@@ -29,6 +29,9 @@ class ResultListModel;
 ///
 ///     auto* entry = new ResultEntry(column);
 ///     entry->attach(rows, row);
+///     ...
+///     entry->setIndex(row + 1);         // a row was inserted above it
+///     entry->rowChanged({});            // its row changed
 class ResultEntry : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -70,9 +73,15 @@ public:
     explicit ResultEntry(QQuickItem* parent = nullptr);
     ~ResultEntry() override;
 
-    /// Makes this the place of `rows`' row `row`, read now and followed from
-    /// here on. Called once, as the list adds the item.
+    /// Makes this the place of `rows`' row `row`, read now. Called once, as
+    /// the list adds the item.
     Q_INVOKABLE void attach(Orv::ResultListModel* rows, int row);
+    /// The row is at `index` now, as rows came, went or moved; -1 once it
+    /// is gone. The list keeps this rather than a persistent index per
+    /// row, which the model would update one by one at every change.
+    void setIndex(int index) { m_index = index; }
+    /// The row's `roles` changed (every one when empty): read them again.
+    void rowChanged(const QList<int>& roles);
 
     /// Whether two `ResultRole` maps draw the same row: every value alike
     /// but what the actions run, which no row draws. A row that stays
@@ -80,23 +89,23 @@ public:
     /// draws as before: its body is then not given it again.
     static bool drawsAlike(const QVariant& result, const QVariant& other);
 
-    QVariant result() const;                                         ///< See the property.
-    QString resultId() const { return m_resultId; }                  ///< See the property.
-    QUrl rendererUrl() const { return m_rendererUrl; }               ///< See the property.
-    bool hasActions() const { return m_hasActions; }                 ///< See the property.
-    bool isSelected() const { return m_selected; }                   ///< See the property.
-    int index() const { return m_row.isValid() ? m_row.row() : -1; } ///< See the property.
-    bool showsRail() const { return m_selected && m_hasActions; }    ///< See the property.
-    QQuickItem* body() const { return m_body; }                      ///< See the property.
-    void setBody(QQuickItem* body);                                  ///< See the property.
-    QQuickItem* rail() const { return m_rail; }                      ///< See the property.
-    void setRail(QQuickItem* rail);                                  ///< See the property.
-    qreal waitingHeight() const { return m_waitingHeight; }          ///< See the property.
-    void setWaitingHeight(qreal height);                             ///< See the property.
-    qreal bodyHeight() const;                                        ///< See the property.
-    qreal rowHeight() const;                                         ///< See the property.
-    bool isStarted() const { return m_body != nullptr; }             ///< See the property.
-    bool isPending() const;                                          ///< See the property.
+    QVariant result() const;                                      ///< See the property.
+    QString resultId() const { return m_resultId; }               ///< See the property.
+    QUrl rendererUrl() const { return m_rendererUrl; }            ///< See the property.
+    bool hasActions() const;                                      ///< See the property.
+    bool isSelected() const { return m_selected; }                ///< See the property.
+    int index() const { return m_index; }                         ///< See the property.
+    bool showsRail() const { return m_selected && hasActions(); } ///< See the property.
+    QQuickItem* body() const { return m_body; }                   ///< See the property.
+    void setBody(QQuickItem* body);                               ///< See the property.
+    QQuickItem* rail() const { return m_rail; }                   ///< See the property.
+    void setRail(QQuickItem* rail);                               ///< See the property.
+    qreal waitingHeight() const { return m_waitingHeight; }       ///< See the property.
+    void setWaitingHeight(qreal height);                          ///< See the property.
+    qreal bodyHeight() const;                                     ///< See the property.
+    qreal rowHeight() const;                                      ///< See the property.
+    bool isStarted() const { return m_body != nullptr; }          ///< See the property.
+    bool isPending() const;                                       ///< See the property.
 
 Q_SIGNALS:
     void resultChanged();        ///< See the property.
@@ -116,8 +125,10 @@ private Q_SLOTS:
 private:
     // Reads the row's roles: every one, or only whether it is selected.
     void read(bool selectionOnly);
-    void rowChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                    const QList<int>& roles);
+    // Whether it is attached to a row still there.
+    bool isAttached() const { return m_rows && m_index >= 0; }
+    // The row's `role`.
+    QVariant rowData(int role) const;
     // Makes `item` the body or rail held in `part`, followed for its height;
     // false when it already is.
     bool takePart(QPointer<QQuickItem>& part, QQuickItem* item);
@@ -143,13 +154,16 @@ private:
     };
 
     QPointer<ResultListModel> m_rows;
-    QPersistentModelIndex m_row;
+    int m_index = -1;
     // Made when first asked for after the row changed (`m_resultStale`).
     mutable QVariant m_result;
     mutable bool m_resultStale = false;
     QString m_resultId;
     QUrl m_rendererUrl;
-    bool m_hasActions = false;
+    // Read when first asked for after the row changed
+    // (`m_hasActionsStale`): only the selected row's rail needs it.
+    mutable bool m_hasActions = false;
+    mutable bool m_hasActionsStale = false;
     bool m_selected = false;
     QPointer<QQuickItem> m_body;
     BodyProperties m_bodyProperties;

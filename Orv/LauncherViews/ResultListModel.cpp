@@ -6,7 +6,6 @@
 #include "LauncherViews/VariantLists.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -141,24 +140,28 @@ QString ResultListModel::selectedActionTitle() const {
 void ResultListModel::publish(const SearchResultList& results) {
     const size_t countBefore = m_rows.size();
     // A row is known by its id and by how many results with that id come
-    // before it, so duplicates keep rows of their own.
+    // before it, so duplicates keep rows of their own: a row is wanted when
+    // its place among the rows of its id is one the results have.
     std::vector<RowKey> keys;
     keys.reserve(size_t(results.size()));
-    QHash<QString, int> occurrences;
+    QHash<QString, int> wantedCounts;
+    wantedCounts.reserve(results.size());
     for (const std::shared_ptr<const SearchResult>& result : results) {
         const QString id = result->id();
-        keys.push_back({id, occurrences[id]++});
+        keys.push_back({id, wantedCounts[id]++});
     }
-    const QSet<RowKey> wanted(keys.cbegin(), keys.cend());
+    const auto wanted = [&wantedCounts](const RowKey& key) {
+        return key.second < wantedCounts.value(key.first);
+    };
 
     // Rows that go, in runs from the end.
     for (int last = int(m_rows.size()) - 1; last >= 0;) {
-        if (wanted.contains(m_rows[size_t(last)].key)) {
+        if (wanted(m_rows[size_t(last)].key)) {
             --last;
             continue;
         }
         int first = last;
-        while (first > 0 && !wanted.contains(m_rows[size_t(first) - 1].key))
+        while (first > 0 && !wanted(m_rows[size_t(first) - 1].key))
             --first;
         beginRemoveRows({}, first, last);
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
@@ -169,9 +172,14 @@ void ResultListModel::publish(const SearchResultList& results) {
     // Then every place in order: the row already there, one moved up from
     // further down, or new ones: a run of new rows is inserted at once, as
     // a view makes its rows for one insertion far faster than for as many.
-    QSet<RowKey> kept;
+    // The rows of an id that stayed are its first ones.
+    QHash<QString, int> keptCounts;
+    keptCounts.reserve(qsizetype(m_rows.size()));
     for (const Row& row : m_rows)
-        kept.insert(row.key);
+        ++keptCounts[row.key.first];
+    const auto kept = [&keptCounts](const RowKey& key) {
+        return key.second < keptCounts.value(key.first);
+    };
     // Rows that stayed with another result object than they held: a
     // provider that keeps its rows between keystrokes hands the same ones
     // back, and those need no reading again.
@@ -186,7 +194,7 @@ void ResultListModel::publish(const SearchResultList& results) {
             refresh(place, result);
             continue;
         }
-        if (kept.contains(keys[place])) {
+        if (kept(keys[place])) {
             const auto found = std::find_if(m_rows.begin() + qsizetype(place), m_rows.end(),
                                             [&](const Row& row) { return row.key == keys[place]; });
             const int from = int(found - m_rows.begin());
@@ -197,7 +205,7 @@ void ResultListModel::publish(const SearchResultList& results) {
             continue;
         }
         size_t end = place + 1;
-        while (end < keys.size() && !kept.contains(keys[end]))
+        while (end < keys.size() && !kept(keys[end]))
             ++end;
         std::vector<Row> added;
         added.reserve(end - place);

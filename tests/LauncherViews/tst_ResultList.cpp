@@ -6,7 +6,9 @@
 
 #include <QJSValue>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -36,6 +38,24 @@ SearchResultList shownResults(const QStringList& ids) {
         list.append(shown(id));
     return list;
 }
+
+// A result with one action that notes its id in `read` each time its
+// actions are made, which costs a result with many of them no little time.
+class ActionsNotingResult : public ShownResult {
+public:
+    ActionsNotingResult(const QString& id, QSet<QString>& read)
+        : ShownResult(id, u"Result "_s + id)
+        , m_read(read) {
+        shownActions.append(action(id + u".action"_s, u"Action"_s));
+    }
+    QList<ResultAction> actions() const override {
+        m_read.insert(id());
+        return ShownResult::actions();
+    }
+
+private:
+    QSet<QString>& m_read;
+};
 
 QStringList numbered(int count) {
     QStringList ids;
@@ -250,6 +270,114 @@ private Q_SLOTS:
         // The rows at the end are where a list of made rows has them.
         const qreal rowHeight = entries.first()->height();
         QCOMPARE(entries.last()->y(), 6 + 299 * (rowHeight + 2));
+    }
+
+    // Only the rows drawn and the selected one (for its rail) read their
+    // actions: the hundreds a search may list beyond the view make none,
+    // neither when listed nor when moved by a later publish.
+    void onlyRowsDrawnOrSelectedReadTheirActions() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime();
+        QSet<QString> read;
+        SearchResultList results;
+        for (const QString& id : numbered(300))
+            results.append(std::make_shared<ActionsNotingResult>(id, read));
+        const auto readByDrawnOrSelected = [&] {
+            QSet<QString> drawnOrSelected{f.idOf(f.entries().at(f.search.selected()))};
+            for (QQuickItem* entry : f.entries()) {
+                if (entry->property("started").toBool())
+                    drawnOrSelected.insert(f.idOf(entry));
+            }
+            return read - drawnOrSelected;
+        };
+        f.show(u"q"_s, results);
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QVERIFY(read.contains(u"r0"_s));
+        QCOMPARE(readByDrawnOrSelected(), QSet<QString>());
+
+        read.clear();
+        std::reverse(results.begin(), results.end());
+        f.show(u"qu"_s, results.mid(0, 250));
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QCOMPARE(readByDrawnOrSelected(), QSet<QString>());
+    }
+
+    // A search moves most of the rows it keeps: once a few pages of bodies
+    // are made, rows that went far from the view pass theirs on to the rows
+    // that come near it, so keystroke after keystroke makes no more, and
+    // the far rows wait at the height they took.
+    void rowsLeftFarFromTheViewPassTheirBodiesOn() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.makeRowsInIdleTime();
+        const QStringList ids = numbered(300);
+        f.show(u"q"_s, shownResults(ids));
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+        const int firstView = f.startedCount();
+        const qreal height = f.entries().first()->height();
+
+        // The selected first row stays, and each publish brings another
+        // thirty rows from far down under it.
+        const QStringList rest = ids.mid(1);
+        QStringList order;
+        for (int step = 1; step <= 8; ++step) {
+            order = QStringList{ids.first()} + rest.mid(30 * step) + rest.mid(0, 30 * step);
+            f.show(u"q"_s + QString(step, u'u'), shownResults(order));
+            QTRY_VERIFY(!f.rows().nearViewPending());
+        }
+        QStringList listed;
+        for (QQuickItem* entry : f.entries())
+            listed.append(f.idOf(entry));
+        QCOMPARE(listed, order);
+        const qsizetype bodies =
+            f.view->findAll(u"orv.result"_s).size() + f.view->findAll(u"orv.pooledResult"_s).size();
+        QVERIFY2(bodies <= ResultBodyPool::keptLimit + firstView,
+                 qPrintable(QString::number(bodies)));
+        // The rows of the first view are far down now, and gave theirs.
+        QVERIFY(Fixture::pending(f.entries().at(order.indexOf(u"r1"_s))));
+        const QList<QQuickItem*> entries = f.entries();
+        for (int index = 0; index < 300; ++index)
+            QCOMPARE(entries[index]->y(), 6 + index * (height + 2));
+    }
+
+    // The pool keeps a hundred bodies at the most. Once full, a body of
+    // the renderer whose rows go now takes the place of the oldest of
+    // another renderer's, down to what that one makes ahead: a mode's rows
+    // find theirs kept after a visit to the root filled the pool.
+    void aFullPoolMakesRoomForTheRendererInUse() {
+        QmlViewFixture view;
+        QVERIFY2(view.load("import QtQuick\nItem { property Component body: Component { Item { "
+                           "property bool reusable: true; property url rendererUrl; property "
+                           "bool selected; property bool pooled } } }"),
+                 qPrintable(view.errors()));
+        auto* component = view.root()->property("body").value<QQmlComponent*>();
+        ResultBodyPool pool(view.root());
+        const auto body = [&](const QUrl& renderer) {
+            return ResultBodyPool::create(component, view.root(), {{u"rendererUrl"_s, renderer}});
+        };
+        const QUrl event(u"qrc:/event.qml"_s);
+        QList<QPointer<QQuickItem>> defaults;
+        for (int index = 0; index < ResultBodyPool::keptLimit; ++index) {
+            defaults.append(body(QUrl()));
+            QVERIFY(pool.keep(defaults.last()));
+        }
+        QVERIFY(!pool.keep(body(QUrl())));
+
+        for (int index = ResultBodyPool::madeAheadPerRenderer; index < ResultBodyPool::keptLimit;
+             ++index)
+            QVERIFY2(pool.keep(body(event)), qPrintable(QString::number(index)));
+        QCOMPARE(pool.keptCount(), ResultBodyPool::keptLimit);
+        QVERIFY(!pool.keep(body(event)));
+        // The oldest went; those it makes ahead stay.
+        const qsizetype left = std::count_if(defaults.cbegin(), defaults.cend(),
+                                             [](const auto& kept) { return kept; });
+        QCOMPARE(left, ResultBodyPool::madeAheadPerRenderer);
+        QVERIFY(!defaults.first());
+        QVERIFY(defaults.last());
+        QVERIFY(pool.take(view.root(), event));
+        QCOMPARE(pool.take(view.root(), QUrl()), defaults.last().data());
     }
 
     // A publish that only takes rows away makes no new row, yet brings

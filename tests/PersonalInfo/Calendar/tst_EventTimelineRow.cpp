@@ -319,6 +319,54 @@ private Q_SLOTS:
         QVERIFY(!row()->isVisible());
     }
 
+    // The result list keeps the row of an event that goes and gives it the
+    // next event's result: it then draws that event as a row made for it
+    // would, pixel for pixel, whatever the first event showed.
+    void aRowGivenAnotherEventDrawsAsOneMadeForIt_data() {
+        QTest::addColumn<QVariantMap>("first");
+        QTest::addColumn<QVariantMap>("then");
+        QTest::addColumn<bool>("selected");
+        CalendarEventSnapshot running = timedEvent(u"Design review"_s, -10, 50);
+        running.location = u"Room 4, second floor"_s;
+        running.meetingURL = QUrl(u"https://acme.zoom.us/j/1"_s);
+        CalendarEventSnapshot past = timedEvent(u"Standup"_s, -60, -45);
+        CalendarEventSnapshot tomorrow = timedEvent(u"Dentist"_s, 24 * 60 - 60, 24 * 60);
+        tomorrow.calendarTitle.reset();
+        tomorrow.calendarColor.reset();
+        CalendarEventSnapshot calledOff = timedEvent(u"Budget sync"_s, 120, 150);
+        calledOff.isCancelled = true;
+        CalendarEventSnapshot longTexts = running;
+        longTexts.title = QString(u"Quarterly planning with the whole team "_s).repeated(4);
+        longTexts.location = QString(u"Building 7, long corridor, "_s).repeated(8);
+        QTest::newRow("running to past") << resultOf(running) << resultOf(past) << false;
+        QTest::newRow("past to running") << resultOf(past) << resultOf(running) << true;
+        QTest::newRow("all-day to tomorrow")
+            << resultOf(allDay(u"Holiday"_s)) << resultOf(tomorrow) << false;
+        QTest::newRow("cancelled to all-day")
+            << resultOf(calledOff) << resultOf(allDay(u"Holiday"_s)) << true;
+        QTest::newRow("long to short") << resultOf(longTexts) << resultOf(running) << false;
+    }
+    void aRowGivenAnotherEventDrawsAsOneMadeForIt() {
+        QFETCH(QVariantMap, first);
+        QFETCH(QVariantMap, then);
+        QFETCH(bool, selected);
+        // One window size for both, room for the tallest row.
+        const QSize size(rowWidth, 200);
+        QVERIFY2(m_view->load(rowSheet, {{u"result"_s, then}, {u"selected"_s, selected}}, size),
+                 qPrintable(m_view->errors()));
+        const qreal madeHeight = row()->implicitHeight();
+        const QImage made = m_view->grab();
+        useIcons(std::make_shared<FakeDesktopIcons>());
+        QVERIFY2(m_view->load(rowSheet, {{u"result"_s, first}, {u"selected"_s, selected}}, size),
+                 qPrintable(m_view->errors()));
+        QVERIFY(row()->property("reusable").toBool());
+        m_view->root()->setProperty("result", then);
+        // The layouts settle as the frame is drawn.
+        const QImage rebound = m_view->grab();
+        QCOMPARE(row()->implicitHeight(), madeHeight);
+        QCOMPARE(rebound, made);
+    }
+
     // Pictures to look at: light and dark, selected and not, long texts (at
     // 2x under the "_2x" run), and the agenda of the documentation.
     void screenshots_data() {

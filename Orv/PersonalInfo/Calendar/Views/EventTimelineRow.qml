@@ -21,6 +21,11 @@ Control {
     // Whether this is the result list's selected row.
     required property bool selected
 
+    // The list may keep this row and draw another event with it: it keeps
+    // nothing of a result but what its bindings read (`facts` decides
+    // afresh for each row data it is given).
+    readonly property bool reusable: true
+
     readonly property bool hasRowData: !!result && !!result.rowData
                                        && result.rowData.kind === "calendarEvent"
     readonly property string eventTitle: hasRowData ? result.rowData.title : ""
