@@ -6,6 +6,8 @@
 #include <QQmlEngine>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Orv {
 
 using namespace Qt::StringLiterals;
@@ -61,13 +63,14 @@ QQuickItem* ResultBodyPool::make(QQuickItem* owner, const QVariant& result, bool
 bool ResultBodyPool::keep(QQuickItem* body) {
     if (!body || !body->property("reusable").toBool() || m_keptCount >= keptLimit)
         return false;
-    if (body->parentItem() != m_waitingRoom) {
+    const bool drewRow = body->parentItem() != m_waitingRoom;
+    if (drewRow) {
         body->setProperty("selected", false);
         body->setParent(m_waitingRoom);
         body->setParentItem(m_waitingRoom);
         setPooled(body, true);
     }
-    m_kept[body->property("rendererUrl").toUrl()].emplace_back(body);
+    m_kept[body->property("rendererUrl").toUrl()].push_back({body, drewRow});
     ++m_keptCount;
     return true;
 }
@@ -76,9 +79,9 @@ QQuickItem* ResultBodyPool::take(QQuickItem* owner, const QUrl& renderer) {
     const auto found = m_kept.find(renderer);
     if (found == m_kept.end())
         return nullptr;
-    std::vector<QPointer<QQuickItem>>& kept = found.value();
+    std::vector<Kept>& kept = found.value();
     while (!kept.empty()) {
-        QPointer<QQuickItem> body = kept.back();
+        QPointer<QQuickItem> body = kept.back().body;
         kept.pop_back();
         --m_keptCount;
         if (!body)
@@ -91,18 +94,32 @@ QQuickItem* ResultBodyPool::take(QQuickItem* owner, const QUrl& renderer) {
     return nullptr;
 }
 
-void ResultBodyPool::dropKeptBeyondMadeAhead() {
-    for (std::vector<QPointer<QQuickItem>>& kept : m_kept) {
+void ResultBodyPool::renewKept() {
+    bool renewed = false;
+    for (std::vector<Kept>& kept : m_kept) {
         while (kept.size() > size_t(madeAheadPerRenderer)) {
-            delete kept.back().data();
+            delete kept.back().body.data();
             kept.pop_back();
             --m_keptCount;
         }
+        const auto drewRow = std::remove_if(kept.begin(), kept.end(), [](const Kept& waiting) {
+            if (!waiting.drewRow)
+                return false;
+            delete waiting.body.data();
+            return true;
+        });
+        renewed = renewed || drewRow != kept.end();
+        m_keptCount -= int(kept.end() - drewRow);
+        kept.erase(drewRow, kept.end());
     }
+    if (renewed)
+        makeAhead(m_madeAheadRenderers);
 }
 
 void ResultBodyPool::makeAhead(const QList<QUrl>& renderers) {
     for (const QUrl& renderer : renderers) {
+        if (!m_madeAheadRenderers.contains(renderer))
+            m_madeAheadRenderers.append(renderer);
         if (!m_ahead.contains(renderer))
             m_ahead.append(renderer);
     }
