@@ -13,6 +13,7 @@
 #include "Core/Async/UnixSignalWatcher.h"
 #include "Core/Logging/Logging.h"
 #include "Core/Process/ChildEnvironment.h"
+#include "Platform/linux/HeapRetention.h"
 #include "Shell/LaunchOptions.h"
 #include "Shell/SceneGraph.h"
 
@@ -54,6 +55,7 @@ bool choosePlatform() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    Orv::limitHeapRetention();
     qSetMessagePattern(QString::fromLatin1(Orv::logMessagePattern));
     if (const std::optional<int> status = Orv::answerInformationRequest(argc, argv))
         return *status;

@@ -6,6 +6,8 @@
 #include <QQmlEngine>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Orv {
 
 using namespace Qt::StringLiterals;
@@ -63,19 +65,20 @@ bool ResultBodyPool::keep(QQuickItem* body) {
         return false;
     if (m_keptCount >= keptLimit && !dropForRenderer(body->property("rendererUrl").toUrl()))
         return false;
-    if (body->parentItem() != m_waitingRoom) {
+    const bool drewRow = body->parentItem() != m_waitingRoom;
+    if (drewRow) {
         body->setProperty("selected", false);
         body->setParent(m_waitingRoom);
         body->setParentItem(m_waitingRoom);
         setPooled(body, true);
     }
-    m_kept[body->property("rendererUrl").toUrl()].emplace_back(body);
+    m_kept[body->property("rendererUrl").toUrl()].push_back({body, drewRow});
     ++m_keptCount;
     return true;
 }
 
 bool ResultBodyPool::dropForRenderer(const QUrl& renderer) {
-    std::vector<QPointer<QQuickItem>>* most = nullptr;
+    std::vector<Kept>* most = nullptr;
     for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
         if (it.key() != renderer && it->size() > size_t(madeAheadPerRenderer) &&
             (!most || it->size() > most->size()))
@@ -83,7 +86,7 @@ bool ResultBodyPool::dropForRenderer(const QUrl& renderer) {
     }
     if (!most)
         return false;
-    const QPointer<QQuickItem> oldest = most->front();
+    const QPointer<QQuickItem> oldest = most->front().body;
     most->erase(most->begin());
     --m_keptCount;
     delete oldest.data();
@@ -94,9 +97,9 @@ QQuickItem* ResultBodyPool::take(QQuickItem* owner, const QUrl& renderer) {
     const auto found = m_kept.find(renderer);
     if (found == m_kept.end())
         return nullptr;
-    std::vector<QPointer<QQuickItem>>& kept = found.value();
+    std::vector<Kept>& kept = found.value();
     while (!kept.empty()) {
-        QPointer<QQuickItem> body = kept.back();
+        QPointer<QQuickItem> body = kept.back().body;
         kept.pop_back();
         --m_keptCount;
         if (!body)
@@ -109,18 +112,32 @@ QQuickItem* ResultBodyPool::take(QQuickItem* owner, const QUrl& renderer) {
     return nullptr;
 }
 
-void ResultBodyPool::dropKeptBeyondMadeAhead() {
-    for (std::vector<QPointer<QQuickItem>>& kept : m_kept) {
+void ResultBodyPool::renewKept() {
+    bool renewed = false;
+    for (std::vector<Kept>& kept : m_kept) {
         while (kept.size() > size_t(madeAheadPerRenderer)) {
-            delete kept.back().data();
+            delete kept.back().body.data();
             kept.pop_back();
             --m_keptCount;
         }
+        const auto drewRow = std::remove_if(kept.begin(), kept.end(), [](const Kept& waiting) {
+            if (!waiting.drewRow)
+                return false;
+            delete waiting.body.data();
+            return true;
+        });
+        renewed = renewed || drewRow != kept.end();
+        m_keptCount -= int(kept.end() - drewRow);
+        kept.erase(drewRow, kept.end());
     }
+    if (renewed)
+        makeAhead(m_madeAheadRenderers);
 }
 
 void ResultBodyPool::makeAhead(const QList<QUrl>& renderers) {
     for (const QUrl& renderer : renderers) {
+        if (!m_madeAheadRenderers.contains(renderer))
+            m_madeAheadRenderers.append(renderer);
         if (!m_ahead.contains(renderer))
             m_ahead.append(renderer);
     }

@@ -64,10 +64,13 @@ public:
     /// is.
     QQuickItem* take(QQuickItem* owner, const QUrl& renderer);
     int keptCount() const { return m_keptCount; }
-    /// Deletes the bodies kept beyond `madeAheadPerRenderer` of each
-    /// renderer: what a visit kept past those is memory while the list
-    /// does not show.
-    void dropKeptBeyondMadeAhead();
+    /// Deletes the kept bodies that drew rows, and any beyond
+    /// `madeAheadPerRenderer` of a renderer, then makes the renderers' bodies
+    /// ahead again (as `makeAhead`): what a visit kept is memory while the
+    /// list does not show, and its bodies, made among the visit's rows, hold
+    /// on to the heap's pages those rows left. Blank bodies made in idle time
+    /// afterwards take little and wait for the next visit as before.
+    void renewKept();
 
     /// Makes bodies of `renderers` ahead, the first now and then one a
     /// turn, each drawing a blank result and making its renderer in idle
@@ -110,9 +113,16 @@ private:
 
     QPointer<QQmlComponent> m_component;
     QQuickItem* m_waitingRoom = nullptr;
-    QHash<QUrl, std::vector<QPointer<QQuickItem>>> m_kept;
+    struct Kept {
+        QPointer<QQuickItem> body;
+        /// Taken by a row once: not made ahead blank.
+        bool drewRow = false;
+    };
+    QHash<QUrl, std::vector<Kept>> m_kept;
     int m_keptCount = 0;
     QList<QUrl> m_ahead;
+    /// Every renderer asked for in `makeAhead`, in that order.
+    QList<QUrl> m_madeAheadRenderers;
     QPointer<QQuickItem> m_makingAhead;
     bool m_madeAhead = false;
 };

@@ -289,7 +289,7 @@ void ResultColumn::followWindow(QQuickWindow* window) {
         // Before the hidden window's engine collects its garbage.
         m_hides = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
             if (!visible)
-                m_bodies.dropKeptBeyondMadeAhead();
+                m_bodies.renewKept();
         });
     }
 }

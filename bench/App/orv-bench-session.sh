@@ -172,3 +172,41 @@ type_keys() {
           (p - ip) / n, (f - if_) / n, if_, longest == "" ? "-" : longest
       printf "  load %s\n", load }'
 }
+
+# The resident set of the process by kind of mapping, in MB, on one line: the
+# main heap, the worker threads' malloc arenas (anonymous mappings at 64 MiB
+# boundaries, with their reserve), the script engine's heap, the X server's
+# shared images, other anonymous memory (large blocks, stacks), and the
+# pages of mapped files (libraries with their relocated data, the program,
+# fonts).
+smaps_breakdown() {
+  awk '
+    # The 64 MiB block an address (in hex) lies in, and whether it starts it.
+    function block(hex) {
+      return substr(hex, 1, length(hex) - 7) \
+        int((index("0123456789abcdef", substr(hex, length(hex) - 6, 1)) - 1) / 4)
+    }
+    function starts_block(hex) {
+      return substr(hex, length(hex) - 5) == "000000" &&
+        (index("0123456789abcdef", substr(hex, length(hex) - 6, 1)) - 1) % 4 == 0
+    }
+    /^[0-9a-f]+-[0-9a-f]+ / {
+      split($1, range, "-"); name = $6
+      if (name == "[heap]") kind = "heap"
+      else if (name ~ /JSGCHeap/) kind = "js"
+      else if (name ~ /memfd:xorg|SYSV/) kind = "xshm"
+      else if (name == "" && $5 == 0) {
+        # A worker arena: from a 64 MiB boundary, in the same block.
+        if (starts_block(range[1])) arena = block(range[1])
+        kind = (arena != "" && block(range[1]) == arena) ? "arenas" : "anon"
+      } else if (name ~ /^\//) kind = "file"
+      else kind = "anon"
+      next
+    }
+    $1 == "Rss:" { rss[kind] += $2 }
+    END {
+      printf "    heap %d  arenas %d  js %d  xshm %d  other anon %d  files %d (MB)\n",
+        rss["heap"] / 1024, rss["arenas"] / 1024, rss["js"] / 1024, rss["xshm"] / 1024,
+        rss["anon"] / 1024, rss["file"] / 1024
+    }' "/proc/$1/smaps"
+}

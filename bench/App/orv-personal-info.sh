@@ -26,7 +26,8 @@
 #
 # BUILD_DIR is a Release build with -DORV_BUILD_BENCHMARKS=ON. Rounds run
 # in turn with ROUNDS (default 1); IDLE_WAIT=0 leaves out the idle drop;
-# ORV_LOG_COPY=PATH keeps each round's log of `orv` as PATH-ROUND.
+# ORV_LOG_COPY=PATH keeps each round's log of `orv` as PATH-ROUND; SMAPS=1
+# adds under each memory line where the resident set lies (smaps_breakdown).
 set -euo pipefail
 
 build=${1:-build/release}
@@ -49,6 +50,7 @@ report() {
   printf '%-34s rss %4d MB  pss %4d MB  anon %4d MB  threads %2d  load %s\n' "$2" \
     $(($(status_field "$1" VmRSS) / 1024)) $(($(pss_kb "$1") / 1024)) \
     $(($(status_field "$1" RssAnon) / 1024)) "$(status_field "$1" Threads)" "$(load)"
+  if [[ -n ${SMAPS:-} ]]; then smaps_breakdown "$1"; fi
 }
 
 # Enters the mode named `name` from the root, waits until it has settled.

@@ -487,6 +487,39 @@ private Q_SLOTS:
                  Orv::ResultBodyPool::madeAheadPerRenderer - 3);
     }
 
+    // Once the window hides, the bodies that drew rows go and blank ones are
+    // made ahead in their place, while those made ahead and never drawn
+    // with stay: kept, bodies made among a visit's rows would hold on to the
+    // heap's pages those rows left until the next visit.
+    void aHiddenListRenewsTheBodiesThatDrewRows() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+        const QList<QQuickItem*> ahead = f.view->findAll(u"orv.pooledResult"_s);
+        f.show(u"q"_s, shownResults(numbered(3)));
+        QList<QPointer<QQuickItem>> drew;
+        for (QQuickItem* body : f.bodies())
+            drew.append(body);
+        QList<QPointer<QQuickItem>> neverDrew;
+        for (QQuickItem* body : ahead) {
+            if (!drew.contains(body))
+                neverDrew.append(body);
+        }
+        QCOMPARE(neverDrew.size(), ahead.size() - 3);
+        // The rows go; their bodies are kept with the others.
+        f.show(u"qq"_s, {});
+        QCOMPARE(f.view->findAll(u"orv.pooledResult"_s).size(), ahead.size());
+
+        f.view->window()->hide();
+        for (const QPointer<QQuickItem>& body : drew)
+            QVERIFY(!body);
+        for (const QPointer<QQuickItem>& body : neverDrew)
+            QVERIFY(body);
+        QTRY_COMPARE(f.view->findAll(u"orv.pooledResult"_s).size(),
+                     Orv::ResultBodyPool::madeAheadPerRenderer);
+        QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+    }
+
     // A renderer registered to be made ahead has its bodies made once the
     // list has shown its first rows (none while the list only loaded), each
     // given a result again there once, as a visit does to every body it
