@@ -24,6 +24,7 @@
 #include "Core/Storage/StoreFolder.h"
 #include "EventLoop.h"
 #include "FakeAgentTool.h"
+#include "LauncherViews/ResultBodyPool.h"
 #include "LogCapture.h"
 #include "OffscreenWindowNotices.h"
 #include "OrvTest.h"
@@ -89,6 +90,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThreadPool>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -413,6 +415,45 @@ private Q_SLOTS:
         for (const auto& result : app.model().results())
             titles << result->title();
         QVERIFY2(titles.contains(u"2+3 = 5"_qs), qPrintable(titles.join(u", ")));
+    }
+
+    // The launch makes the real panel hidden and none of what its list makes
+    // ahead for rows (the rail, the default row's bodies): a launch the user
+    // never shows pays for none of them. The first show makes them in idle
+    // time, and they are the ones the list still holds after hiding and
+    // showing again.
+    void theRealPanelMakesItsRowsAheadFromItsFirstShow() {
+        Orv::Testing::OffscreenWindowNotices notices;
+        Launched app({}, Launched::Panel::real);
+        auto* window = dynamic_cast<PanelWindow*>(&app.delegate->panelController()->window());
+        QVERIFY(window);
+        const auto made = [window](const QString& name) {
+            const QList<QQuickItem*> items = Orv::Testing::findItems(window->rootObject(), name);
+            return QSet<QQuickItem*>(items.cbegin(), items.cend());
+        };
+        // Far more turns than the launch's idle work takes, one item a turn.
+        for (int turn = 0; turn < 2 * ResultBodyPool::madeAheadPerRenderer; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(made(u"orv.pooledResult"_s).size(), 0);
+        QCOMPARE(made(u"orv.actionRail"_s).size(), 0);
+
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 7));
+        QTRY_VERIFY(window->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(made(u"orv.pooledResult"_s).size(),
+                                  ResultBodyPool::madeAheadPerRenderer, 30000);
+        const QSet<QQuickItem*> bodies = made(u"orv.pooledResult"_s);
+        const QSet<QQuickItem*> rails = made(u"orv.actionRail"_s);
+        QCOMPARE(rails.size(), 1);
+
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 8));
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 9));
+        QTRY_VERIFY(window->isVisible());
+        for (int turn = 0; turn < 2 * ResultBodyPool::madeAheadPerRenderer; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(made(u"orv.pooledResult"_s), bodies);
+        QCOMPARE(made(u"orv.actionRail"_s), rails);
     }
 
     // A theme chosen while the real panel is up re-colours what it draws at
