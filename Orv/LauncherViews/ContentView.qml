@@ -15,6 +15,14 @@ import Orv.ViewKit
 // While the action panel is open, Up, Down and Return work the action
 // panel rather than the results, so a panel opened from the keyboard can be
 // used from the keyboard; Escape closes it first.
+//
+// What the bare search bar does not draw (the result list, its footer, the
+// status row) is made on the turn after the first frame, or at once when it
+// is first needed, and kept: the launch makes the panel hidden and need not
+// wait for them, and the first show draws nothing more than before. The
+// toast is made at the first toast. (Qt 6.4's Loader cannot make a
+// component bound to this file: each loads its view's own file and binds it
+// here.)
 Item {
     id: root
 
@@ -52,8 +60,13 @@ Item {
                                                && !(root.inMode
                                                     && root.search.currentMode.multilineInput)
     readonly property real panelWidth: root.testPanelSize.width > 0 ? root.testPanelSize.width : 680
+    // The footer's height, once made.
+    readonly property real footerHeight: footer.item ? (footer.item as ActionFooter).implicitHeight
+                                                     : 0
     // How much of the window's height the drawn panel takes, from the top.
     readonly property real panelHeight: panel.height
+    // Whether the parts the first frame does not draw are made (see above).
+    property bool partsMade: false
 
     implicitWidth: root.panelWidth
     implicitHeight: panel.height
@@ -105,6 +118,43 @@ Item {
                                   {"actions": root.search.results.selectedActions})
         const actions = actionPanel.item as ActionPanelView
         actions.selected = 0
+    }
+
+    function makeParts() {
+        root.partsMade = true
+        if (resultList.status === Loader.Null)
+            resultList.setSource("ResultList.qml", {"search": root.search})
+        if (statusRow.status === Loader.Null)
+            statusRow.setSource("EmptyResultsRow.qml", {
+                                    "search": root.search,
+                                    "isSearching": root.search.isSearching
+                                })
+        if (footer.status === Loader.Null)
+            footer.setSource("ActionFooter.qml", {
+                                 "primaryActionTitle": root.search.results.selectedActionTitle,
+                                 "hasActions": root.showsActionsButton
+                             })
+    }
+
+    // Rows or a status to show make the parts at once.
+    onResultCountChanged: {
+        if (root.resultCount > 0 && !root.partsMade)
+            root.makeParts()
+    }
+    onShowsStatusRowChanged: {
+        if (root.showsStatusRow && !root.partsMade)
+            root.makeParts()
+    }
+    Component.onCompleted: {
+        if (root.resultCount > 0 || root.showsStatusRow)
+            root.makeParts()
+    }
+    Connections {
+        target: root.Window.window
+        enabled: !root.partsMade
+        function onAfterAnimating() {
+            Qt.callLater(root.makeParts) // qmllint disable type
+        }
     }
 
     Connections {
@@ -187,36 +237,42 @@ Item {
                 onLoaded: modeBar.item.chrome = Qt.binding(() => root.modeChrome)
             }
 
-            ResultList {
+            Loader {
                 id: resultList
                 width: column.width
-                height: resultList.implicitHeight
-                search: root.search
-                showsModeBar: root.showsModeBar
-                testPanelSize: root.testPanelSize
-                // The footer stays inside the window however long the list.
-                offeredHeight: root.height > 0
-                               ? root.height - searchBar.height - (modeBar.active ? modeBar.height : 0)
-                                 - footer.implicitHeight
-                               : Infinity
-                opacity: root.resultCount > 0 ? 1 : 0
-                clip: true
+                onLoaded: {
+                    const list = resultList.item as ResultList
+                    list.height = Qt.binding(() => list.implicitHeight)
+                    list.showsModeBar = Qt.binding(() => root.showsModeBar)
+                    list.testPanelSize = Qt.binding(() => root.testPanelSize)
+                    // The footer stays inside the window however long the list.
+                    list.offeredHeight = Qt.binding(
+                        () => root.height > 0
+                              ? root.height - searchBar.height
+                                - (modeBar.active ? modeBar.height : 0) - root.footerHeight
+                              : Infinity)
+                    list.opacity = Qt.binding(() => root.resultCount > 0 ? 1 : 0)
+                    list.clip = true
+                }
             }
 
             // Its delay starts over each time it shows.
-            EmptyResultsRow {
-                objectName: "orv.statusRow"
+            Loader {
+                id: statusRow
                 width: column.width
                 visible: root.showsStatusRow
-                isSearching: root.search.isSearching
-                search: root.search
+                onLoaded: {
+                    const row = statusRow.item as EmptyResultsRow
+                    row.objectName = "orv.statusRow"
+                    row.isSearching = Qt.binding(() => root.search.isSearching)
+                }
             }
 
             // The footer's fill follows the panel's rounded bottom corners.
             Item {
                 id: footerFrame
                 width: column.width
-                height: footer.implicitHeight
+                height: root.footerHeight
                 visible: root.resultCount > 0
                 clip: true
 
@@ -227,14 +283,21 @@ Item {
                     radius: PanelMetrics.cornerRadius
                     color: LauncherPalette.footerFill
                 }
-                ActionFooter {
+                Loader {
                     id: footer
-                    objectName: "orv.actionFooter"
                     anchors.fill: footerFrame
-                    color: "transparent"
-                    primaryActionTitle: root.search.results.selectedActionTitle
-                    hasActions: root.showsActionsButton
-                    onActionsTapped: root.toggleActionPanel()
+                    onLoaded: {
+                        const bar = footer.item as ActionFooter
+                        bar.objectName = "orv.actionFooter"
+                        bar.color = "transparent"
+                        bar.primaryActionTitle =
+                            Qt.binding(() => root.search.results.selectedActionTitle)
+                        bar.hasActions = Qt.binding(() => root.showsActionsButton)
+                    }
+                }
+                Connections {
+                    target: footer.item as ActionFooter
+                    function onActionsTapped() { root.toggleActionPanel() }
                 }
             }
         }
@@ -324,8 +387,9 @@ Item {
             }
         }
 
-        // The toast stays while it leaves, so it keeps the last one shown.
-        ToastView {
+        // The toast stays while it leaves, so it keeps the last one shown;
+        // it is made at the first one.
+        Loader {
             id: toastView
             property var shown: undefined
             readonly property bool showing: root.search.toast !== undefined
@@ -333,7 +397,7 @@ Item {
             y: toastView.showing ? panel.height - toastView.height - 12 : panel.height
             opacity: toastView.showing ? 1 : 0
             visible: toastView.opacity > 0
-            toast: toastView.shown
+            onLoaded: (toastView.item as ToastView).toast = Qt.binding(() => toastView.shown)
             Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
             Behavior on opacity { NumberAnimation { duration: 200 } }
 
@@ -341,10 +405,18 @@ Item {
                 target: root.search
                 function onToastChanged() {
                     if (root.search.toast !== undefined)
-                        toastView.shown = root.search.toast
+                        toastView.show(root.search.toast)
                 }
             }
-            Component.onCompleted: toastView.shown = root.search.toast
+            function show(toast) {
+                toastView.shown = toast
+                if (toastView.status === Loader.Null)
+                    toastView.setSource("ToastView.qml", {"toast": toast})
+            }
+            Component.onCompleted: {
+                if (root.search.toast !== undefined)
+                    toastView.show(root.search.toast)
+            }
         }
     }
 }

@@ -83,6 +83,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -417,12 +418,14 @@ private Q_SLOTS:
         QVERIFY2(titles.contains(u"2+3 = 5"_qs), qPrintable(titles.join(u", ")));
     }
 
-    // The launch makes the real panel hidden and none of what its list makes
-    // ahead for rows (the rail, the default row's bodies): a launch the user
-    // never shows pays for none of them. The first show makes them in idle
-    // time, and they are the ones the list still holds after hiding and
-    // showing again.
-    void theRealPanelMakesItsRowsAheadFromItsFirstShow() {
+    // The launch makes the real panel hidden with the bare search bar only:
+    // none of the parts its first frame does not draw (the result list, its
+    // footer, the status row) and none of what the list makes ahead for rows
+    // (the rail, the default row's bodies); a launch the user never shows
+    // pays for none of them. The first show makes them in idle time, and
+    // they are the ones the panel still holds after hiding and showing
+    // again. The toast waits for the first toast.
+    void theRealPanelMakesItsPartsFromItsFirstShow() {
         Orv::Testing::OffscreenWindowNotices notices;
         Launched app({}, Launched::Panel::real);
         auto* window = dynamic_cast<PanelWindow*>(&app.delegate->panelController()->window());
@@ -435,16 +438,23 @@ private Q_SLOTS:
         for (int turn = 0; turn < 2 * ResultBodyPool::madeAheadPerRenderer; ++turn)
             QCoreApplication::processEvents();
         QVERIFY(!window->isVisible());
+        const QStringList parts{u"orv.resultList.scroller"_s, u"orv.actionFooter"_s,
+                                u"orv.statusRow"_s, u"orv.actionRail"_s};
+        for (const QString& part : parts)
+            QVERIFY2(made(part).isEmpty(), qPrintable(part));
         QCOMPARE(made(u"orv.pooledResult"_s).size(), 0);
-        QCOMPARE(made(u"orv.actionRail"_s).size(), 0);
 
         QVERIFY(app.desktop.grabber.press(launcherDefault, 7));
         QTRY_VERIFY(window->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(made(u"orv.pooledResult"_s).size(),
                                   ResultBodyPool::madeAheadPerRenderer, 30000);
         const QSet<QQuickItem*> bodies = made(u"orv.pooledResult"_s);
-        const QSet<QQuickItem*> rails = made(u"orv.actionRail"_s);
-        QCOMPARE(rails.size(), 1);
+        QHash<QString, QSet<QQuickItem*>> first;
+        for (const QString& part : parts) {
+            first.insert(part, made(part));
+            QVERIFY2(first.value(part).size() == 1, qPrintable(part));
+        }
+        QVERIFY(made(u"orv.toast"_s).isEmpty());
 
         QVERIFY(app.desktop.grabber.press(launcherDefault, 8));
         QTRY_VERIFY(!window->isVisible());
@@ -453,7 +463,8 @@ private Q_SLOTS:
         for (int turn = 0; turn < 2 * ResultBodyPool::madeAheadPerRenderer; ++turn)
             QCoreApplication::processEvents();
         QCOMPARE(made(u"orv.pooledResult"_s), bodies);
-        QCOMPARE(made(u"orv.actionRail"_s), rails);
+        for (const QString& part : parts)
+            QVERIFY2(made(part) == first.value(part), qPrintable(part));
     }
 
     // A theme chosen while the real panel is up re-colours what it draws at
