@@ -63,6 +63,11 @@ Item {
     // The footer's height, once made.
     readonly property real footerHeight: footer.item ? (footer.item as ActionFooter).implicitHeight
                                                      : 0
+    // The height offered to the result list: the footer stays inside the
+    // window however long the list.
+    readonly property real listOfferedHeight: root.height > 0
+        ? root.height - searchBar.height - (modeBar.active ? modeBar.height : 0) - root.footerHeight
+        : Infinity
     // How much of the window's height the drawn panel takes, from the top.
     readonly property real panelHeight: panel.height
     // Whether the parts the first frame does not draw are made (see above).
@@ -120,17 +125,29 @@ Item {
         actions.selected = 0
     }
 
+    // Makes the parts the first frame does not draw (see above), once;
+    // each gets its bindings as it loads.
     function makeParts() {
         root.partsMade = true
         if (resultList.status === Loader.Null)
-            resultList.setSource("ResultList.qml", {"search": root.search})
+            resultList.setSource("ResultList.qml", {
+                                     "search": root.search,
+                                     "showsModeBar": root.showsModeBar,
+                                     "testPanelSize": root.testPanelSize,
+                                     "offeredHeight": root.listOfferedHeight,
+                                     "opacity": root.resultCount > 0 ? 1 : 0,
+                                     "clip": true
+                                 })
         if (statusRow.status === Loader.Null)
             statusRow.setSource("EmptyResultsRow.qml", {
+                                    "objectName": "orv.statusRow",
                                     "search": root.search,
                                     "isSearching": root.search.isSearching
                                 })
         if (footer.status === Loader.Null)
             footer.setSource("ActionFooter.qml", {
+                                 "objectName": "orv.actionFooter",
+                                 "color": "transparent",
                                  "primaryActionTitle": root.search.results.selectedActionTitle,
                                  "hasActions": root.showsActionsButton
                              })
@@ -245,14 +262,8 @@ Item {
                     list.height = Qt.binding(() => list.implicitHeight)
                     list.showsModeBar = Qt.binding(() => root.showsModeBar)
                     list.testPanelSize = Qt.binding(() => root.testPanelSize)
-                    // The footer stays inside the window however long the list.
-                    list.offeredHeight = Qt.binding(
-                        () => root.height > 0
-                              ? root.height - searchBar.height
-                                - (modeBar.active ? modeBar.height : 0) - root.footerHeight
-                              : Infinity)
+                    list.offeredHeight = Qt.binding(() => root.listOfferedHeight)
                     list.opacity = Qt.binding(() => root.resultCount > 0 ? 1 : 0)
-                    list.clip = true
                 }
             }
 
@@ -263,7 +274,6 @@ Item {
                 visible: root.showsStatusRow
                 onLoaded: {
                     const row = statusRow.item as EmptyResultsRow
-                    row.objectName = "orv.statusRow"
                     row.isSearching = Qt.binding(() => root.search.isSearching)
                 }
             }
@@ -288,8 +298,6 @@ Item {
                     anchors.fill: footerFrame
                     onLoaded: {
                         const bar = footer.item as ActionFooter
-                        bar.objectName = "orv.actionFooter"
-                        bar.color = "transparent"
                         bar.primaryActionTitle =
                             Qt.binding(() => root.search.results.selectedActionTitle)
                         bar.hasActions = Qt.binding(() => root.showsActionsButton)
