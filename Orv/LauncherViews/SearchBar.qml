@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 // (Qt 6.4's qmllint takes Qt.callLater, a method, for a plain property:
 // its lines say "qmllint disable type".)
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Orv.ViewKit
 import Orv.LauncherViews
@@ -240,7 +239,7 @@ FocusScope {
                     id: inputArea
                     Layout.fillWidth: true
                     Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
-                    Layout.preferredHeight: bar.multiline ? bar.editorHeight : field.implicitHeight
+                    Layout.preferredHeight: bar.multiline ? bar.editorHeight : field.height
                     onWidthChanged: {
                         if (Math.abs(inputArea.width - bar.inputWidth) > 0.5)
                             bar.inputWidth = inputArea.width
@@ -270,24 +269,62 @@ FocusScope {
                         }
                     }
 
-                    TextField {
+                    // A plain text input drawn as the style's text field
+                    // was, without its background: the launch's hidden
+                    // panel then loads no controls module (their types
+                    // cost more to register than the rest of the panel
+                    // takes to build). What the field did beyond the text
+                    // input is here: the placeholder over it, the padding
+                    // at its left, Tab focus, the placeholder as the
+                    // accessible description, and the other mouse buttons
+                    // (a middle click pastes the X11 selection).
+                    TextInput {
                         id: field
                         objectName: "orv.searchField"
+
+                        // What the field shows while it is empty.
+                        property string placeholderText: bar.placeholderText
+
                         visible: !bar.multiline
                         enabled: !bar.multiline
                         width: inputArea.width
+                        height: Math.max(field.contentHeight, placeholder.implicitHeight)
                         anchors.verticalCenter: inputArea.verticalCenter
-                        padding: 0
-                        background: null
+                        leftPadding: 4
+                        verticalAlignment: TextInput.AlignVCenter
+                        activeFocusOnTab: true
                         text: bar.search.query
-                        placeholderText: bar.placeholderText
-                        placeholderTextColor: LauncherPalette.tertiaryText
                         color: LauncherPalette.primaryText
                         selectionColor: LauncherPalette.accent
                         selectedTextColor: "white"
                         font.pixelSize: 22
                         font.weight: Font.Light
                         selectByMouse: true
+                        Accessible.role: Accessible.EditableText
+                        Accessible.description: field.placeholderText
+
+                        AllMouseButtons {
+                            target: field
+                        }
+
+                        Text {
+                            id: placeholder
+                            objectName: "orv.searchField.placeholder"
+                            x: field.leftPadding
+                            y: field.topPadding
+                            width: field.width - (field.leftPadding + field.rightPadding)
+                            height: field.height - (field.topPadding + field.bottomPadding)
+                            text: field.placeholderText
+                            font: field.font
+                            color: LauncherPalette.tertiaryText
+                            verticalAlignment: field.verticalAlignment
+                            visible: !field.length && !field.preeditText
+                                     && (!field.activeFocus
+                                         || field.horizontalAlignment !== Qt.AlignHCenter)
+                            elide: Text.ElideRight
+                            renderType: field.renderType
+                        }
+
                         onTextChanged: {
                             if (field.text !== bar.search.query) {
                                 bar.typing = true
@@ -323,7 +360,7 @@ FocusScope {
                     }
 
                     // The mode's placeholder while the prompt is empty.
-                    Label {
+                    Text {
                         objectName: "orv.searchBar.promptPlaceholder"
                         visible: bar.multiline && bar.search.query === ""
                         width: inputArea.width
