@@ -60,9 +60,11 @@ Item {
                                                && !(root.inMode
                                                     && root.search.currentMode.multilineInput)
     readonly property real panelWidth: root.testPanelSize.width > 0 ? root.testPanelSize.width : 680
-    // The footer's height, once made.
-    readonly property real footerHeight: footer.item ? (footer.item as ActionFooter).implicitHeight
-                                                     : 0
+    // The footer's height, once made. (The bindings the panel evaluates as
+    // it is made name none of the parts made later: naming a type loads its
+    // file, and these parts' files load the controls, which the launch's
+    // hidden panel does without.)
+    readonly property real footerHeight: footer.item ? (footer.item as Item).implicitHeight : 0
     // The height offered to the result list: the footer stays inside the
     // window however long the list.
     readonly property real listOfferedHeight: root.height > 0
@@ -304,7 +306,7 @@ Item {
                     }
                 }
                 Connections {
-                    target: footer.item as ActionFooter
+                    target: footer.item
                     function onActionsTapped() { root.toggleActionPanel() }
                 }
             }
@@ -386,7 +388,7 @@ Item {
                 }
             }
             Connections {
-                target: actionPanel.item as ActionPanelView
+                target: actionPanel.item
                 function onInvoke(action) {
                     root.actionPanelOpen = false
                     root.search.performAction(action)

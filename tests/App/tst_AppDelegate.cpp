@@ -345,6 +345,36 @@ private Q_SLOTS:
         m_environment.reset();
     }
 
+    // The controls' types take longer to register than the whole hidden
+    // panel takes to make, so the panel the launch makes draws its search
+    // bar without them: they load with the result list, which the first
+    // show makes. The check is of the whole process, so it runs first and
+    // also alone (see CMakeLists.txt).
+    void theLaunchedPanelLoadsNoControlsUntilItShows() {
+        const auto controlsLoaded = [] {
+            return qmlTypeId("QtQuick.Templates", 2, 0, "Label") != -1;
+        };
+        if (controlsLoaded())
+            QSKIP("an earlier case loaded the controls; the run of this case alone checks it");
+        Orv::Testing::OffscreenWindowNotices notices;
+        Launched app({}, Launched::Panel::real);
+        auto* window = dynamic_cast<PanelWindow*>(&app.delegate->panelController()->window());
+        QVERIFY(window);
+        QVERIFY(!Orv::Testing::findItems(window->rootObject(), u"orv.searchField"_s).isEmpty());
+        // Far more turns than the launch's idle work takes, one item a turn.
+        for (int turn = 0; turn < 2 * ResultBodyPool::madeAheadPerRenderer; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!controlsLoaded());
+
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 1));
+        QTRY_VERIFY(window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !Orv::Testing::findItems(window->rootObject(), u"orv.resultList.scroller"_s).isEmpty(),
+            30000);
+        QVERIFY(controlsLoaded());
+    }
+
     void becomingActiveProbesAgainAfterThePanelIsUp() {
         Launched app;
         FakePermissionProbe& probe = *app.desktop.permissionProbe;

@@ -650,6 +650,35 @@ private Q_SLOTS:
         QCOMPARE(f.panelHighlight(), 0);
     }
 
+    // The drag strip tells what it is for once the pointer rests on it, and
+    // no longer once the pointer has left. (The tip is made at the first
+    // hover, so that the hidden panel loads no controls for it.)
+    void theDragStripTellsWhatItIsFor() {
+        Fixture f;
+        f.show(u"a"_s, {withActions(u"a"_s, 1)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QQuickItem* strip = f.view->find(u"orv.dragHandle"_s);
+        QVERIFY(strip);
+        const auto tipShown = [&f] {
+            QList<QQuickItem*> items{f.view->window()->contentItem()};
+            while (!items.isEmpty()) {
+                QQuickItem* item = items.takeLast();
+                if (item->isVisible() && item->property("text").toString() == u"Drag to move Orv"_s)
+                    return true;
+                items.append(item->childItems());
+            }
+            return false;
+        };
+        QVERIFY(!tipShown());
+
+        const QPoint over =
+            strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint();
+        QTest::mouseMove(f.view->window(), over);
+        QTRY_VERIFY(tipShown());
+        QTest::mouseMove(f.view->window(), over + QPoint(0, 200));
+        QTRY_VERIFY(!tipShown());
+    }
+
     // The action panel opened on a one-row list grows the card to hold all
     // of its rows (the window's shape follows `panelHeight`), and the card
     // is as short as before once it has closed.
