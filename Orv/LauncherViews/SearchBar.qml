@@ -275,87 +275,98 @@ FocusScope {
                     // cost more to register than the rest of the panel
                     // takes to build). What the field did beyond the text
                     // input is here: the placeholder over it, the padding
-                    // at its left, Tab focus, the placeholder as the
-                    // accessible description, and the other mouse buttons
-                    // (a middle click pastes the X11 selection).
-                    TextInput {
-                        id: field
-                        objectName: "orv.searchField"
-
-                        // What the field shows while it is empty.
-                        property string placeholderText: bar.placeholderText
-
-                        visible: !bar.multiline
-                        enabled: !bar.multiline
-                        width: inputArea.width
-                        height: Math.max(field.contentHeight, placeholder.implicitHeight)
+                    // at its left (a long query scrolled sideways is cut
+                    // there), Tab focus, the placeholder as the accessible
+                    // description, and the other mouse buttons (a middle
+                    // click pastes the X11 selection).
+                    Item {
+                        id: fieldClip
+                        x: 4
+                        // The caret at the end of a long query shows whole.
+                        width: inputArea.width - fieldClip.x + field.cursorRectangle.width
+                        height: field.height
                         anchors.verticalCenter: inputArea.verticalCenter
-                        leftPadding: 4
-                        verticalAlignment: TextInput.AlignVCenter
-                        activeFocusOnTab: true
-                        text: bar.search.query
-                        color: LauncherPalette.primaryText
-                        selectionColor: LauncherPalette.accent
-                        selectedTextColor: "white"
-                        font.pixelSize: 22
-                        font.weight: Font.Light
-                        selectByMouse: true
-                        Accessible.role: Accessible.EditableText
-                        Accessible.description: field.placeholderText
+                        clip: true
 
-                        AllMouseButtons {
-                            target: field
-                        }
+                        TextInput {
+                            id: field
+                            objectName: "orv.searchField"
 
-                        Text {
-                            id: placeholder
-                            objectName: "orv.searchField.placeholder"
-                            x: field.leftPadding
-                            y: field.topPadding
-                            width: field.width - (field.leftPadding + field.rightPadding)
-                            height: field.height - (field.topPadding + field.bottomPadding)
-                            text: field.placeholderText
-                            font: field.font
-                            color: LauncherPalette.tertiaryText
-                            verticalAlignment: field.verticalAlignment
-                            visible: !field.length && !field.preeditText
-                                     && (!field.activeFocus
-                                         || field.horizontalAlignment !== Qt.AlignHCenter)
-                            elide: Text.ElideRight
-                            renderType: field.renderType
-                        }
+                            // What the field shows while it is empty.
+                            property string placeholderText: bar.placeholderText
 
-                        onTextChanged: {
-                            if (field.text !== bar.search.query) {
-                                bar.typing = true
-                                bar.search.query = field.text
-                                bar.typing = false
+                            visible: !bar.multiline
+                            enabled: !bar.multiline
+                            width: inputArea.width
+                            height: Math.max(field.contentHeight, placeholder.implicitHeight)
+                            x: -fieldClip.x
+                            leftPadding: 4
+                            verticalAlignment: TextInput.AlignVCenter
+                            activeFocusOnTab: true
+                            text: bar.search.query
+                            color: LauncherPalette.primaryText
+                            selectionColor: LauncherPalette.accent
+                            selectedTextColor: "white"
+                            font.pixelSize: 22
+                            font.weight: Font.Light
+                            selectByMouse: true
+                            Accessible.role: Accessible.EditableText
+                            Accessible.description: field.placeholderText
+
+                            AllMouseButtons {
+                                target: field
                             }
-                        }
-                        // Modifiers do not matter: Ctrl+Up is Up.
-                        Keys.onPressed: event => {
-                            switch (event.key) {
-                            case Qt.Key_Return:
-                            case Qt.Key_Enter:
-                                bar.submit()
-                                break
-                            case Qt.Key_Escape:
-                                bar.cancel()
-                                break
-                            case Qt.Key_Up:
-                                bar.arrowUp()
-                                break
-                            case Qt.Key_Down:
-                                bar.arrowDown()
-                                break
-                            case Qt.Key_Tab:
-                            case Qt.Key_Backtab:
-                                bar.tab()
-                                break
-                            default:
-                                return
+
+                            Text {
+                                id: placeholder
+                                objectName: "orv.searchField.placeholder"
+                                x: field.leftPadding
+                                y: field.topPadding
+                                width: field.width - (field.leftPadding + field.rightPadding)
+                                height: field.height - (field.topPadding + field.bottomPadding)
+                                text: field.placeholderText
+                                font: field.font
+                                color: LauncherPalette.tertiaryText
+                                verticalAlignment: field.verticalAlignment
+                                visible: !field.length && !field.preeditText
+                                         && (!field.activeFocus
+                                             || field.horizontalAlignment !== Qt.AlignHCenter)
+                                elide: Text.ElideRight
+                                renderType: field.renderType
                             }
-                            event.accepted = true
+
+                            onTextChanged: {
+                                if (field.text !== bar.search.query) {
+                                    bar.typing = true
+                                    bar.search.query = field.text
+                                    bar.typing = false
+                                }
+                            }
+                            // Modifiers do not matter: Ctrl+Up is Up.
+                            Keys.onPressed: event => {
+                                switch (event.key) {
+                                case Qt.Key_Return:
+                                case Qt.Key_Enter:
+                                    bar.submit()
+                                    break
+                                case Qt.Key_Escape:
+                                    bar.cancel()
+                                    break
+                                case Qt.Key_Up:
+                                    bar.arrowUp()
+                                    break
+                                case Qt.Key_Down:
+                                    bar.arrowDown()
+                                    break
+                                case Qt.Key_Tab:
+                                case Qt.Key_Backtab:
+                                    bar.tab()
+                                    break
+                                default:
+                                    return
+                                }
+                                event.accepted = true
+                            }
                         }
                     }
 

@@ -149,8 +149,9 @@ private Q_SLOTS:
         compareWithReference(view, u"actionPanel-"_s + theme + (empty ? u"-empty"_s : QString()));
     }
 
-    // The field, its placeholder and caret, the selection, the mode's pill
-    // and the prompt's placeholder, each as the bar first drew them.
+    // The field, its placeholder and caret, the selection, a long query,
+    // the mode's pill and the prompt's placeholder, each as the bar first
+    // drew them.
     void searchBar_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("mode");
@@ -158,6 +159,10 @@ private Q_SLOTS:
         QTest::newRow("light, placeholder") << u"light"_s << QString() << QString();
         QTest::newRow("dark, placeholder") << u"dark"_s << QString() << QString();
         QTest::newRow("light, selected query") << u"light"_s << QString() << u"notes"_s;
+        // Scrolled sideways to keep the caret at its end in sight.
+        QTest::newRow("dark, long query")
+            << u"dark"_s << QString()
+            << u"a query far longer than the field, so that it has to scroll past its edge"_s;
         QTest::newRow("dark, mode") << u"dark"_s << u"single"_s << QString();
         QTest::newRow("light, prompt") << u"light"_s << u"multiline"_s << QString();
     }
@@ -185,8 +190,10 @@ private Q_SLOTS:
         drainEventLoop();
         h.apps->answerAll();
         QQuickItem* field = view.find(u"orv.searchField"_s);
-        if (!query.isEmpty())
+        if (query == u"notes"_s)
             QMetaObject::invokeMethod(field, "selectAll");
+        else
+            field->setProperty("cursorPosition", query.size());
         drainEventLoop();
         QCOMPARE(field->property("text").toString(), query);
 
