@@ -94,12 +94,9 @@ private Q_SLOTS:
         ResultListModel rows(h.model, h.contributions);
 
         QmlViewFixture view;
-        ViewKitServices::install(view.engine(), m_icons);
-        LauncherPalette::of(view.engine())->setThemeID(theme);
-        QVERIFY2(view.loadFile(sourceFile(u"RowList.qml"_s),
-                               {{u"rows"_s, QVariant::fromValue(&rows)}}, QSize(480, 300)),
+        QVERIFY2(loadThemed(view, theme, u"RowList.qml"_s,
+                            {{u"rows"_s, QVariant::fromValue(&rows)}}, QSize(480, 300)),
                  qPrintable(view.errors()));
-        LauncherPalette::of(view.engine())->styleWindow(view.window());
         for (QQuickItem* icon : view.findAll(u"orv.fileIcon.image"_s))
             QTRY_VERIFY(icon->property("ready").toBool());
         QCOMPARE(view.findAll(u"orv.result"_s).size(), results.size());
@@ -181,12 +178,9 @@ private Q_SLOTS:
         h.show(query, {});
 
         QmlViewFixture view;
-        ViewKitServices::install(view.engine(), m_icons);
-        LauncherPalette::of(view.engine())->setThemeID(theme);
-        QVERIFY2(view.loadFile(sourceFile(u"SearchBarHarness.qml"_s),
-                               {{u"search"_s, QVariant::fromValue(&search)}}, QSize(680, 90)),
+        QVERIFY2(loadThemed(view, theme, u"SearchBarHarness.qml"_s,
+                            {{u"search"_s, QVariant::fromValue(&search)}}, QSize(680, 90)),
                  qPrintable(view.errors()));
-        LauncherPalette::of(view.engine())->styleWindow(view.window());
         drainEventLoop();
         h.apps->answerAll();
         QQuickItem* field = view.find(u"orv.searchField"_s);
@@ -203,6 +197,17 @@ private Q_SLOTS:
     }
 
 private:
+    // Loads the test file `file` into `view`, drawn with the desktop's icons
+    // in `theme`, its window styled to match.
+    bool loadThemed(QmlViewFixture& view, const QString& theme, const QString& file,
+                    const QVariantMap& properties, QSize size) {
+        ViewKitServices::install(view.engine(), m_icons);
+        LauncherPalette::of(view.engine())->setThemeID(theme);
+        if (!view.loadFile(sourceFile(file), properties, size))
+            return false;
+        LauncherPalette::of(view.engine())->styleWindow(view.window());
+        return true;
+    }
     void compareWithReference(QmlViewFixture& view, QString name) {
         const QString saved = view.saveScreenshot(name);
         QVERIFY(!saved.isEmpty());
