@@ -15,6 +15,14 @@ import Orv.ViewKit
 // While the action panel is open, Up, Down and Return work the action
 // panel rather than the results, so a panel opened from the keyboard can be
 // used from the keyboard; Escape closes it first.
+//
+// What the bare search bar does not draw (the result list, its footer, the
+// status row) is made on the turn after the first frame, or at once when it
+// is first needed, and kept: the launch makes the panel hidden and need not
+// wait for them, and the first show draws nothing more than before. The
+// toast is made at the first toast. (Qt 6.4's Loader cannot make a
+// component bound to this file: each loads its view's own file and binds it
+// here.)
 Item {
     id: root
 
@@ -52,8 +60,20 @@ Item {
                                                && !(root.inMode
                                                     && root.search.currentMode.multilineInput)
     readonly property real panelWidth: root.testPanelSize.width > 0 ? root.testPanelSize.width : 680
+    // The footer's height, once made. (The bindings the panel evaluates as
+    // it is made name none of the parts made later: naming a type loads its
+    // file, and these parts' files load the controls, which the launch's
+    // hidden panel does without.)
+    readonly property real footerHeight: footer.item ? (footer.item as Item).implicitHeight : 0
+    // The height offered to the result list: the footer stays inside the
+    // window however long the list.
+    readonly property real listOfferedHeight: root.height > 0
+        ? root.height - searchBar.height - (modeBar.active ? modeBar.height : 0) - root.footerHeight
+        : Infinity
     // How much of the window's height the drawn panel takes, from the top.
     readonly property real panelHeight: panel.height
+    // Whether the parts the first frame does not draw are made (see above).
+    property bool partsMade: false
 
     implicitWidth: root.panelWidth
     implicitHeight: panel.height
@@ -105,6 +125,55 @@ Item {
                                   {"actions": root.search.results.selectedActions})
         const actions = actionPanel.item as ActionPanelView
         actions.selected = 0
+    }
+
+    // Makes the parts the first frame does not draw (see above), once;
+    // each gets its bindings as it loads.
+    function makeParts() {
+        root.partsMade = true
+        if (resultList.status === Loader.Null)
+            resultList.setSource("ResultList.qml", {
+                                     "search": root.search,
+                                     "showsModeBar": root.showsModeBar,
+                                     "testPanelSize": root.testPanelSize,
+                                     "offeredHeight": root.listOfferedHeight,
+                                     "opacity": root.resultCount > 0 ? 1 : 0,
+                                     "clip": true
+                                 })
+        if (statusRow.status === Loader.Null)
+            statusRow.setSource("EmptyResultsRow.qml", {
+                                    "objectName": "orv.statusRow",
+                                    "search": root.search,
+                                    "isSearching": root.search.isSearching
+                                })
+        if (footer.status === Loader.Null)
+            footer.setSource("ActionFooter.qml", {
+                                 "objectName": "orv.actionFooter",
+                                 "color": "transparent",
+                                 "primaryActionTitle": root.search.results.selectedActionTitle,
+                                 "hasActions": root.showsActionsButton
+                             })
+    }
+
+    // Rows or a status to show make the parts at once.
+    onResultCountChanged: {
+        if (root.resultCount > 0 && !root.partsMade)
+            root.makeParts()
+    }
+    onShowsStatusRowChanged: {
+        if (root.showsStatusRow && !root.partsMade)
+            root.makeParts()
+    }
+    Component.onCompleted: {
+        if (root.resultCount > 0 || root.showsStatusRow)
+            root.makeParts()
+    }
+    Connections {
+        target: root.Window.window
+        enabled: !root.partsMade
+        function onAfterAnimating() {
+            Qt.callLater(root.makeParts) // qmllint disable type
+        }
     }
 
     Connections {
@@ -187,36 +256,35 @@ Item {
                 onLoaded: modeBar.item.chrome = Qt.binding(() => root.modeChrome)
             }
 
-            ResultList {
+            Loader {
                 id: resultList
                 width: column.width
-                height: resultList.implicitHeight
-                search: root.search
-                showsModeBar: root.showsModeBar
-                testPanelSize: root.testPanelSize
-                // The footer stays inside the window however long the list.
-                offeredHeight: root.height > 0
-                               ? root.height - searchBar.height - (modeBar.active ? modeBar.height : 0)
-                                 - footer.implicitHeight
-                               : Infinity
-                opacity: root.resultCount > 0 ? 1 : 0
-                clip: true
+                onLoaded: {
+                    const list = resultList.item as ResultList
+                    list.height = Qt.binding(() => list.implicitHeight)
+                    list.showsModeBar = Qt.binding(() => root.showsModeBar)
+                    list.testPanelSize = Qt.binding(() => root.testPanelSize)
+                    list.offeredHeight = Qt.binding(() => root.listOfferedHeight)
+                    list.opacity = Qt.binding(() => root.resultCount > 0 ? 1 : 0)
+                }
             }
 
             // Its delay starts over each time it shows.
-            EmptyResultsRow {
-                objectName: "orv.statusRow"
+            Loader {
+                id: statusRow
                 width: column.width
                 visible: root.showsStatusRow
-                isSearching: root.search.isSearching
-                search: root.search
+                onLoaded: {
+                    const row = statusRow.item as EmptyResultsRow
+                    row.isSearching = Qt.binding(() => root.search.isSearching)
+                }
             }
 
             // The footer's fill follows the panel's rounded bottom corners.
             Item {
                 id: footerFrame
                 width: column.width
-                height: footer.implicitHeight
+                height: root.footerHeight
                 visible: root.resultCount > 0
                 clip: true
 
@@ -227,14 +295,19 @@ Item {
                     radius: PanelMetrics.cornerRadius
                     color: LauncherPalette.footerFill
                 }
-                ActionFooter {
+                Loader {
                     id: footer
-                    objectName: "orv.actionFooter"
                     anchors.fill: footerFrame
-                    color: "transparent"
-                    primaryActionTitle: root.search.results.selectedActionTitle
-                    hasActions: root.showsActionsButton
-                    onActionsTapped: root.toggleActionPanel()
+                    onLoaded: {
+                        const bar = footer.item as ActionFooter
+                        bar.primaryActionTitle =
+                            Qt.binding(() => root.search.results.selectedActionTitle)
+                        bar.hasActions = Qt.binding(() => root.showsActionsButton)
+                    }
+                }
+                Connections {
+                    target: footer.item
+                    function onActionsTapped() { root.toggleActionPanel() }
                 }
             }
         }
@@ -315,7 +388,7 @@ Item {
                 }
             }
             Connections {
-                target: actionPanel.item as ActionPanelView
+                target: actionPanel.item
                 function onInvoke(action) {
                     root.actionPanelOpen = false
                     root.search.performAction(action)
@@ -324,13 +397,14 @@ Item {
             }
         }
 
-        // The toast stays while it leaves, so it keeps the last one shown.
-        // It slides up from the panel's bottom edge as it comes and down as
-        // it goes; only that rise animates, so it follows a panel that grows
-        // or shrinks at once, and the panel's new height at every keystroke
-        // starts no animation.
-        ToastView {
+        // The toast stays while it leaves, so it keeps the last one shown;
+        // it is made at the first one. It slides up from the panel's bottom
+        // edge as it comes and down as it goes; only that rise animates, so
+        // it follows a panel that grows or shrinks at once, and the panel's
+        // new height at every keystroke starts no animation.
+        Loader {
             id: toastView
+            objectName: "orv.toastPlace"
             property var shown: undefined
             readonly property bool showing: root.search.toast !== undefined
             // How far above the panel's bottom edge the toast's top stands.
@@ -339,7 +413,7 @@ Item {
             y: panel.height - toastView.rise
             opacity: toastView.showing ? 1 : 0
             visible: toastView.opacity > 0
-            toast: toastView.shown
+            onLoaded: (toastView.item as ToastView).toast = Qt.binding(() => toastView.shown)
             Behavior on rise { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
             Behavior on opacity { NumberAnimation { duration: 200 } }
 
@@ -347,10 +421,18 @@ Item {
                 target: root.search
                 function onToastChanged() {
                     if (root.search.toast !== undefined)
-                        toastView.shown = root.search.toast
+                        toastView.show(root.search.toast)
                 }
             }
-            Component.onCompleted: toastView.shown = root.search.toast
+            function show(toast) {
+                toastView.shown = toast
+                if (toastView.status === Loader.Null)
+                    toastView.setSource("ToastView.qml", {"toast": toast})
+            }
+            Component.onCompleted: {
+                if (root.search.toast !== undefined)
+                    toastView.show(root.search.toast)
+            }
         }
     }
 }

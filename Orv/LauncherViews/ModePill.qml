@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Orv.ViewKit
 
 // The pill of the current mode, left of the search field: the mode's own
@@ -56,7 +55,7 @@ Item {
         fillMode: Image.PreserveAspectFit
         smooth: true
     }
-    Label {
+    Text {
         id: name
         objectName: "orv.modePill.name"
         visible: !pill.showsImage

@@ -18,7 +18,7 @@ namespace Orv {
 /// rows. Making a body and its renderer is most of a publish's cost, so the
 /// bodies of rows that go are kept, when their renderer says it can be
 /// rebound (`reusable`), and drawn with the next rows of the same renderer;
-/// and in idle time after the list loads some bodies of the given renderers
+/// and in idle time once the list draws some bodies of the given renderers
 /// are made ahead, one a turn, so a first publish of those reuses as well.
 /// A body waiting here is `pooled`: not drawn, and named so that no one
 /// looking for the list's rows finds it. Main thread.

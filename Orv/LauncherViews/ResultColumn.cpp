@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -230,8 +229,6 @@ void ResultColumn::componentComplete() {
     // it may have been told already.
     if (m_viewHeight >= 0)
         startRows();
-    // The rail and the bodies made ahead wait for the turn after loading.
-    QTimer::singleShot(0, this, &ResultColumn::makeAhead);
 }
 
 void ResultColumn::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
@@ -284,6 +281,7 @@ void ResultColumn::followWindow(QQuickWindow* window) {
             [this] {
                 if (m_rowsWaitForFrame)
                     startRowsLeft();
+                makeAhead();
             },
             Qt::QueuedConnection);
         // Before the hidden window's engine collects its garbage.
@@ -542,6 +540,9 @@ void ResultColumn::takeBackRail() {
 }
 
 void ResultColumn::makeAhead() {
+    if (m_madeAheadStarted)
+        return;
+    m_madeAheadStarted = true;
     makeRail();
     // The rail draws the chips the first selected rows are likely to show
     // while no row shows it, so that row finds them drawn.

@@ -36,7 +36,7 @@ namespace Orv {
 /// height it took. A row
 /// comes at once when the view moves over it or it is selected
 /// (`finishRows`). The selected row with actions holds the one rail (a
-/// `railComponent`), made in idle time after the list loads and moved from
+/// `railComponent`), made in idle time after the list first draws and moved from
 /// row to row. Main thread.
 ///
 ///     ResultColumn {
@@ -80,8 +80,9 @@ class ResultColumn : public QQuickItem {
     Q_PROPERTY(qreal viewTop READ viewTop WRITE setViewTop NOTIFY viewChanged)
     Q_PROPERTY(qreal viewHeight READ viewHeight WRITE setViewHeight NOTIFY viewChanged)
     /// Whether the bodies made ahead in idle time are made: the default
-    /// row's after the list loads, then, from its first rows on, those of
-    /// the renderers registered to be made ahead.
+    /// row's from the list's first frame, then, from its first rows on,
+    /// those of the renderers registered to be made ahead. A list never
+    /// drawn makes none.
     Q_PROPERTY(bool bodiesMadeAhead READ bodiesMadeAhead NOTIFY bodiesMadeAheadChanged)
     /// The rail, once made.
     Q_PROPERTY(QQuickItem* rail READ rail NOTIFY railChanged)
@@ -199,8 +200,9 @@ private:
     // Gives `entry` the rail while it shows one, takes it back when not.
     void showRail(ResultEntry* entry);
     void takeBackRail();
-    // Makes the rail and the default row's bodies ahead, in idle time
-    // after loading.
+    // Makes the rail and the default row's bodies ahead, in idle time from
+    // the list's first frame on: a panel made hidden at the launch makes
+    // none of them until it first shows.
     void makeAhead();
     // Makes the bodies of the renderers registered so ahead, from the
     // list's first rows on.
@@ -235,6 +237,7 @@ private:
     qreal m_usualRowHeight = 0;
     bool m_entriesMade = false;
     bool m_layoutDirty = false;
+    bool m_madeAheadStarted = false;
     bool m_featureRowsAhead = false;
 };
 

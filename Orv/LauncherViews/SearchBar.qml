@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 // (Qt 6.4's qmllint takes Qt.callLater, a method, for a plain property:
 // its lines say "qmllint disable type".)
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Orv.ViewKit
 import Orv.LauncherViews
@@ -240,7 +239,7 @@ FocusScope {
                     id: inputArea
                     Layout.fillWidth: true
                     Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
-                    Layout.preferredHeight: bar.multiline ? bar.editorHeight : field.implicitHeight
+                    Layout.preferredHeight: bar.multiline ? bar.editorHeight : field.height
                     onWidthChanged: {
                         if (Math.abs(inputArea.width - bar.inputWidth) > 0.5)
                             bar.inputWidth = inputArea.width
@@ -270,60 +269,109 @@ FocusScope {
                         }
                     }
 
-                    TextField {
-                        id: field
-                        objectName: "orv.searchField"
-                        visible: !bar.multiline
-                        enabled: !bar.multiline
-                        width: inputArea.width
+                    // A plain text input drawn as the style's text field
+                    // was, without its background: the launch's hidden
+                    // panel then loads no controls module (their types
+                    // cost more to register than the rest of the panel
+                    // takes to build). What the field did beyond the text
+                    // input is here: the placeholder over it, the padding
+                    // at its left (a long query scrolled sideways is cut
+                    // there), Tab focus, the placeholder as the accessible
+                    // description, and the other mouse buttons (a middle
+                    // click pastes the X11 selection).
+                    Item {
+                        id: fieldClip
+                        x: 4
+                        // The caret at the end of a long query shows whole.
+                        width: inputArea.width - fieldClip.x + field.cursorRectangle.width
+                        height: field.height
                         anchors.verticalCenter: inputArea.verticalCenter
-                        padding: 0
-                        background: null
-                        text: bar.search.query
-                        placeholderText: bar.placeholderText
-                        placeholderTextColor: LauncherPalette.tertiaryText
-                        color: LauncherPalette.primaryText
-                        selectionColor: LauncherPalette.accent
-                        selectedTextColor: "white"
-                        font.pixelSize: 22
-                        font.weight: Font.Light
-                        selectByMouse: true
-                        onTextChanged: {
-                            if (field.text !== bar.search.query) {
-                                bar.typing = true
-                                bar.search.query = field.text
-                                bar.typing = false
+                        clip: true
+
+                        TextInput {
+                            id: field
+                            objectName: "orv.searchField"
+
+                            // What the field shows while it is empty.
+                            property string placeholderText: bar.placeholderText
+
+                            visible: !bar.multiline
+                            enabled: !bar.multiline
+                            width: inputArea.width
+                            height: Math.max(field.contentHeight, placeholder.implicitHeight)
+                            x: -fieldClip.x
+                            leftPadding: 4
+                            verticalAlignment: TextInput.AlignVCenter
+                            activeFocusOnTab: true
+                            text: bar.search.query
+                            color: LauncherPalette.primaryText
+                            selectionColor: LauncherPalette.accent
+                            selectedTextColor: "white"
+                            font.pixelSize: 22
+                            font.weight: Font.Light
+                            selectByMouse: true
+                            Accessible.role: Accessible.EditableText
+                            Accessible.description: field.placeholderText
+
+                            AllMouseButtons {
+                                target: field
                             }
-                        }
-                        // Modifiers do not matter: Ctrl+Up is Up.
-                        Keys.onPressed: event => {
-                            switch (event.key) {
-                            case Qt.Key_Return:
-                            case Qt.Key_Enter:
-                                bar.submit()
-                                break
-                            case Qt.Key_Escape:
-                                bar.cancel()
-                                break
-                            case Qt.Key_Up:
-                                bar.arrowUp()
-                                break
-                            case Qt.Key_Down:
-                                bar.arrowDown()
-                                break
-                            case Qt.Key_Tab:
-                            case Qt.Key_Backtab:
-                                bar.tab()
-                                break
-                            default:
-                                return
+
+                            Text {
+                                id: placeholder
+                                objectName: "orv.searchField.placeholder"
+                                x: field.leftPadding
+                                y: field.topPadding
+                                width: field.width - (field.leftPadding + field.rightPadding)
+                                height: field.height - (field.topPadding + field.bottomPadding)
+                                text: field.placeholderText
+                                font: field.font
+                                color: LauncherPalette.tertiaryText
+                                verticalAlignment: field.verticalAlignment
+                                visible: !field.length && !field.preeditText
+                                         && (!field.activeFocus
+                                             || field.horizontalAlignment !== Qt.AlignHCenter)
+                                elide: Text.ElideRight
+                                renderType: field.renderType
                             }
-                            event.accepted = true
+
+                            onTextChanged: {
+                                if (field.text !== bar.search.query) {
+                                    bar.typing = true
+                                    bar.search.query = field.text
+                                    bar.typing = false
+                                }
+                            }
+                            // Modifiers do not matter: Ctrl+Up is Up.
+                            Keys.onPressed: event => {
+                                switch (event.key) {
+                                case Qt.Key_Return:
+                                case Qt.Key_Enter:
+                                    bar.submit()
+                                    break
+                                case Qt.Key_Escape:
+                                    bar.cancel()
+                                    break
+                                case Qt.Key_Up:
+                                    bar.arrowUp()
+                                    break
+                                case Qt.Key_Down:
+                                    bar.arrowDown()
+                                    break
+                                case Qt.Key_Tab:
+                                case Qt.Key_Backtab:
+                                    bar.tab()
+                                    break
+                                default:
+                                    return
+                                }
+                                event.accepted = true
+                            }
                         }
                     }
 
                     // The mode's placeholder while the prompt is empty.
-                    Label {
+                    Text {
                         objectName: "orv.searchBar.promptPlaceholder"
                         visible: bar.multiline && bar.search.query === ""
                         width: inputArea.width

@@ -24,6 +24,7 @@
 #include "Core/Storage/StoreFolder.h"
 #include "EventLoop.h"
 #include "FakeAgentTool.h"
+#include "LauncherViews/ResultBodyPool.h"
 #include "LogCapture.h"
 #include "OffscreenWindowNotices.h"
 #include "OrvTest.h"
@@ -82,6 +83,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +91,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThreadPool>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -342,6 +345,36 @@ private Q_SLOTS:
         m_environment.reset();
     }
 
+    // The controls' types take longer to register than the whole hidden
+    // panel takes to make, so the panel the launch makes draws its search
+    // bar without them: they load with the result list, which the first
+    // show makes. The check is of the whole process, so it runs first and
+    // also alone (see CMakeLists.txt).
+    void theLaunchedPanelLoadsNoControlsUntilItShows() {
+        const auto controlsLoaded = [] {
+            return qmlTypeId("QtQuick.Templates", 2, 0, "Label") != -1;
+        };
+        if (controlsLoaded())
+            QSKIP("an earlier case loaded the controls; the run of this case alone checks it");
+        Orv::Testing::OffscreenWindowNotices notices;
+        Launched app({}, Launched::Panel::real);
+        auto* window = dynamic_cast<PanelWindow*>(&app.delegate->panelController()->window());
+        QVERIFY(window);
+        QVERIFY(!Orv::Testing::findItems(window->rootObject(), u"orv.searchField"_s).isEmpty());
+        // Far more turns than the launch's idle work takes, one item a turn.
+        for (int turn = 0; turn < 2 * ResultBodyPool::madeAheadPerRenderer; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!controlsLoaded());
+
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 1));
+        QTRY_VERIFY(window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !Orv::Testing::findItems(window->rootObject(), u"orv.resultList.scroller"_s).isEmpty(),
+            30000);
+        QVERIFY(controlsLoaded());
+    }
+
     void becomingActiveProbesAgainAfterThePanelIsUp() {
         Launched app;
         FakePermissionProbe& probe = *app.desktop.permissionProbe;
@@ -413,6 +446,55 @@ private Q_SLOTS:
         for (const auto& result : app.model().results())
             titles << result->title();
         QVERIFY2(titles.contains(u"2+3 = 5"_qs), qPrintable(titles.join(u", ")));
+    }
+
+    // The launch makes the real panel hidden with the bare search bar only:
+    // none of the parts its first frame does not draw (the result list, its
+    // footer, the status row) and none of what the list makes ahead for rows
+    // (the rail, the default row's bodies); a launch the user never shows
+    // pays for none of them. The first show makes them in idle time, and
+    // they are the ones the panel still holds after hiding and showing
+    // again. The toast waits for the first toast.
+    void theRealPanelMakesItsPartsFromItsFirstShow() {
+        Orv::Testing::OffscreenWindowNotices notices;
+        Launched app({}, Launched::Panel::real);
+        auto* window = dynamic_cast<PanelWindow*>(&app.delegate->panelController()->window());
+        QVERIFY(window);
+        const auto made = [window](const QString& name) {
+            const QList<QQuickItem*> items = Orv::Testing::findItems(window->rootObject(), name);
+            return QSet<QQuickItem*>(items.cbegin(), items.cend());
+        };
+        // Far more turns than the launch's idle work takes, one item a turn.
+        for (int turn = 0; turn < 2 * ResultBodyPool::madeAheadPerRenderer; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(!window->isVisible());
+        const QStringList parts{u"orv.resultList.scroller"_s, u"orv.actionFooter"_s,
+                                u"orv.statusRow"_s, u"orv.actionRail"_s};
+        for (const QString& part : parts)
+            QVERIFY2(made(part).isEmpty(), qPrintable(part));
+        QCOMPARE(made(u"orv.pooledResult"_s).size(), 0);
+
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 7));
+        QTRY_VERIFY(window->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(made(u"orv.pooledResult"_s).size(),
+                                  ResultBodyPool::madeAheadPerRenderer, 30000);
+        const QSet<QQuickItem*> bodies = made(u"orv.pooledResult"_s);
+        QHash<QString, QSet<QQuickItem*>> first;
+        for (const QString& part : parts) {
+            first.insert(part, made(part));
+            QVERIFY2(first.value(part).size() == 1, qPrintable(part));
+        }
+        QVERIFY(made(u"orv.toast"_s).isEmpty());
+
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 8));
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(app.desktop.grabber.press(launcherDefault, 9));
+        QTRY_VERIFY(window->isVisible());
+        for (int turn = 0; turn < 2 * ResultBodyPool::madeAheadPerRenderer; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(made(u"orv.pooledResult"_s), bodies);
+        for (const QString& part : parts)
+            QVERIFY2(made(part) == first.value(part), qPrintable(part));
     }
 
     // A theme chosen while the real panel is up re-colours what it draws at

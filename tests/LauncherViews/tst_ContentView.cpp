@@ -568,9 +568,10 @@ private Q_SLOTS:
     }
 
     // Only the toast's coming and going slides it. A panel that grows or
-    // shrinks under it, as it does at most keystrokes, carries it along at
-    // once, toast or none: each place it takes stands as far above the
-    // panel's bottom edge as before, never part of the way on a slide.
+    // shrinks under it, as it does at most keystrokes, carries its place
+    // along at once, toast or none (the toast is made at the first one):
+    // each place it takes stands as far above the panel's bottom edge as
+    // before, never part of the way on a slide.
     void theToastFollowsAChangeOfThePanelsHeightAtOnce_data() {
         QTest::addColumn<bool>("withToast");
         QTest::newRow("no toast") << false;
@@ -581,7 +582,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         QQuickItem* panel = f.view->find(u"orv.panel"_s);
-        QQuickItem* toast = f.view->find(u"orv.toast"_s);
+        QQuickItem* toast = f.view->find(u"orv.toastPlace"_s);
         QVERIFY(panel && toast);
         const auto rise = [&] { return panel->height() - toast->y(); };
         qreal expected = 0;
@@ -687,6 +688,35 @@ private Q_SLOTS:
         f.key(Qt::Key_K, Qt::ControlModifier);
         QCOMPARE(f.actionPanel(), made.data());
         QCOMPARE(f.panelHighlight(), 0);
+    }
+
+    // The drag strip tells what it is for once the pointer rests on it, and
+    // no longer once the pointer has left. (The tip is made at the first
+    // hover, so that the hidden panel loads no controls for it.)
+    void theDragStripTellsWhatItIsFor() {
+        Fixture f;
+        f.show(u"a"_s, {withActions(u"a"_s, 1)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QQuickItem* strip = f.view->find(u"orv.dragHandle"_s);
+        QVERIFY(strip);
+        const auto tipShown = [&f] {
+            QList<QQuickItem*> items{f.view->window()->contentItem()};
+            while (!items.isEmpty()) {
+                QQuickItem* item = items.takeLast();
+                if (item->isVisible() && item->property("text").toString() == u"Drag to move Orv"_s)
+                    return true;
+                items.append(item->childItems());
+            }
+            return false;
+        };
+        QVERIFY(!tipShown());
+
+        const QPoint over =
+            strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint();
+        QTest::mouseMove(f.view->window(), over);
+        QTRY_VERIFY(tipShown());
+        QTest::mouseMove(f.view->window(), over + QPoint(0, 200));
+        QTRY_VERIFY(!tipShown());
     }
 
     // The action panel opened on a one-row list grows the card to hold all

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Search/DefaultRowData.h"
+#include "LauncherViews/LauncherSearch.h"
 #include "LauncherViews/ResultListModel.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
@@ -38,14 +41,16 @@ std::shared_ptr<ShownResult> shown(const QString& id, const QString& title,
 
 } // namespace
 
-// Draws result rows and the action panel and compares them with the pictures checked in under
-// reference/ (the offscreen renderer draws the same pixels every time). Run
-// with ORV_UPDATE_REFERENCES=1 to write the pictures after a change of look;
-// look at them before checking them in.
+// Draws result rows, the action panel and the search bar and compares them with the pictures
+// checked in under reference/ (the offscreen renderer draws the same pixels every time). Run with
+// ORV_UPDATE_REFERENCES=1 to write the pictures after a change of look; look at them before
+// checking them in.
 class ScreenshotsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
+        // A caret that does not blink is drawn the same at every grab.
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
         m_icons = std::make_shared<FreedesktopIcons>();
         const QString folder = QDir::tempPath() + u"/files"_s;
         QDir().mkpath(folder);
@@ -89,12 +94,9 @@ private Q_SLOTS:
         ResultListModel rows(h.model, h.contributions);
 
         QmlViewFixture view;
-        ViewKitServices::install(view.engine(), m_icons);
-        LauncherPalette::of(view.engine())->setThemeID(theme);
-        QVERIFY2(view.loadFile(sourceFile(u"RowList.qml"_s),
-                               {{u"rows"_s, QVariant::fromValue(&rows)}}, QSize(480, 300)),
+        QVERIFY2(loadThemed(view, theme, u"RowList.qml"_s,
+                            {{u"rows"_s, QVariant::fromValue(&rows)}}, QSize(480, 300)),
                  qPrintable(view.errors()));
-        LauncherPalette::of(view.engine())->styleWindow(view.window());
         for (QQuickItem* icon : view.findAll(u"orv.fileIcon.image"_s))
             QTRY_VERIFY(icon->property("ready").toBool());
         QCOMPARE(view.findAll(u"orv.result"_s).size(), results.size());
@@ -144,7 +146,68 @@ private Q_SLOTS:
         compareWithReference(view, u"actionPanel-"_s + theme + (empty ? u"-empty"_s : QString()));
     }
 
+    // The field, its placeholder and caret, the selection, a long query,
+    // the mode's pill and the prompt's placeholder, each as the bar first
+    // drew them.
+    void searchBar_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("light, placeholder") << u"light"_s << QString() << QString();
+        QTest::newRow("dark, placeholder") << u"dark"_s << QString() << QString();
+        QTest::newRow("light, selected query") << u"light"_s << QString() << u"notes"_s;
+        // Scrolled sideways to keep the caret at its end in sight.
+        QTest::newRow("dark, long query")
+            << u"dark"_s << QString()
+            << u"a query far longer than the field, so that it has to scroll past its edge"_s;
+        QTest::newRow("dark, mode") << u"dark"_s << u"single"_s << QString();
+        QTest::newRow("light, prompt") << u"light"_s << u"multiline"_s << QString();
+    }
+    void searchBar() {
+        QFETCH(QString, theme);
+        QFETCH(QString, mode);
+        QFETCH(QString, query);
+        AppsSearchHarness h;
+        LauncherSearch search(h.model, h.contributions);
+        if (!mode.isEmpty()) {
+            LauncherMode entered = modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s,
+                                               u"Clipboard"_s, mode == u"multiline"_s);
+            entered.placeholder = u"Search the clipboard…"_s;
+            h.model.enterMode(entered);
+        }
+        h.show(query, {});
+
+        QmlViewFixture view;
+        QVERIFY2(loadThemed(view, theme, u"SearchBarHarness.qml"_s,
+                            {{u"search"_s, QVariant::fromValue(&search)}}, QSize(680, 90)),
+                 qPrintable(view.errors()));
+        drainEventLoop();
+        h.apps->answerAll();
+        QQuickItem* field = view.find(u"orv.searchField"_s);
+        if (query == u"notes"_s)
+            QMetaObject::invokeMethod(field, "selectAll");
+        else
+            field->setProperty("cursorPosition", query.size());
+        drainEventLoop();
+        QCOMPARE(field->property("text").toString(), query);
+
+        compareWithReference(view, u"searchBar-"_s + QString::fromLatin1(QTest::currentDataTag())
+                                                         .replace(u", "_s, u"-"_s)
+                                                         .replace(u' ', u'-'));
+    }
+
 private:
+    // Loads the test file `file` into `view`, drawn with the desktop's icons
+    // in `theme`, its window styled to match.
+    bool loadThemed(QmlViewFixture& view, const QString& theme, const QString& file,
+                    const QVariantMap& properties, QSize size) {
+        ViewKitServices::install(view.engine(), m_icons);
+        LauncherPalette::of(view.engine())->setThemeID(theme);
+        if (!view.loadFile(sourceFile(file), properties, size))
+            return false;
+        LauncherPalette::of(view.engine())->styleWindow(view.window());
+        return true;
+    }
     void compareWithReference(QmlViewFixture& view, QString name) {
         const QString saved = view.saveScreenshot(name);
         QVERIFY(!saved.isEmpty());

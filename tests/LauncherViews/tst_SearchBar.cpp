@@ -16,6 +16,7 @@
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -293,6 +294,36 @@ private Q_SLOTS:
         // A text that no longer leads to a completion hides it.
         f.view->keyClicks(u"x"_s);
         QVERIFY(!ghost->isVisible());
+    }
+
+    // Every mouse button places the caret in the field (the middle one then
+    // pastes the X11 selection where the desktop has one), and the field
+    // tells assistive tools what its placeholder says.
+    void theFieldTakesEveryButtonAndDescribesItself_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void theFieldTakesEveryButtonAndDescribesItself() {
+        QFETCH(Qt::MouseButton, button);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        QAccessible::setActive(true);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(f.field());
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::EditableText);
+        QCOMPARE(face->text(QAccessible::Description), f.placeholder());
+        QVERIFY(!f.placeholder().isEmpty());
+
+        f.view->keyClicks(u"hello"_s);
+        QCOMPARE(f.field()->property("cursorPosition").toInt(), 5);
+        QTest::mouseClick(f.view->window(), button, Qt::NoModifier,
+                          f.field()->mapToScene(QPointF(4, f.field()->height() / 2)).toPoint());
+        drainEventLoop();
+        QCOMPARE(f.field()->property("cursorPosition").toInt(), 0);
+        QCOMPARE(f.model.query(), u"hello"_s);
+        QAccessible::setActive(false);
     }
 
     void placeholderChoice() {

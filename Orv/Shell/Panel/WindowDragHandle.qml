@@ -2,7 +2,6 @@
 // The 14-point strip along the panel's top edge that moves the panel: the
 // pointer drags it from press to release, also outside the window.
 import QtQuick
-import QtQuick.Controls.Basic
 import Orv.Shell
 
 Item {
@@ -18,9 +17,23 @@ Item {
 
     HoverHandler {
         id: hover
+        onHoveredChanged: {
+            if (hover.hovered)
+                tip.active = true
+        }
     }
 
-    ToolTip.visible: hover.hovered && !area.pressed
-    ToolTip.delay: 600
-    ToolTip.text: qsTr("Drag to move Orv")
+    // "Drag to move Orv" after 600 ms of rest, made at the first hover.
+    // (Qt 6.4's Loader cannot make a component bound to this file: it loads
+    // the tip's own file.)
+    Loader {
+        id: tip
+        anchors.fill: parent
+        active: false
+        source: "DragHandleToolTip.qml"
+        onLoaded: {
+            const shown = tip.item as DragHandleToolTip
+            shown.shown = Qt.binding(() => hover.hovered && !area.pressed)
+        }
+    }
 }
