@@ -307,22 +307,33 @@ struct SettingsSession {
     QPoint point(const Orv::Testing::SettingsPanelSpot& spot) const {
         return Orv::Testing::settingsPanelPoint(frame, spot);
     }
-    // Clicks sidebar tab `index` and waits until the pane is drawn anew.
+    // Whether the sidebar draws tab `index` as the chosen one: the spot right
+    // of its title, where no text draws, shows the chosen tab's highlight
+    // rather than the sidebar's material, which the places of two more tabs
+    // below the last one show alike.
+    bool showsChosenTab(int index) {
+        using Spot = Orv::Testing::SettingsPanelSpot;
+        const auto pixel = [&](int tab) {
+            return user.pixels(QRect(point(Spot::sidebarTab(tab)), QSize(1, 1)));
+        };
+        const QByteArray material = pixel(7);
+        return !material.isEmpty() && pixel(8) == material && pixel(index) != material;
+    }
+    // Clicks sidebar tab `index` until the sidebar shows it chosen, then waits
+    // until its pane is drawn. The pane changing is no proof of the click:
+    // the first pane may still be drawing when the settings show.
     bool openTab(int index) {
         const QRect paneArea(point(Orv::Testing::SettingsPanelSpot::pane({})), QSize(460, 352));
-        const QByteArray before = user.pixels(paneArea);
-        if (before.isEmpty())
-            return false;
         // A click that comes before the sidebar takes clicks (a starved orv
         // draws the panel before it handles input) is lost: click the same
-        // tab again until the pane changes.
-        bool changed = false;
-        for (int attempt = 0; attempt < 3 && !changed; ++attempt) {
+        // tab again until the sidebar shows it chosen.
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
             user.click(point(Orv::Testing::SettingsPanelSpot::sidebarTab(index)));
-            changed = QTest::qWaitFor([&] { return user.pixels(paneArea) != before; }, 15000);
+            chosen = QTest::qWaitFor([&] { return showsChosenTab(index); }, 15000);
         }
-        if (!changed) {
-            qWarning("the pane did not change after three clicks on tab %d", index);
+        if (!chosen) {
+            qWarning("the sidebar did not show tab %d chosen after three clicks", index);
             return false;
         }
         // The first change can be a pane half drawn: wait until the server
