@@ -375,6 +375,49 @@ private Q_SLOTS:
                  (ReminderDueDateInvocation{u"r1"_s, utc(2026, 3, 28, 9)}));
     }
 
+    // A row's actions are made once and read again as they are while the
+    // presets stay (the list reads them at every publish); once the clock
+    // moves the presets they are made again with the new dates.
+    void rowActionsKept_data() {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("then");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QDateTime>("today");
+        QTest::addColumn<QDateTime>("tomorrow");
+        QTest::newRow("within the quarter hour")
+            << utc(2026, 3, 26, 10, 1) << utc(2026, 3, 26, 10, 14) << true
+            << utc(2026, 3, 26, 10, 15) << utc(2026, 3, 27, 9);
+        QTest::newRow("on the quarter hour it rounds to")
+            << utc(2026, 3, 26, 10, 1) << utc(2026, 3, 26, 10, 15) << true
+            << utc(2026, 3, 26, 10, 15) << utc(2026, 3, 27, 9);
+        QTest::newRow("a second past that quarter hour")
+            << utc(2026, 3, 26, 10, 1) << utc(2026, 3, 26, 10, 15).addSecs(1) << false
+            << utc(2026, 3, 26, 10, 30) << utc(2026, 3, 27, 9);
+        QTest::newRow("from 23:50 to midnight")
+            << utc(2026, 3, 26, 23, 50) << utc(2026, 3, 27, 0) << false << utc(2026, 3, 27, 9)
+            << utc(2026, 3, 28, 9);
+    }
+    void rowActionsKept() {
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, then);
+        QFETCH(bool, kept);
+        QFETCH(QDateTime, today);
+        QFETCH(QDateTime, tomorrow);
+        FakeClock clock(first);
+        const ReminderRowResult row(snapshot(std::nullopt, u"Home"_s), clock);
+        const QList<ResultAction> before = row.actions();
+        clock.setNow(then);
+        const QList<ResultAction> after = row.actions();
+        QCOMPARE(after.isSharedWith(before), kept);
+        const auto dueOf = [&](qsizetype index) {
+            return commandArgument<ReminderDueDateInvocation>(after[index].invocation.argument)
+                ->dueDate;
+        };
+        QCOMPARE(dueOf(2), std::optional(today));
+        QCOMPARE(dueOf(1), std::optional(tomorrow));
+        QCOMPARE(after.size(), before.size());
+    }
+
     // The presets: 09:00 on the local date 0, 1 or 7 days ahead; today keeps
     // the later of 09:00 and now rounded up to the next quarter hour.
     void presets_data() {
