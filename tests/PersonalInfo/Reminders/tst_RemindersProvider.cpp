@@ -64,6 +64,20 @@ QDateTime madrid(int month, int day, int hour, int minute = 0) {
                      QTimeZone(QByteArrayLiteral("Europe/Madrid")));
 }
 
+// A result scored by the shared rule through the texts cache, as results
+// made afresh for each search are.
+class SharedRuleResult final : public FixedResult {
+public:
+    SharedRuleResult(const QString& title, std::optional<QString> subtitle)
+        : FixedResult(u"shared"_s, 0, title)
+        , m_subtitle(std::move(subtitle)) {}
+    std::optional<QString> subtitle() const override { return m_subtitle; }
+    double score(const SearchQuery& query) const override { return titleAndSubtitleScore(query); }
+
+private:
+    std::optional<QString> m_subtitle;
+};
+
 } // namespace
 
 class RemindersProviderTest : public QObject {
@@ -416,6 +430,24 @@ private Q_SLOTS:
         QCOMPARE(dueOf(2), std::optional(today));
         QCOMPARE(dueOf(1), std::optional(tomorrow));
         QCOMPARE(after.size(), before.size());
+    }
+
+    // A row scores as the shared rule does, title and subtitle alike, on
+    // every search it is kept for, not only the first.
+    void rowScore_data() {
+        QTest::addColumn<QString>("query");
+        for (const char* query : {"", "water", "Plants", "wp", "wtr", "home", "due", "zzz"})
+            QTest::newRow(query) << QString::fromUtf8(query);
+    }
+    void rowScore() {
+        QFETCH(QString, query);
+        FakeClock clock(thursday);
+        const ReminderRowResult row(snapshot(tomorrowAtNine, u"Home"_s), clock);
+        const SharedRuleResult shared(row.title(), row.subtitle());
+        for (const QString& text : {u"w"_s, query, query}) {
+            const SearchQuery search(text);
+            QCOMPARE(row.score(search), shared.score(search));
+        }
     }
 
     // The presets: 09:00 on the local date 0, 1 or 7 days ahead; today keeps

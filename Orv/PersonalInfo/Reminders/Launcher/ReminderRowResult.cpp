@@ -76,6 +76,17 @@ QVariant ReminderRowResult::rowData() const {
     return DefaultRowData::withBadge(u"Reminder"_s);
 }
 
+double ReminderRowResult::score(const SearchQuery& query) const {
+    if (query.matchQuery().isEmpty())
+        return titleAndSubtitleScore(query);
+    if (!m_matchTitle) {
+        m_matchTitle = MatchText(title());
+        if (const std::optional<QString> keyword = subtitle())
+            m_matchKeywords.append(MatchText(*keyword));
+    }
+    return titleAndSubtitleScore(query, *m_matchTitle, m_matchKeywords);
+}
+
 CommandInvocation ReminderRowResult::primaryInvocation() const {
     return {"orv.reminders.complete", AnyCommandArgument(m_reminder.identifier)};
 }
