@@ -69,7 +69,14 @@ double SearchResult::titleAndSubtitleScore(const SearchQuery& query) const {
     QList<MatchText> keywords;
     if (const std::optional<QString> keyword = subtitle())
         keywords.append(cache.get(*keyword));
-    return fuzzyScore(query.matchQuery(), cache.get(title()), keywords);
+    return titleAndSubtitleScore(query, cache.get(title()), keywords);
+}
+
+double SearchResult::titleAndSubtitleScore(const SearchQuery& query, const MatchText& title,
+                                           const QList<MatchText>& keywords) {
+    if (query.matchQuery().isEmpty())
+        return MatchTier::None;
+    return fuzzyScore(query.matchQuery(), title, keywords);
 }
 
 } // namespace Orv

@@ -100,6 +100,10 @@ protected:
     /// with `subtitle()` as the only keyword when there is one. Both texts are
     /// prepared through `MatchTextCache::forThisThread()`.
     double titleAndSubtitleScore(const SearchQuery& query) const;
+    /// The same rule over texts the caller prepared and keeps: a result
+    /// that outlives many searches prepares its title and subtitle once.
+    static double titleAndSubtitleScore(const SearchQuery& query, const MatchText& title,
+                                        const QList<MatchText>& keywords);
 };
 
 /// Results as providers return them and the search model holds them.

@@ -11,4 +11,11 @@ namespace Orv {
 /// 10:15:00 stays). Pure; any thread.
 QDateTime todayDueTime(const QDateTime& planned, const QDateTime& now);
 
+/// Which stretch of the clock `now` falls in, as a number: the instants of
+/// one stretch are a quarter hour's start alone or the rest of that quarter
+/// hour, so they share their rounding by `todayDueTime` and, every zone in
+/// use being offset from UTC by whole quarter hours, their local date. Pure;
+/// any thread.
+qint64 quarterHourStretch(const QDateTime& now);
+
 } // namespace Orv

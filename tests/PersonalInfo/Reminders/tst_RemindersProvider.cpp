@@ -64,6 +64,20 @@ QDateTime madrid(int month, int day, int hour, int minute = 0) {
                      QTimeZone(QByteArrayLiteral("Europe/Madrid")));
 }
 
+// A result scored by the shared rule through the texts cache, as results
+// made afresh for each search are.
+class SharedRuleResult final : public FixedResult {
+public:
+    SharedRuleResult(const QString& title, std::optional<QString> subtitle)
+        : FixedResult(u"shared"_s, 0, title)
+        , m_subtitle(std::move(subtitle)) {}
+    std::optional<QString> subtitle() const override { return m_subtitle; }
+    double score(const SearchQuery& query) const override { return titleAndSubtitleScore(query); }
+
+private:
+    std::optional<QString> m_subtitle;
+};
+
 } // namespace
 
 class RemindersProviderTest : public QObject {
@@ -373,6 +387,67 @@ private Q_SLOTS:
         clock.setNow(utc(2026, 3, 27, 8));
         QCOMPARE(*commandArgument<ReminderDueDateInvocation>(row.actions()[1].invocation.argument),
                  (ReminderDueDateInvocation{u"r1"_s, utc(2026, 3, 28, 9)}));
+    }
+
+    // A row's actions are made once and read again as they are while the
+    // presets stay (the list reads them at every publish); once the clock
+    // moves the presets they are made again with the new dates.
+    void rowActionsKept_data() {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("then");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QDateTime>("today");
+        QTest::addColumn<QDateTime>("tomorrow");
+        QTest::newRow("within the quarter hour")
+            << utc(2026, 3, 26, 10, 1) << utc(2026, 3, 26, 10, 14) << true
+            << utc(2026, 3, 26, 10, 15) << utc(2026, 3, 27, 9);
+        QTest::newRow("on the quarter hour it rounds to")
+            << utc(2026, 3, 26, 10, 1) << utc(2026, 3, 26, 10, 15) << true
+            << utc(2026, 3, 26, 10, 15) << utc(2026, 3, 27, 9);
+        QTest::newRow("a second past that quarter hour")
+            << utc(2026, 3, 26, 10, 1) << utc(2026, 3, 26, 10, 15).addSecs(1) << false
+            << utc(2026, 3, 26, 10, 30) << utc(2026, 3, 27, 9);
+        QTest::newRow("from 23:50 to midnight")
+            << utc(2026, 3, 26, 23, 50) << utc(2026, 3, 27, 0) << false << utc(2026, 3, 27, 9)
+            << utc(2026, 3, 28, 9);
+    }
+    void rowActionsKept() {
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, then);
+        QFETCH(bool, kept);
+        QFETCH(QDateTime, today);
+        QFETCH(QDateTime, tomorrow);
+        FakeClock clock(first);
+        const ReminderRowResult row(snapshot(std::nullopt, u"Home"_s), clock);
+        const QList<ResultAction> before = row.actions();
+        clock.setNow(then);
+        const QList<ResultAction> after = row.actions();
+        QCOMPARE(after.isSharedWith(before), kept);
+        const auto dueOf = [&](qsizetype index) {
+            return commandArgument<ReminderDueDateInvocation>(after[index].invocation.argument)
+                ->dueDate;
+        };
+        QCOMPARE(dueOf(2), std::optional(today));
+        QCOMPARE(dueOf(1), std::optional(tomorrow));
+        QCOMPARE(after.size(), before.size());
+    }
+
+    // A row scores as the shared rule does, title and subtitle alike, on
+    // every search it is kept for, not only the first.
+    void rowScore_data() {
+        QTest::addColumn<QString>("query");
+        for (const char* query : {"", "water", "Plants", "wp", "wtr", "home", "due", "zzz"})
+            QTest::newRow(query) << QString::fromUtf8(query);
+    }
+    void rowScore() {
+        QFETCH(QString, query);
+        FakeClock clock(thursday);
+        const ReminderRowResult row(snapshot(tomorrowAtNine, u"Home"_s), clock);
+        const SharedRuleResult shared(row.title(), row.subtitle());
+        for (const QString& text : {u"w"_s, query, query}) {
+            const SearchQuery search(text);
+            QCOMPARE(row.score(search), shared.score(search));
+        }
     }
 
     // The presets: 09:00 on the local date 0, 1 or 7 days ahead; today keeps

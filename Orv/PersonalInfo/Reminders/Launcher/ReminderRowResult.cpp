@@ -40,13 +40,22 @@ ReminderDuePresets::ReminderDuePresets(const Clock& clock)
 
 const ReminderDuePresets::Dates& ReminderDuePresets::current() const {
     const QDateTime now = m_clock.now();
-    if (!m_at.isValid() || now != m_at) {
-        const QTimeZone zone = QTimeZone::systemTimeZone();
-        m_dates = {ReminderRowResult::duePreset(0, now, zone),
-                   ReminderRowResult::duePreset(1, now, zone),
-                   ReminderRowResult::duePreset(7, now, zone)};
-        m_at = now;
+    const qint64 stretch = quarterHourStretch(now);
+    QByteArray zoneId = QTimeZone::systemTimeZoneId();
+    if (m_stretch == stretch && m_zone == zoneId)
+        return m_dates;
+    const QTimeZone zone(zoneId);
+    Dates dates{ReminderRowResult::duePreset(0, now, zone),
+                ReminderRowResult::duePreset(1, now, zone),
+                ReminderRowResult::duePreset(7, now, zone)};
+    // Equal instants in another zone are other dates: they are worded in it.
+    if (!m_stretch || m_zone != zoneId || dates.today != m_dates.today ||
+        dates.tomorrow != m_dates.tomorrow || dates.nextWeek != m_dates.nextWeek) {
+        m_dates = std::move(dates);
+        ++m_generation;
     }
+    m_stretch = stretch;
+    m_zone = std::move(zoneId);
     return m_dates;
 }
 
@@ -67,6 +76,17 @@ QVariant ReminderRowResult::rowData() const {
     return DefaultRowData::withBadge(u"Reminder"_s);
 }
 
+double ReminderRowResult::score(const SearchQuery& query) const {
+    if (query.matchQuery().isEmpty())
+        return titleAndSubtitleScore(query);
+    if (!m_matchTitle) {
+        m_matchTitle = MatchText(title());
+        if (const std::optional<QString> keyword = subtitle())
+            m_matchKeywords.append(MatchText(*keyword));
+    }
+    return titleAndSubtitleScore(query, *m_matchTitle, m_matchKeywords);
+}
+
 CommandInvocation ReminderRowResult::primaryInvocation() const {
     return {"orv.reminders.complete", AnyCommandArgument(m_reminder.identifier)};
 }
@@ -77,6 +97,14 @@ QString ReminderRowResult::primaryActionTitle() const {
 
 QList<ResultAction> ReminderRowResult::actions() const {
     const ReminderDuePresets::Dates& presets = m_presets->current();
+    if (m_actionsGeneration != m_presets->generation()) {
+        m_actions = makeActions(presets);
+        m_actionsGeneration = m_presets->generation();
+    }
+    return m_actions;
+}
+
+QList<ResultAction> ReminderRowResult::makeActions(const ReminderDuePresets::Dates& presets) const {
     const QString& identifier = m_reminder.identifier;
     const auto due = [&](std::optional<QDateTime> date) {
         return CommandInvocation{

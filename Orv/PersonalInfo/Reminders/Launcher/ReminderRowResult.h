@@ -2,10 +2,13 @@
 #pragma once
 
 #include "Core/Formatting/DateFormatter.h"
+#include "Core/Matching/MatchText.h"
 #include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 #include "PersonalInfo/Reminders/ReminderSnapshot.h"
 
 #include <QTimeZone>
+
+#include <optional>
 
 namespace Orv {
 
@@ -13,8 +16,9 @@ class Clock;
 
 /// The due-date presets of the reminder rows' actions (see
 /// `ReminderRowResult::duePreset`), read from the clock in the system time
-/// zone and worked out once per moment, shared by the rows of a listing: the
-/// list asks every row for its actions at each publish. Main thread.
+/// zone and worked out once per quarter hour of the clock and zone (all they
+/// depend on, `quarterHourStretch`), shared by the rows of a listing: the
+/// list asks every row it shows for its actions at each publish. Main thread.
 class ReminderDuePresets {
 public:
     struct Dates {
@@ -28,11 +32,16 @@ public:
 
     /// The presets for the clock's now.
     const Dates& current() const;
+    /// Changes each time `current` answers other dates than it last did, so
+    /// that what is made of them is made again.
+    quint64 generation() const { return m_generation; }
 
 private:
     const Clock& m_clock;
-    mutable QDateTime m_at;
+    mutable std::optional<qint64> m_stretch;
+    mutable QByteArray m_zone;
     mutable Dates m_dates;
+    mutable quint64 m_generation = 0;
 };
 
 /// One incomplete reminder of the Reminders mode: Return marks it complete
@@ -56,9 +65,15 @@ public:
     /// "Mark Complete".
     QString primaryActionTitle() const override;
     bool keepsPanelOpen() const override { return true; }
+    /// `titleAndSubtitleScore`, the two texts prepared at the first search
+    /// that is not blank and kept: the row is kept from one keystroke to the
+    /// next (`KeptRows`).
+    double score(const SearchQuery& query) const override;
     /// Mark Complete (Return), Due Tomorrow (Ctrl+T), Due Today (Ctrl+D),
     /// Copy Title (Ctrl+C), Delete Reminder (Ctrl+Backspace), Due Next Week
-    /// (Ctrl+W), Clear Due Date (Ctrl+Shift+D), Open Tasks (Ctrl+O).
+    /// (Ctrl+W), Clear Due Date (Ctrl+Shift+D), Open Tasks (Ctrl+O). Made
+    /// once and kept while the presets stay as they were: the row outlives
+    /// many publishes, each of which reads them again.
     QList<ResultAction> actions() const override;
 
     /// "Due " and the date (`dates`' medium date and short time), and the
@@ -74,8 +89,15 @@ public:
     const ReminderSnapshot& reminder() const { return m_reminder; }
 
 private:
+    QList<ResultAction> makeActions(const ReminderDuePresets::Dates& presets) const;
+
     ReminderSnapshot m_reminder;
     std::shared_ptr<const ReminderDuePresets> m_presets;
+    mutable std::optional<MatchText> m_matchTitle;
+    mutable QList<MatchText> m_matchKeywords;
+    mutable QList<ResultAction> m_actions;
+    /// The presets' generation `m_actions` were made from; none before.
+    mutable std::optional<quint64> m_actionsGeneration;
 };
 
 } // namespace Orv
