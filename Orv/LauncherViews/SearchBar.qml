@@ -329,8 +329,6 @@ FocusScope {
                                 color: LauncherPalette.tertiaryText
                                 verticalAlignment: field.verticalAlignment
                                 visible: !field.length && !field.preeditText
-                                         && (!field.activeFocus
-                                             || field.horizontalAlignment !== Qt.AlignHCenter)
                                 elide: Text.ElideRight
                                 renderType: field.renderType
                             }
