@@ -20,9 +20,12 @@
 #include "Platform/fake/FakeDefaultApplications.h"
 #include "Platform/fake/FakeReminderStore.h"
 #include "Platform/fake/FakeUserEventTime.h"
+#include "ScopedEnvironmentVariable.h"
 #include "SearchFakes.h"
 
 #include <QCoro/QCoroTask>
+
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using namespace Orv;
@@ -430,6 +433,36 @@ private Q_SLOTS:
         QCOMPARE(dueOf(2), std::optional(today));
         QCOMPARE(dueOf(1), std::optional(tomorrow));
         QCOMPARE(after.size(), before.size());
+    }
+
+    // The presets are read in the system zone of the last search: a row keeps
+    // that zone until the next search, which shows a change of zone to the
+    // rows listed before it too.
+    void rowActionsFollowTheZoneOfTheLastSearch() {
+        const auto dueTomorrow = [](const SearchResult& row) {
+            return commandArgument<ReminderDueDateInvocation>(row.actions()[1].invocation.argument)
+                ->dueDate;
+        };
+        // Thursday 10:00 UTC is 19:00 in Tokyo, where tomorrow at 09:00 is
+        // 00:00 UTC.
+        const QDateTime tomorrowInTokyo = utc(2026, 3, 27, 0);
+        const SearchResultList before = listed(u"dentist"_s);
+        QCOMPARE(before.size(), 1);
+        QCOMPARE(dueTomorrow(*before[0]), std::optional(tomorrowAtNine));
+        {
+            const ScopedEnvironmentVariable timeZone("TZ", QByteArray("Asia/Tokyo"));
+            ::tzset();
+            QCOMPARE(dueTomorrow(*before[0]), std::optional(tomorrowAtNine));
+            const SearchResultList after = listed(u"dentist"_s);
+            QCOMPARE(after.size(), 1);
+            QCOMPARE(dueTomorrow(*after[0]), std::optional(tomorrowInTokyo));
+            QCOMPARE(dueTomorrow(*before[0]), std::optional(tomorrowInTokyo));
+        }
+        ::tzset();
+        QCOMPARE(dueTomorrow(*before[0]), std::optional(tomorrowInTokyo));
+        const SearchResultList back = listed(QString());
+        QCOMPARE(dueTomorrow(*back[0]), std::optional(tomorrowAtNine));
+        QCOMPARE(dueTomorrow(*before[0]), std::optional(tomorrowAtNine));
     }
 
     // A row scores as the shared rule does, title and subtitle alike, on

@@ -35,27 +35,27 @@ QDateTime ReminderRowResult::duePreset(int days, const QDateTime& now, const QTi
     return days == 0 ? todayDueTime(preset, now) : preset;
 }
 
-ReminderDuePresets::ReminderDuePresets(const Clock& clock)
-    : m_clock(clock) {}
+ReminderDuePresets::ReminderDuePresets(const Clock& clock, QByteArray zoneId)
+    : m_clock(clock)
+    , m_zoneId(std::move(zoneId)) {}
 
 const ReminderDuePresets::Dates& ReminderDuePresets::current() const {
     const QDateTime now = m_clock.now();
     const qint64 stretch = quarterHourStretch(now);
-    QByteArray zoneId = QTimeZone::systemTimeZoneId();
-    if (m_stretch == stretch && m_zone == zoneId)
+    if (m_stretch == stretch && m_zone == m_zoneId)
         return m_dates;
-    const QTimeZone zone(zoneId);
+    const QTimeZone zone(m_zoneId);
     Dates dates{ReminderRowResult::duePreset(0, now, zone),
                 ReminderRowResult::duePreset(1, now, zone),
                 ReminderRowResult::duePreset(7, now, zone)};
     // Equal instants in another zone are other dates: they are worded in it.
-    if (!m_stretch || m_zone != zoneId || dates.today != m_dates.today ||
+    if (!m_stretch || m_zone != m_zoneId || dates.today != m_dates.today ||
         dates.tomorrow != m_dates.tomorrow || dates.nextWeek != m_dates.nextWeek) {
         m_dates = std::move(dates);
         ++m_generation;
     }
     m_stretch = stretch;
-    m_zone = std::move(zoneId);
+    m_zone = m_zoneId;
     return m_dates;
 }
 

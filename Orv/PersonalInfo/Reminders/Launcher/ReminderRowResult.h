@@ -15,10 +15,14 @@ namespace Orv {
 class Clock;
 
 /// The due-date presets of the reminder rows' actions (see
-/// `ReminderRowResult::duePreset`), read from the clock in the system time
-/// zone and worked out once per quarter hour of the clock and zone (all they
+/// `ReminderRowResult::duePreset`), read from the clock in a time zone given
+/// by id and worked out once per quarter hour of the clock and zone (all they
 /// depend on, `quarterHourStretch`), shared by the rows of a listing: the
-/// list asks every row it shows for its actions at each publish. Main thread.
+/// list asks every row it shows for its actions at each publish. The zone is
+/// not read here: the system's is a look at the file system, too slow for
+/// every row of every publish, so the provider reads it once per search and
+/// hands it on (`setZone`); a change of zone shows from the next search.
+/// Main thread.
 class ReminderDuePresets {
 public:
     struct Dates {
@@ -27,10 +31,14 @@ public:
         QDateTime nextWeek;
     };
 
-    /// `clock` outlives the presets.
-    explicit ReminderDuePresets(const Clock& clock);
+    /// `clock` outlives the presets; the dates are read in the zone `zoneId`.
+    explicit ReminderDuePresets(const Clock& clock,
+                                QByteArray zoneId = QTimeZone::systemTimeZoneId());
 
-    /// The presets for the clock's now.
+    /// From now on the dates are read in the zone `zoneId`.
+    void setZone(QByteArray zoneId) { m_zoneId = std::move(zoneId); }
+
+    /// The presets for the clock's now, in the zone last set.
     const Dates& current() const;
     /// Changes each time `current` answers other dates than it last did, so
     /// that what is made of them is made again.
@@ -38,7 +46,9 @@ public:
 
 private:
     const Clock& m_clock;
+    QByteArray m_zoneId;
     mutable std::optional<qint64> m_stretch;
+    /// The zone `m_dates` were read in.
     mutable QByteArray m_zone;
     mutable Dates m_dates;
     mutable quint64 m_generation = 0;
@@ -51,7 +61,8 @@ private:
 class ReminderRowResult final : public PersonalInfoRowResult {
 public:
     /// `clock` outlives the row; the due-date presets are read from it each
-    /// time the actions are. The due date is worded by `dates`, once.
+    /// time the actions are, in the system time zone as it is now. The due
+    /// date is worded by `dates`, once.
     ReminderRowResult(ReminderSnapshot reminder, const Clock& clock,
                       const DateFormatter& dates = DateFormatter::styles());
     /// The same, the presets shared with other rows.

@@ -107,9 +107,12 @@ QCoro::Task<SearchResultList> RemindersProvider::modeResults(QString raw) {
                                                                std::move(parsed.dueDate), true));
         }
     }
+    // The one read of the system zone this search makes: the rows' actions
+    // read their presets in it until the next search.
+    const RowTextContext context = RowTextContext::current(m_clock);
+    m_duePresets->setZone(context.timeZone);
     const auto& rows = m_rows.rowsFor(
-        reminders, RowTextContext::current(m_clock),
-        [](const ReminderSnapshot& reminder) { return reminder.identifier; },
+        reminders, context, [](const ReminderSnapshot& reminder) { return reminder.identifier; },
         [this](const ReminderSnapshot& reminder) {
             return std::make_shared<const ReminderRowResult>(reminder, m_duePresets, m_dates);
         });

@@ -61,8 +61,8 @@ private:
     const Clock& m_clock;
     const DateFormatter& m_dates;
     DateDetector m_detector;
-    /// Shared by the rows it makes.
-    std::shared_ptr<const ReminderDuePresets> m_duePresets;
+    /// Shared by the rows it makes; given the zone at each search.
+    std::shared_ptr<ReminderDuePresets> m_duePresets;
     KeptRows<ReminderSnapshot, ReminderRowResult> m_rows;
 };
 
