@@ -5,6 +5,7 @@
 #include "PersonalInfo/Calendar/MeetingLinks.h"
 #include "Platform/CalendarStore.h"
 
+#include <QHash>
 #include <QSet>
 #include <QUuid>
 
@@ -22,11 +23,9 @@ QString titleOf(const CalendarStoreEvent& event) {
     return event.title.value_or(u"(Untitled)"_s);
 }
 
-template <typename Occurrence>
-void sortByStart(QList<Occurrence>& occurrences) {
-    std::stable_sort(
-        occurrences.begin(), occurrences.end(),
-        [](const Occurrence& a, const Occurrence& b) { return a.event.start < b.event.start; });
+// What tells one row of the agenda from the others: the event and its start.
+std::pair<QString, qint64> agendaKey(const CalendarStoreEvent& event) {
+    return {event.identifier, event.start.toMSecsSinceEpoch()};
 }
 
 } // namespace
@@ -43,17 +42,16 @@ QCoro::Task<std::optional<NextMeetingSnapshot>> CalendarService::nextMeeting() {
     if (!hasAccess())
         co_return std::nullopt;
     const QDateTime now = m_clock.now();
-    QCoro::Task<QList<Occurrence>> fetching =
-        occurrencesOverlapping(now, now.addSecs(nextMeetingWindowSeconds));
-    QList<Occurrence> occurrences = co_await std::move(fetching);
-    occurrences.removeIf([](const Occurrence& occurrence) {
-        return occurrence.event.isAllDay || occurrence.event.isCancelled;
-    });
-    sortByStart(occurrences);
+    const QDateTime until = now.addSecs(nextMeetingWindowSeconds);
+    QCoro::Task<QList<Occurrence>> fetching = occurrencesCovering(now, until);
+    const QList<Occurrence> occurrences = co_await std::move(fetching);
     // A snapshot's link is the event's, cancelled ones aside.
-    for (const Occurrence& occurrence : std::as_const(occurrences)) {
+    for (const Occurrence& occurrence : occurrences) {
+        const CalendarStoreEvent& event = occurrence.event;
+        if (event.isAllDay || event.isCancelled || !event.overlaps(now, until))
+            continue;
         if (const std::optional<QUrl>& url = occurrence.snapshot.meetingURL)
-            co_return NextMeetingSnapshot{occurrence.snapshot.title, *url, occurrence.event.start};
+            co_return NextMeetingSnapshot{occurrence.snapshot.title, *url, event.start};
     }
     co_return std::nullopt;
 }
@@ -61,32 +59,44 @@ QCoro::Task<std::optional<NextMeetingSnapshot>> CalendarService::nextMeeting() {
 QCoro::Task<QList<CalendarEventSnapshot>> CalendarService::eventsForward(int days) {
     if (!hasAccess())
         co_return {};
+    // Nothing of `this` is touched after a wait: the service may be gone by then.
+    const std::shared_ptr<std::optional<AgendaAnswer>> last = m_lastAgenda;
     const QDateTime now = m_clock.now();
     // The same time of day on the local date `days` ahead, across a change
     // of daylight-saving time too; handed on as an instant.
     const QDateTime end = now.toLocalTime().addDays(days).toUTC();
-    QCoro::Task<QList<Occurrence>> fetching = occurrencesOverlapping(now, end);
-    QList<Occurrence> occurrences = co_await std::move(fetching);
-    occurrences.removeIf(
-        [&now](const Occurrence& occurrence) { return occurrence.event.end <= now; });
-    sortByStart(occurrences);
+    QCoro::Task<QList<Occurrence>> fetching = occurrencesCovering(now, end);
+    const QList<Occurrence> occurrences = co_await std::move(fetching);
     // One row per event and start, whatever the store repeats.
     QSet<std::pair<QString, qint64>> seen;
-    QList<CalendarEventSnapshot> snapshots;
-    snapshots.reserve(occurrences.size());
-    for (const Occurrence& occurrence : std::as_const(occurrences)) {
+    QList<qsizetype> picked;
+    for (qsizetype at = 0; at < occurrences.size(); ++at) {
+        const Occurrence& occurrence = occurrences[at];
         const CalendarStoreEvent& event = occurrence.event;
-        const std::pair<QString, qint64> key{event.identifier, event.start.toMSecsSinceEpoch()};
-        if (seen.contains(key))
+        if (event.end <= now || !event.overlaps(now, end))
             continue;
-        seen.insert(key);
-        snapshots.append(occurrence.snapshot);
+        if (occurrence.twinned) {
+            std::pair<QString, qint64> key = agendaKey(event);
+            if (seen.contains(key))
+                continue;
+            seen.insert(std::move(key));
+        }
+        picked.append(at);
     }
+    // Mostly a keystroke: the occurrences and the time are those of the last
+    // agenda, and so is the answer.
+    if (*last && (*last)->from.constData() == occurrences.constData() && (*last)->picked == picked)
+        co_return std::as_const((*last)->snapshots);
+    QList<CalendarEventSnapshot> snapshots;
+    snapshots.reserve(picked.size());
+    for (const qsizetype at : std::as_const(picked))
+        snapshots.append(occurrences[at].snapshot);
+    *last = AgendaAnswer{occurrences, std::move(picked), snapshots};
     co_return snapshots;
 }
 
-QCoro::Task<QList<CalendarService::Occurrence>>
-CalendarService::occurrencesOverlapping(QDateTime from, QDateTime to) {
+QCoro::Task<QList<CalendarService::Occurrence>> CalendarService::occurrencesCovering(QDateTime from,
+                                                                                     QDateTime to) {
     // Nothing of `this` is touched after a wait: the service may be gone by then.
     const std::shared_ptr<std::optional<KeptOccurrences>> kept = m_kept;
     CalendarStore& store = m_store;
@@ -94,34 +104,40 @@ CalendarService::occurrencesOverlapping(QDateTime from, QDateTime to) {
     QCoro::Task<quint64> checking = store.revision();
     const quint64 revision = co_await std::move(checking);
     const bool current = *kept && (*kept)->day == today && (*kept)->revision == revision;
-    QList<Occurrence> occurrences;
-    if (current && from >= (*kept)->from && to <= (*kept)->to) {
-        occurrences = (*kept)->occurrences;
-    } else {
-        // Whole local days, so that the windows asked later today fall inside.
-        KeptOccurrences fetched{today,
-                                std::min(from, today.startOfDay().toUTC()),
-                                to.toLocalTime().date().addDays(1).startOfDay().toUTC(),
-                                revision,
-                                {}};
-        if (current)
-            fetched.to = std::max(fetched.to, (*kept)->to);
-        QCoro::Task<QList<CalendarStoreEvent>> fetching =
-            store.eventsOverlapping(fetched.from, fetched.to);
-        const QList<CalendarStoreEvent> events = co_await std::move(fetching);
-        fetched.occurrences.reserve(events.size());
-        for (const CalendarStoreEvent& event : events)
-            fetched.occurrences.append({event, eventSnapshot(event)});
-        occurrences = fetched.occurrences;
-        *kept = std::move(fetched);
+    // Handed out as const: QCoro moves from any other lvalue it returns.
+    if (current && from >= (*kept)->from && to <= (*kept)->to)
+        co_return std::as_const((*kept)->occurrences);
+    // Whole local days, so that the windows asked later today fall inside.
+    KeptOccurrences fetched{today,
+                            std::min(from, today.startOfDay().toUTC()),
+                            to.toLocalTime().date().addDays(1).startOfDay().toUTC(),
+                            revision,
+                            {}};
+    if (current)
+        fetched.to = std::max(fetched.to, (*kept)->to);
+    QCoro::Task<QList<CalendarStoreEvent>> fetching =
+        store.eventsOverlapping(fetched.from, fetched.to);
+    const QList<CalendarStoreEvent> events = co_await std::move(fetching);
+    QList<Occurrence>& occurrences = fetched.occurrences;
+    occurrences.reserve(events.size());
+    QHash<std::pair<QString, qint64>, qsizetype> starts;
+    starts.reserve(events.size());
+    for (const CalendarStoreEvent& event : events) {
+        occurrences.append({event, eventSnapshot(event)});
+        ++starts[agendaKey(event)];
     }
-    occurrences.removeIf(
-        [&](const Occurrence& occurrence) { return !occurrence.event.overlaps(from, to); });
-    co_return occurrences;
+    for (Occurrence& occurrence : occurrences)
+        occurrence.twinned = starts.value(agendaKey(occurrence.event)) > 1;
+    std::stable_sort(
+        occurrences.begin(), occurrences.end(),
+        [](const Occurrence& a, const Occurrence& b) { return a.event.start < b.event.start; });
+    *kept = std::move(fetched);
+    co_return std::as_const((*kept)->occurrences);
 }
 
 void CalendarService::resetStore() {
     m_kept->reset();
+    m_lastAgenda->reset();
     m_store.resetStore();
 }
 

@@ -29,7 +29,10 @@ class Clock;
 /// after midnight, when the calendars changed or the store was reset, and
 /// for a window reaching further. Each kept occurrence keeps its snapshot,
 /// made as the store answers, so an event's meeting link is looked for once
-/// and not at each keystroke.
+/// and not at each keystroke. The kept occurrences are put in order of start
+/// once, as they come; and an agenda that lists the same occurrences as the
+/// last one answers the very list it answered (shared, not copied), so that
+/// what its reader keeps of it compares equal at once.
 class CalendarService {
 public:
     /// `store` and `clock` outlive the service.
@@ -64,10 +67,14 @@ private:
     struct Occurrence {
         CalendarStoreEvent event;
         CalendarEventSnapshot snapshot;
+        /// Another occurrence of the same event with the same start was
+        /// given too (the agenda lists one of them).
+        bool twinned = false;
     };
 
-    /// The occurrences the store gave for [from, to), in its order, while
-    /// it was at `revision` and the local date was `day`.
+    /// The occurrences the store gave for [from, to), earliest start first
+    /// (equal starts in the store's order), while it was at `revision` and
+    /// the local date was `day`.
     struct KeptOccurrences {
         QDate day;
         QDateTime from;
@@ -76,15 +83,27 @@ private:
         QList<Occurrence> occurrences;
     };
 
-    /// Every occurrence that overlaps [from, to), in the store's order, as
-    /// the store would answer it; from the kept ones where they hold.
-    QCoro::Task<QList<Occurrence>> occurrencesOverlapping(QDateTime from, QDateTime to);
+    /// The last agenda answered: the occurrences it was picked from, the
+    /// places of those picked, and the list answered.
+    struct AgendaAnswer {
+        QList<Occurrence> from;
+        QList<qsizetype> picked;
+        QList<CalendarEventSnapshot> snapshots;
+    };
+
+    /// Occurrences that hold every one overlapping [from, to) as the store
+    /// would answer it, earliest start first (equal starts in the store's
+    /// order); the kept ones where they hold. The caller picks those that
+    /// overlap its window.
+    QCoro::Task<QList<Occurrence>> occurrencesCovering(QDateTime from, QDateTime to);
 
     CalendarStore& m_store;
     Clock& m_clock;
     // Shared with the queries under way, which may outlive the service.
     std::shared_ptr<std::optional<KeptOccurrences>> m_kept =
         std::make_shared<std::optional<KeptOccurrences>>();
+    std::shared_ptr<std::optional<AgendaAnswer>> m_lastAgenda =
+        std::make_shared<std::optional<AgendaAnswer>>();
 };
 
 } // namespace Orv

@@ -158,6 +158,14 @@ private Q_SLOTS:
         QTest::newRow("one occurrence reported twice is listed once")
             << QList{weekly, timed(u"other"_s, 70, 80), weekly}
             << QStringList{u"weekly@2026-01-01T10:00:00Z"_s, u"other@2026-01-01T10:10:00Z"_s};
+        CalendarStoreEvent endedCopy = weekly;
+        endedCopy.start = now.addSecs(-3600);
+        endedCopy.end = now;
+        CalendarStoreEvent runningCopy = endedCopy;
+        runningCopy.end = now.addSecs(60);
+        QTest::newRow("of one occurrence reported twice, the copy not ended is listed")
+            << QList{endedCopy, timed(u"other"_s, 70, 80), runningCopy}
+            << QStringList{u"weekly@2026-01-01T08:00:00Z"_s, u"other@2026-01-01T10:10:00Z"_s};
         QTest::newRow("two occurrences of one event both stay")
             << QList{nextWeek, weekly}
             << QStringList{u"weekly@2026-01-01T10:00:00Z"_s, u"weekly@2026-01-07T10:00:00Z"_s};
@@ -282,6 +290,23 @@ private Q_SLOTS:
             QCOMPARE(kept[i].meetingURL, asked[i].meetingURL);
         }
         QCOMPARE(keptNext, QCoro::waitFor(uncached.nextMeeting()));
+    }
+
+    // A later agenda that lists the same events answers the very list of the
+    // one before (its reader then compares the two at once); once an event
+    // ends it answers a new one.
+    void anUnchangedAgendaIsTheListBefore() {
+        m_store->setEvents({timed(u"running"_s, -30, 30), timed(u"later"_s, 60, 90)});
+        const QList<CalendarEventSnapshot> first = QCoro::waitFor(m_service->eventsForward(7));
+        m_clock->setNow(now.addSecs(60));
+        const QList<CalendarEventSnapshot> second = QCoro::waitFor(m_service->eventsForward(7));
+        QVERIFY(second.isSharedWith(first));
+        m_clock->setNow(now.addSecs(30 * 60));
+        const QList<CalendarEventSnapshot> third = QCoro::waitFor(m_service->eventsForward(7));
+        QCOMPARE(idsOf(third), QStringList{u"later@2026-01-01T10:00:00Z"_s});
+        QCOMPARE(idsOf(first),
+                 (QStringList{u"running@2026-01-01T08:30:00Z"_s, u"later@2026-01-01T10:00:00Z"_s}));
+        QCOMPARE(m_store->queries().size(), 1);
     }
 
     // The kept occurrences go at local midnight, when the calendars change
