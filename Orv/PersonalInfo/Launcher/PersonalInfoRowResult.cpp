@@ -29,4 +29,15 @@ double PersonalInfoRowResult::score(const SearchQuery& query) const {
     return titleAndSubtitleScore(query);
 }
 
+double PersonalInfoRowResult::keptTextsScore(const SearchQuery& query) const {
+    if (query.matchQuery().isEmpty())
+        return titleAndSubtitleScore(query);
+    if (!m_matchTitle) {
+        m_matchTitle = MatchText(m_title);
+        if (m_subtitle)
+            m_matchKeywords.append(MatchText(*m_subtitle));
+    }
+    return titleAndSubtitleScore(query, *m_matchTitle, m_matchKeywords);
+}
+
 } // namespace Orv

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Core/Matching/MatchText.h"
 #include "Core/Search/SearchResult.h"
 
 namespace Orv {
@@ -21,6 +22,11 @@ protected:
     PersonalInfoRowResult(QString id, QString title, std::optional<QString> subtitle,
                           ResultIcon icon);
 
+    /// `score`'s rule over the title and subtitle prepared at the first
+    /// search that is not blank and kept: for a row kept from one keystroke
+    /// to the next (`KeptRows`), which then prepares no text again.
+    double keptTextsScore(const SearchQuery& query) const;
+
     /// An action of a row, with its symbol and shortcut.
     static ResultAction makeAction(QString id, QString title, QString symbol, Qt::Key key,
                                    Qt::KeyboardModifiers modifiers, CommandInvocation invocation,
@@ -31,6 +37,9 @@ private:
     QString m_title;
     std::optional<QString> m_subtitle;
     ResultIcon m_icon;
+    /// `keptTextsScore`'s prepared title and subtitle; none before.
+    mutable std::optional<MatchText> m_matchTitle;
+    mutable QList<MatchText> m_matchKeywords;
 };
 
 } // namespace Orv

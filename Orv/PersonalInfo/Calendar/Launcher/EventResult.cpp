@@ -43,7 +43,9 @@ QString EventResult::primaryActionTitle() const {
 }
 
 QList<ResultAction> EventResult::actions() const {
-    QList<ResultAction> actions;
+    if (m_actions)
+        return *m_actions;
+    QList<ResultAction>& actions = m_actions.emplace();
     if (const std::optional<QUrl>& url = m_event.meetingURL) {
         actions.append(makeAction(u"orv.calendar.action.join"_s, u"Join Meeting"_s, u"video.fill"_s,
                                   Qt::Key_Return, Qt::NoModifier,
@@ -72,7 +74,13 @@ std::optional<QString> EventResult::rendererKey() const {
 }
 
 QVariant EventResult::rowData() const {
-    return QVariant::fromValue(EventRowData{m_event});
+    if (!m_rowData.isValid())
+        m_rowData = QVariant::fromValue(EventRowData{m_event});
+    return m_rowData;
+}
+
+double EventResult::score(const SearchQuery& query) const {
+    return keptTextsScore(query);
 }
 
 QString EventResult::usageKey() const {

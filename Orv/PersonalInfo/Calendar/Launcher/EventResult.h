@@ -14,8 +14,9 @@ namespace Orv {
 ///
 /// The id holds the start (two occurrences of a repeating event are two
 /// rows); the usage key does not (they share their usage). Its texts, the
-/// copied details too, are worded once, as it is made: the agenda keeps its
-/// rows across keystrokes.
+/// copied details too, are worded once, as it is made, and its actions, row
+/// data and prepared match texts made once, when first read: the agenda keeps
+/// its rows across keystrokes, and the list reads them at every publish.
 class EventResult final : public PersonalInfoRowResult {
 public:
     /// The key the event row is registered under.
@@ -41,6 +42,8 @@ public:
     std::optional<QString> rendererKey() const override;
     /// The event row's `EventRowData`.
     QVariant rowData() const override;
+    /// `keptTextsScore`.
+    double score(const SearchQuery& query) const override;
     QString usageKey() const override;
     bool ranksByUsage() const override { return false; }
 
@@ -50,6 +53,8 @@ private:
     CalendarEventSnapshot m_event;
     /// What "Copy Event Details" copies.
     QString m_details;
+    mutable std::optional<QList<ResultAction>> m_actions;
+    mutable QVariant m_rowData;
 };
 
 } // namespace Orv

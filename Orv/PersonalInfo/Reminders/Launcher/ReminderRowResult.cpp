@@ -77,14 +77,7 @@ QVariant ReminderRowResult::rowData() const {
 }
 
 double ReminderRowResult::score(const SearchQuery& query) const {
-    if (query.matchQuery().isEmpty())
-        return titleAndSubtitleScore(query);
-    if (!m_matchTitle) {
-        m_matchTitle = MatchText(title());
-        if (const std::optional<QString> keyword = subtitle())
-            m_matchKeywords.append(MatchText(*keyword));
-    }
-    return titleAndSubtitleScore(query, *m_matchTitle, m_matchKeywords);
+    return keptTextsScore(query);
 }
 
 CommandInvocation ReminderRowResult::primaryInvocation() const {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Core/Formatting/DateFormatter.h"
-#include "Core/Matching/MatchText.h"
 #include "PersonalInfo/Launcher/PersonalInfoRowResult.h"
 #include "PersonalInfo/Reminders/ReminderSnapshot.h"
 
@@ -76,9 +75,8 @@ public:
     /// "Mark Complete".
     QString primaryActionTitle() const override;
     bool keepsPanelOpen() const override { return true; }
-    /// `titleAndSubtitleScore`, the two texts prepared at the first search
-    /// that is not blank and kept: the row is kept from one keystroke to the
-    /// next (`KeptRows`).
+    /// `keptTextsScore`: the row is kept from one keystroke to the next
+    /// (`KeptRows`).
     double score(const SearchQuery& query) const override;
     /// Mark Complete (Return), Due Tomorrow (Ctrl+T), Due Today (Ctrl+D),
     /// Copy Title (Ctrl+C), Delete Reminder (Ctrl+Backspace), Due Next Week
@@ -104,8 +102,6 @@ private:
 
     ReminderSnapshot m_reminder;
     std::shared_ptr<const ReminderDuePresets> m_presets;
-    mutable std::optional<MatchText> m_matchTitle;
-    mutable QList<MatchText> m_matchKeywords;
     mutable QList<ResultAction> m_actions;
     /// The presets' generation `m_actions` were made from; none before.
     mutable std::optional<quint64> m_actionsGeneration;
