@@ -20,6 +20,9 @@ Control {
     // A symbol name drawn before the label; none when empty.
     property string symbol: ""
 
+    // A label only: kept out of the window's hover checks.
+    hoverEnabled: false
+
     background: Rectangle {
         objectName: capsule.objectName + ".background"
         radius: height / 2

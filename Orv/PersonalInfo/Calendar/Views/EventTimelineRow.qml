@@ -26,6 +26,10 @@ Control {
     // afresh for each row data it is given).
     readonly property bool reusable: true
 
+    // Nothing in the row answers the pointer: kept out of the hover checks
+    // the window makes each time rows move under a still pointer.
+    hoverEnabled: false
+
     readonly property bool hasRowData: !!result && !!result.rowData
                                        && result.rowData.kind === "calendarEvent"
     readonly property string eventTitle: hasRowData ? result.rowData.title : ""
