@@ -9,8 +9,12 @@
 #include "PersonalInfo/Calendar/Launcher/EventResult.h"
 #include "PersonalInfo/Calendar/Launcher/EventRowData.h"
 #include "PersonalInfo/Calendar/Views/EventRowFacts.h"
+#include "PersonalInfo/PersonalInfoViewServices.h"
 #include "Platform/fake/FakeClock.h"
 #include "ScopedEnvironmentVariable.h"
+
+#include <QQmlEngine>
+#include <QSignalSpy>
 
 #include <ctime>
 #include <optional>
@@ -184,6 +188,52 @@ private Q_SLOTS:
         QVERIFY(!facts.isEvent());
         QVERIFY(!facts.hasChip());
         QVERIFY(!facts.calendarColor().isValid());
+    }
+
+    // The list hands a shown row its result again at each publish: the same
+    // event signals no change (the row's bindings are not run again) until
+    // the clock moves what follows it, which shows as if first given.
+    void theSameEventGivenAgain() {
+        QQmlEngine engine;
+        FakeClock clock(utc(3, 30, 8, 50));
+        PersonalInfoViewServices::install(engine, clock);
+        EventRowFacts facts;
+        QQmlEngine::setContextForObject(&facts, engine.rootContext());
+        facts.componentComplete();
+        CalendarEventSnapshot event;
+        event.id = u"e1"_s;
+        event.title = u"Standup"_s;
+        event.startDate = utc(3, 30, 9);
+        event.endDate = utc(3, 30, 9, 30);
+        const auto given = [&] { facts.setRowData(QVariant::fromValue(EventRowData{event})); };
+        given();
+        const QString startTime = facts.startTime();
+        QVERIFY(!facts.isRunning());
+        QSignalSpy changed(&facts, &EventRowFacts::changed);
+
+        given();
+        QCOMPARE(changed.count(), 0);
+        clock.setNow(utc(3, 30, 9, 5));
+        given();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(facts.isRunning());
+        clock.setNow(utc(3, 31, 12));
+        given();
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(!facts.isRunning());
+        QVERIFY(facts.isPast());
+        QCOMPARE(facts.dayLabel(), u"Yesterday"_s);
+        QCOMPARE(facts.startTime(), startTime);
+
+        // Another event: read afresh.
+        event.title = u"Retro"_s;
+        event.startDate = utc(3, 31, 13);
+        event.endDate = utc(3, 31, 14);
+        given();
+        QCOMPARE(changed.count(), 3);
+        QVERIFY(!facts.isPast());
+        QVERIFY(facts.dayLabel().isEmpty());
+        QVERIFY(facts.startTime() != startTime);
     }
 
     // What the row reads of an event result's `eventRowData`, by the names

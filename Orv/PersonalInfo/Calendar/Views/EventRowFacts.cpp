@@ -47,9 +47,19 @@ EventRowFacts::EventRowFacts(QObject* parent)
     : QObject(parent) {}
 
 void EventRowFacts::setRowData(const QVariant& rowData) {
+    // The list hands a shown row its result again at every publish: for the
+    // same event only what follows the clock is read again, and nothing is
+    // signalled unless it moved (each signal re-evaluates the row's bindings).
+    const bool same = m_complete && m_isEvent && rowData == m_rowData;
     m_rowData = rowData;
-    if (m_complete)
+    if (!m_complete)
+        return;
+    if (!same) {
         update();
+        return;
+    }
+    if (readClock(m_rowData.value<EventRowData>().event))
+        Q_EMIT changed();
 }
 
 void EventRowFacts::componentComplete() {
@@ -73,12 +83,8 @@ void EventRowFacts::update() {
     const CalendarEventSnapshot event = m_rowData.value<EventRowData>().event;
     const QDateTime& start = event.startDate;
     const QDateTime& end = event.endDate;
-    const bool allDay = event.isAllDay;
     m_isEvent = start.isValid() && end.isValid();
-    const QDateTime current = m_isEvent ? now() : QDateTime();
-    m_isRunning = m_isEvent && isRunning(start, end, allDay, current);
-    m_isPast = m_isEvent && isPast(end, allDay, current);
-    m_dayLabel = m_isEvent ? dayLabel(start, current) : QString();
+    readClock(event);
     m_startTime = m_isEvent ? DateStyles::shortTime(start) : QString();
     m_endTime = m_isEvent ? DateStyles::shortTime(end) : QString();
     m_hasChip = m_isEvent && event.meetingURL.has_value();
@@ -86,6 +92,19 @@ void EventRowFacts::update() {
     const QColor color = event.calendarColor ? event.calendarColor->toColor() : QColor();
     m_calendarColor = color.isValid() ? color : QColor();
     Q_EMIT changed();
+}
+
+bool EventRowFacts::readClock(const CalendarEventSnapshot& event) {
+    const QDateTime current = m_isEvent ? now() : QDateTime();
+    const bool running =
+        m_isEvent && isRunning(event.startDate, event.endDate, event.isAllDay, current);
+    const bool past = m_isEvent && isPast(event.endDate, event.isAllDay, current);
+    QString day = m_isEvent ? dayLabel(event.startDate, current) : QString();
+    const bool moved = running != m_isRunning || past != m_isPast || day != m_dayLabel;
+    m_isRunning = running;
+    m_isPast = past;
+    m_dayLabel = std::move(day);
+    return moved;
 }
 
 } // namespace Orv

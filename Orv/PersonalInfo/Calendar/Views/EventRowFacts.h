@@ -16,12 +16,16 @@
 
 namespace Orv {
 
+struct CalendarEventSnapshot;
+
 /// What the event row shows beyond the event's own texts, decided here so the
 /// view holds no rule: whether the event is running or past, its day label,
 /// its two times and its meeting chip. The row hands it the result's
 /// `rowData` (an event result's `EventRowData`); "now" is read from the
 /// engine's `PersonalInfoViewServices` clock when the data are given, and
-/// never again (the row sets no timer). Main thread.
+/// never again (the row sets no timer). Given the same event again, it reads
+/// only "now" again and signals a change only when what follows it moved.
+/// Main thread.
 class EventRowFacts : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -96,6 +100,9 @@ Q_SIGNALS:
 
 private:
     void update();
+    /// Reads "now" and sets what follows it for `event` (running, past, the
+    /// day label); whether any of them moved.
+    bool readClock(const CalendarEventSnapshot& event);
     QDateTime now() const;
 
     QVariant m_rowData;
