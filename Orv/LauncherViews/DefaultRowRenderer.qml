@@ -35,6 +35,12 @@ Rectangle {
     border.width: 1
     border.color: row.selected ? LauncherPalette.selectionStroke : "transparent"
 
+    // A row that moves or draws another result repaints as one piece.
+    RepaintArea {
+        anchors.fill: row
+        content: row.result.id
+    }
+
     Item {
         id: iconFrame
         x: 10

@@ -4,6 +4,7 @@
 #include "LauncherViews/ResultListModel.h"
 #include "OrvTest.h"
 #include "QmlViewFixture.h"
+#include "RepaintedRegions.h"
 #include "RowFakes.h"
 #include "SearchFakes.h"
 #include "ViewKit/LauncherPalette.h"
@@ -158,6 +159,27 @@ private Q_SLOTS:
         QVERIFY(subtitle->isVisible());
         QCOMPARE(subtitle->property("text").toString(), u"/home/<user>/notes.txt"_s);
         QVERIFY(subtitle->y() > m_view->find(u"orv.defaultRow.title"_s)->y());
+    }
+
+    // The list gives a kept row another result: the row repaints as one
+    // rectangle rather than a piece for each text, icon and badge, which
+    // the software scene graph unites and clips every node to at a cost that
+    // grows with their number.
+    void aRowGivenAnotherResultRepaintsAsOnePiece() {
+        ShownResult first(u"org.gnome.Terminal"_s, u"Terminal"_s);
+        first.shownSubtitle = u"~/src/orv"_s;
+        first.shownRowData = DefaultRowData::withBadge(u"Window"_s);
+        ShownResult next(u"org.gnome.TextEditor"_s, u"Text Editor — notes.txt"_s);
+        next.shownSubtitle = u"~/Documents"_s;
+        next.shownRowData = DefaultRowData::withBadge(u"Application"_s);
+        QVERIFY2(load(first, false), qPrintable(m_view->errors()));
+        RepaintedRegions painted;
+        const QRegion region = painted.by(*m_view->window(), [&] {
+            m_view->root()->setProperty("result", ResultListModel::resultMap(next));
+        });
+        QCOMPARE(region, QRegion(0, 0, 420, 44));
+        QCOMPARE(m_view->find(u"orv.defaultRow.title"_s)->property("text").toString(),
+                 next.title());
     }
 
     void rowsUseTheirRendererOrTheDefaultRow() {

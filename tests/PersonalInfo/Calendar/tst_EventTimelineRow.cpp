@@ -14,6 +14,7 @@
 #include "Platform/fake/FakeDesktopIcons.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "RepaintedRegions.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
@@ -365,6 +366,21 @@ private Q_SLOTS:
         const QImage rebound = m_view->grab();
         QCOMPARE(row()->implicitHeight(), madeHeight);
         QCOMPARE(rebound, made);
+    }
+
+    // A kept row given the next event repaints as one rectangle rather than
+    // a piece for each of its many texts, badges and dots, which the
+    // software scene graph unites and clips every node to at a cost that
+    // grows with their number.
+    void aRowGivenAnotherEventRepaintsAsOnePiece() {
+        QVERIFY2(load(resultOf(timedEvent(u"Standup"_s, 30, 45)), false),
+                 qPrintable(m_view->errors()));
+        const QVariantMap next = resultOf(timedEvent(u"Planning poker"_s, 90, 150));
+        RepaintedRegions painted;
+        const QRegion region =
+            painted.by(*m_view->window(), [&] { m_view->root()->setProperty("result", next); });
+        QCOMPARE(region, QRegion(row()->mapRectToScene(row()->boundingRect()).toRect()));
+        QCOMPARE(text(u"orv.calendar.title"_s), u"Planning poker"_s);
     }
 
     // Pictures to look at: light and dark, selected and not, long texts (at

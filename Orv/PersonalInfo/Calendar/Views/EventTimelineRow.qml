@@ -65,6 +65,12 @@ Control {
         color: root.selected ? LauncherPalette.selectionFill : "transparent"
         border.width: 1
         border.color: root.selected ? LauncherPalette.selectionStroke : "transparent"
+
+        // A row that moves or draws another event repaints as one piece.
+        RepaintArea {
+            anchors.fill: parent
+            content: root.hasRowData ? root.result.id : undefined
+        }
     }
 
     contentItem: RowLayout {
