@@ -17,7 +17,7 @@ class ListProvider : public SearchProvider {
 public:
     QString id() const override { return QStringLiteral("orv.apps.search"); }
     int priority() const override { return 0; }
-    QCoro::Task<SearchResultList> search(SearchQuery) override { co_return results; }
+    QCoro::Task<SearchResultList> search(SearchQuery) override { co_return std::as_const(results); }
 
     SearchResultList results;
 };

@@ -190,7 +190,9 @@ public:
 
     QString id() const override { return m_id; }
     int priority() const override { return m_priority; }
-    QCoro::Task<SearchResultList> search(SearchQuery) override { co_return m_results; }
+    QCoro::Task<SearchResultList> search(SearchQuery) override {
+        co_return std::as_const(m_results);
+    }
 
 private:
     QString m_id;
@@ -220,7 +222,7 @@ public:
     QCoro::Task<std::optional<QString>>
     performReportingFailure(std::optional<AnyCommandArgument> argument) override {
         co_await perform(std::move(argument));
-        co_return failure;
+        co_return std::as_const(failure);
     }
 
     /// Every run's argument when it was a QString, else none.

@@ -44,17 +44,17 @@ public:
     QCoro::Task<std::optional<QString>> openApplication(QString desktopFilePath,
                                                         quint32 timestamp) override {
         launches.append({desktopFilePath, timestamp});
-        co_return launchError;
+        co_return std::as_const(launchError);
     }
 
     QCoro::Task<bool> openFile(QString path) override {
         openedFiles.append(path);
-        co_return openFileSucceeds;
+        co_return std::as_const(openFileSucceeds);
     }
 
     QCoro::Task<bool> openUrl(QUrl url, quint32 timestamp) override {
         openedUrls.append({url, timestamp});
-        co_return openUrlSucceeds;
+        co_return std::as_const(openUrlSucceeds);
     }
 };
 

@@ -24,7 +24,7 @@ QCoro::Task<QList<CalendarStoreEvent>> FakeCalendarStore::eventsOverlapping(QDat
 }
 
 QCoro::Task<quint64> FakeCalendarStore::revision() {
-    co_return m_revision;
+    co_return std::as_const(m_revision);
 }
 
 void FakeCalendarStore::release() {

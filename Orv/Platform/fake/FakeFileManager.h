@@ -28,7 +28,7 @@ public:
 
     QCoro::Task<bool> showItems(QStringList paths, quint32 timestamp) override {
         requests.append({paths, timestamp});
-        co_return succeeds;
+        co_return std::as_const(succeeds);
     }
 };
 

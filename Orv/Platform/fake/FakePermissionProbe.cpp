@@ -19,7 +19,7 @@ QCoro::Task<std::optional<QString>> FakePermissionProbe::requestAccess(Permissio
     if (const auto after = m_statusesAfterRequest.find(permission);
         after != m_statusesAfterRequest.end())
         m_statuses[permission] = after->second;
-    co_return m_requestError;
+    co_return std::as_const(m_requestError);
 }
 
 void FakePermissionProbe::setStatus(Permission permission, PermissionStatus status) {

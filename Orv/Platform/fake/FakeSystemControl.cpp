@@ -48,7 +48,7 @@ QCoro::Task<> FakeSystemControl::logOut() {
 }
 
 QCoro::Task<std::optional<QString>> FakeSystemControl::lockScreenShortcut() {
-    co_return m_lockScreenShortcut;
+    co_return std::as_const(m_lockScreenShortcut);
 }
 
 QCoro::Task<> FakeSystemControl::restart() {

@@ -15,7 +15,7 @@ public:
     State state() const override { return m_state; }
     QCoro::Task<bool> setEnabled(bool enabled) override {
         m_enableRequests.append(enabled);
-        co_return acceptsRequests;
+        co_return std::as_const(acceptsRequests);
     }
     void openSettings() override { ++m_settingsOpened; }
 
