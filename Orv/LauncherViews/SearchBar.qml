@@ -331,7 +331,6 @@ FocusScope {
 
                 Item {
                     id: inputArea
-                    objectName: "orv.searchBar.input"
                     x: row.showsModePill ? modePill.x + modePill.width + row.spacing
                                          : row.showsMagnifier ? magnifier.width + row.spacing : 0
                     y: row.topOf(inputArea.height)
