@@ -26,6 +26,7 @@ import Orv.LauncherViews
 // - every caret move is reported by `caretMoved`; a new `caretRestoreToken`
 //   moves the caret to `caretRestoreLocation`, clamped to the text;
 // - the text item's accessibility identifier is `inputName`;
+// - `placeholderText` shows, on one line, while the text is empty;
 // - it takes the keyboard on a later turn whenever it is created or shown,
 //   and after every outside text change or caret restore.
 Item {
@@ -41,6 +42,7 @@ Item {
     property int caretRestoreLocation: 0
     property bool arrowsNavigateList: false
     property string inputName: ""
+    property string placeholderText: ""
     // The text item, for the search bar's key handling.
     readonly property alias input: area
 
@@ -128,6 +130,18 @@ Item {
     PromptPaste {
         id: clipboard
         onImagePasted: pngData => editor.pasteImage(pngData)
+    }
+
+    Text {
+        objectName: "orv.searchBar.promptPlaceholder"
+        visible: editor.text === ""
+        width: editor.width
+        text: editor.placeholderText
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font.pixelSize: editor.fontSize
+        color: LauncherPalette.tertiaryText
     }
 
     Flickable {

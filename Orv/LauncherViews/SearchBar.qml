@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 // (Qt 6.4's qmllint takes Qt.callLater, a method, for a plain property:
 // its lines say "qmllint disable type".)
 import QtQuick
-import QtQuick.Layouts
 import Orv.ViewKit
 import Orv.LauncherViews
 
@@ -28,6 +27,14 @@ import Orv.LauncherViews
 // its toast shown once the command ended). It takes the keyboard when it
 // appears and again one turn after a mode change, each time with the query
 // it finds selected; `focusInput()` gives it back on request.
+//
+// What only a mode draws (the mode's pill; in a multi-line mode, the prompt
+// editor) is made when first needed, or on the turn after the bar's first
+// frame, and kept: the launch's hidden panel need not make them (the
+// editor's text item and the fonts of both cost more than the rest of the
+// bar), and a mode entered later finds them made. (Qt 6.4's Loader cannot
+// make a component bound to this file: each loads its part's own file and
+// binds it here.)
 FocusScope {
     id: bar
 
@@ -62,8 +69,12 @@ FocusScope {
         : (bar.animatedPlaceholder !== undefined ? bar.animatedPlaceholder : "Search apps…")
     // The input holds the keyboard.
     readonly property bool focused: bar.multiline
-        ? editor.input.activeFocus
+        ? bar.editorInput !== null && bar.editorInput.activeFocus
         : field.activeFocus
+    // The prompt editor's text item once the editor is made, else null.
+    property Item editorInput: null
+    // Whether the parts only a mode draws are made (see above).
+    property bool modePartsMade: false
     // The bar is on screen.
     readonly property bool shown: bar.visible && bar.Window.window !== null
                                   && bar.Window.window.visible
@@ -83,7 +94,9 @@ FocusScope {
     }
     function focusInput() {
         if (bar.multiline) {
-            editor.takeFocus()
+            bar.makeEditor()
+            const made = editor.item as PromptEditor
+            made.takeFocus()
         } else {
             field.forceActiveFocus()
         }
@@ -113,8 +126,47 @@ FocusScope {
         bar.focusKeptQuery(bar.queryOfModeChange)
     }
 
+    // The mode's pill and the prompt editor, each made once (see above);
+    // each gets its bindings as it loads.
+    function makeModePill() {
+        if (modePill.status === Loader.Null)
+            modePill.setSource("ModePill.qml", {"mode": bar.search.currentMode})
+    }
+    function makeEditor() {
+        if (editor.status !== Loader.Null)
+            return
+        editor.setSource("PromptEditor.qml", {
+                             "objectName": "orv.searchBar.editor",
+                             "text": bar.search.query,
+                             "placeholderText": bar.placeholderText,
+                             "reportedHeight": bar.inputHeight,
+                             "layoutWidth": bar.inputWidth,
+                             "inputName": bar.promptName(),
+                             "caretRestoreToken": bar.chrome !== null
+                                                  ? bar.chrome.caretRestoreToken : 0,
+                             "caretRestoreLocation": bar.chrome !== null
+                                                     ? bar.chrome.caretRestoreLocation : 0,
+                             "arrowsNavigateList": bar.chrome !== null
+                                                   && bar.chrome.listNavigation
+                         })
+    }
+    function makeModeParts() {
+        bar.modePartsMade = true
+        bar.makeModePill()
+        bar.makeEditor()
+    }
+    // The mode's name for the prompt's text item, else one of the bar's.
+    function promptName(): string {
+        return bar.chrome !== null && bar.chrome.promptName !== "" ? bar.chrome.promptName
+                                                                   : "orv.searchBar.prompt"
+    }
+
     implicitWidth: 680
     implicitHeight: column.implicitHeight
+    onMultilineChanged: {
+        if (bar.multiline)
+            bar.makeEditor()
+    }
     onShownChanged: {
         if (!bar.started)
             return
@@ -127,7 +179,10 @@ FocusScope {
         bar.lastModeID = bar.modeID()
         bar.started = true
         shortcuts.watch(field)
-        shortcuts.watch(editor.input)
+        if (bar.search.currentMode)
+            bar.makeModePill()
+        if (bar.multiline)
+            bar.makeEditor()
         if (bar.shown)
             bar.appear()
     }
@@ -184,6 +239,8 @@ FocusScope {
             bar.restartHints()
         }
         function onCurrentModeChanged() {
+            if (bar.search.currentMode)
+                bar.makeModePill()
             const id = bar.modeID()
             if (id === bar.lastModeID)
                 return
@@ -192,6 +249,14 @@ FocusScope {
             bar.modeChangePending = true
             bar.queryOfModeChange = bar.search.query
             Qt.callLater(bar.focusAfterModeChange) // qmllint disable type
+        }
+    }
+
+    Connections {
+        target: bar.Window.window
+        enabled: !bar.modePartsMade
+        function onAfterAnimating() {
+            Qt.callLater(bar.makeModeParts) // qmllint disable type
         }
     }
 
@@ -210,36 +275,68 @@ FocusScope {
             width: column.width
             height: bar.multiline ? row.implicitHeight + 32 : Math.max(60, row.implicitHeight)
 
-            RowLayout {
+            // The magnifier, the mode's pill, the input and the update pill
+            // side by side, 10 apart, the input taking the width the others
+            // leave, each centred on the row's height (at its top in a
+            // multi-line mode). They are placed here as a row layout placed
+            // them, on whole pixels: a size taken from an implicit one rounded
+            // up, a position rounded, the row's height the tallest rounded up.
+            // The launch's panel then loads no layouts module.
+            Item {
                 id: row
+                readonly property real spacing: 10
+                readonly property bool showsMagnifier: !bar.multiline
+                readonly property bool showsModePill: !!bar.search.currentMode
+                readonly property bool showsUpdatePill: updatePill.active
+                readonly property real inputHeight: bar.multiline ? bar.editorHeight
+                                                                  : field.height
+                // The top of an item `height` tall in the row.
+                function topOf(height: real): real {
+                    return bar.multiline ? 0 : Math.round((row.height - height) / 2)
+                }
+
                 x: 18
                 y: bar.multiline ? 16 : (inputRow.height - row.height) / 2
                 width: inputRow.width - 36
-                spacing: 10
+                implicitHeight: Math.ceil(Math.max(
+                    row.showsMagnifier ? magnifier.height : 0,
+                    row.showsModePill ? modePill.height + (bar.multiline ? 1 : 0) : 0,
+                    row.inputHeight,
+                    row.showsUpdatePill ? updatePill.height : 0))
 
                 SymbolIcon {
+                    id: magnifier
                     objectName: "orv.searchBar.magnifier"
-                    visible: !bar.multiline
-                    Layout.preferredWidth: 20
-                    Layout.preferredHeight: 20
-                    Layout.alignment: Qt.AlignVCenter
+                    visible: row.showsMagnifier
+                    y: row.topOf(magnifier.height)
+                    width: 20
+                    height: 20
                     name: "magnifyingglass"
                     color: LauncherPalette.secondaryText
                 }
 
-                ModePill {
+                Loader {
+                    id: modePill
                     objectName: "orv.searchBar.modePill"
-                    visible: !!bar.search.currentMode
-                    mode: bar.search.currentMode
-                    Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
-                    Layout.topMargin: bar.multiline ? 1 : 0
+                    visible: row.showsModePill
+                    x: row.showsMagnifier ? magnifier.width + row.spacing : 0
+                    y: bar.multiline ? 1 : row.topOf(modePill.height)
+                    width: Math.ceil(modePill.implicitWidth)
+                    height: Math.ceil(modePill.implicitHeight)
+                    onLoaded: {
+                        const pill = modePill.item as ModePill
+                        pill.mode = Qt.binding(() => bar.search.currentMode)
+                    }
                 }
 
                 Item {
                     id: inputArea
-                    Layout.fillWidth: true
-                    Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
-                    Layout.preferredHeight: bar.multiline ? bar.editorHeight : field.height
+                    x: row.showsModePill ? modePill.x + modePill.width + row.spacing
+                                         : row.showsMagnifier ? magnifier.width + row.spacing : 0
+                    y: row.topOf(inputArea.height)
+                    width: Math.max(0, (row.showsUpdatePill ? updatePill.x - row.spacing
+                                                            : Math.round(row.width)) - inputArea.x)
+                    height: row.inputHeight
                     onWidthChanged: {
                         if (Math.abs(inputArea.width - bar.inputWidth) > 0.5)
                             bar.inputWidth = inputArea.width
@@ -368,49 +465,43 @@ FocusScope {
                         }
                     }
 
-                    // The mode's placeholder while the prompt is empty.
-                    Text {
-                        objectName: "orv.searchBar.promptPlaceholder"
-                        visible: bar.multiline && bar.search.query === ""
-                        width: inputArea.width
-                        text: bar.placeholderText
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.pixelSize: 17
-                        color: LauncherPalette.tertiaryText
-                    }
-
-                    PromptEditor {
+                    Loader {
                         id: editor
-                        objectName: "orv.searchBar.editor"
                         visible: bar.multiline
                         width: inputArea.width
                         height: bar.editorHeight
-                        text: bar.search.query
-                        reportedHeight: bar.inputHeight
-                        layoutWidth: bar.inputWidth
-                        fontSize: 17
-                        pasteLargeText: text => bar.search.registerPastedText(text)
-                        // The mode's name for it, else one of the bar's.
-                        inputName: bar.chrome !== null && bar.chrome.promptName !== ""
-                                   ? bar.chrome.promptName : "orv.searchBar.prompt"
-                        // Without a chrome the token stays where it was:
-                        // coming and going restores nothing.
-                        caretRestoreToken: bar.chrome !== null ? bar.chrome.caretRestoreToken
-                                                               : editor.lastRestoreToken
-                        caretRestoreLocation: bar.chrome !== null ? bar.chrome.caretRestoreLocation
-                                                                  : 0
-                        arrowsNavigateList: bar.chrome !== null && bar.chrome.listNavigation
-                        onEdited: text => bar.search.query = text
-                        onHeightReported: height => bar.inputHeight = height
-                        onSubmit: bar.submit()
-                        onCancel: bar.cancel()
-                        onTab: bar.tab()
-                        onArrowUp: bar.arrowUp()
-                        onArrowDown: bar.arrowDown()
-                        onPasteImage: pngData => bar.search.registerPastedImage(pngData)
-                        onCaretMoved: location => {
+                        onLoaded: {
+                            const made = editor.item as PromptEditor
+                            made.text = Qt.binding(() => bar.search.query)
+                            made.placeholderText = Qt.binding(() => bar.placeholderText)
+                            made.reportedHeight = Qt.binding(() => bar.inputHeight)
+                            made.layoutWidth = Qt.binding(() => bar.inputWidth)
+                            made.pasteLargeText = text => bar.search.registerPastedText(text)
+                            made.inputName = Qt.binding(() => bar.promptName())
+                            // Without a chrome the token stays where it was:
+                            // coming and going restores nothing.
+                            made.caretRestoreToken = Qt.binding(
+                                () => bar.chrome !== null ? bar.chrome.caretRestoreToken
+                                                          : made.lastRestoreToken)
+                            made.caretRestoreLocation = Qt.binding(
+                                () => bar.chrome !== null ? bar.chrome.caretRestoreLocation : 0)
+                            made.arrowsNavigateList = Qt.binding(
+                                () => bar.chrome !== null && bar.chrome.listNavigation)
+                            bar.editorInput = made.input
+                            shortcuts.watch(made.input)
+                        }
+                    }
+                    Connections {
+                        target: editor.item
+                        function onEdited(text) { bar.search.query = text }
+                        function onHeightReported(height) { bar.inputHeight = height }
+                        function onSubmit() { bar.submit() }
+                        function onCancel() { bar.cancel() }
+                        function onTab() { bar.tab() }
+                        function onArrowUp() { bar.arrowUp() }
+                        function onArrowDown() { bar.arrowDown() }
+                        function onPasteImage(pngData) { bar.search.registerPastedImage(pngData) }
+                        function onCaretMoved(location) {
                             if (bar.multiline && bar.chrome !== null)
                                 bar.chrome.caretLocation = location
                         }
@@ -426,8 +517,11 @@ FocusScope {
                     objectName: "orv.searchBar.updatePill"
                     active: updateState.kind !== "hidden"
                     visible: updatePill.active
-                    Layout.alignment: bar.multiline ? Qt.AlignTop : Qt.AlignVCenter
-                    Layout.rightMargin: 12
+                    // 12 from the row's end.
+                    x: Math.round(row.width - 12 - updatePill.width)
+                    y: row.topOf(updatePill.height)
+                    width: Math.ceil(updatePill.implicitWidth)
+                    height: Math.ceil(updatePill.implicitHeight)
                     source: "UpdatePill.qml"
                     onLoaded: {
                         const pill = updatePill.item as UpdatePill

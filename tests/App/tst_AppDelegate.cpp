@@ -87,6 +87,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -345,27 +346,39 @@ private Q_SLOTS:
         m_environment.reset();
     }
 
-    // The controls' types take longer to register than the whole hidden
-    // panel takes to make, so the panel the launch makes draws its search
-    // bar without them: they load with the result list, which the first
-    // show makes. The check is of the whole process, so it runs first and
-    // also alone (see CMakeLists.txt).
+    // The controls' and the layouts' types take longer to register than the
+    // whole hidden panel takes to make, and the prompt editor's text item and
+    // the fonts of the editor and the mode's pill more than the rest of the
+    // search bar; so the panel the launch makes draws its bare search bar
+    // without them: they load with the result list and the mode's parts,
+    // which the first show makes. The check is of the whole process, so it
+    // runs first and also alone (see CMakeLists.txt).
     void theLaunchedPanelLoadsNoControlsUntilItShows() {
         const auto controlsLoaded = [] {
             return qmlTypeId("QtQuick.Templates", 2, 0, "Label") != -1;
         };
-        if (controlsLoaded())
-            QSKIP("an earlier case loaded the controls; the run of this case alone checks it");
+        const auto layoutsLoaded = [] {
+            return qmlTypeId("QtQuick.Layouts", 1, 0, "RowLayout") != -1;
+        };
+        if (controlsLoaded() || layoutsLoaded())
+            QSKIP("an earlier case loaded the controls or the layouts; the run of this case alone "
+                  "checks it");
         Orv::Testing::OffscreenWindowNotices notices;
         Launched app({}, Launched::Panel::real);
         auto* window = dynamic_cast<PanelWindow*>(&app.delegate->panelController()->window());
         QVERIFY(window);
-        QVERIFY(!Orv::Testing::findItems(window->rootObject(), u"orv.searchField"_s).isEmpty());
+        const auto made = [window](const QString& name) {
+            return !Orv::Testing::findItems(window->rootObject(), name).isEmpty();
+        };
+        QVERIFY(made(u"orv.searchField"_s));
         // Far more turns than the launch's idle work takes, one item a turn.
         for (int turn = 0; turn < 2 * ResultBodyPool::madeAheadPerRenderer; ++turn)
             QCoreApplication::processEvents();
         QVERIFY(!window->isVisible());
         QVERIFY(!controlsLoaded());
+        QVERIFY(!layoutsLoaded());
+        QVERIFY(!made(u"orv.searchBar.editor"_s));
+        QVERIFY(!made(u"orv.modePill"_s));
 
         QVERIFY(app.desktop.grabber.press(launcherDefault, 1));
         QTRY_VERIFY(window->isVisible());
@@ -373,6 +386,14 @@ private Q_SLOTS:
             !Orv::Testing::findItems(window->rootObject(), u"orv.resultList.scroller"_s).isEmpty(),
             30000);
         QVERIFY(controlsLoaded());
+        QTRY_VERIFY(made(u"orv.searchBar.editor"_s) && made(u"orv.modePill"_s));
+
+        // The probe sees a layouts module once one is loaded.
+        QQmlComponent layout(window->engine());
+        layout.setData("import QtQuick.Layouts\nRowLayout {}", QUrl());
+        const std::unique_ptr<QObject> row(layout.create());
+        QVERIFY2(row, qPrintable(layout.errorString()));
+        QVERIFY(layoutsLoaded());
     }
 
     void becomingActiveProbesAgainAfterThePanelIsUp() {

@@ -3,10 +3,13 @@
 #include "LauncherViews/LauncherSearch.h"
 #include "LauncherViews/ResultListModel.h"
 #include "OrvTest.h"
+#include "Platform/fake/FakeUpdateFramework.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
 #include "RowFakes.h"
 #include "SearchFakes.h"
+#include "ServiceFixture.h"
+#include "Shell/Updates/UpdateManager.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 
@@ -147,27 +150,36 @@ private Q_SLOTS:
     }
 
     // The field, its placeholder and caret, the selection, a long query,
-    // the mode's pill and the prompt's placeholder, each as the bar first
-    // drew them.
+    // the mode's pill, the prompt's placeholder and the update pill beside
+    // each of them, each as the bar first drew them.
     void searchBar_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("query");
-        QTest::newRow("light, placeholder") << u"light"_s << QString() << QString();
-        QTest::newRow("dark, placeholder") << u"dark"_s << QString() << QString();
-        QTest::newRow("light, selected query") << u"light"_s << QString() << u"notes"_s;
+        QTest::addColumn<bool>("update");
+        QTest::newRow("light, placeholder") << u"light"_s << QString() << QString() << false;
+        QTest::newRow("dark, placeholder") << u"dark"_s << QString() << QString() << false;
+        QTest::newRow("light, selected query") << u"light"_s << QString() << u"notes"_s << false;
         // Scrolled sideways to keep the caret at its end in sight.
         QTest::newRow("dark, long query")
             << u"dark"_s << QString()
-            << u"a query far longer than the field, so that it has to scroll past its edge"_s;
-        QTest::newRow("dark, mode") << u"dark"_s << u"single"_s << QString();
-        QTest::newRow("light, prompt") << u"light"_s << u"multiline"_s << QString();
+            << u"a query far longer than the field, so that it has to scroll past its edge"_s
+            << false;
+        QTest::newRow("dark, mode") << u"dark"_s << u"single"_s << QString() << false;
+        QTest::newRow("light, prompt") << u"light"_s << u"multiline"_s << QString() << false;
+        QTest::newRow("light, update") << u"light"_s << QString() << u"notes"_s << true;
+        QTest::newRow("dark, mode, update") << u"dark"_s << u"single"_s << QString() << true;
+        QTest::newRow("light, prompt, update") << u"light"_s << u"multiline"_s << QString() << true;
     }
     void searchBar() {
         QFETCH(QString, theme);
         QFETCH(QString, mode);
         QFETCH(QString, query);
+        QFETCH(bool, update);
         AppsSearchHarness h;
+        ServiceFixture<UpdateManager, FakeUpdateFramework> updates;
+        if (update)
+            updates.service->noteUpdateFound(u"2.4.1"_s, false);
         LauncherSearch search(h.model, h.contributions);
         if (!mode.isEmpty()) {
             LauncherMode entered = modeOwnedBy(u"orv.apps.search"_s, u"orv.test.mode"_s,
@@ -178,9 +190,12 @@ private Q_SLOTS:
         h.show(query, {});
 
         QmlViewFixture view;
-        QVERIFY2(loadThemed(view, theme, u"SearchBarHarness.qml"_s,
-                            {{u"search"_s, QVariant::fromValue(&search)}}, QSize(680, 90)),
-                 qPrintable(view.errors()));
+        QVERIFY2(
+            loadThemed(view, theme, u"SearchBarHarness.qml"_s,
+                       {{u"search"_s, QVariant::fromValue(&search)},
+                        {u"updateManager"_s, QVariant::fromValue<QObject*>(updates.service.get())}},
+                       QSize(680, 90)),
+            qPrintable(view.errors()));
         drainEventLoop();
         h.apps->answerAll();
         QQuickItem* field = view.find(u"orv.searchField"_s);

@@ -81,6 +81,70 @@ private Q_SLOTS:
             QCOMPARE(found, std::optional(base + u'/' + expected));
     }
 
+    // What a theme's index says of each folder, read from a hand-written
+    // file: each icon is in two folders, and the one the lookup picks shows
+    // how the folder's keys were read.
+    void theIndexIsReadAsWritten_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("expected"); // folder of the theme
+        QTest::newRow("a key given twice: the last counts") << u"last"_qs << 16 << u"fixed16"_qs;
+        QTest::newRow("threshold 2 when unsaid, spaces around '='")
+            << u"threshold"_qs << 26 << u"threshold24"_qs;
+        QTest::newRow("a scalable folder's range is its size when unsaid")
+            << u"scalable"_qs << 33 << u"scalable32"_qs;
+        QTest::newRow("below that range") << u"below"_qs << 29 << u"fixed27"_qs;
+        QTest::newRow("a folder without a size is passed over")
+            << u"unsized"_qs << 16 << u"fixed40"_qs;
+        QTest::newRow("a listed folder without a group is passed over")
+            << u"ungrouped"_qs << 16 << u"fixed40"_qs;
+        QTest::newRow("keys before the first group count for none")
+            << u"early"_qs << 16 << u"fixed40"_qs;
+    }
+    void theIndexIsReadAsWritten() {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(QString, expected);
+        const QString base = QDir::tempPath() + u"/read-icons"_qs;
+        writeFile(base + u"/T/index.theme"_qs,
+                  "Size=16\n"
+                  "# a comment\n"
+                  "[Icon Theme]\r\n"
+                  "Name=T\r\n"
+                  "Directories=fixed12,fixed16 , threshold24,fixed27,scalable32,fixed40,"
+                  "unsized,ungrouped,early\r\n"
+                  "\n"
+                  "[fixed12]\nSize=12\nType=Fixed\n"
+                  "[fixed16]\nSize=8\nType=Fixed\nSize=16\n"
+                  "[threshold24]\n  Size = 24  \n"
+                  "[fixed27]\nSize=27\nType=Fixed\n"
+                  "[scalable32]\nSize=32\nType=Scalable\n"
+                  "[fixed40]\nSize=40\nType=Fixed\n"
+                  "[unsized]\nType=Fixed\n"
+                  "[early]\nType=Fixed\n");
+        const QStringList folders{u"fixed12"_qs, u"fixed16"_qs,    u"threshold24"_qs,
+                                  u"fixed27"_qs, u"scalable32"_qs, u"fixed40"_qs,
+                                  u"unsized"_qs, u"ungrouped"_qs,  u"early"_qs};
+        // Each icon in its own folder and in the one it would be taken
+        // from were that folder misread.
+        const QHash<QString, QStringList> placed{
+            {u"last"_qs, {u"fixed12"_qs, u"fixed16"_qs}},
+            {u"threshold"_qs, {u"threshold24"_qs, u"fixed27"_qs}},
+            {u"scalable"_qs, {u"scalable32"_qs, u"fixed40"_qs}},
+            {u"below"_qs, {u"scalable32"_qs, u"fixed27"_qs}},
+            {u"unsized"_qs, {u"unsized"_qs, u"fixed40"_qs}},
+            {u"ungrouped"_qs, {u"ungrouped"_qs, u"fixed40"_qs}},
+            {u"early"_qs, {u"early"_qs, u"fixed40"_qs}},
+        };
+        for (const QString& folder : placed.value(name))
+            writeImage(base + u"/T/"_qs + folder + u'/' + name + u".png"_qs, Qt::red);
+        QVERIFY(folders.contains(expected));
+
+        const IconThemeIndex index(u"T"_qs, {base}, {});
+        QCOMPARE(index.lookup(name, size),
+                 std::optional(base + u"/T/"_qs + expected + u'/' + name + u".png"_qs));
+    }
+
     void desktopEntriesGiveTheirIcon_data() {
         QTest::addColumn<QByteArray>("iconLine");
         QTest::addColumn<QString>("sameAsTheme"); // empty: the red file below

@@ -43,10 +43,11 @@ std::optional<QString> ExecutableSearch::find(const QString& program) {
         if (isExecutableFile(program))
             found = QDir::cleanPath(program);
     } else if (!program.contains(u'/')) {
+        const QByteArray name = QFile::encodeName(program);
         for (const QString& folder : std::as_const(m_folders)) {
             // A listed name that is no executable (a data file, a folder)
             // does not end the search, as in a shell.
-            if (namesIn(folder).contains(program) && isExecutableFile(folder + u'/' + program)) {
+            if (namesIn(folder).contains(name) && isExecutableFile(folder + u'/' + program)) {
                 found = folder + u'/' + program;
                 break;
             }
@@ -56,16 +57,18 @@ std::optional<QString> ExecutableSearch::find(const QString& program) {
     return found;
 }
 
-const QSet<QString>& ExecutableSearch::namesIn(const QString& folder) {
+const QSet<QByteArray>& ExecutableSearch::namesIn(const QString& folder) {
     auto listed = m_names.find(folder);
     if (listed != m_names.end())
         return *listed;
-    // readdir alone, no file check per name: /usr/bin holds thousands.
-    QSet<QString> names;
+    // readdir alone, no file check per name: /usr/bin holds thousands. The
+    // names are kept as the file system gives them; decoding each would
+    // cost more than the listing.
+    QSet<QByteArray> names;
     if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
         while (const dirent* item = ::readdir(dir)) {
             if (item->d_name[0] != '.')
-                names.insert(QFile::decodeName(item->d_name));
+                names.insert(QByteArray(item->d_name));
         }
         ::closedir(dir);
     }

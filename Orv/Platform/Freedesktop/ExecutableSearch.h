@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -29,10 +30,10 @@ public:
     std::optional<QString> find(const QString& program);
 
 private:
-    const QSet<QString>& namesIn(const QString& folder);
+    const QSet<QByteArray>& namesIn(const QString& folder);
 
     QStringList m_folders;
-    QHash<QString, QSet<QString>> m_names;
+    QHash<QString, QSet<QByteArray>> m_names;
     QHash<QString, std::optional<QString>> m_found;
 };
 

@@ -7,58 +7,81 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace Orv {
 
 namespace {
 
-// The groups of an index.theme file: group name to its keys.
-using IniGroups = QHash<QString, QHash<QString, QString>>;
+// The keys the lookup reads; a theme's index holds many more (its name and
+// comment in every language, each folder's context and scale), which are
+// skipped unread.
+enum IndexKey { Directories, Inherits, Size, Type, MinSize, MaxSize, Threshold, keyCount };
+constexpr const char* indexKeyNames[keyCount]{"Directories", "Inherits", "Size",     "Type",
+                                              "MinSize",     "MaxSize",  "Threshold"};
 
 // Far beyond any theme's index (hicolor's lists hundreds of folders in 150 kB).
 constexpr qint64 maxIndexSize = 4 * 1024 * 1024;
 
-// The keys the lookup reads; a theme's index holds many more (its name and
-// comment in every language, each folder's context and scale), which are
-// skipped unread.
-bool isKeyRead(QByteArrayView key) {
-    for (const char* read :
-         {"Directories", "Inherits", "Size", "Type", "MinSize", "MaxSize", "Threshold"}) {
-        if (key == QByteArrayView(read))
-            return true;
-    }
-    return false;
-}
+// An index.theme file: for each group, the last value of each key read
+// (none where the group has no such key). The values are views into the
+// file's content, which the index keeps: only the few the lookup needs are
+// ever copied out, and a theme's hundreds of groups are read without a
+// string of their own for each key and value.
+class ThemeIndexFile {
+public:
+    using Keys = std::array<std::optional<QByteArrayView>, keyCount>;
 
-IniGroups readIni(const QString& path) {
-    IniGroups groups;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return groups;
-    const QByteArray content = file.read(maxIndexSize);
-    QHash<QString, QString>* group = nullptr;
-    for (qsizetype start = 0; start < content.size();) {
-        qsizetype end = content.indexOf('\n', start);
-        if (end < 0)
-            end = content.size();
-        const QByteArrayView line = QByteArrayView(content).sliced(start, end - start).trimmed();
-        start = end + 1;
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            group = &groups[QString::fromUtf8(line.sliced(1, line.size() - 2))];
-            continue;
+    explicit ThemeIndexFile(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        m_content = file.read(maxIndexSize);
+        Keys* group = nullptr;
+        for (qsizetype start = 0; start < m_content.size();) {
+            qsizetype end = m_content.indexOf('\n', start);
+            if (end < 0)
+                end = m_content.size();
+            const QByteArrayView line =
+                QByteArrayView(m_content).sliced(start, end - start).trimmed();
+            start = end + 1;
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            if (line.startsWith('[') && line.endsWith(']')) {
+                group = &m_groups[QString::fromUtf8(line.sliced(1, line.size() - 2))];
+                continue;
+            }
+            const qsizetype equals = line.indexOf('=');
+            if (!group || equals <= 0)
+                continue;
+            const QByteArrayView key = line.first(equals).trimmed();
+            for (int read = 0; read < keyCount; ++read) {
+                if (key == QByteArrayView(indexKeyNames[read])) {
+                    (*group)[read] = line.sliced(equals + 1).trimmed();
+                    break;
+                }
+            }
         }
-        const qsizetype equals = line.indexOf('=');
-        if (!group || equals <= 0)
-            continue;
-        const QByteArrayView key = line.first(equals).trimmed();
-        if (isKeyRead(key))
-            group->insert(QString::fromLatin1(key),
-                          QString::fromUtf8(line.sliced(equals + 1).trimmed()));
     }
-    return groups;
+
+    bool isEmpty() const { return m_groups.isEmpty(); }
+    /// The keys of `group`; none read when the file has no such group.
+    const Keys& keys(const QString& group) const {
+        static const Keys none;
+        const auto found = m_groups.constFind(group);
+        return found == m_groups.cend() ? none : *found;
+    }
+
+private:
+    QByteArray m_content;
+    QHash<QString, Keys> m_groups;
+};
+
+// A number the index gives, or `otherwise` where it gives none (0 where it
+// gives one that is no number).
+int numberOr(const std::optional<QByteArrayView>& value, int otherwise) {
+    return value ? value->toInt() : otherwise;
 }
 
 QStringList listValue(const QString& value) {
@@ -109,36 +132,37 @@ void IconThemeIndex::addTheme(const QString& name, const QStringList& searchPath
             return; // an inheritance loop
     }
     QStringList themeFolders;
-    IniGroups index;
+    std::optional<ThemeIndexFile> index;
     for (const QString& base : searchPaths) {
         const QString folder = base + QLatin1Char('/') + name;
         if (!QFileInfo(folder).isDir())
             continue;
         themeFolders << folder;
-        if (index.isEmpty())
-            index = readIni(folder + QStringLiteral("/index.theme"));
+        if (!index || index->isEmpty())
+            index.emplace(folder + QStringLiteral("/index.theme"));
     }
-    if (index.isEmpty())
+    if (!index || index->isEmpty())
         return;
 
     Theme theme{name, {}, {}};
-    const auto& header = index.value(QStringLiteral("Icon Theme"));
-    for (const QString& subdir : listValue(header.value(QStringLiteral("Directories")))) {
-        const auto& keys = index.value(subdir);
+    const ThemeIndexFile::Keys& header = index->keys(QStringLiteral("Icon Theme"));
+    const auto listed = [&header](IndexKey key) {
+        return header[key] ? listValue(QString::fromUtf8(*header[key])) : QStringList();
+    };
+    for (const QString& subdir : listed(Directories)) {
+        const ThemeIndexFile::Keys& keys = index->keys(subdir);
         Directory directory;
         directory.name = subdir;
-        directory.size = keys.value(QStringLiteral("Size")).toInt();
+        directory.size = numberOr(keys[Size], 0);
         if (directory.size <= 0)
             continue;
-        const QString type = keys.value(QStringLiteral("Type"), QStringLiteral("Threshold"));
-        directory.type = type == QLatin1String("Fixed")      ? DirectoryType::Fixed
-                         : type == QLatin1String("Scalable") ? DirectoryType::Scalable
-                                                             : DirectoryType::Threshold;
-        directory.minSize =
-            keys.value(QStringLiteral("MinSize"), QString::number(directory.size)).toInt();
-        directory.maxSize =
-            keys.value(QStringLiteral("MaxSize"), QString::number(directory.size)).toInt();
-        directory.threshold = keys.value(QStringLiteral("Threshold"), QStringLiteral("2")).toInt();
+        const QByteArrayView type = keys[Type].value_or("Threshold");
+        directory.type = type == "Fixed"      ? DirectoryType::Fixed
+                         : type == "Scalable" ? DirectoryType::Scalable
+                                              : DirectoryType::Threshold;
+        directory.minSize = numberOr(keys[MinSize], directory.size);
+        directory.maxSize = numberOr(keys[MaxSize], directory.size);
+        directory.threshold = numberOr(keys[Threshold], 2);
         theme.directories.append(std::move(directory));
     }
     for (const QString& path : std::as_const(themeFolders)) {
@@ -162,7 +186,9 @@ void IconThemeIndex::addTheme(const QString& name, const QStringList& searchPath
         theme.folders.append(std::move(folder));
     }
     m_themes.append(std::move(theme));
-    for (const QString& parent : listValue(header.value(QStringLiteral("Inherits"))))
+    const QStringList parents = listed(Inherits);
+    index.reset();
+    for (const QString& parent : parents)
         addTheme(parent, searchPaths, cacheUse);
 }
 

@@ -17,6 +17,7 @@ private Q_SLOTS:
         writeProgram(root, u"second/other"_s);
         writeProgram(root, u"second/shadowed"_s);
         writeProgram(root, u"second/dir/inside"_s);
+        writeProgram(root, u"second/\u00e9diteur"_s);
         Orv::Testing::writeTextFile(root, u"first/shadowed"_s, "not a program");
         QVERIFY(QDir(root).mkpath(u"first/dir"_s));
         QVERIFY(QFile::link(root + u"/second/other"_s, root + u"/first/linked"_s));
@@ -33,6 +34,7 @@ private Q_SLOTS:
             << u"shadowed"_s << u"second/shadowed"_s;
         QTest::newRow("a folder is no program") << u"dir"_s << u""_s;
         QTest::newRow("link to a program") << u"linked"_s << u"first/linked"_s;
+        QTest::newRow("a name beyond ASCII") << u"\u00e9diteur"_s << u"second/\u00e9diteur"_s;
         QTest::newRow("missing") << u"nothing"_s << u""_s;
         QTest::newRow("relative with a slash") << u"dir/inside"_s << u""_s;
         QTest::newRow("absolute") << u"ROOT/second/other"_s << u"second/other"_s;
