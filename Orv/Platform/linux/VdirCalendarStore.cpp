@@ -94,9 +94,10 @@ private:
         const std::optional<IcalRuleCut> cut = IcalOccurrences::forEach(
             file, from, to,
             [&](const IcalEvent& event, const QDateTime& start, const QDateTime& end) {
-                events.append(CalendarStoreEvent{
-                    event.uid, event.title, start, end, event.location, event.notes, event.url,
-                    event.isAllDay, collection.displayName, collection.color, event.isCancelled});
+                events.append(CalendarStoreEvent{event.uid(), event.title(), start, end,
+                                                 event.location(), event.notes(), event.url(),
+                                                 event.isAllDay, collection.displayName,
+                                                 collection.color, event.isCancelled});
             });
         if (cut && file.takeRunawayReport()) {
             qCWarning(lcCalendar).noquote()
