@@ -26,8 +26,23 @@ const QUuid cardPlaceNamespace(u"6f4b3c1e-5a3d-4e8f-9c2b-7d1a0e9f3b52"_s);
 
 struct ParsedContact {
     ContactRecord contact;
-    QStringList nameWords;
+    /// The folded name words, each followed by a space (a word is letters and
+    /// digits only): one string rather than a list of small ones, kept for
+    /// as long as the store is.
+    QString nameWords;
 };
+
+QString joinedWords(const QStringList& words) {
+    qsizetype size = 0;
+    for (const QString& word : words)
+        size += word.size() + 1;
+    QString joined;
+    joined.reserve(size);
+    for (const QString& word : words)
+        joined += word + u' ';
+    joined.squeeze();
+    return joined;
+}
 
 using ParsedFile = QList<ParsedContact>;
 
@@ -39,6 +54,7 @@ public:
     void clear() {
         m_files.clear();
         m_text.clear();
+        m_textSize = 0;
         m_wordRanges.clear();
         m_words.clear();
         m_cards.clear();
@@ -46,24 +62,35 @@ public:
 
     void append(std::shared_ptr<const ParsedFile> file) {
         for (const ParsedContact& parsed : *file) {
-            m_cards.push_back(
-                Card{&parsed.contact, m_wordRanges.size(), size_t(parsed.nameWords.size())});
-            for (const QString& word : parsed.nameWords) {
-                m_wordRanges.push_back({m_text.size(), word.size()});
-                m_text += word;
+            const size_t firstWord = m_wordRanges.size();
+            qsizetype start = 0;
+            for (qsizetype space = parsed.nameWords.indexOf(u' '); space >= 0;
+                 space = parsed.nameWords.indexOf(u' ', start)) {
+                m_wordRanges.push_back({m_textSize + start, space - start});
+                start = space + 1;
             }
+            m_textSize += parsed.nameWords.size();
+            m_cards.push_back(Card{&parsed.contact, firstWord, m_wordRanges.size() - firstWord});
         }
         m_files.push_back(std::move(file));
     }
 
     // Called once every file is appended: the words are views into the text,
-    // which no longer moves.
+    // made here at its final size so that it never moves.
     void seal() {
+        m_text.clear();
+        m_text.reserve(m_textSize);
+        for (const std::shared_ptr<const ParsedFile>& file : m_files) {
+            for (const ParsedContact& parsed : *file)
+                m_text += parsed.nameWords;
+        }
         m_words.clear();
         m_words.reserve(m_wordRanges.size());
         for (const auto& [offset, size] : m_wordRanges)
             m_words.emplace_back(m_text.constData() + offset, size);
-        m_wordRanges.clear();
+        std::vector<std::pair<qsizetype, qsizetype>>().swap(m_wordRanges);
+        m_files.shrink_to_fit();
+        m_cards.shrink_to_fit();
     }
 
     QList<ContactRecord> matching(const ContactNameMatcher& matcher) const {
@@ -86,6 +113,7 @@ private:
     // Hold the cards the entries point into.
     std::vector<std::shared_ptr<const ParsedFile>> m_files;
     QString m_text;
+    qsizetype m_textSize = 0;
     std::vector<std::pair<qsizetype, qsizetype>> m_wordRanges;
     std::vector<QStringView> m_words;
     std::vector<Card> m_cards;
@@ -161,7 +189,8 @@ private:
         auto file = std::make_shared<ParsedFile>();
         const QString& fileName = item.name;
         for (const VcardReader::Card& card : result.cards) {
-            ParsedContact parsed{card.contact, ContactNameMatcher::nameWords(card.contact)};
+            ParsedContact parsed{card.contact,
+                                 joinedWords(ContactNameMatcher::nameWords(card.contact))};
             parsed.contact.identifier = card.uid.value_or(
                 QUuid::createUuidV5(cardPlaceNamespace, collection.name + u'/' + fileName + u'#' +
                                                             QString::number(card.position))
