@@ -69,6 +69,9 @@ QList<VdirItemFile> itemFiles(const QString& folder, const QString& suffix, bool
     ::closedir(directory);
     std::sort(items.begin(), items.end(),
               [](const VdirItemFile& a, const VdirItemFile& b) { return a.name < b.name; });
+    // A listing stands for as long as the folders do not change: without the
+    // room its growth left.
+    items.squeeze();
     return items;
 }
 
