@@ -32,16 +32,14 @@ bool looksLikeICalendar(const QByteArray& bytes) {
            QByteArrayView(text.first(begin.size())).compare(begin, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> textOf(icalcomponent* event, icalproperty_kind kind) {
+// The text of the first `kind` property of `event` as libical gives it,
+// UTF-8; none without one.
+std::optional<QByteArrayView> textOf(icalcomponent* event, icalproperty_kind kind) {
     icalproperty* property = icalcomponent_get_first_property(event, kind);
     if (!property)
         return std::nullopt;
     const char* value = icalvalue_get_text(icalproperty_get_value(property));
-    return value ? QString::fromUtf8(value) : QString();
-}
-
-std::optional<QStringView> viewOf(const std::optional<QString>& text) {
-    return text ? std::optional<QStringView>(*text) : std::nullopt;
+    return value ? QByteArrayView(value) : QByteArrayView();
 }
 
 bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix) {
@@ -280,21 +278,22 @@ std::optional<IcalEvent> readEvent(icalcomponent* component, ZoneResolver& resol
     if (icaltime_is_null_time(event.start) || !icaltime_is_valid_time(event.start))
         return std::nullopt;
     event.isAllDay = event.start.is_date;
-    std::optional<QString> link;
+    std::optional<QByteArrayView> link;
     if (icalproperty* property = icalcomponent_get_first_property(component, ICAL_URL_PROPERTY)) {
         if (const char* text = icalproperty_get_url(property)) {
-            QString written = QString::fromUtf8(text);
-            const QUrl url(written);
+            const QUrl url(QString::fromUtf8(text));
             if (url.isValid() && !url.isEmpty())
-                link = std::move(written);
+                link = QByteArrayView(text);
         }
     }
+    // Libical's texts stay valid until the component changes: they are
+    // copied here, once, into the event's own buffer.
     event.texts = PackedTexts<IcalEvent::TextCount>({
-        viewOf(textOf(component, ICAL_UID_PROPERTY).value_or(QString())),
-        viewOf(textOf(component, ICAL_SUMMARY_PROPERTY)),
-        viewOf(textOf(component, ICAL_LOCATION_PROPERTY)),
-        viewOf(textOf(component, ICAL_DESCRIPTION_PROPERTY)),
-        viewOf(link),
+        textOf(component, ICAL_UID_PROPERTY).value_or(QByteArrayView()),
+        textOf(component, ICAL_SUMMARY_PROPERTY),
+        textOf(component, ICAL_LOCATION_PROPERTY),
+        textOf(component, ICAL_DESCRIPTION_PROPERTY),
+        link,
     });
     if (icalproperty* status = icalcomponent_get_first_property(component, ICAL_STATUS_PROPERTY))
         event.isCancelled = icalproperty_get_status(status) == ICAL_STATUS_CANCELLED;

@@ -70,12 +70,12 @@ struct IcalEvent {
     std::unique_ptr<IcalRepeats> repeats;
 
     /// Empty when the event has none.
-    QString uid() const { return texts.view(Uid).toString(); }
+    QString uid() const { return texts.string(Uid); }
     std::optional<QString> title() const { return texts.text(Title); }
     std::optional<QString> location() const { return texts.text(Location); }
     std::optional<QString> notes() const { return texts.text(Description); }
     std::optional<QUrl> url() const {
-        return texts.has(Link) ? std::optional(QUrl(texts.view(Link).toString())) : std::nullopt;
+        return texts.has(Link) ? std::optional(QUrl(texts.string(Link))) : std::nullopt;
     }
     /// The start of the occurrence this one replaces, if it replaces one.
     const icaltimetype* recurrenceId() const {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
-#include <QStringView>
 
 #include <array>
 #include <cstring>
@@ -10,40 +11,35 @@
 
 namespace Orv {
 
-/// `Count` optional texts side by side in one string, each told apart from an
-/// empty one. A store keeps thousands of parsed items for minutes; a string of
-/// its own per field would cost each field a heap block and its header, where
-/// this costs one block for all of them. Made once and never changed; any
-/// thread once made.
+/// `Count` optional texts side by side in one UTF-8 buffer, each told apart
+/// from an empty one. A store keeps thousands of parsed items for minutes; a
+/// string of its own per field would cost each field a heap block and its
+/// header, and twice the bytes for the mostly ASCII text files hold. Made
+/// once and never changed; any thread once made.
 template <int Count>
 class PackedTexts {
     static_assert(Count > 0 && Count <= 32);
 
 public:
-    using Texts = std::array<std::optional<QStringView>, Count>;
+    /// Each text as UTF-8, none where a field is absent.
+    using Texts = std::array<std::optional<QByteArrayView>, Count>;
 
     PackedTexts() = default;
 
-    /// Holds `texts`, none where a field is absent.
     explicit PackedTexts(const Texts& texts) {
         qsizetype total = 0;
-        for (const std::optional<QStringView>& text : texts)
+        for (const std::optional<QByteArrayView>& text : texts)
             total += text ? text->size() : 0;
-        if (total == 0) {
-            for (int field = 0; field < Count; ++field)
-                m_present |= texts[size_t(field)] ? bit(field) : 0;
-            return;
-        }
         // Sized exactly: appending would leave room to grow that nobody uses.
-        m_text = QString(total, Qt::Uninitialized);
+        if (total > 0)
+            m_text = QByteArray(total, Qt::Uninitialized);
         qsizetype end = 0;
         for (int field = 0; field < Count; ++field) {
-            const std::optional<QStringView>& text = texts[size_t(field)];
+            const std::optional<QByteArrayView>& text = texts[size_t(field)];
             if (text) {
                 m_present |= bit(field);
                 if (!text->isEmpty())
-                    std::memcpy(m_text.data() + end, text->data(),
-                                size_t(text->size()) * sizeof(QChar));
+                    std::memcpy(m_text.data() + end, text->data(), size_t(text->size()));
                 end += text->size();
             }
             m_ends[size_t(field)] = quint32(end);
@@ -52,17 +48,20 @@ public:
 
     bool has(int field) const { return (m_present & bit(field)) != 0; }
 
-    /// The text of `field`; empty when absent. Valid while this lives.
-    QStringView view(int field) const {
+    /// The UTF-8 text of `field`; empty when absent. Valid while this lives.
+    QByteArrayView utf8(int field) const {
         const quint32 begin = field == 0 ? 0 : m_ends[size_t(field - 1)];
-        return QStringView(m_text).sliced(begin, m_ends[size_t(field)] - begin);
+        return QByteArrayView(m_text).sliced(begin, m_ends[size_t(field)] - begin);
     }
+
+    /// The text of `field`; empty when absent.
+    QString string(int field) const { return QString::fromUtf8(utf8(field)); }
 
     /// The text of `field`, none when absent.
     std::optional<QString> text(int field) const {
         if (!has(field))
             return std::nullopt;
-        return view(field).toString();
+        return string(field);
     }
 
     friend bool operator==(const PackedTexts&, const PackedTexts&) = default;
@@ -70,7 +69,7 @@ public:
 private:
     static constexpr quint32 bit(int field) { return quint32(1) << field; }
 
-    QString m_text;
+    QByteArray m_text;
     /// Where each field's text ends in `m_text`; an absent field ends where
     /// the one before it does.
     std::array<quint32, Count> m_ends{};
