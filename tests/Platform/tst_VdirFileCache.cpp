@@ -18,7 +18,7 @@ VdirCollection collectionOf(const QString& name, const QStringList& items) {
     collection.displayName = name;
     for (const QString& item : items) {
         const QStringList parts = item.split(u':');
-        collection.items.append(VdirItemFile{parts[0], parts[1].toLongLong(), 1000,
+        collection.items.append(VdirItemFile{parts[0].toUtf8(), parts[1].toLongLong(), 1000,
                                              parts.size() > 2 ? parts[2].toULongLong() : 0});
     }
     return collection;
@@ -81,11 +81,12 @@ private Q_SLOTS:
             VdirFileCache<QString> cache;
             QStringList read;
             const auto reader = [&read](const VdirItemFile& file) {
-                read << file.name;
-                return file.name.startsWith(u"bad"_s)
+                read << file.nameText();
+                return file.name.startsWith("bad")
                            ? nullptr
-                           : std::make_shared<const QString>(
-                                 u"%1:%2:%3"_s.arg(file.name).arg(file.size).arg(file.writes));
+                           : std::make_shared<const QString>(u"%1:%2:%3"_s.arg(file.nameText())
+                                                                 .arg(file.size)
+                                                                 .arg(file.writes));
             };
             const auto answers = [&](const VdirCollection& collection) {
                 QStringList found;
@@ -106,9 +107,10 @@ private Q_SLOTS:
                 cache.keepOnly({second});
             QStringList expected;
             for (const VdirItemFile& item : second.items) {
-                expected << (item.name.startsWith(u"bad"_s)
-                                 ? u"-"_s
-                                 : u"%1:%2:%3"_s.arg(item.name).arg(item.size).arg(item.writes));
+                expected
+                    << (item.name.startsWith("bad")
+                            ? u"-"_s
+                            : u"%1:%2:%3"_s.arg(item.nameText()).arg(item.size).arg(item.writes));
             }
             QCOMPARE(answers(second), expected);
             QCOMPARE(read, readAgain);

@@ -231,7 +231,7 @@ private:
         }
         auto file = std::make_shared<ParsedFile>();
         file->reserve(size_t(result.cards.size()));
-        const QString& fileName = item.name;
+        const QString fileName = item.nameText();
         for (const VcardReader::Card& card : result.cards) {
             ContactRecord contact = card.contact;
             contact.identifier = card.uid.value_or(

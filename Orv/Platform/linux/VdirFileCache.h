@@ -88,27 +88,27 @@ private:
         const VdirItemFile* first = items.constData();
         if (!items.isEmpty() && &file >= first && &file < first + items.size())
             return &file - first;
-        const auto found = std::lower_bound(
-            items.begin(), items.end(), file.name,
-            [](const VdirItemFile& item, const QString& name) { return item.name < name; });
-        return found != items.end() && *found == file ? found - items.begin() : -1;
+        const auto found = std::find(items.begin(), items.end(), file);
+        return found != items.end() ? found - items.begin() : -1;
     }
 
-    // Puts `folder`'s entries beside `items`, a listing of its files in name
-    // order like the one before: an entry stays with a file listed unchanged.
+    // Puts `folder`'s entries beside `items`, a new listing of its files: an
+    // entry stays with a file listed unchanged.
     static void follow(Folder& folder, const QList<VdirItemFile>& items) {
         if (sameListing(folder.items, items))
             return;
+        QHash<QByteArray, qsizetype> before;
+        before.reserve(folder.items.size());
+        for (qsizetype at = 0; at < folder.items.size(); ++at) {
+            if (folder.read[size_t(at)])
+                before.insert(folder.items[at].name, at);
+        }
         std::vector<std::shared_ptr<const Parsed>> parsed(size_t(items.size()));
         std::vector<bool> read(size_t(items.size()), false);
-        qsizetype before = 0;
         for (qsizetype at = 0; at < items.size(); ++at) {
-            const VdirItemFile& item = items[at];
-            while (before < folder.items.size() && folder.items[before].name < item.name)
-                ++before;
-            if (before < folder.items.size() && folder.items[before] == item &&
-                folder.read[size_t(before)]) {
-                parsed[size_t(at)] = std::move(folder.parsed[size_t(before)]);
+            const auto found = before.constFind(items[at].name);
+            if (found != before.cend() && folder.items[*found] == items[at]) {
+                parsed[size_t(at)] = std::move(folder.parsed[size_t(*found)]);
                 read[size_t(at)] = true;
             }
         }

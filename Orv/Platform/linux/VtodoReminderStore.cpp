@@ -295,7 +295,7 @@ QList<StoreReminder> VtodoReminderStore::scan(Index& index) {
         }
         VdirItemReader reader(folder);
         for (const VdirItemFile& item : collection.items) {
-            const auto name = [&]() -> QString { return collection.name + u'/' + item.name; };
+            const auto name = [&]() -> QString { return collection.name + u'/' + item.nameText(); };
             const std::shared_ptr<const ParsedItems> parsed =
                 index.cache.get(collection, item, [&](const VdirItemFile& file) {
                     if (file.size > vdirItemSizeLimit) {
@@ -631,7 +631,7 @@ ReminderChange VtodoReminderStore::add(const QString& title,
     if (due)
         icalcomponent_add_property(todo, icalproperty_new_due(floatingTime(*due)));
     icalcomponent_add_component(calendar.get(), todo);
-    const ItemFile file{*folder, uid + u".ics"_s};
+    const ItemFile file{*folder, QFile::encodeName(uid + u".ics"_s)};
     const QString path = file.path();
     {
         const QMutexLocker writing(&m_index->writing);

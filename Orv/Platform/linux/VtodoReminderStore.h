@@ -8,6 +8,7 @@
 #include "Platform/linux/VdirFileCache.h"
 #include "Platform/linux/VdirListing.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -85,9 +86,10 @@ private:
     /// each of thousands of reminders.
     struct ItemFile {
         QString folder;
-        QString name;
+        /// As `VdirItemFile::name`.
+        QByteArray name;
 
-        QString path() const { return folder + u'/' + name; }
+        QString path() const { return folder + u'/' + QFile::decodeName(name); }
         friend bool operator==(const ItemFile&, const ItemFile&) = default;
     };
     struct Index {
