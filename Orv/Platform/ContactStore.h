@@ -19,9 +19,11 @@ public:
     virtual PermissionStatus accessStatus() const = 0;
 
     /// The contacts whose names `name` matches (`ContactNameMatcher`), in the
-    /// store's order. Reads files: call it off the main thread. Any thread,
-    /// several at once.
-    virtual QList<ContactRecord> contactsMatchingName(const QString& name) = 0;
+    /// store's order: the first `limit` of them, or more. Every contact the
+    /// rule matches has a name word, so a reader that wants `limit` named
+    /// contacts finds them among these. Reads files: call it off the main
+    /// thread. Any thread, several at once.
+    virtual QList<ContactRecord> contactsMatchingName(const QString& name, qsizetype limit) = 0;
 };
 
 } // namespace Orv

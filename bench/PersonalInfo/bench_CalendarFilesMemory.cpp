@@ -90,7 +90,7 @@ void use(Orv::CalendarStore& calendar, Orv::ReminderStore& reminders, Orv::Conta
     });
     fetched.acquire();
     benchmark::DoNotOptimize(count);
-    benchmark::DoNotOptimize(contacts.contactsMatchingName(u"anna"_s));
+    benchmark::DoNotOptimize(contacts.contactsMatchingName(u"anna"_s, 8));
 }
 
 void BM_Floor(benchmark::State& state) {

@@ -18,7 +18,7 @@ QCoro::Task<QList<ContactMatch>> ContactsService::search(QString query, int limi
         co_return {};
     QFuture<QList<ContactMatch>> finding = QtConcurrent::run([store = &m_store, trimmed, limit] {
         QList<ContactMatch> matches;
-        for (const ContactRecord& contact : store->contactsMatchingName(trimmed)) {
+        for (const ContactRecord& contact : store->contactsMatchingName(trimmed, limit)) {
             if (matches.size() >= limit)
                 break;
             ContactMatch match = matchFor(contact);

@@ -3,7 +3,8 @@
 
 namespace Orv {
 
-QList<ContactRecord> FakeContactStore::contactsMatchingName(const QString& name) {
+QList<ContactRecord> FakeContactStore::contactsMatchingName(const QString& name,
+                                                            qsizetype /*limit*/) {
     const QMutexLocker lock(&m_mutex);
     m_queries.append(name);
     return m_contacts;

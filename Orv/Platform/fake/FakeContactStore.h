@@ -9,13 +9,13 @@
 
 namespace Orv {
 
-/// An in-memory contact store for tests: every search answers the list as
-/// set, as though the store had matched those contacts, and is recorded. It
-/// starts granted. Any thread.
+/// An in-memory contact store for tests: every search answers the whole list
+/// as set, whatever its limit, as though the store had matched those
+/// contacts, and is recorded. It starts granted. Any thread.
 class FakeContactStore final : public ContactStore {
 public:
     PermissionStatus accessStatus() const override { return m_status; }
-    QList<ContactRecord> contactsMatchingName(const QString& name) override;
+    QList<ContactRecord> contactsMatchingName(const QString& name, qsizetype limit) override;
 
     void setAccessStatus(PermissionStatus status) { m_status = status; }
     void setContacts(QList<ContactRecord> contacts);

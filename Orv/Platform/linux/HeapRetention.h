@@ -11,8 +11,10 @@ namespace Orv {
 /// resident long after the parse, and `malloc_trim` never gives back the
 /// end of a worker's arena. Fixed at glibc's own starting values, a large
 /// block is mapped for itself and handed back when freed, and each arena
-/// gives back its free end. Call first in `main`, before any thread
-/// exists. Nothing without glibc or under the address sanitizer.
+/// gives back its free end. Two arenas serve every thread: the stores'
+/// workers, the pool and Qt's own threads would otherwise each hold an arena
+/// of their own, with the holes between the blocks that live on in it. Call first in `main`, before
+/// any thread exists. Nothing without glibc or under the address sanitizer.
 void limitHeapRetention();
 
 } // namespace Orv

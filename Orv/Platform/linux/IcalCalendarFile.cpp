@@ -32,12 +32,14 @@ bool looksLikeICalendar(const QByteArray& bytes) {
            QByteArrayView(text.first(begin.size())).compare(begin, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> textOf(icalcomponent* event, icalproperty_kind kind) {
+// The text of the first `kind` property of `event` as libical gives it,
+// UTF-8; none without one.
+std::optional<QByteArrayView> textOf(icalcomponent* event, icalproperty_kind kind) {
     icalproperty* property = icalcomponent_get_first_property(event, kind);
     if (!property)
         return std::nullopt;
     const char* value = icalvalue_get_text(icalproperty_get_value(property));
-    return value ? QString::fromUtf8(value) : QString();
+    return value ? QByteArrayView(value) : QByteArrayView();
 }
 
 bool startsWithNoCase(QByteArrayView line, QByteArrayView prefix) {
@@ -231,17 +233,17 @@ void readLength(icalcomponent* component, ZoneResolver& resolver, IcalEvent& eve
         event.length = event.isAllDay ? 1 : 0;
 }
 
-void readRecurrence(icalcomponent* component, ZoneResolver& resolver, IcalEvent& event) {
+void readRecurrence(icalcomponent* component, ZoneResolver& resolver, IcalRepeats& repeats) {
     for (icalproperty* rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
          rule; rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
         if (const char* text = icalproperty_get_value_as_string(rule))
-            event.rules.append(QByteArray(text));
+            repeats.rules.append(QByteArray(text));
     }
     for (icalproperty* date = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY);
          date; date = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype value = icalproperty_get_rdate(date);
         if (!icaltime_is_null_time(value.time)) {
-            event.extraDates.append({resolver.placed(date, value.time), std::nullopt});
+            repeats.extraDates.append({resolver.placed(date, value.time), std::nullopt});
         } else if (!icaltime_is_null_time(value.period.start)) {
             const icaltimetype start = resolver.placed(date, value.period.start);
             icaltimetype end = value.period.end;
@@ -249,20 +251,20 @@ void readRecurrence(icalcomponent* component, ZoneResolver& resolver, IcalEvent&
                 end = icaltime_add(start, value.period.duration);
             else
                 end = resolver.placed(date, end);
-            event.extraDates.append({start, end});
+            repeats.extraDates.append({start, end});
         }
     }
     for (icalproperty* date = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY);
          date; date = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
         const icaltimetype value = icalproperty_get_exdate(date);
         if (!icaltime_is_null_time(value))
-            event.excludedDates.append(resolver.placed(date, value));
+            repeats.excludedDates.append(resolver.placed(date, value));
     }
     if (icalproperty* replaced =
             icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
         const icaltimetype value = icalproperty_get_recurrenceid(replaced);
         if (!icaltime_is_null_time(value))
-            event.recurrenceId = resolver.placed(replaced, value);
+            repeats.recurrenceId = resolver.placed(replaced, value);
     }
 }
 
@@ -276,32 +278,43 @@ std::optional<IcalEvent> readEvent(icalcomponent* component, ZoneResolver& resol
     if (icaltime_is_null_time(event.start) || !icaltime_is_valid_time(event.start))
         return std::nullopt;
     event.isAllDay = event.start.is_date;
-    event.uid = textOf(component, ICAL_UID_PROPERTY).value_or(QString());
-    event.title = textOf(component, ICAL_SUMMARY_PROPERTY);
-    event.location = textOf(component, ICAL_LOCATION_PROPERTY);
-    event.notes = textOf(component, ICAL_DESCRIPTION_PROPERTY);
-    if (icalproperty* link = icalcomponent_get_first_property(component, ICAL_URL_PROPERTY)) {
-        if (const char* text = icalproperty_get_url(link)) {
+    std::optional<QByteArrayView> link;
+    if (icalproperty* property = icalcomponent_get_first_property(component, ICAL_URL_PROPERTY)) {
+        if (const char* text = icalproperty_get_url(property)) {
             const QUrl url(QString::fromUtf8(text));
             if (url.isValid() && !url.isEmpty())
-                event.url = url;
+                link = QByteArrayView(text);
         }
     }
+    // Libical's texts stay valid until the component changes: they are
+    // copied here, once, into the event's own buffer.
+    event.texts = PackedTexts<IcalEvent::TextCount>({
+        textOf(component, ICAL_UID_PROPERTY).value_or(QByteArrayView()),
+        textOf(component, ICAL_SUMMARY_PROPERTY),
+        textOf(component, ICAL_LOCATION_PROPERTY),
+        textOf(component, ICAL_DESCRIPTION_PROPERTY),
+        link,
+    });
     if (icalproperty* status = icalcomponent_get_first_property(component, ICAL_STATUS_PROPERTY))
         event.isCancelled = icalproperty_get_status(status) == ICAL_STATUS_CANCELLED;
     readLength(component, resolver, event);
-    readRecurrence(component, resolver, event);
+    auto repeats = std::make_unique<IcalRepeats>();
+    readRecurrence(component, resolver, *repeats);
+    if (!repeats->rules.isEmpty() || !repeats->extraDates.isEmpty() ||
+        !repeats->excludedDates.isEmpty() || repeats->recurrenceId)
+        event.repeats = std::move(repeats);
     return event;
 }
 
 void readCalendar(icalcomponent* calendar, const std::vector<std::shared_ptr<icaltimezone>>& zones,
-                  const QSet<QString>& refused, const QString& fileName, QList<IcalEvent>& events) {
+                  const QSet<QString>& refused, const QString& fileName,
+                  std::vector<IcalEvent>& events) {
     ZoneResolver resolver(zones, refused, fileName);
     for (icalcomponent* component =
              icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          component; component = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
         if (std::optional<IcalEvent> event = readEvent(component, resolver))
-            events.append(std::move(*event));
+            events.push_back(std::move(*event));
     }
 }
 
@@ -382,6 +395,24 @@ time_t acrossGap(const icaltimetype& time, time_t converted) {
 
 std::shared_ptr<const IcalCalendarFile>
 IcalCalendarFile::parse(const QByteArray& bytes, const QString& fileName, IcalTimeZones& zones) {
+    std::shared_ptr<IcalCalendarFile> file = parseWhole(bytes, fileName, zones);
+    if (!file)
+        return nullptr;
+    // Most files of a calendar folder that hold no event are its tasks: they
+    // share one value rather than each keeping an empty one.
+    if (file->m_events.empty() && file->m_zones.empty() && file->m_refusedZones.isEmpty()) {
+        static const std::shared_ptr<const IcalCalendarFile> noEvents =
+            std::make_shared<const IcalCalendarFile>();
+        return noEvents;
+    }
+    file->m_events.shrink_to_fit();
+    file->m_zones.shrink_to_fit();
+    return file;
+}
+
+std::shared_ptr<IcalCalendarFile> IcalCalendarFile::parseWhole(const QByteArray& bytes,
+                                                               const QString& fileName,
+                                                               IcalTimeZones& zones) {
     if (!looksLikeICalendar(bytes))
         return nullptr;
     auto file = std::make_shared<IcalCalendarFile>();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Platform/linux/PackedTexts.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -33,31 +35,52 @@ struct IcalRulePosition {
     int given = 0;
 };
 
-/// One VEVENT as read from a file. Times keep the wall-clock form the file
-/// gives, their `zone` set to the zone they are in: a zone the file defines, a
-/// zone of libical's, UTC, or null for floating times and dates (read in the
-/// local time zone when they are placed).
-struct IcalEvent {
-    QString uid;
-    std::optional<QString> title;
-    std::optional<QString> location;
-    std::optional<QString> notes;
-    std::optional<QUrl> url;
-    icaltimetype start;
-    /// A date without a time: the event fills whole days.
-    bool isAllDay = false;
-    /// The length of each occurrence: whole days when all-day, else seconds.
-    qint64 length = 0;
+/// How an event repeats or what it replaces: most events do neither, so an
+/// event keeps these only when it has one of them.
+struct IcalRepeats {
     /// RRULE values as written.
     QList<QByteArray> rules;
     QList<IcalExtraDate> extraDates;
     QList<icaltimetype> excludedDates;
     /// Set on an occurrence that replaces one of its event's (RECURRENCE-ID).
     std::optional<icaltimetype> recurrenceId;
-    bool isCancelled = false;
     /// Per rule of `rules`, where its last walk got to. Touched by the
     /// calendar worker alone, like the rest of a parsed file.
     mutable std::vector<std::optional<IcalRulePosition>> rulePositions;
+};
+
+/// One VEVENT as read from a file. Times keep the wall-clock form the file
+/// gives, their `zone` set to the zone they are in: a zone the file defines, a
+/// zone of libical's, UTC, or null for floating times and dates (read in the
+/// local time zone when they are placed). A store keeps one per event of every
+/// calendar for minutes, so its texts share one string and its repeats are
+/// kept apart.
+struct IcalEvent {
+    enum Text { Uid, Title, Location, Description, Link, TextCount };
+
+    /// UID, SUMMARY, LOCATION, DESCRIPTION and a valid, non-empty URL.
+    PackedTexts<TextCount> texts;
+    icaltimetype start;
+    /// A date without a time: the event fills whole days.
+    bool isAllDay = false;
+    bool isCancelled = false;
+    /// The length of each occurrence: whole days when all-day, else seconds.
+    qint64 length = 0;
+    /// None for an event that neither repeats nor replaces an occurrence.
+    std::unique_ptr<IcalRepeats> repeats;
+
+    /// Empty when the event has none.
+    QString uid() const { return texts.string(Uid); }
+    std::optional<QString> title() const { return texts.text(Title); }
+    std::optional<QString> location() const { return texts.text(Location); }
+    std::optional<QString> notes() const { return texts.text(Description); }
+    std::optional<QUrl> url() const {
+        return texts.has(Link) ? std::optional(QUrl(texts.string(Link))) : std::nullopt;
+    }
+    /// The start of the occurrence this one replaces, if it replaces one.
+    const icaltimetype* recurrenceId() const {
+        return repeats && repeats->recurrenceId ? &*repeats->recurrenceId : nullptr;
+    }
 };
 
 /// The events of one iCalendar file, with the zones they need. Read once on
@@ -69,14 +92,17 @@ public:
     static std::shared_ptr<const IcalCalendarFile>
     parse(const QByteArray& bytes, const QString& fileName, IcalTimeZones& zones);
 
-    const QList<IcalEvent>& events() const { return m_events; }
+    const std::vector<IcalEvent>& events() const { return m_events; }
 
     /// Whether a line already said that a rule of this file was cut short, so
     /// it is said once per version of the file, not on every query.
     bool takeRunawayReport() const { return !std::exchange(m_reportedRunaway, true); }
 
 private:
-    QList<IcalEvent> m_events;
+    static std::shared_ptr<IcalCalendarFile>
+    parseWhole(const QByteArray& bytes, const QString& fileName, IcalTimeZones& zones);
+
+    std::vector<IcalEvent> m_events;
     std::vector<std::shared_ptr<icaltimezone>> m_zones;
     /// TZIDs whose definitions here were not accepted (`hasBoundedObservances`).
     QSet<QString> m_refusedZones;

@@ -189,7 +189,9 @@ public:
         , m_replaced(replaced)
         , m_from(from)
         , m_to(to) {
-        for (const icaltimetype& excluded : event.excludedDates) {
+        if (!event.repeats)
+            return;
+        for (const icaltimetype& excluded : event.repeats->excludedDates) {
             if (excluded.is_date && !event.isAllDay)
                 m_excludedDays.insert(QDate(excluded.year, excluded.month, excluded.day));
             else
@@ -200,19 +202,20 @@ public:
     // Answers the first rule that was cut short, if any.
     std::optional<IcalRuleCut> layOut() {
         add(icalTimeToDateTime(m_event.start), std::nullopt);
+        const IcalRepeats* repeats = m_event.repeats.get();
         // A replacement stands for one occurrence only.
-        if (m_event.recurrenceId)
+        if (!repeats || repeats->recurrenceId)
             return std::nullopt;
         std::optional<IcalRuleCut> firstCut;
-        if (m_event.rulePositions.size() != size_t(m_event.rules.size()))
-            m_event.rulePositions.assign(size_t(m_event.rules.size()), std::nullopt);
-        for (qsizetype at = 0; at < m_event.rules.size(); ++at) {
+        if (repeats->rulePositions.size() != size_t(repeats->rules.size()))
+            repeats->rulePositions.assign(size_t(repeats->rules.size()), std::nullopt);
+        for (qsizetype at = 0; at < repeats->rules.size(); ++at) {
             const std::optional<IcalRuleCut> cut =
-                followRule(m_event.rules[at], m_event.rulePositions[size_t(at)]);
+                followRule(repeats->rules[at], repeats->rulePositions[size_t(at)]);
             if (!firstCut)
                 firstCut = cut;
         }
-        for (const IcalExtraDate& extra : m_event.extraDates) {
+        for (const IcalExtraDate& extra : repeats->extraDates) {
             add(icalTimeToDateTime(extra.start),
                 extra.end ? std::optional(icalTimeToDateTime(*extra.end)) : std::nullopt);
         }
@@ -410,20 +413,21 @@ std::optional<IcalRuleCut> IcalOccurrences::forEach(const IcalCalendarFile& file
     // The occurrences each UID's replacements take over, by original start.
     QHash<QString, QSet<qint64>> replacedByUid;
     for (const IcalEvent& event : file.events()) {
-        if (event.recurrenceId)
-            replacedByUid[event.uid].insert(
-                icalTimeToDateTime(*event.recurrenceId).toMSecsSinceEpoch());
+        if (const icaltimetype* replaced = event.recurrenceId())
+            replacedByUid[event.uid()].insert(icalTimeToDateTime(*replaced).toMSecsSinceEpoch());
     }
     static const QSet<qint64> noneReplaced;
     std::optional<IcalRuleCut> firstCut;
     for (const IcalEvent& event : file.events()) {
-        if (event.recurrenceId && event.isCancelled)
+        const bool replacement = event.recurrenceId() != nullptr;
+        if (replacement && event.isCancelled)
             continue;
-        const auto replaced = replacedByUid.constFind(event.uid);
-        EventLayout layout(event,
-                           event.recurrenceId || replaced == replacedByUid.cend() ? noneReplaced
-                                                                                  : *replaced,
-                           from, to);
+        // Most files replace nothing: no look-up, and no copy of the UID.
+        const auto replaced = replacement || replacedByUid.isEmpty()
+                                  ? replacedByUid.cend()
+                                  : replacedByUid.constFind(event.uid());
+        EventLayout layout(event, replaced == replacedByUid.cend() ? noneReplaced : *replaced, from,
+                           to);
         const std::optional<IcalRuleCut> cut = layout.layOut();
         if (!firstCut)
             firstCut = cut;

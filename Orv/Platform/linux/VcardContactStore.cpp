@@ -3,6 +3,7 @@
 
 #include "Platform/ContactNameMatcher.h"
 #include "Platform/linux/ContactsLogging.h"
+#include "Platform/linux/PackedTexts.h"
 #include "Platform/linux/VcardReader.h"
 #include "Platform/linux/VdirCollections.h"
 #include "Platform/linux/VdirFileCache.h"
@@ -24,12 +25,73 @@ namespace {
 // card's place, so they stay the same from one search to the next.
 const QUuid cardPlaceNamespace(u"6f4b3c1e-5a3d-4e8f-9c2b-7d1a0e9f3b52"_s);
 
-struct ParsedContact {
-    ContactRecord contact;
-    QStringList nameWords;
+// One card as the store keeps it: its fields and its folded name words (each
+// followed by a space; a word is letters and digits only) side by side in
+// one UTF-8 buffer. A store keeps every card for as long as it lives, and a
+// string of its own per field would cost each a heap block, a header and
+// twice the bytes; a search makes a `ContactRecord` of the few it answers.
+class ParsedContact {
+public:
+    ParsedContact(const ContactRecord& contact, const QString& words) {
+        const QByteArray texts[] = {
+            contact.identifier.toUtf8(),
+            contact.givenName.toUtf8(),
+            contact.middleName.toUtf8(),
+            contact.familyName.toUtf8(),
+            contact.nickname.toUtf8(),
+            contact.organizationName.toUtf8(),
+            contact.email.value_or(QString()).toUtf8(),
+            contact.phoneNumber.value_or(QString()).toUtf8(),
+            words.toUtf8(),
+        };
+        m_fields = Fields(
+            {texts[Identifier], texts[Given], texts[Middle], texts[Family], texts[Nickname],
+             texts[Organization],
+             contact.email ? std::optional<QByteArrayView>(texts[Email]) : std::nullopt,
+             contact.phoneNumber ? std::optional<QByteArrayView>(texts[Phone]) : std::nullopt,
+             texts[NameWords]});
+    }
+
+    ContactRecord record() const {
+        return ContactRecord{
+            m_fields.string(Identifier), m_fields.string(Given),    m_fields.string(Middle),
+            m_fields.string(Family),     m_fields.string(Nickname), m_fields.string(Organization),
+            m_fields.text(Email),        m_fields.text(Phone),
+        };
+    }
+
+    QString nameWords() const { return m_fields.string(NameWords); }
+
+private:
+    enum Field {
+        Identifier,
+        Given,
+        Middle,
+        Family,
+        Nickname,
+        Organization,
+        Email,
+        Phone,
+        NameWords,
+        FieldCount
+    };
+    using Fields = PackedTexts<FieldCount>;
+
+    Fields m_fields;
 };
 
-using ParsedFile = QList<ParsedContact>;
+QString joinedWords(const QStringList& words) {
+    qsizetype size = 0;
+    for (const QString& word : words)
+        size += word.size() + 1;
+    QString joined;
+    joined.reserve(size);
+    for (const QString& word : words)
+        joined += word + u' ';
+    return joined;
+}
+
+using ParsedFile = std::vector<ParsedContact>;
 
 // The cards of every listed file in the store's order, with their name words
 // side by side in one buffer: a keystroke runs through contiguous memory
@@ -46,12 +108,16 @@ public:
 
     void append(std::shared_ptr<const ParsedFile> file) {
         for (const ParsedContact& parsed : *file) {
-            m_cards.push_back(
-                Card{&parsed.contact, m_wordRanges.size(), size_t(parsed.nameWords.size())});
-            for (const QString& word : parsed.nameWords) {
-                m_wordRanges.push_back({m_text.size(), word.size()});
-                m_text += word;
+            const size_t firstWord = m_wordRanges.size();
+            const QString words = parsed.nameWords();
+            qsizetype start = 0;
+            for (qsizetype space = words.indexOf(u' '); space >= 0;
+                 space = words.indexOf(u' ', start)) {
+                m_wordRanges.push_back({m_text.size() + start, space - start});
+                start = space + 1;
             }
+            m_text += words;
+            m_cards.push_back(Card{&parsed, firstWord, m_wordRanges.size() - firstWord});
         }
         m_files.push_back(std::move(file));
     }
@@ -59,26 +125,31 @@ public:
     // Called once every file is appended: the words are views into the text,
     // which no longer moves.
     void seal() {
+        m_text.squeeze();
         m_words.clear();
         m_words.reserve(m_wordRanges.size());
         for (const auto& [offset, size] : m_wordRanges)
             m_words.emplace_back(m_text.constData() + offset, size);
-        m_wordRanges.clear();
+        std::vector<std::pair<qsizetype, qsizetype>>().swap(m_wordRanges);
+        m_files.shrink_to_fit();
+        m_cards.shrink_to_fit();
     }
 
-    QList<ContactRecord> matching(const ContactNameMatcher& matcher) const {
+    QList<ContactRecord> matching(const ContactNameMatcher& matcher, qsizetype limit) const {
         QList<ContactRecord> found;
         const std::span<const QStringView> words(m_words);
         for (const Card& card : m_cards) {
+            if (found.size() >= limit)
+                break;
             if (matcher.matchesWords(words.subspan(card.firstWord, card.wordCount)))
-                found.append(*card.contact);
+                found.append(card.contact->record());
         }
         return found;
     }
 
 private:
     struct Card {
-        const ContactRecord* contact;
+        const ParsedContact* contact;
         size_t firstWord;
         size_t wordCount;
     };
@@ -98,14 +169,14 @@ public:
     explicit Index(QString root)
         : m_root(std::move(root)) {}
 
-    QList<ContactRecord> matching(const QString& name) {
+    QList<ContactRecord> matching(const QString& name, qsizetype limit) {
         if (foldersChanged()) {
             m_collections = listVdirCollections(m_root, u"vcf"_s);
             m_files.keepOnly(m_collections);
             m_stamps = folderStamps();
             gatherCards();
         }
-        return m_cards.matching(ContactNameMatcher(name));
+        return m_cards.matching(ContactNameMatcher(name), limit);
     }
 
 private:
@@ -159,15 +230,16 @@ private:
             return nullptr;
         }
         auto file = std::make_shared<ParsedFile>();
-        const QString& fileName = item.name;
+        file->reserve(size_t(result.cards.size()));
+        const QString fileName = item.nameText();
         for (const VcardReader::Card& card : result.cards) {
-            ParsedContact parsed{card.contact, ContactNameMatcher::nameWords(card.contact)};
-            parsed.contact.identifier = card.uid.value_or(
+            ContactRecord contact = card.contact;
+            contact.identifier = card.uid.value_or(
                 QUuid::createUuidV5(cardPlaceNamespace, collection.name + u'/' + fileName + u'#' +
                                                             QString::number(card.position))
                     .toString(QUuid::WithoutBraces)
                     .toUpper());
-            file->append(std::move(parsed));
+            file->emplace_back(contact, joinedWords(ContactNameMatcher::nameWords(contact)));
         }
         return file;
     }
@@ -189,9 +261,9 @@ PermissionStatus VcardContactStore::accessStatus() const {
     return vdirFolderStatus(m_root);
 }
 
-QList<ContactRecord> VcardContactStore::contactsMatchingName(const QString& name) {
+QList<ContactRecord> VcardContactStore::contactsMatchingName(const QString& name, qsizetype limit) {
     const QMutexLocker lock(&m_mutex);
-    return m_index->matching(name);
+    return m_index->matching(name, limit);
 }
 
 } // namespace Orv

@@ -24,7 +24,7 @@ public:
     ~VcardContactStore() override;
 
     PermissionStatus accessStatus() const override;
-    QList<ContactRecord> contactsMatchingName(const QString& name) override;
+    QList<ContactRecord> contactsMatchingName(const QString& name, qsizetype limit) override;
 
 private:
     class Index;

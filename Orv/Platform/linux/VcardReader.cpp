@@ -173,6 +173,10 @@ QStringList splitValue(const QString& text, QChar separator) {
             parts.back() += c;
         }
     }
+    // Grown a character at a time, each part would keep its spare room for
+    // as long as a store keeps the card.
+    for (QString& part : parts)
+        part.squeeze();
     return parts;
 }
 

@@ -91,12 +91,29 @@ private:
     static void addOccurrences(const IcalCalendarFile& file, const QString& path,
                                const VdirCollection& collection, const QDateTime& from,
                                const QDateTime& to, QList<CalendarStoreEvent>& events) {
+        // The occurrences of one event share its texts, made once.
+        const IcalEvent* last = nullptr;
+        CalendarStoreEvent occurrence;
         const std::optional<IcalRuleCut> cut = IcalOccurrences::forEach(
             file, from, to,
             [&](const IcalEvent& event, const QDateTime& start, const QDateTime& end) {
-                events.append(CalendarStoreEvent{
-                    event.uid, event.title, start, end, event.location, event.notes, event.url,
-                    event.isAllDay, collection.displayName, collection.color, event.isCancelled});
+                if (&event != last) {
+                    last = &event;
+                    occurrence = CalendarStoreEvent{event.uid(),
+                                                    event.title(),
+                                                    start,
+                                                    end,
+                                                    event.location(),
+                                                    event.notes(),
+                                                    event.url(),
+                                                    event.isAllDay,
+                                                    collection.displayName,
+                                                    collection.color,
+                                                    event.isCancelled};
+                }
+                occurrence.start = start;
+                occurrence.end = end;
+                events.append(occurrence);
             });
         if (cut && file.takeRunawayReport()) {
             qCWarning(lcCalendar).noquote()

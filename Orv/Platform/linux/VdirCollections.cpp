@@ -48,11 +48,14 @@ QList<VdirItemFile> itemFiles(const QString& folder, const QString& suffix, bool
     if (!directory)
         return items;
     const int descriptor = ::dirfd(directory);
+    // Ordered by the names as text; kept as the bytes the text encodes to,
+    // which is how each file is opened.
+    std::vector<std::pair<QString, VdirItemFile>> listed;
     while (const dirent* entry = ::readdir(directory)) {
         // Hidden files, "." and "..".
         if (entry->d_name[0] == '.')
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
+        QString name = QFile::decodeName(entry->d_name);
         if (!name.endsWith(suffix, Qt::CaseInsensitive))
             continue;
         struct stat info {};
@@ -63,12 +66,21 @@ QList<VdirItemFile> itemFiles(const QString& folder, const QString& suffix, bool
         }
         if (::fstatat(descriptor, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
             continue;
-        items.append(
-            VdirItemFile{name, static_cast<qint64>(info.st_size), nanoseconds(info.st_mtim)});
+        QByteArray encoded = QFile::encodeName(name);
+        // Encoding leaves room for three bytes a character.
+        encoded.squeeze();
+        listed.emplace_back(std::move(name),
+                            VdirItemFile{std::move(encoded), static_cast<qint64>(info.st_size),
+                                         nanoseconds(info.st_mtim)});
     }
     ::closedir(directory);
-    std::sort(items.begin(), items.end(),
-              [](const VdirItemFile& a, const VdirItemFile& b) { return a.name < b.name; });
+    std::sort(listed.begin(), listed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A listing stands for as long as the folders do not change: made at
+    // its size, with no room to grow.
+    items.reserve(qsizetype(listed.size()));
+    for (auto& [name, item] : listed)
+        items.append(std::move(item));
     return items;
 }
 
@@ -174,11 +186,11 @@ std::optional<QByteArray> VdirItemReader::read(const VdirItemFile& file) {
     }
     if (m_descriptor < 0)
         return readItemAt(AT_FDCWD, QFile::encodeName(pathOf(file)), file);
-    return readItemAt(m_descriptor, QFile::encodeName(file.name), file);
+    return readItemAt(m_descriptor, file.name, file);
 }
 
 QString VdirItemReader::pathOf(const VdirItemFile& file) const {
-    return m_folder + QLatin1Char('/') + file.name;
+    return m_folder + QLatin1Char('/') + file.nameText();
 }
 
 std::optional<QColor> vdirColorFromText(QByteArrayView text) {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -18,15 +19,21 @@ inline constexpr qint64 vdirItemSizeLimit = 16 * 1024 * 1024;
 
 /// One item file of a vdir collection, with what tells a changed file apart.
 struct VdirItemFile {
-    /// The file's name in its collection folder: thousands of files share the
-    /// folder part of their paths, so it is kept once, in the collection.
-    QString name;
+    /// The file's name in its collection folder, as the file system spells
+    /// it (`QFile::encodeName`): thousands of files share the folder part of
+    /// their paths, so it is kept once, in the collection, and a listing
+    /// stands for as long as the folders do not change, so the name takes
+    /// the bytes of its encoding rather than twice as many of UTF-16.
+    QByteArray name;
     qint64 size = 0;
     /// Modification time in nanoseconds since the epoch.
     qint64 modified = 0;
     /// Moves each time a watch reports the file written: a file written in
     /// place may keep its size and time. 0 for a file no watch reported.
     quint64 writes = 0;
+
+    /// The name as text.
+    QString nameText() const { return QFile::decodeName(name); }
 
     friend bool operator==(const VdirItemFile&, const VdirItemFile&) = default;
 };

@@ -89,9 +89,10 @@ QList<VdirCollection> VdirListing::listCollections() {
             continue;
         QHash<QString, quint64>& kept = writes[collection.name];
         for (VdirItemFile& item : collection.items) {
-            item.writes = written->value(item.name);
+            const QString name = item.nameText();
+            item.writes = written->value(name);
             if (item.writes != 0)
-                kept.insert(item.name, item.writes);
+                kept.insert(name, item.writes);
         }
     }
     // Only files still listed: the table grows no larger than the folders.

@@ -258,6 +258,9 @@ VtodoReminderStore::parseItems(const QByteArray& bytes, const QString& name) {
             {uid, summary ? std::optional(QString::fromUtf8(summary)) : std::nullopt,
              dueOf(calendar.get(), component), std::nullopt});
     }
+    // Kept until the file changes or the store goes idle: no room to grow.
+    parsed->reminders.squeeze();
+    parsed->incomplete.squeeze();
     return parsed;
 }
 
@@ -274,7 +277,7 @@ QList<StoreReminder> VtodoReminderStore::scan(Index& index) {
     index.lastListed.reset();
     index.lastFound.reset();
     QList<StoreReminder> found;
-    QHash<QString, QString> paths;
+    QHash<QString, ItemFile> paths;
     QSet<QString> listedReminders;
     {
         const QMutexLocker lock(&index.mutex);
@@ -292,7 +295,7 @@ QList<StoreReminder> VtodoReminderStore::scan(Index& index) {
         }
         VdirItemReader reader(folder);
         for (const VdirItemFile& item : collection.items) {
-            const auto name = [&]() -> QString { return collection.name + u'/' + item.name; };
+            const auto name = [&]() -> QString { return collection.name + u'/' + item.nameText(); };
             const std::shared_ptr<const ParsedItems> parsed =
                 index.cache.get(collection, item, [&](const VdirItemFile& file) {
                     if (file.size > vdirItemSizeLimit) {
@@ -310,18 +313,18 @@ QList<StoreReminder> VtodoReminderStore::scan(Index& index) {
                 });
             if (!parsed || parsed->reminders.isEmpty())
                 continue;
-            const QString path = reader.pathOf(item);
+            const ItemFile place{folder, item.name};
             QSet<QString> repeated;
             for (const QString& uid : parsed->reminders) {
                 if (paths.contains(uid)) {
                     repeated.insert(uid);
                     continue;
                 }
-                paths.insert(uid, path);
+                paths.insert(uid, place);
             }
             for (const StoreReminder& reminder : parsed->incomplete) {
                 // The first component with an identifier answers for it.
-                if (paths.value(reminder.identifier) != path ||
+                if (paths.value(reminder.identifier) != place ||
                     listedReminders.contains(reminder.identifier))
                     continue;
                 listedReminders.insert(reminder.identifier);
@@ -363,7 +366,7 @@ std::optional<QString> VtodoReminderStore::pathOf(const QString& identifier) con
     const auto found = m_index->paths.constFind(identifier);
     if (found == m_index->paths.constEnd())
         return std::nullopt;
-    return *found;
+    return found->path();
 }
 
 ReminderStore::ItemKind VtodoReminderStore::kindOf(const QString& identifier) {
@@ -628,7 +631,8 @@ ReminderChange VtodoReminderStore::add(const QString& title,
     if (due)
         icalcomponent_add_property(todo, icalproperty_new_due(floatingTime(*due)));
     icalcomponent_add_component(calendar.get(), todo);
-    const QString path = QDir(*folder).filePath(uid + u".ics"_s);
+    const ItemFile file{*folder, QFile::encodeName(uid + u".ics"_s)};
+    const QString path = file.path();
     {
         const QMutexLocker writing(&m_index->writing);
         if (const std::optional<QString> error = writeCalendar(path, calendar.get())) {
@@ -638,7 +642,7 @@ ReminderChange VtodoReminderStore::add(const QString& title,
         }
     }
     const QMutexLocker lock(&m_index->mutex);
-    m_index->paths.insert(uid, path);
+    m_index->paths.insert(uid, file);
     return ReminderChange::saved();
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/linux/VdirFileCache.h"
 #include "Platform/linux/VdirListing.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -80,6 +81,17 @@ private:
         QStringList reminders;
         QList<StoreReminder> incomplete;
     };
+    /// Where an item file is: the folder and the name, both the listing's
+    /// own strings, shared rather than joined into a path of its own for
+    /// each of thousands of reminders.
+    struct ItemFile {
+        QString folder;
+        /// As `VdirItemFile::name`.
+        QByteArray name;
+
+        QString path() const { return folder + u'/' + QFile::decodeName(name); }
+        friend bool operator==(const ItemFile&, const ItemFile&) = default;
+    };
     struct Index {
         explicit Index(std::shared_ptr<VdirListing> files)
             : listing(std::move(files)) {}
@@ -87,7 +99,7 @@ private:
         const std::shared_ptr<VdirListing> listing;
         QMutex mutex;
         /// The file of each reminder, by identifier.
-        QHash<QString, QString> paths;
+        QHash<QString, ItemFile> paths;
         /// Held through a whole scan: scans take turns over the cache.
         QMutex scanMutex;
         VdirFileCache<ParsedItems> cache;

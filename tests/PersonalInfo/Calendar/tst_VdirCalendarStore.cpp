@@ -835,6 +835,68 @@ private Q_SLOTS:
         QVERIFY(!event.isCancelled);
     }
 
+    // Each event's texts come back as the file wrote them: an absent field
+    // as none wherever it stands among the others, text beyond ASCII whole,
+    // and the texts of two events in one file (a replacement among them)
+    // each its own.
+    void eventTextsAsWritten_data() {
+        QTest::addColumn<QByteArray>("events");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray start = "DTSTART:20260105T100000Z\r\n";
+        QTest::newRow("all present")
+            << QByteArray("BEGIN:VEVENT\r\nUID:u1\r\nSUMMARY:Plan\r\n"
+                          "LOCATION:Room 4\r\nDESCRIPTION:Notes\r\n"
+                          "URL:https://example.org/e\r\n" +
+                          start + "END:VEVENT\r\n")
+            << QStringList{u"u1|Plan|Room 4|Notes|https://example.org/e"_s};
+        QTest::newRow("only a uid")
+            << QByteArray("BEGIN:VEVENT\r\nUID:u1\r\n" + start + "END:VEVENT\r\n")
+            << QStringList{u"u1|-|-|-|-"_s};
+        // Libical drops a property with an empty value.
+        QTest::newRow("empty among present")
+            << QByteArray("BEGIN:VEVENT\r\nUID:u1\r\nSUMMARY:\r\nLOCATION:Room\r\n"
+                          "DESCRIPTION:\r\n" +
+                          start + "END:VEVENT\r\n")
+            << QStringList{u"u1|-|Room|-|-"_s};
+        QTest::newRow("last field alone")
+            << QByteArray("BEGIN:VEVENT\r\nUID:u1\r\nDESCRIPTION:Only notes\r\n" + start +
+                          "END:VEVENT\r\n")
+            << QStringList{u"u1|-|-|Only notes|-"_s};
+        QTest::newRow("beyond ascii")
+            << QByteArray(
+                   "BEGIN:VEVENT\r\nUID:\xC3\xBC-1\r\nSUMMARY:Caf\xC3\xA9 \xF0\x9F\x8E\x89\r\n"
+                   "LOCATION:\xE6\x9D\xB1\xE4\xBA\xAC\r\nDESCRIPTION:a\\nb\r\n" +
+                   start + "END:VEVENT\r\n")
+            << QStringList{u"\u00FC-1|Caf\u00E9 \U0001F389|\u6771\u4EAC|a\nb|-"_s};
+        QTest::newRow("link that is no URL")
+            << QByteArray("BEGIN:VEVENT\r\nUID:u1\r\nSUMMARY:T\r\nURL:http://[bad\r\n" + start +
+                          "END:VEVENT\r\n")
+            << QStringList{u"u1|T|-|-|-"_s};
+        QTest::newRow("a replacement's own texts")
+            << QByteArray("BEGIN:VEVENT\r\nUID:r\r\nSUMMARY:Weekly\r\nLOCATION:Room 1\r\n" + start +
+                          "RRULE:FREQ=DAILY;COUNT=2\r\nEND:VEVENT\r\n"
+                          "BEGIN:VEVENT\r\nUID:r\r\nSUMMARY:Moved\r\n"
+                          "RECURRENCE-ID:20260106T100000Z\r\nDTSTART:20260106T120000Z\r\n"
+                          "END:VEVENT\r\n")
+            << QStringList{u"r|Weekly|Room 1|-|-"_s, u"r|Moved|-|-|-"_s};
+    }
+
+    void eventTextsAsWritten() {
+        QFETCH(QByteArray, events);
+        QFETCH(QStringList, expected);
+        QVERIFY(writeFile(root() + u"/work/a.ics"_s, calendarOf(events)));
+        VdirCalendarStore store(root());
+        QStringList found;
+        const auto shown = [](const std::optional<QString>& text) { return text.value_or(u"-"_s); };
+        for (const CalendarStoreEvent& event :
+             QCoro::waitFor(store.eventsOverlapping(newYear, newYear.addDays(7)))) {
+            found << QStringList{event.identifier, shown(event.title), shown(event.location),
+                                 shown(event.notes), event.url ? event.url->toString() : u"-"_s}
+                         .join(u'|');
+        }
+        QCOMPARE(found, expected);
+    }
+
     // An event called off (STATUS:CANCELLED) is listed, marked, with each
     // of its occurrences.
     void cancelledEventIsMarked() {

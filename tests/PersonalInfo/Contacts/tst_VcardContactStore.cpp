@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "Platform/ContactNameMatcher.h"
 #include "Platform/linux/VcardContactStore.h"
 #include "Platform/linux/VcardReader.h"
 #include "Platform/linux/VdirCollections.h"
@@ -50,6 +51,9 @@ bool replaceFile(const QString& path, const QByteArray& bytes) {
     return writeFile(written, bytes) && ::rename(QFile::encodeName(written).constData(),
                                                  QFile::encodeName(path).constData()) == 0;
 }
+
+// No limit to the contacts a search answers.
+constexpr qsizetype all = 1'000'000;
 
 QByteArray card(const QByteArray& uid, const QByteArray& name) {
     return "BEGIN:VCARD\r\nVERSION:3.0\r\n" +
@@ -178,7 +182,7 @@ private Q_SLOTS:
                           card("", "Xu;Anna") + card("", "Wu;Anna") + card("uid-1", "Vu;Bo")));
         QVERIFY(writeFile(root.path() + u"/a/notes.txt"_s, card("uid-t", "Text;Anna")));
         VcardContactStore store(root.path());
-        const QList<ContactRecord> found = store.contactsMatchingName(u"anna"_s);
+        const QList<ContactRecord> found = store.contactsMatchingName(u"anna"_s, all);
         QStringList families;
         for (const ContactRecord& contact : found)
             families << contact.familyName;
@@ -187,8 +191,66 @@ private Q_SLOTS:
         // Cards without UID get identifiers of their own that stay put.
         QVERIFY(!QUuid::fromString(found[0].identifier).isNull());
         QVERIFY(found[0].identifier != found[1].identifier);
-        QCOMPARE(store.contactsMatchingName(u"anna"_s), found);
-        QCOMPARE(VcardContactStore(root.path()).contactsMatchingName(u"anna"_s), found);
+        QCOMPARE(store.contactsMatchingName(u"anna"_s, all), found);
+        QCOMPARE(VcardContactStore(root.path()).contactsMatchingName(u"anna"_s, all), found);
+    }
+
+    // The store answers every matching card with the fields the reader
+    // gave it, whatever the card shares with others: a name many cards
+    // have, a field present but empty beside one absent, text beyond ASCII,
+    // several cards in one file. With a limit, the first so many of them.
+    void storeAnswersTheCardsAsRead_data() {
+        QTest::addColumn<QByteArray>("cards");
+        QTest::addColumn<QString>("query");
+        const QByteArray anna = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:a1\r\nN:Berg;Anna;;;\r\n"
+                                "EMAIL:anna@example.org\r\nTEL:+1 555 0100\r\n"
+                                "ORG:Acme;Sales\r\nEND:VCARD\r\n"
+                                "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:a2\r\nN:Berg;Anna;Maria;;\r\n"
+                                "ORG:Acme\r\nEND:VCARD\r\n";
+        QTest::newRow("shared names") << anna << u"anna berg"_s;
+        QTest::newRow("one of them") << anna << u"maria"_s;
+        QTest::newRow("by organisation") << anna << u"acme"_s;
+        QTest::newRow("empty and absent fields")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:e\r\nFN:Solo\r\nEMAIL:\r\n"
+                          "NICKNAME:\r\nEND:VCARD\r\n")
+            << u"solo"_s;
+        QTest::newRow("beyond ascii")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nN:M\xC3\xBCller;J\xC3\xBCrgen;;;\r\n"
+                          "NICKNAME:\xE5\xA4\xAA\xE9\x83\x8E\r\n"
+                          "ORG:Caf\xC3\xA9 \xF0\x9F\x8E\x89\r\n"
+                          "TEL;VALUE=uri:tel:+49-30-1234;ext=7\r\nEND:VCARD\r\n")
+            << u"jurgen"_s;
+    }
+
+    void storeAnswersTheCardsAsRead() {
+        QFETCH(QByteArray, cards);
+        QFETCH(QString, query);
+        const QTemporaryDir root;
+        QVERIFY(writeFile(root.path() + u"/c/cards.vcf"_s, cards));
+        const ContactNameMatcher matcher(query);
+        QList<ContactRecord> expected;
+        for (const VcardReader::Card& read : VcardReader::read(cards).cards) {
+            if (!matcher.matches(read.contact))
+                continue;
+            expected << read.contact;
+            expected.last().identifier = read.uid.value_or(QString());
+        }
+        QVERIFY(!expected.isEmpty());
+        VcardContactStore store(root.path());
+        QList<ContactRecord> found = store.contactsMatchingName(query, all);
+        QCOMPARE(found.size(), expected.size());
+        for (qsizetype at = 0; at < found.size(); ++at) {
+            // Identifiers are the store's: the UID, else one of its making.
+            QVERIFY(!found[at].identifier.isEmpty());
+            if (!expected[at].identifier.isEmpty())
+                QCOMPARE(found[at].identifier, expected[at].identifier);
+            found[at].identifier = expected[at].identifier;
+            QCOMPARE(found[at], expected[at]);
+        }
+        for (qsizetype limit = 0; limit <= found.size(); ++limit)
+            QCOMPARE(store.contactsMatchingName(query, limit).size(), limit);
+        QCOMPARE(store.contactsMatchingName(query, 1).value(0).familyName,
+                 found.first().familyName);
     }
 
     void badFilesAreSkippedWithOneLine() {
@@ -201,8 +263,8 @@ private Q_SLOTS:
         big.close();
         LogCapture log;
         VcardContactStore store(root.path());
-        QCOMPARE(store.contactsMatchingName(u"anna"_s).size(), 1);
-        QCOMPARE(store.contactsMatchingName(u"anna"_s).size(), 1);
+        QCOMPARE(store.contactsMatchingName(u"anna"_s, all).size(), 1);
+        QCOMPARE(store.contactsMatchingName(u"anna"_s, all).size(), 1);
         QCOMPARE(log.lines().replaceInStrings(root.path(), u"ROOT"_s),
                  (QStringList{u"orv: skipped contacts file ROOT/c/big.vcf: larger than 16 MiB"_s,
                               u"orv: skipped contacts file ROOT/c/notes.vcf: it is not vCard"_s}));
@@ -213,11 +275,11 @@ private Q_SLOTS:
         const QString path = root.path() + u"/c/a.vcf"_s;
         QVERIFY(writeFile(path, card("a", "Alpha;Anna")));
         VcardContactStore store(root.path());
-        QCOMPARE(store.contactsMatchingName(u"anna"_s).value(0).familyName, u"Alpha"_s);
+        QCOMPARE(store.contactsMatchingName(u"anna"_s, all).value(0).familyName, u"Alpha"_s);
         QVERIFY(replaceFile(path, card("a", "Omega Longer;Anna")));
-        QCOMPARE(store.contactsMatchingName(u"anna"_s).value(0).familyName, u"Omega Longer"_s);
+        QCOMPARE(store.contactsMatchingName(u"anna"_s, all).value(0).familyName, u"Omega Longer"_s);
         QVERIFY(QFile::remove(path));
-        QVERIFY(store.contactsMatchingName(u"anna"_s).isEmpty());
+        QVERIFY(store.contactsMatchingName(u"anna"_s, all).isEmpty());
     }
 
     void accessFollowsTheFolder() {
