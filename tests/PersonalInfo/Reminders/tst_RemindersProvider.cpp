@@ -150,7 +150,12 @@ private Q_SLOTS:
         m_store->setAccessStatus(access ? Status::Granted : Status::Denied);
         if (!hasList)
             m_store->setDefaultList(std::nullopt);
-        QCOMPARE(idsOf(QCoro::waitFor(m_provider->search(SearchQuery(query)))), expected);
+        // Answered from memory, on the turn it is asked: the launcher asks it
+        // at once.
+        QVERIFY(m_provider->answersFromMemory(SearchQuery(query)));
+        QCoro::Task<SearchResultList> searching = m_provider->search(SearchQuery(query));
+        QVERIFY(searching.isReady());
+        QCOMPARE(idsOf(QCoro::waitFor(searching)), expected);
         QCOMPARE(m_store->fetchCount(), 0);
     }
 
@@ -176,6 +181,8 @@ private Q_SLOTS:
         QFETCH(bool, access);
         QFETCH(QStringList, expected);
         m_store->setAccessStatus(access ? Status::Granted : Status::Denied);
+        // The mode reads the reminders: not from memory.
+        QVERIFY(!m_provider->answersFromMemory(SearchQuery(query, m_provider->mode())));
         QCOMPARE(idsOf(QCoro::waitFor(m_provider->search(SearchQuery(query, m_provider->mode())))),
                  expected);
         QCOMPARE(m_store->fetchCount(), access ? 1 : 0);
