@@ -425,14 +425,20 @@ private Q_SLOTS:
         QSet<QQuickItem*> kept;
         // Kept, they are no rows of the list.
         QVERIFY(f.view->findAll(u"orv.result"_s).isEmpty());
-        for (QQuickItem* body : f.view->findAll(u"orv.pooledResult"_s))
+        for (QQuickItem* body : f.view->findAll(u"orv.pooledResult"_s)) {
+            // Out of the window's scene: made there, or rebound, they ask
+            // for no frame of their own.
+            QCOMPARE(body->window(), nullptr);
             kept.insert(body);
+        }
         QVERIFY(kept.size() >= 3);
 
         f.show(u"q"_s, {shown(u"a"_s, 2), shown(u"b"_s), shown(u"c"_s)});
         QList<QQuickItem*> bodies = f.bodies();
-        for (QQuickItem* body : bodies)
+        for (QQuickItem* body : bodies) {
             QVERIFY(kept.contains(body));
+            QCOMPARE(body->window(), f.view->window());
+        }
         const QList<QPointer<QQuickItem>> first(bodies.cbegin(), bodies.cend());
         const qreal height = f.scroller()->property("contentHeight").toReal();
 
