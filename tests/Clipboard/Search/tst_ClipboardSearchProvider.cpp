@@ -74,10 +74,8 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(bool, offered);
         ProviderFixture fixture;
-        // Once the history is read, the root is answered from memory, on the
-        // turn it is asked: the launcher asks it at once.
-        QVERIFY(fixture.provider.answersFromMemory(SearchQuery(query)));
-        QVERIFY(fixture.provider.search(SearchQuery(query)).isReady());
+        // Once the history is read, the root is answered from memory.
+        verifyAnswersFromMemory(fixture.provider, SearchQuery(query), true);
         const SearchResultList results = fixture.searchRoot(query);
         QCOMPARE(results.size(), offered ? 1 : 0);
         if (!offered)

@@ -145,13 +145,9 @@ private Q_SLOTS:
         QFETCH(bool, access);
         QFETCH(bool, fromMemory);
         m_store->setAccessStatus(access ? Status::Granted : Status::Denied);
-        const SearchQuery asked =
-            inMode ? SearchQuery(query, m_provider->mode()) : SearchQuery(query);
-        QCOMPARE(m_provider->answersFromMemory(asked), fromMemory);
-        QCoro::Task<SearchResultList> searching = m_provider->search(asked);
-        if (fromMemory)
-            QVERIFY(searching.isReady());
-        QCoro::waitFor(searching);
+        verifyAnswersFromMemory(
+            *m_provider, inMode ? SearchQuery(query, m_provider->mode()) : SearchQuery(query),
+            fromMemory);
     }
 
     // The join row names the meeting, its start in the short time style and

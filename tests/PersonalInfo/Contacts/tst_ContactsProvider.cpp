@@ -152,13 +152,9 @@ private Q_SLOTS:
         QFETCH(bool, fromMemory);
         m_store->setAccessStatus(access ? Status::Granted : Status::NotDetermined);
         m_store->setContacts({zoe()});
-        const SearchQuery asked =
-            inMode ? SearchQuery(query, m_provider->mode()) : SearchQuery(query);
-        QCOMPARE(m_provider->answersFromMemory(asked), fromMemory);
-        QCoro::Task<SearchResultList> searching = m_provider->search(asked);
-        if (fromMemory)
-            QVERIFY(searching.isReady());
-        QCoro::waitFor(searching);
+        verifyAnswersFromMemory(
+            *m_provider, inMode ? SearchQuery(query, m_provider->mode()) : SearchQuery(query),
+            fromMemory);
     }
 
     // The mode: the access row alone without access; nothing for a blank

@@ -150,12 +150,8 @@ private Q_SLOTS:
         m_store->setAccessStatus(access ? Status::Granted : Status::Denied);
         if (!hasList)
             m_store->setDefaultList(std::nullopt);
-        // Answered from memory, on the turn it is asked: the launcher asks it
-        // at once.
-        QVERIFY(m_provider->answersFromMemory(SearchQuery(query)));
-        QCoro::Task<SearchResultList> searching = m_provider->search(SearchQuery(query));
-        QVERIFY(searching.isReady());
-        QCOMPARE(idsOf(QCoro::waitFor(searching)), expected);
+        verifyAnswersFromMemory(*m_provider, SearchQuery(query), true);
+        QCOMPARE(idsOf(QCoro::waitFor(m_provider->search(SearchQuery(query)))), expected);
         QCOMPARE(m_store->fetchCount(), 0);
     }
 

@@ -102,6 +102,20 @@ struct FileSearchFixture {
     }
 };
 
+// The files installed into a launcher's registries over fakes.
+struct LauncherFiles {
+    FakeFileIndex index;
+    FakeApplicationLauncher launcher;
+    FakeFileManager fileManager;
+    FakeClipboard clipboard;
+    FakeUserEventTime eventTime;
+
+    explicit LauncherFiles(SearchHarness& h) {
+        installFiles(h.contributions, h.commands,
+                     {index, launcher, fileManager, clipboard, eventTime, h.clock});
+    }
+};
+
 } // namespace
 
 class FileSearchTest : public QObject {
@@ -572,13 +586,8 @@ private Q_SLOTS:
     // names it too, but it does not match and the model drops it.
     void theLauncherRanksTheFolderHitFirst() {
         SearchHarness h;
-        FakeFileIndex index;
-        FakeApplicationLauncher launcher;
-        FakeFileManager fileManager;
-        FakeClipboard clipboard;
-        FakeUserEventTime eventTime;
-        installFiles(h.contributions, h.commands,
-                     {index, launcher, fileManager, clipboard, eventTime, h.clock});
+        LauncherFiles files(h);
+        FakeFileIndex& index = files.index;
         const QString downloads = makeFile(u"Downloads/"_s);
         const QString file = makeFile(u"Work/downloads-list.txt"_s);
         const QString other = makeFile(u"Work/descargas.txt"_s, now.addDays(-9));
@@ -594,7 +603,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!h.model.isSearching());
 
         QCoro::waitFor(h.model.submit());
-        QCOMPARE(launcher.openedFiles, QStringList{other});
+        QCOMPARE(files.launcher.openedFiles, QStringList{other});
     }
 
     // Through the launcher: a keystroke the files answer without asking the
@@ -621,13 +630,8 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QList<QStringList>, publishes);
         SearchHarness h;
-        FakeFileIndex index;
-        FakeApplicationLauncher launcher;
-        FakeFileManager fileManager;
-        FakeClipboard clipboard;
-        FakeUserEventTime eventTime;
-        installFiles(h.contributions, h.commands,
-                     {index, launcher, fileManager, clipboard, eventTime, h.clock});
+        LauncherFiles files(h);
+        FakeFileIndex& index = files.index;
         h.contributions.registerProvider(std::make_shared<AnsweringProvider>(
             u"orv.apps.search"_s, 0, SearchResultList{std::make_shared<FixedResult>(u"app"_s)}));
         const QString notes = makeFile(u"notes"_s);
