@@ -122,6 +122,9 @@ private Q_SLOTS:
     // The body's renderer was made, or asked for.
     void bodyPendingChanged();
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
     // Reads the row's roles: every one, or only whether it is selected.
     void read(bool selectionOnly);
@@ -145,6 +148,8 @@ private:
     };
     // Gives the body, if any, the `values` it draws from this row.
     void giveBody(quint8 values);
+    // The row's `values` changed: the body is given them.
+    void changed(quint8 values);
     // Where the body keeps what it is given.
     struct BodyProperties {
         QMetaProperty result;

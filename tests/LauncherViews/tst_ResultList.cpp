@@ -765,6 +765,38 @@ private Q_SLOTS:
         QCOMPARE(values, expected);
     }
 
+    // A row's body and rail are as wide as its entry, through a change of
+    // the list's width, and a row's body is told its new selection.
+    void bodiesAndTheRailFollowTheirRow() {
+        Fixture f;
+        f.show(u"q"_s, {shown(u"a"_s, 2), shown(u"b"_s, 2), shown(u"c"_s)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.search.setSelected(1);
+        const auto check = [&f] {
+            for (QQuickItem* entry : f.entries()) {
+                auto* body = entry->property("body").value<QQuickItem*>();
+                QVERIFY(body);
+                QCOMPARE(body->width(), entry->width());
+                QCOMPARE(body->property("selected").toBool(), entry->property("selected").toBool());
+                if (auto* rail = entry->property("rail").value<QQuickItem*>())
+                    QCOMPARE(rail->width(), entry->width());
+            }
+        };
+        QVERIFY(f.entries().at(1)->property("rail").value<QQuickItem*>());
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        const qreal before = f.entries().first()->width();
+        f.view->root()->setWidth(500);
+        QCOMPARE_LT(f.entries().first()->width(), before);
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        f.search.setSelected(0);
+        QVERIFY(f.entries().at(0)->property("selected").toBool());
+        check();
+    }
+
     // Rows 0, 1 and 2 have 2, 0 and 5 actions.
     void theRailFollowsTheSelectedRowWithActions_data() {
         QTest::addColumn<int>("selected");
