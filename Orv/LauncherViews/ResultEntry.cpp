@@ -2,6 +2,7 @@
 #include "LauncherViews/ResultEntry.h"
 
 #include "Core/Launcher/ResultAction.h"
+#include "LauncherViews/ResultColumn.h"
 #include "LauncherViews/ResultListModel.h"
 
 #include <QQmlProperty>
@@ -115,6 +116,8 @@ void ResultEntry::read(bool selectionOnly) {
         if (rendererUrl != m_rendererUrl) {
             m_rendererUrl = rendererUrl;
             changed(BodyRendererUrl);
+            if (m_column && !signalsBlocked())
+                m_column->entryRendererChanged(this);
             Q_EMIT rendererUrlChanged();
         }
     }
@@ -123,8 +126,11 @@ void ResultEntry::read(bool selectionOnly) {
         changed(BodySelected);
         Q_EMIT selectedChanged();
     }
-    if (showsRail() != showedRail)
+    if (showsRail() != showedRail) {
+        if (m_column && !signalsBlocked())
+            m_column->showRail(this);
         Q_EMIT showsRailChanged();
+    }
 }
 
 bool ResultEntry::hasActions() const {
@@ -205,6 +211,9 @@ void ResultEntry::geometryChange(const QRectF& newGeometry, const QRectF& oldGeo
             m_rail->setWidth(newGeometry.width());
     }
     QQuickItem::geometryChange(newGeometry, oldGeometry);
+    // The rows below move.
+    if (newGeometry.height() != oldGeometry.height() && m_column && !signalsBlocked())
+        m_column->relayout();
 }
 
 void ResultEntry::setRail(QQuickItem* rail) {

@@ -797,6 +797,41 @@ private Q_SLOTS:
         check();
     }
 
+    // A row far from the view that a publish gives another renderer waits
+    // with that renderer's height, as the rows below it are placed by it.
+    void aRowGivenAnotherRendererWaitsWithItsHeight() {
+        Fixture f;
+        f.contributions.registerRenderer(
+            u"orvTestRow"_s, QUrl::fromLocalFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                                 u"/tests/LauncherViews/SizedRow.qml"_s));
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        const auto list = [](bool farRowSized) {
+            SearchResultList results = shownResults(numbered(300));
+            for (const int index : {0, 250}) {
+                if (index == 250 && !farRowSized)
+                    continue;
+                auto sized = shown(u"r"_s + QString::number(index));
+                sized->renderer = u"orvTestRow"_s;
+                sized->shownRowData = QVariantMap{{u"height"_s, 77}};
+                results[index] = sized;
+            }
+            return results;
+        };
+        f.show(u"q"_s, list(false));
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QCOMPARE(f.entries().first()->height(), 77);
+        QQuickItem* far = f.entries().at(250);
+        QVERIFY(Fixture::pending(far));
+        const qreal usual = far->property("waitingHeight").toReal();
+        QVERIFY(usual != 77);
+
+        f.show(u"qu"_s, list(true));
+        QCOMPARE(f.entries().at(250), far);
+        QVERIFY(Fixture::pending(far));
+        QCOMPARE(far->property("waitingHeight").toReal(), 77);
+        QTRY_COMPARE(f.entries().at(251)->y(), far->y() + 77 + 2);
+    }
+
     // Rows 0, 1 and 2 have 2, 0 and 5 actions.
     void theRailFollowsTheSelectedRowWithActions_data() {
         QTest::addColumn<int>("selected");
