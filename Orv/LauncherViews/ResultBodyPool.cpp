@@ -13,8 +13,10 @@ namespace Orv {
 using namespace Qt::StringLiterals;
 
 ResultBodyPool::ResultBodyPool(QQuickItem* list)
-    : m_waitingRoom(new QQuickItem(list)) {
-    m_waitingRoom->setParentItem(list);
+    : m_waitingRoom(new QQuickItem) {
+    // Owned by the list but out of its window's scene: a body made, kept or
+    // rebound here changes nothing drawn, and so asks for no frame.
+    m_waitingRoom->setParent(list);
     m_waitingRoom->setVisible(false);
 }
 

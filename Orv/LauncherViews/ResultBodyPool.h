@@ -32,7 +32,7 @@ class ResultBodyPool : public QObject {
     Q_OBJECT
 
 public:
-    /// Keeps its bodies in a hidden item under `list`.
+    /// Keeps its bodies in a hidden item owned by `list`, out of its scene.
     explicit ResultBodyPool(QQuickItem* list);
 
     /// The most bodies kept: a little more than two pages of one renderer.
@@ -46,7 +46,8 @@ public:
     void setComponent(QQmlComponent* component);
 
     /// Where kept bodies (and anything else that waits unseen) are held: a
-    /// hidden item of no size.
+    /// hidden item of no size out of the window's scene, so that what is
+    /// made there brings no frame.
     QQuickItem* waitingRoom() const { return m_waitingRoom; }
 
     /// A new body under `owner` for `renderer` (empty for the default row)

@@ -87,10 +87,7 @@ void ResultColumn::makeEntries(int first, int last) {
         entry->setWidth(entryWidth());
         entry->attach(m_rows, row);
         entry->setWaitingHeight(expectedHeight(entry->rendererUrl()));
-        connect(entry, &ResultEntry::showsRailChanged, this, [this, entry] { showRail(entry); });
-        connect(entry, &ResultEntry::rendererUrlChanged, this,
-                [this, entry] { entry->setWaitingHeight(expectedHeight(entry->rendererUrl())); });
-        connect(entry, &QQuickItem::heightChanged, this, &ResultColumn::relayout);
+        entry->setColumn(this);
         made.push_back(entry);
     }
     m_entries.insert(m_entries.begin() + first, made.cbegin(), made.cend());
@@ -98,6 +95,10 @@ void ResultColumn::makeEntries(int first, int last) {
     m_entriesMade = true;
     relayout();
     Q_EMIT countChanged();
+}
+
+void ResultColumn::entryRendererChanged(ResultEntry* entry) {
+    entry->setWaitingHeight(expectedHeight(entry->rendererUrl()));
 }
 
 void ResultColumn::removeEntries(int first, int last) {

@@ -145,6 +145,13 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    // Its entries tell it of their changes at once rather than each through
+    // connections of its own: the column makes and drops hundreds a key.
+    friend class ResultEntry;
+    // `entry` draws with another renderer now: it waits with that one's
+    // height.
+    void entryRendererChanged(ResultEntry* entry);
+
     void makeEntries(int first, int last);
     void removeEntries(int first, int last);
     void moveEntries(int first, int last, int destination);

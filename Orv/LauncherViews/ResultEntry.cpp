@@ -2,6 +2,7 @@
 #include "LauncherViews/ResultEntry.h"
 
 #include "Core/Launcher/ResultAction.h"
+#include "LauncherViews/ResultColumn.h"
 #include "LauncherViews/ResultListModel.h"
 
 #include <QQmlProperty>
@@ -15,16 +16,10 @@ using namespace Qt::StringLiterals;
 ResultEntry::ResultEntry(QQuickItem* parent)
     : QQuickItem(parent) {
     setObjectName(u"orv.resultList.entry"_s);
-    connect(this, &ResultEntry::resultChanged, this, [this] { giveBody(BodyResult); });
-    connect(this, &ResultEntry::selectedChanged, this, [this] { giveBody(BodySelected); });
-    connect(this, &ResultEntry::rendererUrlChanged, this, [this] { giveBody(BodyRendererUrl); });
-    connect(this, &QQuickItem::widthChanged, this, [this] {
-        giveBody(BodyWidth);
-        if (m_rail)
-            m_rail->setWidth(width());
-    });
-    connect(this, &ResultEntry::waitingHeightChanged, this,
-            [this] { giveBody(BodyPendingHeight); });
+    // The body follows the row's values where they change, not through
+    // connections to this item's own signals: the list makes and drops an
+    // item per row at every publish, and five connections each cost more
+    // than the rest of the item's making.
 }
 
 ResultEntry::~ResultEntry() {
@@ -104,6 +99,7 @@ void ResultEntry::read(bool selectionOnly) {
                 m_resultId = values.value(u"id"_s).toString();
                 m_hasActions = !values.value(u"actions"_s).toList().isEmpty();
                 m_hasActionsStale = false;
+                changed(BodyResult);
                 Q_EMIT resultChanged();
             }
         } else {
@@ -113,20 +109,28 @@ void ResultEntry::read(bool selectionOnly) {
             m_resultStale = true;
             m_hasActionsStale = true;
             m_resultId = rowData(ResultListModel::IdRole).toString();
+            changed(BodyResult);
             Q_EMIT resultChanged();
         }
         const QUrl rendererUrl = rowData(ResultListModel::RendererUrlRole).toUrl();
         if (rendererUrl != m_rendererUrl) {
             m_rendererUrl = rendererUrl;
+            changed(BodyRendererUrl);
+            if (m_column && !signalsBlocked())
+                m_column->entryRendererChanged(this);
             Q_EMIT rendererUrlChanged();
         }
     }
     if (selected != m_selected) {
         m_selected = selected;
+        changed(BodySelected);
         Q_EMIT selectedChanged();
     }
-    if (showsRail() != showedRail)
+    if (showsRail() != showedRail) {
+        if (m_column && !signalsBlocked())
+            m_column->showRail(this);
         Q_EMIT showsRailChanged();
+    }
 }
 
 bool ResultEntry::hasActions() const {
@@ -194,6 +198,24 @@ void ResultEntry::giveBody(quint8 values) {
         properties.result.write(m_body, result());
 }
 
+void ResultEntry::changed(quint8 values) {
+    // As a handler of the change signal would: not while they are blocked.
+    if (!signalsBlocked())
+        giveBody(values);
+}
+
+void ResultEntry::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    if (newGeometry.width() != oldGeometry.width()) {
+        changed(BodyWidth);
+        if (m_rail && !signalsBlocked())
+            m_rail->setWidth(newGeometry.width());
+    }
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    // The rows below move.
+    if (newGeometry.height() != oldGeometry.height() && m_column && !signalsBlocked())
+        m_column->relayout();
+}
+
 void ResultEntry::setRail(QQuickItem* rail) {
     if (!takePart(m_rail, rail))
         return;
@@ -207,6 +229,7 @@ void ResultEntry::setWaitingHeight(qreal height) {
     if (qFuzzyCompare(height, m_waitingHeight))
         return;
     m_waitingHeight = height;
+    changed(BodyPendingHeight);
     Q_EMIT waitingHeightChanged();
     layOut();
 }

@@ -10,6 +10,7 @@
 
 namespace Orv {
 
+class ResultColumn;
 class ResultListModel;
 
 /// One place in the launcher's result list: the row of a `ResultListModel`
@@ -82,6 +83,8 @@ public:
     void setIndex(int index) { m_index = index; }
     /// The row's `roles` changed (every one when empty): read them again.
     void rowChanged(const QList<int>& roles);
+    /// The list that made it, told of what changes its place and rail.
+    void setColumn(ResultColumn* column) { m_column = column; }
 
     /// Whether two `ResultRole` maps draw the same row: every value alike
     /// but what the actions run, which no row draws. A row that stays
@@ -122,6 +125,9 @@ private Q_SLOTS:
     // The body's renderer was made, or asked for.
     void bodyPendingChanged();
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
     // Reads the row's roles: every one, or only whether it is selected.
     void read(bool selectionOnly);
@@ -145,6 +151,8 @@ private:
     };
     // Gives the body, if any, the `values` it draws from this row.
     void giveBody(quint8 values);
+    // The row's `values` changed: the body is given them.
+    void changed(quint8 values);
     // Where the body keeps what it is given.
     struct BodyProperties {
         QMetaProperty result;
@@ -154,6 +162,7 @@ private:
     };
 
     QPointer<ResultListModel> m_rows;
+    QPointer<ResultColumn> m_column;
     int m_index = -1;
     // Made when first asked for after the row changed (`m_resultStale`).
     mutable QVariant m_result;

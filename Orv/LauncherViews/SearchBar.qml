@@ -344,21 +344,29 @@ FocusScope {
 
                     // The ghost completion: a transparent copy of the query,
                     // then the rest in the tertiary colour. Display only.
-                    Row {
+                    // Placed by bindings as the text changes, not by a Row:
+                    // a positioner places in the frame's polish, which asks
+                    // for one more frame after it at every key.
+                    Item {
                         id: ghost
                         objectName: "orv.searchBar.ghost"
                         visible: !bar.multiline && bar.search.inlineCompletion !== ""
                         x: field.leftPadding
+                        width: ghostQuery.implicitWidth + ghostCompletion.implicitWidth
+                        height: Math.max(ghostQuery.implicitHeight, ghostCompletion.implicitHeight)
                         anchors.verticalCenter: inputArea.verticalCenter
                         Accessible.ignored: true
                         Text {
+                            id: ghostQuery
                             text: bar.search.query
                             textFormat: Text.PlainText
                             font: field.font
                             color: "transparent"
                         }
                         Text {
+                            id: ghostCompletion
                             objectName: "orv.searchBar.completion"
+                            x: ghostQuery.implicitWidth
                             text: bar.search.inlineCompletion
                             textFormat: Text.PlainText
                             font: field.font

@@ -39,6 +39,31 @@ std::shared_ptr<FixedResult> result(const QString& id, double score = 100) {
     return std::make_shared<FixedResult>(id, score);
 }
 
+// Answers at once, as `AnsweringProvider`, and says it answers from memory
+// for the queries in `fromMemory` only.
+class SometimesFromMemoryProvider : public AnsweringProvider {
+public:
+    SometimesFromMemoryProvider(QString id, SearchResultList results, QStringList fromMemory,
+                                QStringList* askLog)
+        : AnsweringProvider(id, 0, std::move(results))
+        , m_id(std::move(id))
+        , m_fromMemory(std::move(fromMemory))
+        , m_askLog(askLog) {}
+
+    QCoro::Task<SearchResultList> search(Orv::SearchQuery query) override {
+        m_askLog->append(m_id);
+        return AnsweringProvider::search(std::move(query));
+    }
+    bool answersFromMemory(const Orv::SearchQuery& query) const override {
+        return m_fromMemory.contains(query.raw());
+    }
+
+private:
+    QString m_id;
+    QStringList m_fromMemory;
+    QStringList* m_askLog;
+};
+
 // The ids of every list the model publishes, in publishing order.
 class PublishLog {
 public:
@@ -166,6 +191,38 @@ private Q_SLOTS:
         QCOMPARE(published.lists.size(), 1);
         QCOMPARE(QSet(published.lists.first().cbegin(), published.lists.first().cend()),
                  QSet(answeringFromMemory.cbegin(), answeringFromMemory.cend()));
+    }
+
+    // A late-tier provider that answers this query from memory is asked at
+    // once and its list joins the one publish, after the earlier tiers'
+    // rows of equal rank; for a query it must wait for, it starts late and
+    // its rows come in a publish of their own.
+    void lateProviderAnsweringThisQueryFromMemory_joinsTheOnePublish_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("askedAtOnce");
+        QTest::addColumn<QList<QStringList>>("publishes");
+        QTest::newRow("from memory") << u"n"_s << QStringList{u"orv.apps.search"_s, u"orv.files"_s}
+                                     << QList<QStringList>{{u"app"_s, u"file"_s}};
+        QTest::newRow("waits") << u"no"_s << QStringList{u"orv.apps.search"_s}
+                               << QList<QStringList>{{u"app"_s}, {u"app"_s, u"file"_s}};
+    }
+    void lateProviderAnsweringThisQueryFromMemory_joinsTheOnePublish() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, askedAtOnce);
+        QFETCH(QList<QStringList>, publishes);
+        SearchHarness h;
+        QStringList asked;
+        // Registered first, and ranked alike: only the tiers order the rows.
+        h.contributions.registerProvider(std::make_shared<SometimesFromMemoryProvider>(
+            u"orv.files"_s, SearchResultList{result(u"file"_s)}, QStringList{u"n"_s}, &asked));
+        h.contributions.registerProvider(std::make_shared<SometimesFromMemoryProvider>(
+            u"orv.apps.search"_s, SearchResultList{result(u"app"_s)}, QStringList{}, &asked));
+        PublishLog published(h.model);
+        h.search(query);
+        QCOMPARE(asked, askedAtOnce);
+        h.clock.advance(Orv::SearchModel::lateProviderDelay);
+        QVERIFY(!h.model.isSearching());
+        QCOMPARE(published.lists, publishes);
     }
 
     void dropRule_data() {

@@ -425,14 +425,20 @@ private Q_SLOTS:
         QSet<QQuickItem*> kept;
         // Kept, they are no rows of the list.
         QVERIFY(f.view->findAll(u"orv.result"_s).isEmpty());
-        for (QQuickItem* body : f.view->findAll(u"orv.pooledResult"_s))
+        for (QQuickItem* body : f.view->findAll(u"orv.pooledResult"_s)) {
+            // Out of the window's scene: made there, or rebound, they ask
+            // for no frame of their own.
+            QCOMPARE(body->window(), nullptr);
             kept.insert(body);
+        }
         QVERIFY(kept.size() >= 3);
 
         f.show(u"q"_s, {shown(u"a"_s, 2), shown(u"b"_s), shown(u"c"_s)});
         QList<QQuickItem*> bodies = f.bodies();
-        for (QQuickItem* body : bodies)
+        for (QQuickItem* body : bodies) {
             QVERIFY(kept.contains(body));
+            QCOMPARE(body->window(), f.view->window());
+        }
         const QList<QPointer<QQuickItem>> first(bodies.cbegin(), bodies.cend());
         const qreal height = f.scroller()->property("contentHeight").toReal();
 
@@ -757,6 +763,73 @@ private Q_SLOTS:
         if (selected < 4)
             expected[selected] = u"selected"_s;
         QCOMPARE(values, expected);
+    }
+
+    // A row's body and rail are as wide as its entry, through a change of
+    // the list's width, and a row's body is told its new selection.
+    void bodiesAndTheRailFollowTheirRow() {
+        Fixture f;
+        f.show(u"q"_s, {shown(u"a"_s, 2), shown(u"b"_s, 2), shown(u"c"_s)});
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.search.setSelected(1);
+        const auto check = [&f] {
+            for (QQuickItem* entry : f.entries()) {
+                auto* body = entry->property("body").value<QQuickItem*>();
+                QVERIFY(body);
+                QCOMPARE(body->width(), entry->width());
+                QCOMPARE(body->property("selected").toBool(), entry->property("selected").toBool());
+                if (auto* rail = entry->property("rail").value<QQuickItem*>())
+                    QCOMPARE(rail->width(), entry->width());
+            }
+        };
+        QVERIFY(f.entries().at(1)->property("rail").value<QQuickItem*>());
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        const qreal before = f.entries().first()->width();
+        f.view->root()->setWidth(500);
+        QCOMPARE_LT(f.entries().first()->width(), before);
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        f.search.setSelected(0);
+        QVERIFY(f.entries().at(0)->property("selected").toBool());
+        check();
+    }
+
+    // A row far from the view that a publish gives another renderer waits
+    // with that renderer's height, as the rows below it are placed by it.
+    void aRowGivenAnotherRendererWaitsWithItsHeight() {
+        Fixture f;
+        f.contributions.registerRenderer(
+            u"orvTestRow"_s, QUrl::fromLocalFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                                 u"/tests/LauncherViews/SizedRow.qml"_s));
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        const auto list = [](bool farRowSized) {
+            SearchResultList results = shownResults(numbered(300));
+            for (const int index : {0, 250}) {
+                if (index == 250 && !farRowSized)
+                    continue;
+                auto sized = shown(u"r"_s + QString::number(index));
+                sized->renderer = u"orvTestRow"_s;
+                sized->shownRowData = QVariantMap{{u"height"_s, 77}};
+                results[index] = sized;
+            }
+            return results;
+        };
+        f.show(u"q"_s, list(false));
+        QTRY_VERIFY(!f.rows().nearViewPending());
+        QCOMPARE(f.entries().first()->height(), 77);
+        QQuickItem* far = f.entries().at(250);
+        QVERIFY(Fixture::pending(far));
+        const qreal usual = far->property("waitingHeight").toReal();
+        QVERIFY(usual != 77);
+
+        f.show(u"qu"_s, list(true));
+        QCOMPARE(f.entries().at(250), far);
+        QVERIFY(Fixture::pending(far));
+        QCOMPARE(far->property("waitingHeight").toReal(), 77);
+        QTRY_COMPARE(f.entries().at(251)->y(), far->y() + 77 + 2);
     }
 
     // Rows 0, 1 and 2 have 2, 0 and 5 actions.

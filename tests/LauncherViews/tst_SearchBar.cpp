@@ -296,6 +296,26 @@ private Q_SLOTS:
         QVERIFY(!ghost->isVisible());
     }
 
+    // The completion follows the typed text as it changes, before any frame:
+    // placed in a frame's polish instead, it would ask for a frame more
+    // after each key's.
+    void ghostCompletionIsPlacedAsTheTextChanges() {
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.show(u"ca"_s, {std::make_shared<FixedResult>(u"calc"_s, 900, u"Calculator"_s)});
+        drainEventLoop();
+        QQuickItem* ghost = f.view->find(u"orv.searchBar.ghost"_s);
+        QQuickItem* completion = f.view->find(u"orv.searchBar.completion"_s);
+        QVERIFY(ghost->isVisible());
+        const qreal shortText = completion->x();
+        QVERIFY(shortText > 0);
+        // No event is handled in between, so no polish runs.
+        f.model.setQuery(u"calcu"_s);
+        QCOMPARE(completion->property("text").toString(), u"lator - Open"_s);
+        QVERIFY(completion->x() > shortText);
+        QCOMPARE(completion->x() + completion->implicitWidth(), ghost->width());
+    }
+
     // Every mouse button places the caret in the field (the middle one then
     // pastes the X11 selection where the desktop has one), and the field
     // tells assistive tools what its placeholder says.

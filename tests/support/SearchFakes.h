@@ -200,6 +200,18 @@ private:
     SearchResultList m_results;
 };
 
+/// Checks that `provider` says it answers `query` from memory exactly when
+/// `fromMemory`, and that a search it says so of is answered on the turn it
+/// is asked: the launcher, asking it at once, does not wait for it.
+inline void verifyAnswersFromMemory(SearchProvider& provider, const SearchQuery& query,
+                                    bool fromMemory) {
+    QCOMPARE(provider.answersFromMemory(query), fromMemory);
+    QCoro::Task<SearchResultList> searching = provider.search(query);
+    if (fromMemory)
+        QVERIFY(searching.isReady());
+    QCoro::waitFor(searching);
+}
+
 /// A command with a title and subtitle that records the arguments it ran with.
 class RecordingCommand : public Command {
 public:

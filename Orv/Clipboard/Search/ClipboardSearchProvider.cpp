@@ -148,9 +148,21 @@ int ClipboardSearchProvider::priority() const {
     return 35;
 }
 
+bool ClipboardSearchProvider::isInMode(const SearchQuery& query) {
+    return query.mode() && query.mode()->id == providerID;
+}
+
+bool ClipboardSearchProvider::namesMode(const QString& typed) {
+    return matchesModeKeyword(typed, {u"clipboard"_s});
+}
+
+bool ClipboardSearchProvider::answersFromMemory(const SearchQuery& query) const {
+    return !isInMode(query) && !(m_store.isLoading() && namesMode(query.raw().trimmed()));
+}
+
 QCoro::Task<SearchResultList> ClipboardSearchProvider::search(SearchQuery query) {
     const QString typed = query.raw().trimmed();
-    if (query.mode() && query.mode()->id == providerID) {
+    if (isInMode(query)) {
         co_await historyRead();
         // Copies: the worker never sees the store, and the frame never
         // touches the provider after the wait.
@@ -171,7 +183,7 @@ QCoro::Task<SearchResultList> ClipboardSearchProvider::search(SearchQuery query)
                    .arg(total);
         co_return results;
     }
-    if (!matchesModeKeyword(typed, {u"clipboard"_s}))
+    if (!namesMode(typed))
         co_return SearchResultList{};
     co_await historyRead();
     co_return SearchResultList{

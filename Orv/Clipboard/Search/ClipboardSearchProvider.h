@@ -109,6 +109,8 @@ public:
     /// "clipboard" (`matchesModeKeyword`); else nothing.
     /// Both wait for the history read at start.
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
+    /// At the root, unless the mode entry row waits for the history read.
+    bool answersFromMemory(const SearchQuery& query) const override;
     /// Starts folding the history's texts on a worker, ahead of the first
     /// typed letter.
     QCoro::Task<> didEnterMode(LauncherMode mode) override;
@@ -116,6 +118,10 @@ public:
     QCoro::Task<> didExitMode(LauncherMode mode) override;
 
 private:
+    /// Whether `query` is asked inside the Clipboard mode.
+    static bool isInMode(const SearchQuery& query);
+    /// Whether the root text `typed` (trimmed) names the mode.
+    static bool namesMode(const QString& typed);
     /// Ends once the store's start-up read of the history is merged in.
     QCoro::Task<> historyRead() const;
 

@@ -178,9 +178,19 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
         }
     }
 
+    // Decided once, as the providers start: a provider's state may change
+    // before its list is in.
+    QList<bool> fromMemory;
+    fromMemory.reserve(providers.size());
     QList<TaskHandle<SearchResultList>> tasks;
-    for (const std::shared_ptr<SearchProvider>& provider : providers)
-        tasks.append(startProviderTask(isRoot, provider, query));
+    for (const std::shared_ptr<SearchProvider>& provider : providers) {
+        const ProviderPlacement placement = m_contributions.placement(provider->id());
+        fromMemory.append(placement.answers == ProviderAnswers::FromMemory ||
+                          provider->answersFromMemory(query));
+        const bool startsLate =
+            isRoot && !fromMemory.last() && placement.tier > lastImmediateProviderTier;
+        tasks.append(startProviderTask(startsLate, provider, query));
+    }
     // However the search ends, its provider tasks are cancelled: they are not
     // its children, so nothing else would. Cancelled while it waits for them
     // (the model goes), it never resumes to end: its cancellation cancels
@@ -210,9 +220,7 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
     // the lists before them, so a keystroke nothing slow answers is one
     // publish.
     const auto arrivesAtOnce = [&](qsizetype index) {
-        return tasks.at(index).isFinished() ||
-               m_contributions.placement(providers.at(index)->id()).answers ==
-                   ProviderAnswers::FromMemory;
+        return tasks.at(index).isFinished() || fromMemory.at(index);
     };
     for (qsizetype index = 0; index < tasks.size(); ++index) {
         const SearchResultList list = co_await tasks.at(index).result();
@@ -242,11 +250,8 @@ QCoro::Task<> SearchModel::runSearch(SearchQuery query, quint64 generation,
 }
 
 TaskHandle<SearchResultList>
-SearchModel::startProviderTask(bool isRoot, std::shared_ptr<SearchProvider> provider,
+SearchModel::startProviderTask(bool startsLate, std::shared_ptr<SearchProvider> provider,
                                const SearchQuery& query) {
-    const ProviderPlacement placement = m_contributions.placement(provider->id());
-    const bool startsLate = isRoot && placement.tier > lastImmediateProviderTier &&
-                            placement.answers != ProviderAnswers::FromMemory;
     return startTask([&clock = m_clock, startsLate, provider = std::move(provider),
                       query](CancellationToken cancellation) {
         return askProvider(clock, startsLate, provider, query, std::move(cancellation));

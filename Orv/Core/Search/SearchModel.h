@@ -45,7 +45,8 @@ class UsageRecorder;
 /// its runs show and send.
 ///
 /// A search asks its providers, each in a task of its own (a late tier late,
-/// unless the provider answers from memory), and merges their lists strictly
+/// unless the provider answers from memory, by its placement or for the
+/// query), and merges their lists strictly
 /// in provider order. It publishes the ranked list only where it must wait
 /// for a provider's list, at most every 0.03 s, and once more at the end when
 /// a publish was skipped: lists already in, and those of providers answering
@@ -208,7 +209,7 @@ private:
     QCoro::Task<> untilSearchSettles();
     QCoro::Task<bool> untilSearchSettlesForKey(bool& keyWaits);
     QCoro::Task<> runSearch(SearchQuery query, quint64 generation, CancellationToken cancellation);
-    TaskHandle<SearchResultList> startProviderTask(bool isRoot,
+    TaskHandle<SearchResultList> startProviderTask(bool startsLate,
                                                    std::shared_ptr<SearchProvider> provider,
                                                    const SearchQuery& query);
     std::shared_ptr<const SearchResult> aliasResult(const QString& typed) const;

@@ -5,6 +5,10 @@ namespace Orv {
 
 SearchProvider::~SearchProvider() = default;
 
+bool SearchProvider::answersFromMemory(const SearchQuery&) const {
+    return false;
+}
+
 QCoro::Task<> SearchProvider::didEnterMode(LauncherMode) {
     co_return;
 }

@@ -33,6 +33,14 @@ public:
     /// explains the state. `query.mode()` is none at the root.
     virtual QCoro::Task<SearchResultList> search(SearchQuery query) = 0;
 
+    /// Whether `search(query)` answers from what the provider keeps in
+    /// memory, on the turn it is asked, though it may wait for other
+    /// queries; false by default. A root search asks it at once whatever its
+    /// tier, as one placed with `ProviderAnswers::FromMemory`, and its list
+    /// joins the publish of the lists before it. Asked just before the
+    /// search; quick.
+    virtual bool answersFromMemory(const SearchQuery& query) const;
+
     /// Called right after the search model entered a mode this provider
     /// owns; does nothing by default.
     virtual QCoro::Task<> didEnterMode(LauncherMode mode);

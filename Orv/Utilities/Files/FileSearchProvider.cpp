@@ -41,10 +41,19 @@ int FileSearchProvider::priority() const {
     return 30;
 }
 
+bool FileSearchProvider::isTooShort(const QString& trimmed) {
+    // Code points count, not UTF-16 units: one emoji is one character.
+    return trimmed.toUcs4().size() < 2;
+}
+
+bool FileSearchProvider::answersFromMemory(const SearchQuery& query) const {
+    return isTooShort(query.raw().trimmed()) ||
+           m_index.availability() != FileIndex::Availability::ready;
+}
+
 QCoro::Task<SearchResultList> FileSearchProvider::search(SearchQuery query) {
     const QString trimmed = query.raw().trimmed();
-    // Code points count, not UTF-16 units: one emoji is one character.
-    if (trimmed.toUcs4().size() < 2)
+    if (isTooShort(trimmed))
         co_return {};
     // An index that cannot be asked says so, and what to run, in place of
     // the files it would have found.

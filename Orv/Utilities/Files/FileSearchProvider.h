@@ -35,8 +35,14 @@ public:
     /// query's variants within `indexBudget` and that are searchable, the
     /// folder itself left out. The mode is not looked at.
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
+    /// True when the index is not asked: a query too short, or an index that
+    /// cannot be asked (its notice row is the answer).
+    bool answersFromMemory(const SearchQuery& query) const override;
 
 private:
+    // Whether `trimmed` is too short to ask the index for.
+    static bool isTooShort(const QString& trimmed);
+
     const FileIndex& m_index;
     const Clock& m_clock;
 };

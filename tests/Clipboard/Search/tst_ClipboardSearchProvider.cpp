@@ -74,6 +74,8 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(bool, offered);
         ProviderFixture fixture;
+        // Once the history is read, the root is answered from memory.
+        verifyAnswersFromMemory(fixture.provider, SearchQuery(query), true);
         const SearchResultList results = fixture.searchRoot(query);
         QCOMPARE(results.size(), offered ? 1 : 0);
         if (!offered)
@@ -127,6 +129,10 @@ private Q_SLOTS:
         ClipboardStore store(clock);
         ClipboardSearchProvider provider(store);
         QVERIFY(store.isLoading());
+        // Meanwhile only a text that names no mode is answered from memory.
+        QVERIFY(!provider.answersFromMemory(SearchQuery(u"clip"_s)));
+        QVERIFY(provider.answersFromMemory(SearchQuery(u"notes"_s)));
+        QVERIFY(!provider.answersFromMemory(SearchQuery(QString(), provider.mode())));
         const SearchResultList root = QCoro::waitFor(provider.search(SearchQuery(u"clip"_s)));
         QCOMPARE(root.size(), 1);
         QCOMPARE(root.first()->subtitle(), u"3 items"_s);

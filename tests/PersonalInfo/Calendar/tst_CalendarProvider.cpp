@@ -123,6 +123,33 @@ private Q_SLOTS:
         QCOMPARE(ids(QCoro::waitFor(m_provider->search(SearchQuery(query)))), expected);
     }
 
+    // What it says it answers from memory (so that the launcher asks it at
+    // once) it answers on the turn it is asked: all but the next meeting
+    // with access, which reads the calendars, and the agenda.
+    void answersFromMemory_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("inMode");
+        QTest::addColumn<bool>("access");
+        QTest::addColumn<bool>("fromMemory");
+        QTest::newRow("an entry word") << u"sched"_s << false << true << true;
+        QTest::newRow("other text") << u"notes"_s << false << true << true;
+        QTest::newRow("empty") << QString() << false << true << true;
+        QTest::newRow("a meeting word") << u"  Next "_s << false << true << false;
+        QTest::newRow("a meeting word's beginning") << u"j"_s << false << true << false;
+        QTest::newRow("a meeting word without access") << u"join"_s << false << false << true;
+        QTest::newRow("the agenda") << QString() << true << true << false;
+    }
+    void answersFromMemory() {
+        QFETCH(QString, query);
+        QFETCH(bool, inMode);
+        QFETCH(bool, access);
+        QFETCH(bool, fromMemory);
+        m_store->setAccessStatus(access ? Status::Granted : Status::Denied);
+        verifyAnswersFromMemory(
+            *m_provider, inMode ? SearchQuery(query, m_provider->mode()) : SearchQuery(query),
+            fromMemory);
+    }
+
     // The join row names the meeting, its start in the short time style and
     // the link's host; a link without a host reads "Meeting".
     void joinRow_subtitle() {

@@ -131,6 +131,32 @@ private Q_SLOTS:
         QCOMPARE(m_store->queries(), asked);
     }
 
+    // What it says it answers from memory (so that the launcher asks it at
+    // once) it answers on the turn it is asked: all at the root but a text
+    // that looks up contacts with access, and not the mode.
+    void answersFromMemory_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("inMode");
+        QTest::addColumn<bool>("access");
+        QTest::addColumn<bool>("fromMemory");
+        QTest::newRow("one character") << u"c"_s << false << true << true;
+        QTest::newRow("one character of two units") << u"\U0001F600"_s << false << true << true;
+        QTest::newRow("a name") << u" zo "_s << false << true << false;
+        QTest::newRow("a name without access") << u"zo"_s << false << false << true;
+        QTest::newRow("the mode") << u"c"_s << true << false << false;
+    }
+    void answersFromMemory() {
+        QFETCH(QString, query);
+        QFETCH(bool, inMode);
+        QFETCH(bool, access);
+        QFETCH(bool, fromMemory);
+        m_store->setAccessStatus(access ? Status::Granted : Status::NotDetermined);
+        m_store->setContacts({zoe()});
+        verifyAnswersFromMemory(
+            *m_provider, inMode ? SearchQuery(query, m_provider->mode()) : SearchQuery(query),
+            fromMemory);
+    }
+
     // The mode: the access row alone without access; nothing for a blank
     // text; else at most eight contacts.
     void mode_data() {

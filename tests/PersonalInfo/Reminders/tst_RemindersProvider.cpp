@@ -153,6 +153,7 @@ private Q_SLOTS:
         m_store->setAccessStatus(access ? Status::Granted : Status::Denied);
         if (!hasList)
             m_store->setDefaultList(std::nullopt);
+        verifyAnswersFromMemory(*m_provider, SearchQuery(query), true);
         QCOMPARE(idsOf(QCoro::waitFor(m_provider->search(SearchQuery(query)))), expected);
         QCOMPARE(m_store->fetchCount(), 0);
     }
@@ -179,6 +180,8 @@ private Q_SLOTS:
         QFETCH(bool, access);
         QFETCH(QStringList, expected);
         m_store->setAccessStatus(access ? Status::Granted : Status::Denied);
+        // The mode reads the reminders: not from memory.
+        QVERIFY(!m_provider->answersFromMemory(SearchQuery(query, m_provider->mode())));
         QCOMPARE(idsOf(QCoro::waitFor(m_provider->search(SearchQuery(query, m_provider->mode())))),
                  expected);
         QCOMPARE(m_store->fetchCount(), access ? 1 : 0);

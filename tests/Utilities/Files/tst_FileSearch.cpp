@@ -102,6 +102,20 @@ struct FileSearchFixture {
     }
 };
 
+// The files installed into a launcher's registries over fakes.
+struct LauncherFiles {
+    FakeFileIndex index;
+    FakeApplicationLauncher launcher;
+    FakeFileManager fileManager;
+    FakeClipboard clipboard;
+    FakeUserEventTime eventTime;
+
+    explicit LauncherFiles(SearchHarness& h) {
+        installFiles(h.contributions, h.commands,
+                     {index, launcher, fileManager, clipboard, eventTime, h.clock});
+    }
+};
+
 } // namespace
 
 class FileSearchTest : public QObject {
@@ -572,13 +586,8 @@ private Q_SLOTS:
     // names it too, but it does not match and the model drops it.
     void theLauncherRanksTheFolderHitFirst() {
         SearchHarness h;
-        FakeFileIndex index;
-        FakeApplicationLauncher launcher;
-        FakeFileManager fileManager;
-        FakeClipboard clipboard;
-        FakeUserEventTime eventTime;
-        installFiles(h.contributions, h.commands,
-                     {index, launcher, fileManager, clipboard, eventTime, h.clock});
+        LauncherFiles files(h);
+        FakeFileIndex& index = files.index;
         const QString downloads = makeFile(u"Downloads/"_s);
         const QString file = makeFile(u"Work/downloads-list.txt"_s);
         const QString other = makeFile(u"Work/descargas.txt"_s, now.addDays(-9));
@@ -594,7 +603,58 @@ private Q_SLOTS:
         QTRY_VERIFY(!h.model.isSearching());
 
         QCoro::waitFor(h.model.submit());
-        QCOMPARE(launcher.openedFiles, QStringList{other});
+        QCOMPARE(files.launcher.openedFiles, QStringList{other});
+    }
+
+    // Through the launcher: a keystroke the files answer without asking the
+    // index (too short, or an index that cannot be asked) is one publish,
+    // the files' row in its place after the applications'; one that asks the
+    // index waits for the late tier and publishes again.
+    void theLauncherWaitsForTheFilesOnlyWhenTheIndexIsAsked_data() {
+        QTest::addColumn<FileIndex::Availability>("availability");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<QStringList>>("publishes");
+        const QString app = u"app"_s;
+        const QString notice = u"orv.files.indexNotice"_s;
+        QTest::newRow("no database")
+            << FileIndex::Availability::noDatabase << u"no"_s << QList<QStringList>{{app, notice}};
+        QTest::newRow("no plocate") << FileIndex::Availability::notInstalled << u"notes"_s
+                                    << QList<QStringList>{{app, notice}};
+        QTest::newRow("one character")
+            << FileIndex::Availability::ready << u"n"_s << QList<QStringList>{{app}};
+        QTest::newRow("index asked") << FileIndex::Availability::ready << u"notes"_s
+                                     << QList<QStringList>{{app}, {u"notes"_s, app}};
+    }
+    void theLauncherWaitsForTheFilesOnlyWhenTheIndexIsAsked() {
+        QFETCH(FileIndex::Availability, availability);
+        QFETCH(QString, query);
+        QFETCH(QList<QStringList>, publishes);
+        SearchHarness h;
+        LauncherFiles files(h);
+        FakeFileIndex& index = files.index;
+        h.contributions.registerProvider(std::make_shared<AnsweringProvider>(
+            u"orv.apps.search"_s, 0, SearchResultList{std::make_shared<FixedResult>(u"app"_s)}));
+        const QString notes = makeFile(u"notes"_s);
+        index.setPaths({notes});
+        index.setAvailability(availability);
+        QList<QStringList> published;
+        connect(&h.model, &SearchModel::resultsChanged, this, [&] {
+            QStringList ids;
+            for (const auto& result : h.model.results())
+                ids.append(std::dynamic_pointer_cast<const FileResult>(result) ? u"notes"_s
+                                                                               : result->id());
+            published.append(ids);
+        });
+
+        h.search(query);
+        if (publishes.size() == 1) {
+            QVERIFY(!h.model.isSearching());
+        } else {
+            QCOMPARE(published, publishes.mid(0, 1));
+            h.clock.advance(SearchModel::lateProviderDelay);
+            QTRY_VERIFY(!h.model.isSearching());
+        }
+        QCOMPARE(published, publishes);
     }
 
 private:

@@ -46,6 +46,17 @@ QCoro::Task<SearchResultList> CalendarProvider::search(SearchQuery query) {
     return rootResults(query.raw().trimmed().toLower());
 }
 
+bool CalendarProvider::answersFromMemory(const SearchQuery& query) const {
+    return !isInOwnMode(query) &&
+           !(asksForMeeting(query.raw().trimmed().toLower()) && m_service.hasAccess());
+}
+
+bool CalendarProvider::asksForMeeting(const QString& folded) {
+    return !folded.isEmpty() && std::ranges::any_of(joinMeetingWords, [&](const QString& word) {
+        return folded.startsWith(word) || word.startsWith(folded);
+    });
+}
+
 QCoro::Task<> CalendarProvider::didExitMode(LauncherMode) {
     m_loadedDays = agendaStepDays;
     m_rows.clear();
@@ -74,9 +85,7 @@ QCoro::Task<SearchResultList> CalendarProvider::rootResults(QString query) {
         results.append(std::make_shared<ModeEntryResult>(fixedModeEntry(
             u"orv.calendar.entry"_s, u"Calendar"_s, u"Browse today's events and join meetings"_s,
             ResultIcon::tile(u"calendar"_s, TileTint::Red), mode())));
-    const bool join = std::ranges::any_of(joinMeetingWords, [&](const QString& word) {
-        return query.startsWith(word) || word.startsWith(query);
-    });
+    const bool join = asksForMeeting(query);
 
     const QPointer<CalendarProvider> self(this);
     if (join && m_service.hasAccess()) {

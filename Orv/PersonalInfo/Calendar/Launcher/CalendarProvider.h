@@ -49,6 +49,9 @@ public:
 
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
+    /// At the root, unless the text asks for the next meeting with access
+    /// granted: that one reads the calendars.
+    bool answersFromMemory(const SearchQuery& query) const override;
     /// Back to the first window of seven days; the kept rows are dropped.
     QCoro::Task<> didExitMode(LauncherMode mode) override;
 
@@ -64,6 +67,9 @@ public:
     void applicationBecameActive();
 
 private:
+    // Whether the root text `folded` (trimmed, lower case) asks for the
+    // next meeting.
+    static bool asksForMeeting(const QString& folded);
     QCoro::Task<SearchResultList> rootResults(QString query);
     QCoro::Task<SearchResultList> agendaResults(QString typed);
 

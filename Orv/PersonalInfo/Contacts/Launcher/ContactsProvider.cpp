@@ -44,6 +44,14 @@ QCoro::Task<SearchResultList> ContactsProvider::search(SearchQuery query) {
     return rootResults(query.raw());
 }
 
+bool ContactsProvider::answersFromMemory(const SearchQuery& query) const {
+    return !isInOwnMode(query) && !looksUpContacts(query.raw().trimmed().toLower());
+}
+
+bool ContactsProvider::looksUpContacts(const QString& folded) const {
+    return hasAccess() && GraphemeBoundaries(folded).count() >= 2;
+}
+
 QCoro::Task<SearchResultList> ContactsProvider::rootResults(QString raw) {
     const QString query = raw.trimmed().toLower();
     SearchResultList results;
@@ -59,7 +67,7 @@ QCoro::Task<SearchResultList> ContactsProvider::rootResults(QString raw) {
             results.append(accessRow());
     }
     // The untrimmed text, as typed: the service trims it itself.
-    if (access && GraphemeBoundaries(query).count() >= 2) {
+    if (looksUpContacts(query)) {
         // Named: g++ 12 destroys an argument made inside a co_await operand twice.
         QCoro::Task<SearchResultList> withMatches = appendMatches(std::move(results), raw);
         co_return co_await withMatches;

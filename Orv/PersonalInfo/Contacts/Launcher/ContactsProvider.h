@@ -32,9 +32,14 @@ public:
 
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
+    /// At the root, unless the text is long enough to look up contacts with
+    /// access granted.
+    bool answersFromMemory(const SearchQuery& query) const override;
 
 private:
     bool hasAccess() const;
+    // Whether the root text `folded` (trimmed, lower case) looks up contacts.
+    bool looksUpContacts(const QString& folded) const;
     QCoro::Task<SearchResultList> rootResults(QString raw);
     QCoro::Task<SearchResultList> modeResults(QString raw);
     /// `results` with a row per contact the service finds for `raw`.

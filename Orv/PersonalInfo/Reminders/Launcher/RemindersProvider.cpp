@@ -54,6 +54,10 @@ QCoro::Task<SearchResultList> RemindersProvider::search(SearchQuery query) {
     return rootResults(query.raw());
 }
 
+bool RemindersProvider::answersFromMemory(const SearchQuery& query) const {
+    return !isInOwnMode(query);
+}
+
 QCoro::Task<> RemindersProvider::didExitMode(LauncherMode) {
     m_rows.clear();
     co_return;

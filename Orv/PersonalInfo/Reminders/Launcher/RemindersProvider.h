@@ -47,6 +47,8 @@ public:
 
     int priority() const override { return priorityValue; }
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
+    /// At the root: its rows there read no reminder.
+    bool answersFromMemory(const SearchQuery& query) const override;
     /// Drops the kept rows.
     QCoro::Task<> didExitMode(LauncherMode mode) override;
 
