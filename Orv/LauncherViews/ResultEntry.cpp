@@ -42,6 +42,10 @@ void ResultEntry::attach(ResultListModel* rows, int row) {
     read(false);
 }
 
+void ResultEntry::setColumn(ResultColumn* column) {
+    m_column = column;
+}
+
 void ResultEntry::rowChanged(const QList<int>& roles) {
     read(roles.size() == 1 && roles.first() == ResultListModel::SelectedRole);
 }

@@ -84,7 +84,7 @@ public:
     /// The row's `roles` changed (every one when empty): read them again.
     void rowChanged(const QList<int>& roles);
     /// The list that made it, told of what changes its place and rail.
-    void setColumn(ResultColumn* column) { m_column = column; }
+    void setColumn(ResultColumn* column);
 
     /// Whether two `ResultRole` maps draw the same row: every value alike
     /// but what the actions run, which no row draws. A row that stays
