@@ -14,6 +14,11 @@ namespace Orv {
 
 ResultColumn::ResultColumn(QQuickItem* parent)
     : QQuickItem(parent) {
+    // The items of rows gone wait for the next publishes' rows while the
+    // user types, and go once typing stops.
+    m_spareTrim.setSingleShot(true);
+    m_spareTrim.setInterval(spareEntriesKeptMs);
+    connect(&m_spareTrim, &QTimer::timeout, this, [this] { dropSpareEntries(0); });
     connect(&m_bodies, &ResultBodyPool::bodyMade, this, [this](const QUrl& renderer, qreal height) {
         m_rendererHeights.insert(renderer, height);
     });
@@ -24,6 +29,16 @@ ResultColumn::ResultColumn(QQuickItem* parent)
 ResultColumn::~ResultColumn() {
     if (m_rows)
         disconnect(m_rows, nullptr, this, nullptr);
+    // The entries are not its children, so that taking one out searches no
+    // list of them: they go here, in the order the column lists them, so
+    // each leaves from the front of that list.
+    const QList<QQuickItem*> children = childItems();
+    for (QQuickItem* child : children) {
+        if (auto* entry = qobject_cast<ResultEntry*>(child); entry && !entry->parent())
+            delete entry;
+    }
+    m_entries.clear();
+    dropSpareEntries(0);
 }
 
 void ResultColumn::setRows(ResultListModel* rows) {
@@ -80,9 +95,7 @@ void ResultColumn::makeEntries(int first, int last) {
     std::vector<ResultEntry*> made;
     made.reserve(size_t(last - first + 1));
     for (int row = first; row <= last; ++row) {
-        auto* entry = new ResultEntry(this);
-        // Handed to the list's script, which never owns it.
-        QQmlEngine::setObjectOwnership(entry, QQmlEngine::CppOwnership);
+        ResultEntry* entry = takeSpareEntry();
         entry->setParentItem(this);
         entry->setWidth(entryWidth());
         entry->attach(m_rows, row);
@@ -97,6 +110,40 @@ void ResultColumn::makeEntries(int first, int last) {
     Q_EMIT countChanged();
 }
 
+ResultEntry* ResultColumn::takeSpareEntry() {
+    if (m_spareEntries.empty()) {
+        // Without a parent: the column's list of children would be
+        // searched for it each time it leaves. The column deletes it.
+        auto* entry = new ResultEntry;
+        // Handed to the list's script, which never owns it.
+        QQmlEngine::setObjectOwnership(entry, QQmlEngine::CppOwnership);
+        return entry;
+    }
+    ResultEntry* entry = m_spareEntries.back();
+    m_spareEntries.pop_back();
+    entry->setVisible(true);
+    return entry;
+}
+
+void ResultColumn::keepSpareEntry(ResultEntry* entry) {
+    // Out of the scene and of its row, as a new item is before the list
+    // adds it, but hidden: nothing finds it drawn. A list cleared at once
+    // took back neither bodies nor the rail.
+    if (entry->rail())
+        takeBackRail();
+    entry->detach();
+    entry->setParentItem(nullptr);
+    entry->setVisible(false);
+    m_spareEntries.push_back(entry);
+}
+
+void ResultColumn::dropSpareEntries(size_t kept) {
+    while (m_spareEntries.size() > kept) {
+        delete m_spareEntries.back();
+        m_spareEntries.pop_back();
+    }
+}
+
 void ResultColumn::entryRendererChanged(ResultEntry* entry) {
     entry->setWaitingHeight(expectedHeight(entry->rendererUrl()));
 }
@@ -108,10 +155,13 @@ void ResultColumn::removeEntries(int first, int last) {
     const auto end = m_entries.begin() + last + 1;
     for (auto it = begin; it != end; ++it) {
         // The list took back what it keeps of the row as the row was about
-        // to go (its body, the rail): the rest goes with it.
-        delete *it;
+        // to go (its body, the rail): the rest goes, and the item waits for
+        // a row to come.
+        keepSpareEntry(*it);
     }
     m_entries.erase(begin, end);
+    if (!m_spareEntries.empty())
+        m_spareTrim.start();
     renumber(first, count() - 1);
     relayout();
     // Rows that waited further down may now be near the view.
@@ -287,8 +337,10 @@ void ResultColumn::followWindow(QQuickWindow* window) {
             Qt::QueuedConnection);
         // Before the hidden window's engine collects its garbage.
         m_hides = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-            if (!visible)
+            if (!visible) {
                 m_bodies.renewKept();
+                dropSpareEntries(0);
+            }
         });
     }
 }

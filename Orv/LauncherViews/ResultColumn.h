@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -153,6 +154,12 @@ private:
     void entryRendererChanged(ResultEntry* entry);
 
     void makeEntries(int first, int last);
+    // An item for a new row: one kept from a row gone, or a new one.
+    ResultEntry* takeSpareEntry();
+    // Keeps the item of a row gone, out of the scene, for a later row.
+    void keepSpareEntry(ResultEntry* entry);
+    // Deletes the items kept but `kept`.
+    void dropSpareEntries(size_t kept);
     void removeEntries(int first, int last);
     void moveEntries(int first, int last, int destination);
     void remakeEntries();
@@ -218,6 +225,12 @@ private:
 
     QPointer<ResultListModel> m_rows;
     std::vector<ResultEntry*> m_entries;
+    // Items of rows gone, kept for the rows to come: a publish removes
+    // before it inserts, and the next keystroke's publish often inserts
+    // as many. Kept until typing pauses, or the window hides.
+    std::vector<ResultEntry*> m_spareEntries;
+    QTimer m_spareTrim;
+    static constexpr int spareEntriesKeptMs = 2000;
     // The entries' rows while the rows are sorted.
     std::vector<QPersistentModelIndex> m_layoutRows;
     QHash<QUrl, qreal> m_rendererHeights;

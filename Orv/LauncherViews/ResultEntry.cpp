@@ -42,6 +42,40 @@ void ResultEntry::attach(ResultListModel* rows, int row) {
     read(false);
 }
 
+void ResultEntry::detach() {
+    // Told as any change is: whatever still looks at the item sees no row
+    // rather than the next one's.
+    if (m_rail)
+        setRail(nullptr);
+    if (QQuickItem* body = m_body.data()) {
+        setBody(nullptr);
+        delete body;
+    }
+    const bool hadResult = m_resultStale || m_result.isValid() || !m_resultId.isEmpty();
+    const bool showedRail = showsRail();
+    m_rows = nullptr;
+    m_index = -1;
+    m_result = QVariant();
+    m_resultStale = false;
+    m_resultId.clear();
+    m_hasActions = false;
+    m_hasActionsStale = false;
+    if (hadResult)
+        Q_EMIT resultChanged();
+    if (!m_rendererUrl.isEmpty()) {
+        m_rendererUrl.clear();
+        Q_EMIT rendererUrlChanged();
+    }
+    if (m_selected) {
+        m_selected = false;
+        Q_EMIT selectedChanged();
+    }
+    if (showedRail)
+        Q_EMIT showsRailChanged();
+    setWaitingHeight(0);
+    setPosition(QPointF());
+}
+
 void ResultEntry::setColumn(ResultColumn* column) {
     m_column = column;
 }

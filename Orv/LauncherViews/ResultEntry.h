@@ -74,9 +74,13 @@ public:
     explicit ResultEntry(QQuickItem* parent = nullptr);
     ~ResultEntry() override;
 
-    /// Makes this the place of `rows`' row `row`, read now. Called once, as
-    /// the list adds the item.
+    /// Makes this the place of `rows`' row `row`, read now. Called as the
+    /// list adds the item, and again only after `detach`.
     Q_INVOKABLE void attach(Orv::ResultListModel* rows, int row);
+    /// Its row went: the item is made again as a new one, of no row, so the
+    /// list can keep it for a later row. What it still holds of the row
+    /// (a body not taken back) goes.
+    void detach();
     /// The row is at `index` now, as rows came, went or moved; -1 once it
     /// is gone. The list keeps this rather than a persistent index per
     /// row, which the model would update one by one at every change.

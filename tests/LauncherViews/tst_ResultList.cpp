@@ -741,6 +741,156 @@ private Q_SLOTS:
         }
     }
 
+    // A publish that removes rows and inserts as many gives the new rows
+    // the items of the rows gone, and each draws its row exactly as a new
+    // item would: its place, heights (the waiting height of its renderer
+    // too), selection, rail and what its body is given.
+    void aRowGivenTheItemOfARowGoneDrawsAsANewOne_data() {
+        QTest::addColumn<bool>("sizedBefore");
+        QTest::addColumn<bool>("sizedAfter");
+        QTest::addColumn<int>("selectedBefore");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::newRow("sized rows, then default ones") << true << false << 1 << 0;
+        QTest::newRow("default rows, then sized ones") << false << true << 0 << 2;
+        QTest::newRow("the selection moves down") << false << false << 0 << 3;
+        QTest::newRow("the selection moves up") << true << true << 3 << 1;
+    }
+    void aRowGivenTheItemOfARowGoneDrawsAsANewOne() {
+        QFETCH(bool, sizedBefore);
+        QFETCH(bool, sizedAfter);
+        QFETCH(int, selectedBefore);
+        QFETCH(int, selectedAfter);
+        // More rows than show; every other one has actions, and sized ones
+        // are of three heights.
+        const auto list = [](const QString& prefix, bool sized) {
+            SearchResultList results;
+            for (int index = 0; index < 18; ++index) {
+                auto result = shown(prefix + QString::number(index), index % 2 ? 0 : 2);
+                if (sized) {
+                    result->renderer = u"orvTestRow"_s;
+                    result->shownRowData = QVariantMap{{u"height"_s, 30 + 10 * (index % 3)}};
+                }
+                results.append(result);
+            }
+            return results;
+        };
+        const auto load = [](Fixture& f) {
+            f.contributions.registerRenderer(
+                u"orvTestRow"_s, QUrl::fromLocalFile(qEnvironmentVariable("ORV_SOURCE_DIR") +
+                                                     u"/tests/LauncherViews/SizedRow.qml"_s));
+            return f.load();
+        };
+        // What each row draws, top down.
+        const auto drawn = [](Fixture& f) {
+            QStringList rows;
+            for (QQuickItem* entry : f.entries()) {
+                QString row;
+                QDebug(&row) << entry->property("index").toInt() << f.idOf(entry)
+                             << entry->property("rendererUrl").toUrl()
+                             << entry->property("selected").toBool()
+                             << entry->property("showsRail").toBool()
+                             << bool(entry->property("rail").value<QQuickItem*>())
+                             << entry->property("waitingHeight").toReal()
+                             << entry->property("bodyHeight").toReal() << entry->position()
+                             << entry->size() << entry->isVisible() << Fixture::pending(entry)
+                             << (entry->parentItem() == f.entries().first()->parentItem());
+                if (auto* body = entry->property("body").value<QQuickItem*>()) {
+                    QDebug(&row) << body->property("result").toMap().value(u"id"_s).toString()
+                                 << body->property("selected").toBool()
+                                 << body->property("rendererUrl").toUrl()
+                                 << body->property("pendingHeight").toReal() << body->width()
+                                 << body->isVisible();
+                }
+                rows.append(row);
+            }
+            return rows;
+        };
+
+        Fixture reused;
+        QVERIFY2(load(reused), qPrintable(reused.view->errors()));
+        QTRY_VERIFY(reused.view->root()->property("bodiesMadeAhead").toBool());
+        reused.show(u"q"_s, list(u"b"_s, sizedBefore));
+        reused.search.setSelected(selectedBefore);
+        QTRY_VERIFY(!reused.rows().nearViewPending());
+        const QList<QQuickItem*> before = reused.entries();
+        reused.show(u"qq"_s, list(u"a"_s, sizedAfter));
+        reused.search.setSelected(selectedAfter);
+        QTRY_VERIFY(!reused.rows().nearViewPending());
+        const QList<QQuickItem*> after = reused.entries();
+        QCOMPARE(after.size(), before.size());
+        for (QQuickItem* entry : after)
+            QVERIFY2(before.contains(entry), qPrintable(reused.idOf(entry)));
+
+        // The same rows drawn by new items, after the same first rows, so
+        // the renderers' heights known are the same: those rows' items go
+        // as the window hides.
+        Fixture made;
+        QVERIFY2(load(made), qPrintable(made.view->errors()));
+        QTRY_VERIFY(made.view->root()->property("bodiesMadeAhead").toBool());
+        made.show(u"q"_s, list(u"b"_s, sizedBefore));
+        made.search.setSelected(selectedBefore);
+        QTRY_VERIFY(!made.rows().nearViewPending());
+        const QPointer<QQuickItem> first = made.entries().first();
+        made.show(u"qq"_s, {});
+        made.view->window()->hide();
+        QVERIFY(!first);
+        made.view->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(made.view->window()));
+        made.show(u"qq"_s, list(u"a"_s, sizedAfter));
+        made.search.setSelected(selectedAfter);
+        QTRY_VERIFY(!made.rows().nearViewPending());
+        QCOMPARE(drawn(reused), drawn(made));
+    }
+
+    // The item of a row gone shows no row while it waits for the next, and
+    // goes once typing pauses or the window hides: a long list left for a
+    // short one keeps no items for its rows.
+    void theItemOfARowGoneShowsNoRowAndGoesLater_data() {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("typing pauses") << false;
+        QTest::newRow("the window hides") << true;
+    }
+    void theItemOfARowGoneShowsNoRowAndGoesLater() {
+        QFETCH(bool, hide);
+        Fixture f;
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.show(u"q"_s, {shown(u"a"_s, 2), shown(u"b"_s)});
+        f.search.setSelected(0);
+        QTRY_VERIFY(!f.anyPending());
+        QPointer<QQuickItem> gone = f.entries().first();
+        QVERIFY(gone->property("rail").value<QQuickItem*>());
+
+        f.show(u"qq"_s, {shown(u"b"_s)});
+        QCOMPARE(f.entries().size(), 1);
+        QVERIFY(gone);
+        QCOMPARE(gone->property("index").toInt(), -1);
+        QCOMPARE(f.idOf(gone), QString());
+        QVERIFY(!gone->property("result").isValid());
+        QCOMPARE(gone->property("rendererUrl").toUrl(), QUrl());
+        QVERIFY(!gone->property("selected").toBool());
+        QVERIFY(!gone->property("showsRail").toBool());
+        QVERIFY(!gone->property("body").value<QQuickItem*>());
+        QVERIFY(!gone->property("rail").value<QQuickItem*>());
+        QCOMPARE(gone->height(), 0);
+        QVERIFY(!gone->isVisible());
+        QVERIFY(!gone->parentItem());
+        QVERIFY(!gone->window());
+        // The rail waits for the next row that shows it.
+        f.show(u"q"_s, {shown(u"c"_s, 2), shown(u"b"_s)});
+        f.search.setSelected(0);
+        QTRY_VERIFY(f.entries().first()->property("rail").value<QQuickItem*>());
+        f.show(u"qq"_s, {shown(u"b"_s)});
+        QVERIFY(gone);
+
+        if (hide) {
+            f.view->window()->hide();
+            QVERIFY(!gone);
+        } else {
+            QTRY_VERIFY(!gone);
+        }
+        QCOMPARE(f.entries().size(), 1);
+    }
+
     void onlyTheSelectedRowSaysSelected_data() {
         QTest::addColumn<int>("selected");
         QTest::newRow("first") << 0;
