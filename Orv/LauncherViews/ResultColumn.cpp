@@ -18,7 +18,7 @@ ResultColumn::ResultColumn(QQuickItem* parent)
     // user types, and go once typing stops.
     m_spareTrim.setSingleShot(true);
     m_spareTrim.setInterval(spareEntriesKeptMs);
-    connect(&m_spareTrim, &QTimer::timeout, this, [this] { dropSpareEntries(0); });
+    connect(&m_spareTrim, &QTimer::timeout, this, [this] { dropSpareEntries(); });
     connect(&m_bodies, &ResultBodyPool::bodyMade, this, [this](const QUrl& renderer, qreal height) {
         m_rendererHeights.insert(renderer, height);
     });
@@ -38,7 +38,7 @@ ResultColumn::~ResultColumn() {
             delete entry;
     }
     m_entries.clear();
-    dropSpareEntries(0);
+    dropSpareEntries();
 }
 
 void ResultColumn::setRows(ResultListModel* rows) {
@@ -131,17 +131,15 @@ void ResultColumn::keepSpareEntry(ResultEntry* entry) {
     // took back neither bodies nor the rail.
     if (entry->rail())
         takeBackRail();
-    entry->detach();
     entry->setParentItem(nullptr);
     entry->setVisible(false);
+    entry->detach();
     m_spareEntries.push_back(entry);
 }
 
-void ResultColumn::dropSpareEntries(size_t kept) {
-    while (m_spareEntries.size() > kept) {
-        delete m_spareEntries.back();
-        m_spareEntries.pop_back();
-    }
+void ResultColumn::dropSpareEntries() {
+    qDeleteAll(m_spareEntries);
+    m_spareEntries.clear();
 }
 
 void ResultColumn::entryRendererChanged(ResultEntry* entry) {
@@ -339,7 +337,7 @@ void ResultColumn::followWindow(QQuickWindow* window) {
         m_hides = connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
             if (!visible) {
                 m_bodies.renewKept();
-                dropSpareEntries(0);
+                dropSpareEntries();
             }
         });
     }

@@ -158,8 +158,8 @@ private:
     ResultEntry* takeSpareEntry();
     // Keeps the item of a row gone, out of the scene, for a later row.
     void keepSpareEntry(ResultEntry* entry);
-    // Deletes the items kept but `kept`.
-    void dropSpareEntries(size_t kept);
+    // Deletes the items kept.
+    void dropSpareEntries();
     void removeEntries(int first, int last);
     void moveEntries(int first, int last, int destination);
     void remakeEntries();
@@ -227,7 +227,9 @@ private:
     std::vector<ResultEntry*> m_entries;
     // Items of rows gone, kept for the rows to come: a publish removes
     // before it inserts, and the next keystroke's publish often inserts
-    // as many. Kept until typing pauses, or the window hides.
+    // as many. An item is made only when none is kept, so these and the
+    // rows' never outnumber the longest list since the last pause; they
+    // go once typing pauses, or the window hides.
     std::vector<ResultEntry*> m_spareEntries;
     QTimer m_spareTrim;
     static constexpr int spareEntriesKeptMs = 2000;

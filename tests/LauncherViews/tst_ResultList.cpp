@@ -782,6 +782,8 @@ private Q_SLOTS:
         };
         // What each row draws, top down.
         const auto drawn = [](Fixture& f) {
+            // Laid out as before the next frame.
+            QMetaObject::invokeMethod(f.entries().first()->parentItem(), "forceLayout");
             QStringList rows;
             for (QQuickItem* entry : f.entries()) {
                 QString row;
@@ -806,16 +808,27 @@ private Q_SLOTS:
             return rows;
         };
 
+        // The list loaded, and the rows before drawn.
+        const auto start = [&](Fixture& f) {
+            QVERIFY2(load(f), qPrintable(f.view->errors()));
+            QTRY_VERIFY(f.view->root()->property("bodiesMadeAhead").toBool());
+            f.show(u"q"_s, list(u"b"_s, sizedBefore));
+            f.search.setSelected(selectedBefore);
+            QTRY_VERIFY(!f.rows().nearViewPending());
+        };
+        // The rows after drawn.
+        const auto publishAfter = [&](Fixture& f) {
+            f.show(u"qq"_s, list(u"a"_s, sizedAfter));
+            f.search.setSelected(selectedAfter);
+            QTRY_VERIFY(!f.rows().nearViewPending());
+        };
+
         Fixture reused;
-        QVERIFY2(load(reused), qPrintable(reused.view->errors()));
-        QTRY_VERIFY(reused.view->root()->property("bodiesMadeAhead").toBool());
-        reused.show(u"q"_s, list(u"b"_s, sizedBefore));
-        reused.search.setSelected(selectedBefore);
-        QTRY_VERIFY(!reused.rows().nearViewPending());
+        start(reused);
+        QVERIFY(!QTest::currentTestFailed());
         const QList<QQuickItem*> before = reused.entries();
-        reused.show(u"qq"_s, list(u"a"_s, sizedAfter));
-        reused.search.setSelected(selectedAfter);
-        QTRY_VERIFY(!reused.rows().nearViewPending());
+        publishAfter(reused);
+        QVERIFY(!QTest::currentTestFailed());
         const QList<QQuickItem*> after = reused.entries();
         QCOMPARE(after.size(), before.size());
         for (QQuickItem* entry : after)
@@ -825,20 +838,16 @@ private Q_SLOTS:
         // the renderers' heights known are the same: those rows' items go
         // as the window hides.
         Fixture made;
-        QVERIFY2(load(made), qPrintable(made.view->errors()));
-        QTRY_VERIFY(made.view->root()->property("bodiesMadeAhead").toBool());
-        made.show(u"q"_s, list(u"b"_s, sizedBefore));
-        made.search.setSelected(selectedBefore);
-        QTRY_VERIFY(!made.rows().nearViewPending());
+        start(made);
+        QVERIFY(!QTest::currentTestFailed());
         const QPointer<QQuickItem> first = made.entries().first();
         made.show(u"qq"_s, {});
         made.view->window()->hide();
         QVERIFY(!first);
         made.view->window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(made.view->window()));
-        made.show(u"qq"_s, list(u"a"_s, sizedAfter));
-        made.search.setSelected(selectedAfter);
-        QTRY_VERIFY(!made.rows().nearViewPending());
+        publishAfter(made);
+        QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(drawn(reused), drawn(made));
     }
 
