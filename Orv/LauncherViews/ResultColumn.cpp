@@ -14,11 +14,6 @@ namespace Orv {
 
 ResultColumn::ResultColumn(QQuickItem* parent)
     : QQuickItem(parent) {
-    // The items of rows gone wait for the next publishes' rows while the
-    // user types, and go once typing stops.
-    m_spareTrim.setSingleShot(true);
-    m_spareTrim.setInterval(spareEntriesKeptMs);
-    connect(&m_spareTrim, &QTimer::timeout, this, [this] { dropSpareEntries(); });
     connect(&m_bodies, &ResultBodyPool::bodyMade, this, [this](const QUrl& renderer, qreal height) {
         m_rendererHeights.insert(renderer, height);
     });
@@ -158,8 +153,6 @@ void ResultColumn::removeEntries(int first, int last) {
         keepSpareEntry(*it);
     }
     m_entries.erase(begin, end);
-    if (!m_spareEntries.empty())
-        m_spareTrim.start();
     renumber(first, count() - 1);
     relayout();
     // Rows that waited further down may now be near the view.

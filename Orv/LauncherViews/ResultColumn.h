@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -228,11 +227,9 @@ private:
     // Items of rows gone, kept for the rows to come: a publish removes
     // before it inserts, and the next keystroke's publish often inserts
     // as many. An item is made only when none is kept, so these and the
-    // rows' never outnumber the longest list since the last pause; they
-    // go once typing pauses, or the window hides.
+    // rows' never outnumber the longest list the panel showed since it
+    // last hid, when they go.
     std::vector<ResultEntry*> m_spareEntries;
-    QTimer m_spareTrim;
-    static constexpr int spareEntriesKeptMs = 2000;
     // The entries' rows while the rows are sorted.
     std::vector<QPersistentModelIndex> m_layoutRows;
     QHash<QUrl, qreal> m_rendererHeights;

@@ -852,15 +852,9 @@ private Q_SLOTS:
     }
 
     // The item of a row gone shows no row while it waits for the next, and
-    // goes once typing pauses or the window hides: a long list left for a
-    // short one keeps no items for its rows.
-    void theItemOfARowGoneShowsNoRowAndGoesLater_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("typing pauses") << false;
-        QTest::newRow("the window hides") << true;
-    }
+    // goes as the window hides: a long list left for a short one keeps no
+    // items for its rows once the panel is away.
     void theItemOfARowGoneShowsNoRowAndGoesLater() {
-        QFETCH(bool, hide);
         Fixture f;
         QVERIFY2(f.load(), qPrintable(f.view->errors()));
         f.show(u"q"_s, {shown(u"a"_s, 2), shown(u"b"_s)});
@@ -891,12 +885,8 @@ private Q_SLOTS:
         f.show(u"qq"_s, {shown(u"b"_s)});
         QVERIFY(gone);
 
-        if (hide) {
-            f.view->window()->hide();
-            QVERIFY(!gone);
-        } else {
-            QTRY_VERIFY(!gone);
-        }
+        f.view->window()->hide();
+        QVERIFY(!gone);
         QCOMPARE(f.entries().size(), 1);
     }
 
