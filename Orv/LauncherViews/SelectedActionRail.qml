@@ -163,6 +163,10 @@ Item {
                     implicitWidth: button.contentItem.implicitWidth
                     implicitHeight: button.contentItem.implicitHeight
                     focusPolicy: Qt.NoFocus
+                    // Nothing on a chip changes under the pointer: hover on,
+                    // every frame in which the rows move under a resting
+                    // pointer would walk the whole column for it.
+                    hoverEnabled: false
                     Accessible.name: button.used ? rail.shownActions[button.index].title : ""
                     contentItem: ActionChip {
                         action: button.used ? rail.shownActions[button.index] : rail.noAction

@@ -21,6 +21,9 @@ Control {
     readonly property string label: showsLoadMore ? row.result.rowData.label : ""
 
     objectName: "orv.loadMoreRow"
+    // Nothing in the row answers the pointer (its controls inherit this):
+    // no hover walk of the rows each frame they move under a still pointer.
+    hoverEnabled: false
     topPadding: 10
     bottomPadding: 10
     implicitWidth: showsLoadMore ? implicitContentWidth : 0

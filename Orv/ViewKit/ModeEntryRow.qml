@@ -30,6 +30,9 @@ Control {
     readonly property string iconName: showsEntry && row.result.icon ? row.result.icon.name : ""
 
     objectName: "orv.modeEntryRow"
+    // Nothing in the row answers the pointer (its controls inherit this):
+    // no hover walk of the rows each frame they move under a still pointer.
+    hoverEnabled: false
     width: parent ? parent.width : implicitWidth
     leftPadding: 10
     rightPadding: 10

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "HoverTakers.h"
 #include "LauncherSearchFixture.h"
 #include "LauncherViews/ResultBodyPool.h"
 #include "OrvTest.h"
 #include "ResultListRows.h"
+#include "ScopedHoverEffects.h"
 
 #include <QJSValue>
 #include <QPointer>
@@ -63,6 +65,35 @@ QStringList numbered(int count) {
         ids.append(u"r"_s + QString::number(index));
     return ids;
 }
+
+// Counts the hover events the application hands to items under `under`.
+class HoverEventCounter : public QObject {
+public:
+    explicit HoverEventCounter(QQuickItem* under)
+        : m_under(under) {
+        qApp->installEventFilter(this);
+    }
+    ~HoverEventCounter() override { qApp->removeEventFilter(this); }
+    HoverEventCounter(const HoverEventCounter&) = delete;
+    HoverEventCounter& operator=(const HoverEventCounter&) = delete;
+
+    // The receivers, by object name, one entry an event.
+    QStringList received;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::HoverEnter && type != QEvent::HoverMove && type != QEvent::HoverLeave)
+            return false;
+        auto* item = qobject_cast<QQuickItem*>(watched);
+        if (item && m_under->isAncestorOf(item))
+            received.append(item->objectName());
+        return false;
+    }
+
+private:
+    QQuickItem* m_under;
+};
 
 // The list drawing the model's results, 680 wide.
 struct Fixture : LauncherSearchFixture {
@@ -1231,6 +1262,89 @@ private Q_SLOTS:
             QCOMPARE(copies.at(publish)->runs.size(), publish == publishes - 1 ? 1 : 0);
         QCOMPARE(f.command->runs.size(), 0);
         QCOMPARE(finished.size(), 1);
+    }
+
+    // The pointer rests over the list while publishes change every row
+    // under it (the rail goes and comes back): nothing in the rows answers
+    // the pointer, so no row takes hover and the frames that move them hand
+    // none of them a hover event, whatever the pointer rests on and
+    // whichever renderer draws the rows; the scroll bar, which shows while
+    // hovered, still answers it.
+    void aStillPointerHoversOnlyWhatAnswersIt_data() {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<QVariantMap>("rowData");
+        QTest::addColumn<QString>("under");
+        const QVariantMap none;
+        QTest::newRow("a chip of the rail") << QString() << none << u"orv.actionRail.chip"_s;
+        QTest::newRow("a row's title") << QString() << none << u"orv.defaultRow.title"_s;
+        QTest::newRow("the scroll bar") << QString() << none << u"orv.resultList.scrollBar"_s;
+        QTest::newRow("mode entry rows") << u"qrc:/qt/qml/Orv/ViewKit/ModeEntryRow.qml"_s
+                                         << QVariantMap{{u"kind"_s, u"modeEntry"_s},
+                                                        {u"title"_s, u"Mode"_s},
+                                                        {u"hint"_s, u"Tab"_s},
+                                                        {u"verticalPadding"_s, 6},
+                                                        {u"outlinedSelection"_s, false}}
+                                         << u"orv.modeEntryRow"_s;
+        QTest::newRow("load-more rows")
+            << u"qrc:/qt/qml/Orv/ViewKit/LoadMoreRow.qml"_s
+            << QVariantMap{{u"kind"_s, u"loadMore"_s}, {u"label"_s, u"More"_s}}
+            << u"orv.loadMoreRow"_s;
+    }
+    void aStillPointerHoversOnlyWhatAnswersIt() {
+        QFETCH(QString, renderer);
+        QFETCH(QVariantMap, rowData);
+        QFETCH(QString, under);
+        const ScopedHoverEffects hoverEffects;
+        Fixture f;
+        if (!renderer.isEmpty())
+            f.contributions.registerRenderer(u"orvTestRow"_s, QUrl(renderer));
+        const auto results = [&](const QString& prefix, int actions) {
+            SearchResultList list;
+            for (const QString& id : numbered(40)) {
+                const std::shared_ptr<ShownResult> result = shown(prefix + id, actions);
+                if (!renderer.isEmpty()) {
+                    result->renderer = u"orvTestRow"_s;
+                    result->shownRowData = rowData;
+                }
+                list.append(result);
+            }
+            return list;
+        };
+        f.show(u"q"_s, results(u"a"_s, 3));
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        const auto firstShown = [&f](const QString& name) -> QQuickItem* {
+            for (QQuickItem* item : f.view->findAll(name)) {
+                if (item->isVisible())
+                    return item;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(firstShown(u"orv.actionRail.chip"_s));
+        QQuickItem* target = firstShown(under);
+        QVERIFY(target);
+        auto* scrollBar = f.view->find(u"orv.resultList.scrollBar"_s);
+        auto* content = f.scroller()->property("contentItem").value<QQuickItem*>();
+        QVERIFY(scrollBar && content);
+        QVERIFY(scrollBar->isVisible());
+
+        QTest::mouseMove(
+            f.view->window(),
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        const bool onScrollBar = target == scrollBar;
+        QTRY_COMPARE(scrollBar->property("hovered").toBool(), onScrollBar);
+        HoverEventCounter counter(content);
+        QSignalSpy frames(f.view->window(), &QQuickWindow::frameSwapped);
+        for (int publish = 1; publish <= 4; ++publish) {
+            const int before = int(frames.size());
+            // Every other publish without actions: the rail goes and comes.
+            f.show(u"q"_s + QString::number(publish),
+                   results(u"p"_s + QString::number(publish), publish % 2 == 0 ? 3 : 0));
+            QTRY_VERIFY(frames.size() > before);
+            QCOMPARE(hoverTakers(content), QStringList());
+        }
+        QVERIFY(firstShown(u"orv.actionRail.chip"_s));
+        QCOMPARE(counter.received, QStringList());
+        QCOMPARE(scrollBar->property("hovered").toBool(), onScrollBar);
     }
 };
 
