@@ -25,6 +25,9 @@ Control {
     readonly property string dateText: hasRowData ? row.result.rowData.dateText : ""
 
     objectName: "orv.agent.sessionRow"
+    // Nothing in the row answers the pointer (its controls inherit this):
+    // no hover walk of the rows each frame they move under a still pointer.
+    hoverEnabled: false
     width: parent ? parent.width : implicitWidth
     leftPadding: 10
     rightPadding: 10

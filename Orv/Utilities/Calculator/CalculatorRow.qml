@@ -12,6 +12,9 @@ Control {
     id: root
 
     objectName: "orv.calculatorRow"
+    // Nothing in the row answers the pointer (its controls inherit this):
+    // no hover walk of the rows each frame they move under a still pointer.
+    hoverEnabled: false
 
     // The row's values: the common result values plus `rowData`, which a
     // calculator result fills with its `calculatorRowData`.

@@ -42,6 +42,9 @@ Control {
     }
 
     objectName: "orv.focusGlassRow"
+    // Nothing in the row answers the pointer (its controls inherit this):
+    // no hover walk of the rows each frame they move under a still pointer.
+    hoverEnabled: false
     leftPadding: 12
     rightPadding: 12
     topPadding: 10

@@ -2,10 +2,12 @@
 #include "AgentMode/Results/ActiveSessionResult.h"
 #include "AgentMode/Results/AgentResultBuilders.h"
 #include "AgentMode/Results/SessionHistoryResult.h"
+#include "HoverTakers.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeClock.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "ScopedHoverEffects.h"
 #include "ShownText.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
@@ -18,7 +20,9 @@ Q_IMPORT_QML_PLUGIN(Orv_AgentModePlugin)
 
 using namespace Orv;
 using namespace Qt::StringLiterals;
+using Orv::Testing::hoverTakers;
 using Orv::Testing::QmlViewFixture;
+using Orv::Testing::ScopedHoverEffects;
 using Orv::Testing::shownText;
 
 namespace {
@@ -222,6 +226,17 @@ private Q_SLOTS:
         QCOMPARE(
             view.find(u"orv.agent.sessionRow.prompt"_s)->property("color").value<QColor>().rgba(),
             LauncherPalette::of(view.engine())->primaryText().rgba());
+    }
+
+    // Nothing in a session row answers the pointer, so nothing in it takes
+    // hover, controls included: a row that did would have the window look
+    // through the list for it each frame rows move under a still pointer.
+    void sessionRowTakesNoHover() {
+        const ScopedHoverEffects hoverEffects;
+        QmlViewFixture view;
+        QVERIFY2(load(view, sessionRowUrl, sessionOf(u"Fix it"_s, 2), true),
+                 qPrintable(view.errors()));
+        QCOMPARE(hoverTakers(view.root()), QStringList());
     }
 
     // Handed another type of result, a row draws nothing and takes no room.

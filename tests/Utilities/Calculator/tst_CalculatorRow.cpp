@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Core/Search/DefaultRowData.h"
+#include "HoverTakers.h"
 #include "OrvTest.h"
 #include "Platform/fake/FakeDesktopIcons.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "ScopedHoverEffects.h"
 #include "Utilities/Calculator/CalculatorRowData.h"
 #include "ViewKit/FileIconCache.h"
 #include "ViewKit/LauncherPalette.h"
@@ -208,6 +210,15 @@ private Q_SLOTS:
         // The palette changes under a row that stays.
         palette->setThemeID(theme == u"light"_s ? u"dark"_s : u"light"_s);
         QCOMPARE(colorOf(item(u".display"_s)), palette->primaryText().rgba());
+    }
+
+    // Nothing in the row answers the pointer, so nothing in it takes
+    // hover, controls included: a row that did would have the window look
+    // through the list for it each frame rows move under a still pointer.
+    void takesNoHover() {
+        const ScopedHoverEffects hoverEffects;
+        QVERIFY2(load(calculation(u"2+2"_s, u"4"_s), true), qPrintable(m_view->errors()));
+        QCOMPARE(hoverTakers(m_view->root()), QStringList());
     }
 
     // Handed a result of another kind, the row takes no room and shows nothing.

@@ -6,9 +6,11 @@
 
 #include "Core/Search/DefaultRowData.h"
 #include "FocusDesktop.h"
+#include "HoverTakers.h"
 #include "OrvTest.h"
 #include "Platform/linux/FreedesktopIcons.h"
 #include "QmlViewFixture.h"
+#include "ScopedHoverEffects.h"
 #include "ViewKit/LauncherPalette.h"
 #include "ViewKit/ViewKitServices.h"
 #include "Windows/FocusMode/FocusGlassControls.h"
@@ -216,6 +218,15 @@ private Q_SLOTS:
         }
         QCOMPARE(colorOf(item(u"title"_s)), palette->primaryText().rgba());
         QCOMPARE(colorOf(item(u"subtitle"_s)), palette->secondaryText().rgba());
+    }
+
+    // Nothing in the row answers the pointer, so nothing in it takes
+    // hover, controls included: a row that did would have the window look
+    // through the list for it each frame rows move under a still pointer.
+    void takesNoHover() {
+        const ScopedHoverEffects hoverEffects;
+        QVERIFY2(load(true), qPrintable(m_view->errors()));
+        QCOMPARE(hoverTakers(m_view->root()), QStringList());
     }
 
     // Handed a result of another kind, the row takes no room and shows nothing.
