@@ -140,6 +140,52 @@ private Q_SLOTS:
         QCOMPARE((*announced)[1].toModelIndex().row(), 1);
     }
 
+    // A keystroke whose rows come back as they were (a provider that keeps
+    // its rows, one that answered alike) redraws nothing: no row signal and
+    // no word of the selection, which starts the column's rows again.
+    // Any real change is still told.
+    void aPublishOfTheSameRowsSaysNothing_data() {
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<int>("fresh");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("the same objects") << QList<int>{0, 1, 2} << -1 << true;
+        QTest::newRow("one object fresh") << QList<int>{0, 1, 2} << 1 << false;
+        QTest::newRow("reordered") << QList<int>{2, 0, 1} << -1 << false;
+        QTest::newRow("one fewer") << QList<int>{0, 2} << -1 << false;
+    }
+    void aPublishOfTheSameRowsSaysNothing() {
+        QFETCH(QList<int>, order);
+        QFETCH(int, fresh);
+        QFETCH(bool, silent);
+        AppsSearchHarness h;
+        ResultListModel rows(h.model, h.contributions);
+        const SearchResultList kept = published({u"a"_s, u"b"_s, u"c"_s}, 0);
+        h.show(u"q"_s, kept);
+        const QList<QMetaMethod> told = {
+            QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted),
+            QMetaMethod::fromSignal(&QAbstractItemModel::rowsRemoved),
+            QMetaMethod::fromSignal(&QAbstractItemModel::rowsMoved),
+            QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged),
+            QMetaMethod::fromSignal(&QAbstractItemModel::layoutChanged),
+            QMetaMethod::fromSignal(&QAbstractItemModel::modelReset),
+            QMetaMethod::fromSignal(&ResultListModel::countChanged),
+            QMetaMethod::fromSignal(&ResultListModel::selectedResultChanged),
+        };
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const QMetaMethod& signal : told)
+            spies.push_back(std::make_unique<QSignalSpy>(&rows, signal));
+        SearchResultList next;
+        for (const int index : order)
+            next.append(index == fresh ? published({kept[index]->id()}, 1).first() : kept[index]);
+        h.show(u"qu"_s, next);
+        qsizetype signals = 0;
+        for (const auto& spy : spies)
+            signals += spy->size();
+        QCOMPARE(signals == 0, silent);
+        QCOMPARE(spies.back()->isEmpty(), silent);
+        QCOMPARE(rowIds(rows), idsOf(next));
+    }
+
     void aStayingRowIsMovedNotRemovedAndInsertedAgain() {
         AppsSearchHarness h;
         ResultListModel rows(h.model, h.contributions);
