@@ -139,6 +139,7 @@ QString ResultListModel::selectedActionTitle() const {
 
 void ResultListModel::publish(const SearchResultList& results) {
     const size_t countBefore = m_rows.size();
+    const std::shared_ptr<const SearchResult> selectedBefore = resultAt(m_model.selected());
     // Whether any row went, came, moved or holds another result now.
     bool rowsChanged = false;
     // A row is known by its id and by how many results with that id come
@@ -240,8 +241,11 @@ void ResultListModel::publish(const SearchResultList& results) {
     if (m_rows.size() != countBefore)
         Q_EMIT countChanged();
     // A publish of the rows as they were (a provider that keeps its rows,
-    // a list that only confirms the last one) changes nothing to redraw.
+    // a list that only confirms the last one) changes nothing to redraw;
+    // and what shows of the selection changes only with its result.
     if (rowsChanged)
+        Q_EMIT rowsPublished();
+    if (resultAt(m_model.selected()) != selectedBefore)
         Q_EMIT selectedResultChanged();
 }
 

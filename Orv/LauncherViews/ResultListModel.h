@@ -110,9 +110,12 @@ public:
 Q_SIGNALS:
     /// See the property.
     void countChanged();
-    /// The selection moved, or the rows changed under it; a publish that
-    /// changes no row sends it not.
+    /// The selection moved, or a publish put another result (another
+    /// object) in the selected row.
     void selectedResultChanged();
+    /// A publish changed the rows (any went, came, moved or holds another
+    /// result object); sent after all their signals.
+    void rowsPublished();
 
 private:
     using RowKey = QPair<QString, int>;
