@@ -13,9 +13,14 @@ namespace Orv {
 using namespace Qt::StringLiterals;
 
 ResultBodyPool::ResultBodyPool(QQuickItem* list)
-    : m_waitingRoom(new QQuickItem) {
+    : m_bodyRoom(new QQuickItem)
+    , m_waitingRoom(new QQuickItem) {
     // Owned by the list but out of its window's scene: a body made, kept or
-    // rebound here changes nothing drawn, and so asks for no frame.
+    // rebound here changes nothing drawn, and so asks for no frame. Not
+    // hidden: a body would then change its visibility, and every item in
+    // it with it, each time it came and went, and what binds to those
+    // (its layout, which texts show) would lay it out again both ways.
+    m_bodyRoom->setParent(list);
     m_waitingRoom->setParent(list);
     m_waitingRoom->setVisible(false);
 }
@@ -55,7 +60,7 @@ QQuickItem* ResultBodyPool::make(QQuickItem* owner, const QVariant& result, bool
                                   {u"result"_s, result},
                                   {u"selected"_s, selected},
                                   {u"rendererUrl"_s, renderer},
-                                  {u"pooled"_s, owner == m_waitingRoom},
+                                  {u"pooled"_s, owner == m_bodyRoom},
                               });
     if (body)
         connect(body, SIGNAL(made(double)), this, SLOT(onBodyMade(qreal)));
@@ -67,11 +72,11 @@ bool ResultBodyPool::keep(QQuickItem* body) {
         return false;
     if (m_keptCount >= keptLimit && !dropForRenderer(body->property("rendererUrl").toUrl()))
         return false;
-    const bool drewRow = body->parentItem() != m_waitingRoom;
+    const bool drewRow = body->parentItem() != m_bodyRoom;
     if (drewRow) {
         body->setProperty("selected", false);
-        body->setParent(m_waitingRoom);
-        body->setParentItem(m_waitingRoom);
+        body->setParent(m_bodyRoom);
+        body->setParentItem(m_bodyRoom);
         setPooled(body, true);
     }
     m_kept[body->property("rendererUrl").toUrl()].push_back({body, drewRow});
@@ -172,7 +177,7 @@ void ResultBodyPool::makeOneAhead() {
     }
     // What a body made ahead draws until a row takes it: a result with
     // every value empty.
-    m_makingAhead = make(m_waitingRoom, ResultListModel::emptyResultMap(), false, m_ahead.first());
+    m_makingAhead = make(m_bodyRoom, ResultListModel::emptyResultMap(), false, m_ahead.first());
     if (m_makingAhead)
         start(m_makingAhead, true);
 }
@@ -184,10 +189,10 @@ void ResultBodyPool::onBodyMade(qreal height) {
     if (body == m_makingAhead) {
         m_makingAhead = nullptr;
         // A renderer that cannot be rebound is made ahead no more.
-        if (body->parentItem() == m_waitingRoom && !keep(body)) {
+        if (body->parentItem() == m_bodyRoom && !keep(body)) {
             m_ahead.removeFirst();
             body->deleteLater();
-        } else if (body->parentItem() == m_waitingRoom) {
+        } else if (body->parentItem() == m_bodyRoom) {
             // A visit rebinds every kept body it draws with; once here, so
             // that what runs the first time only (the script engine compiles
             // a function on its first few calls) runs in idle time.
@@ -197,7 +202,7 @@ void ResultBodyPool::onBodyMade(qreal height) {
         QTimer::singleShot(0, this, &ResultBodyPool::makeOneAhead);
         return;
     }
-    if (body->parentItem() != m_waitingRoom)
+    if (body->parentItem() != m_bodyRoom)
         Q_EMIT bodyMade(body->property("rendererUrl").toUrl(), height);
 }
 

@@ -32,7 +32,7 @@ class ResultBodyPool : public QObject {
     Q_OBJECT
 
 public:
-    /// Keeps its bodies in a hidden item owned by `list`, out of its scene.
+    /// Keeps its bodies in an item owned by `list`, out of its scene.
     explicit ResultBodyPool(QQuickItem* list);
 
     /// The most bodies kept: a little more than two pages of one renderer.
@@ -45,9 +45,10 @@ public:
     QQmlComponent* component() const { return m_component; }
     void setComponent(QQmlComponent* component);
 
-    /// Where kept bodies (and anything else that waits unseen) are held: a
+    /// Where anything but a body that waits unseen (the rail) is held: a
     /// hidden item of no size out of the window's scene, so that what is
-    /// made there brings no frame.
+    /// made there brings no frame. Kept bodies wait in one of their own,
+    /// out of the scene too but not hidden.
     QQuickItem* waitingRoom() const { return m_waitingRoom; }
 
     /// A new body under `owner` for `renderer` (empty for the default row)
@@ -113,6 +114,7 @@ private:
     static void setPooled(QQuickItem* body, bool pooled);
 
     QPointer<QQmlComponent> m_component;
+    QQuickItem* m_bodyRoom = nullptr;
     QQuickItem* m_waitingRoom = nullptr;
     struct Kept {
         QPointer<QQuickItem> body;

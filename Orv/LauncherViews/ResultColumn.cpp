@@ -68,13 +68,15 @@ void ResultColumn::setRows(ResultListModel* rows) {
                 &ResultColumn::holdRowsForLayout);
         connect(rows, &QAbstractItemModel::layoutChanged, this, &ResultColumn::followRows);
         connect(rows, &QObject::destroyed, this, &ResultColumn::clearEntries);
-        // Sent at the end of every publish, after the new rows were made.
-        // Rows that were out of view and still wait may have come into it
-        // as rows above them went.
-        connect(rows, &ResultListModel::selectedResultChanged, this, [this] {
+        // Sent at the end of a publish, after the new rows were made, and
+        // as the selection moves. Rows that were out of view and still
+        // wait may have come into it as rows above them went.
+        const auto startNewRows = [this] {
             startRows();
             finishRowsInView();
-        });
+        };
+        connect(rows, &ResultListModel::rowsPublished, this, startNewRows);
+        connect(rows, &ResultListModel::selectedResultChanged, this, startNewRows);
     }
     remakeEntries();
     Q_EMIT rowsChanged();

@@ -139,6 +139,9 @@ QString ResultListModel::selectedActionTitle() const {
 
 void ResultListModel::publish(const SearchResultList& results) {
     const size_t countBefore = m_rows.size();
+    const std::shared_ptr<const SearchResult> selectedBefore = resultAt(m_model.selected());
+    // Whether any row went, came, moved or holds another result now.
+    bool rowsChanged = false;
     // A row is known by its id and by how many results with that id come
     // before it, so duplicates keep rows of their own: a row is wanted when
     // its place among the rows of its id is one the results have.
@@ -163,6 +166,7 @@ void ResultListModel::publish(const SearchResultList& results) {
         int first = last;
         while (first > 0 && !wanted(m_rows[size_t(first) - 1].key))
             --first;
+        rowsChanged = true;
         beginRemoveRows({}, first, last);
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
         endRemoveRows();
@@ -198,6 +202,7 @@ void ResultListModel::publish(const SearchResultList& results) {
             const auto found = std::find_if(m_rows.begin() + qsizetype(place), m_rows.end(),
                                             [&](const Row& row) { return row.key == keys[place]; });
             const int from = int(found - m_rows.begin());
+            rowsChanged = true;
             beginMoveRows({}, from, from, {}, int(place));
             std::rotate(m_rows.begin() + qsizetype(place), found, found + 1);
             endMoveRows();
@@ -211,6 +216,7 @@ void ResultListModel::publish(const SearchResultList& results) {
         added.reserve(end - place);
         for (size_t index = place; index < end; ++index)
             added.push_back(Row{keys[index], results[qsizetype(index)]});
+        rowsChanged = true;
         beginInsertRows({}, int(place), int(end) - 1);
         m_rows.insert(m_rows.begin() + qsizetype(place), std::make_move_iterator(added.begin()),
                       std::make_move_iterator(added.end()));
@@ -228,12 +234,19 @@ void ResultListModel::publish(const SearchResultList& results) {
         size_t last = first;
         while (last + 1 < refreshed.size() && refreshed[last + 1])
             ++last;
+        rowsChanged = true;
         Q_EMIT dataChanged(index(int(first)), index(int(last)));
         first = last + 1;
     }
     if (m_rows.size() != countBefore)
         Q_EMIT countChanged();
-    Q_EMIT selectedResultChanged();
+    // A publish of the rows as they were (a provider that keeps its rows,
+    // a list that only confirms the last one) changes nothing to redraw;
+    // and what shows of the selection changes only with its result.
+    if (rowsChanged)
+        Q_EMIT rowsPublished();
+    if (resultAt(m_model.selected()) != selectedBefore)
+        Q_EMIT selectedResultChanged();
 }
 
 void ResultListModel::selectionChanged() {

@@ -20,8 +20,10 @@ class SearchModel;
 /// A publish becomes inserts, moves and removes of rows keyed by result id
 /// and occurrence (the second result with an id is another row than the
 /// first), never a reset, so a row that stays keeps its delegate and the
-/// delegate's state. Rows that stay get their roles refreshed. The row of the
-/// model's `selected` index answers true for `SelectedRole`.
+/// delegate's state. Rows that stay with another result object get their
+/// roles refreshed; a publish of the same objects in the same order changes
+/// nothing and says nothing. The row of the model's `selected` index answers
+/// true for `SelectedRole`.
 ///
 /// Made by `LauncherSearch`; the search model and the registry must outlive
 /// it. Main thread only.
@@ -108,8 +110,12 @@ public:
 Q_SIGNALS:
     /// See the property.
     void countChanged();
-    /// The selection moved, or the rows changed under it.
+    /// The selection moved, or a publish put another result (another
+    /// object) in the selected row.
     void selectedResultChanged();
+    /// A publish changed the rows (any went, came, moved or holds another
+    /// result object); sent after all their signals.
+    void rowsPublished();
 
 private:
     using RowKey = QPair<QString, int>;

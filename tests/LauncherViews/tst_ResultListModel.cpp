@@ -140,6 +140,60 @@ private Q_SLOTS:
         QCOMPARE((*announced)[1].toModelIndex().row(), 1);
     }
 
+    // A keystroke whose rows come back as they were (a provider that keeps
+    // its rows, one that answered alike) redraws nothing: no row signal and
+    // no word of the rows or the selection, which start the column's rows
+    // and rebind the selection's actions. Any real change is still told,
+    // and the selection's only when its row holds another result.
+    void aPublishOfTheSameRowsSaysNothing_data() {
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<int>("fresh");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("selectionTold");
+        QTest::newRow("the same objects") << QList<int>{0, 1, 2} << -1 << true << false;
+        QTest::newRow("another row's object fresh") << QList<int>{0, 1, 2} << 1 << false << false;
+        QTest::newRow("the selected row's object fresh")
+            << QList<int>{0, 1, 2} << 0 << false << true;
+        QTest::newRow("reordered") << QList<int>{2, 0, 1} << -1 << false << true;
+        QTest::newRow("one fewer below the selection") << QList<int>{0, 2} << -1 << false << false;
+    }
+    void aPublishOfTheSameRowsSaysNothing() {
+        QFETCH(QList<int>, order);
+        QFETCH(int, fresh);
+        QFETCH(bool, silent);
+        QFETCH(bool, selectionTold);
+        AppsSearchHarness h;
+        ResultListModel rows(h.model, h.contributions);
+        const SearchResultList kept = published({u"a"_s, u"b"_s, u"c"_s}, 0);
+        h.show(u"q"_s, kept);
+        QCOMPARE(h.model.selected(), 0);
+        const QList<QMetaMethod> told = {
+            QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted),
+            QMetaMethod::fromSignal(&QAbstractItemModel::rowsRemoved),
+            QMetaMethod::fromSignal(&QAbstractItemModel::rowsMoved),
+            QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged),
+            QMetaMethod::fromSignal(&QAbstractItemModel::layoutChanged),
+            QMetaMethod::fromSignal(&QAbstractItemModel::modelReset),
+            QMetaMethod::fromSignal(&ResultListModel::countChanged),
+            QMetaMethod::fromSignal(&ResultListModel::rowsPublished),
+        };
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const QMetaMethod& signal : told)
+            spies.push_back(std::make_unique<QSignalSpy>(&rows, signal));
+        QSignalSpy selection(&rows, &ResultListModel::selectedResultChanged);
+        SearchResultList next;
+        for (const int index : order)
+            next.append(index == fresh ? published({kept[index]->id()}, 1).first() : kept[index]);
+        h.show(u"qu"_s, next);
+        qsizetype signals = 0;
+        for (const auto& spy : spies)
+            signals += spy->size();
+        QCOMPARE(signals == 0, silent);
+        QCOMPARE(spies.back()->isEmpty(), silent);
+        QCOMPARE(!selection.isEmpty(), selectionTold);
+        QCOMPARE(rowIds(rows), idsOf(next));
+    }
+
     void aStayingRowIsMovedNotRemovedAndInsertedAgain() {
         AppsSearchHarness h;
         ResultListModel rows(h.model, h.contributions);

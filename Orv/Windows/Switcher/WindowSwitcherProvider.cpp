@@ -30,12 +30,13 @@ QCoro::Task<SearchResultList> WindowSwitcherProvider::search(SearchQuery query) 
     if (GraphemeBoundaries(typed).count() < minQueryLength)
         co_return {};
     const std::shared_ptr<WindowSnapshotCache> cache = m_cache;
+    const std::shared_ptr<SwitcherRows> kept = m_rows;
     const QList<OpenWindow> windows = co_await cache->currentWindows();
     SearchResultList results;
-    for (const OpenWindow& window : windows) {
-        if (window.title.toLower().contains(typed) || window.ownerName.toLower().contains(typed) ||
-            window.bundleIdentifier.value_or(QString()).toLower().contains(typed))
-            results.append(std::make_shared<const WindowSwitchResult>(window));
+    for (const SwitcherRows::Row& row : kept->rowsFor(windows)) {
+        if (row.title.contains(typed) || row.ownerName.contains(typed) ||
+            row.desktopID.contains(typed))
+            results.append(row.result);
     }
     co_return results;
 }

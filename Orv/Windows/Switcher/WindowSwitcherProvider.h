@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Search/SearchProvider.h"
+#include "Windows/Switcher/SwitcherRows.h"
 #include "Windows/Switcher/WindowSnapshotCache.h"
 #include "Windows/Switcher/WindowSwitcherInstall.h"
 
@@ -25,11 +26,14 @@ public:
     int priority() const override;
     /// The windows whose lower-cased title, owner name or desktop id contains
     /// the trimmed, lower-cased query, in window-list order (front to back).
+    /// A window unchanged since the last search answers with the same row
+    /// object.
     QCoro::Task<SearchResultList> search(SearchQuery query) override;
 
 private:
     // Shared with the searches under way, which outlive a removed provider.
     std::shared_ptr<WindowSnapshotCache> m_cache;
+    std::shared_ptr<SwitcherRows> m_rows = std::make_shared<SwitcherRows>();
 };
 
 } // namespace Orv

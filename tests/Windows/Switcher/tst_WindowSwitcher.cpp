@@ -260,6 +260,63 @@ private Q_SLOTS:
         QCOMPARE(desktop.appWindows.windowListReads(), reads);
     }
 
+    // The list read again (every 0.2 s of typing) mostly comes back as it
+    // was: a window unchanged answers with its row of the last search, so
+    // the result list reads nothing of it again; a window changed in any
+    // field, or new, gets a row of its own. Case is folded as before.
+    void anUnchangedWindowKeepsItsRow_data() {
+        QTest::addColumn<QList<AppWindow>>("windowsNow");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<quint32>>("keptRows");
+        QTest::addColumn<QStringList>("titles");
+        const AppWindow notes = windowOf(11, editorPid, u"Editor"_qs, u"Notes"_qs);
+        const AppWindow novel = windowOf(12, editorPid, u"Editor"_qs, u"NOVEL"_qs);
+        const AppWindow log = windowOf(21, terminalPid, u"xterm"_qs, u"now.log"_qs);
+        QTest::newRow("the same list")
+            << QList<AppWindow>{notes, novel, log} << u"no"_qs << QList<quint32>{11, 12, 21}
+            << QStringList{u"Notes"_qs, u"NOVEL"_qs, u"now.log"_qs};
+        QTest::newRow("a title changed")
+            << QList<AppWindow>{notes, windowOf(12, editorPid, u"Editor"_qs, u"Novels"_qs), log}
+            << u"no"_qs << QList<quint32>{11, 21}
+            << QStringList{u"Notes"_qs, u"Novels"_qs, u"now.log"_qs};
+        QTest::newRow("reordered, one closed, one opened")
+            << QList<AppWindow>{log, windowOf(13, editorPid, u"Editor"_qs, u"Nobody"_qs), notes}
+            << u"NO"_qs << QList<quint32>{11, 21}
+            << QStringList{u"now.log"_qs, u"Nobody"_qs, u"Notes"_qs};
+        QTest::newRow("found by the owner")
+            << QList<AppWindow>{notes, novel, log} << u"edit"_qs << QList<quint32>{11, 12}
+            << QStringList{u"Notes"_qs, u"NOVEL"_qs};
+    }
+    void anUnchangedWindowKeepsItsRow() {
+        QFETCH(QList<AppWindow>, windowsNow);
+        QFETCH(QString, query);
+        QFETCH(QList<quint32>, keptRows);
+        QFETCH(QStringList, titles);
+        Desktop desktop;
+        desktop.setWindows({windowOf(11, editorPid, u"Editor"_qs, u"Notes"_qs),
+                            windowOf(12, editorPid, u"Editor"_qs, u"NOVEL"_qs),
+                            windowOf(21, terminalPid, u"xterm"_qs, u"now.log"_qs)});
+        QHash<quint32, std::shared_ptr<const SearchResult>> before;
+        for (const auto& result : desktop.search(u"no"_qs))
+            before.insert(switchResult(result).window().id, result);
+        QCOMPARE(before.size(), 3);
+        desktop.setWindows(windowsNow);
+        desktop.clock.advance(WindowSnapshotCache::ttl);
+        const SearchResultList results = desktop.search(query);
+        QCOMPARE(desktop.appWindows.windowListReads(), 2);
+        QStringList found;
+        QList<quint32> kept;
+        for (const auto& result : results) {
+            found.append(result->title());
+            const quint32 id = switchResult(result).window().id;
+            if (before.value(id) == result)
+                kept.append(id);
+        }
+        std::sort(kept.begin(), kept.end());
+        QCOMPARE(found, titles);
+        QCOMPARE(kept, keptRows);
+    }
+
     // A list from the future (the system clock was set back since) is
     // stale, not fresh until that time comes again.
     void aClockSetBackReadsAgain() {
