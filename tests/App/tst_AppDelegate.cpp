@@ -404,6 +404,7 @@ private Q_SLOTS:
         const int atStart = probe.totalProbeCount();
         QCOMPARE(atStart, 0);
         QCOMPARE(app.desktop.systemControl.lockScreenShortcutReads(), 0);
+        QCOMPARE(app.desktop.defaultApplications.asked, QStringList());
 
         // The hot key shows the panel; Orv becomes active because of it.
         app.delegate->noteApplicationState(Qt::ApplicationInactive);
@@ -415,6 +416,10 @@ private Q_SLOTS:
         // The calendars are looked at afresh too, and the lock keys read.
         QCOMPARE(app.desktop.calendarStore.resetCount(), 1);
         QCOMPARE(app.desktop.systemControl.lockScreenShortcutReads(), 1);
+        // The task application is looked for, once, as none is installed
+        // under either of its types.
+        QTRY_COMPARE(app.desktop.defaultApplications.asked,
+                     (QStringList{u"text/calendar"_s, u"text/x-vtodo"_s}));
 
         // Staying active probes nothing more.
         app.delegate->noteApplicationState(Qt::ApplicationActive);
@@ -428,6 +433,8 @@ private Q_SLOTS:
         QTRY_COMPARE(probe.totalProbeCount(), atStart + 14);
         QCOMPARE(app.desktop.calendarStore.resetCount(), 2);
         QCOMPARE(app.desktop.systemControl.lockScreenShortcutReads(), 1);
+        QCOMPARE(app.desktop.defaultApplications.asked,
+                 (QStringList{u"text/calendar"_s, u"text/x-vtodo"_s}));
         // The searches the calendar asked for wait out their providers' delay.
         SearchModel& model = app.delegate->panelController()->searchModel();
         for (int i = 0; i < 20 && model.isSearching(); ++i) {
