@@ -21,7 +21,7 @@
 #include "Utilities/Files/FilesInstall.h"
 #include "Utilities/Network/NetworkInstall.h"
 #include "Utilities/Processes/ProcessesInstall.h"
-#include "Utilities/System/SystemCommandsInstall.h"
+#include "Utilities/System/SystemCommandsFeature.h"
 #include "ViewKit/ViewKitServices.h"
 #include "Windows/FocusMode/FocusModeFeature.h"
 #include "Windows/Layout/WindowLayoutInstall.h"
@@ -78,7 +78,7 @@ std::vector<std::unique_ptr<FeatureHandle>> installFeatures(ContributionRegistry
     installFiles(contributions, commands,
                  FileSearchServices{p.fileIndex, p.launcher, p.fileManager, p.clipboard,
                                     p.eventTime, p.clock});
-    installSystemCommands(contributions, commands, p.systemControl);
+    keep(SystemCommandsFeature::install(contributions, commands, p.systemControl));
     installProcesses(contributions, commands, p.runningApps, p.ownPid);
     installWindowLayout(contributions, commands, WindowServices{p.appWindows, p.screens});
     keep(FocusModeFeature::install(contributions, commands,

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PersonalInfo/PersonalInfoFeature.h"
 
+#include "Core/Commands/CommandRegistry.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarInstall.h"
 #include "PersonalInfo/Calendar/Launcher/CalendarProvider.h"
 #include "PersonalInfo/Contacts/Launcher/ContactsInstall.h"
+#include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
 #include "PersonalInfo/Reminders/Launcher/RemindersInstall.h"
 #include "Platform/ReminderStore.h"
 
@@ -28,6 +30,8 @@ PersonalInfoFeature::install(ContributionRegistry& contributions, CommandRegistr
                      RemindersServices{*feature->m_reminders, services.clock, services.clipboard,
                                        services.launcher, services.defaultApplications,
                                        services.eventTime});
+    feature->m_tasksApplication = std::dynamic_pointer_cast<OpenHandlerApplicationCommand>(
+        commands.command(remindersOpenApplication));
     installContacts(contributions, commands,
                     ContactsServices{services.contacts, services.clipboard, services.launcher,
                                      services.defaultApplications, services.eventTime,
@@ -37,6 +41,9 @@ PersonalInfoFeature::install(ContributionRegistry& contributions, CommandRegistr
 
 void PersonalInfoFeature::applicationBecameActive() {
     m_calendar->applicationBecameActive();
+    if (const std::shared_ptr<OpenHandlerApplicationCommand> tasks = m_tasksApplication.lock())
+        tasks->lookForHandler();
+    m_tasksApplication.reset();
 }
 
 } // namespace Orv

@@ -21,12 +21,14 @@ class CommandRegistry;
 class ContactStore;
 class ContributionRegistry;
 class DefaultApplications;
+class OpenHandlerApplicationCommand;
 class ReminderStore;
 class UserEventTime;
 
 /// The calendar, reminders and contacts as installed: owns the reminders'
 /// store for the whole run, and has the calendar looked at afresh whenever
-/// Orv becomes active. Main thread only.
+/// Orv becomes active (and, the first time, the task application looked
+/// for). Main thread only.
 class PersonalInfoFeature final : public FeatureHandle {
 public:
     /// Asks the user for access to the data of `permission` and answers the
@@ -63,7 +65,8 @@ public:
     install(ContributionRegistry& contributions, CommandRegistry& commands, Services services);
     ~PersonalInfoFeature() override;
 
-    /// Calendars edited meanwhile show at once.
+    /// Calendars edited meanwhile show at once; the first time, the
+    /// desktop's task application is looked for.
     void applicationBecameActive() override;
 
 private:
@@ -71,6 +74,8 @@ private:
 
     std::shared_ptr<CalendarProvider> m_calendar;
     std::unique_ptr<ReminderStore> m_reminders;
+    /// Looked for at the first activation, then dropped.
+    std::weak_ptr<OpenHandlerApplicationCommand> m_tasksApplication;
 };
 
 } // namespace Orv

@@ -399,9 +399,12 @@ private Q_SLOTS:
     void becomingActiveProbesAgainAfterThePanelIsUp() {
         Launched app;
         FakePermissionProbe& probe = *app.desktop.permissionProbe;
-        // The launch, hot keys first, waits for none of the probes.
+        // The launch, hot keys first, waits for none of the probes, nor
+        // for the desktop's lock keys (a settings tool runs for them).
         const int atStart = probe.totalProbeCount();
         QCOMPARE(atStart, 0);
+        QCOMPARE(app.desktop.systemControl.lockScreenShortcutReads(), 0);
+        QCOMPARE(app.desktop.defaultApplications.asked, QStringList());
 
         // The hot key shows the panel; Orv becomes active because of it.
         app.delegate->noteApplicationState(Qt::ApplicationInactive);
@@ -410,8 +413,13 @@ private Q_SLOTS:
         QCOMPARE(probe.totalProbeCount(), atStart);
         QVERIFY(app.desktop.surface->isVisible());
         QTRY_COMPARE(probe.totalProbeCount(), atStart + 7);
-        // The calendars are looked at afresh too.
+        // The calendars are looked at afresh too, and the lock keys read.
         QCOMPARE(app.desktop.calendarStore.resetCount(), 1);
+        QCOMPARE(app.desktop.systemControl.lockScreenShortcutReads(), 1);
+        // The task application is looked for, once, as none is installed
+        // under either of its types.
+        QTRY_COMPARE(app.desktop.defaultApplications.asked,
+                     (QStringList{u"text/calendar"_s, u"text/x-vtodo"_s}));
 
         // Staying active probes nothing more.
         app.delegate->noteApplicationState(Qt::ApplicationActive);
@@ -424,6 +432,9 @@ private Q_SLOTS:
         app.delegate->noteApplicationState(Qt::ApplicationActive);
         QTRY_COMPARE(probe.totalProbeCount(), atStart + 14);
         QCOMPARE(app.desktop.calendarStore.resetCount(), 2);
+        QCOMPARE(app.desktop.systemControl.lockScreenShortcutReads(), 1);
+        QCOMPARE(app.desktop.defaultApplications.asked,
+                 (QStringList{u"text/calendar"_s, u"text/x-vtodo"_s}));
         // The searches the calendar asked for wait out their providers' delay.
         SearchModel& model = app.delegate->panelController()->searchModel();
         for (int i = 0; i < 20 && model.isSearching(); ++i) {

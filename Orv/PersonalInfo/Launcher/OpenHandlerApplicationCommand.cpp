@@ -39,9 +39,13 @@ OpenHandlerApplicationCommand::OpenHandlerApplicationCommand(
     , m_launcher(launcher)
     , m_eventTime(eventTime)
     , m_listing(listing)
-    , m_handlerFound(std::make_shared<std::optional<bool>>()) {
-    if (m_listing == Listing::WhileAHandlerIsInstalled)
-        (void)findHandler(m_defaultApplications, m_texts.mimeTypes, m_handlerFound);
+    , m_handlerFound(std::make_shared<std::optional<bool>>()) {}
+
+void OpenHandlerApplicationCommand::lookForHandler() {
+    if (m_listing != Listing::WhileAHandlerIsInstalled || m_lookedForHandler)
+        return;
+    m_lookedForHandler = true;
+    (void)findHandler(m_defaultApplications, m_texts.mimeTypes, m_handlerFound);
 }
 
 bool OpenHandlerApplicationCommand::showsInCommandList() const {

@@ -36,8 +36,8 @@ public:
     /// Whether the command is offered in the command list.
     enum class Listing {
         Always,
-        /// Once a look-up (made when the command is made, and again at each
-        /// run) found no handler, it is not.
+        /// Once a look-up (`lookForHandler`, and again at each run) found
+        /// no handler, it is not.
         WhileAHandlerIsInstalled,
     };
 
@@ -48,6 +48,12 @@ public:
     QString title() const override { return m_texts.title; }
     std::optional<QString> subtitle() const override { return m_texts.subtitle; }
     bool showsInCommandList() const override;
+    /// A command listed while a handler is installed looks for it in the
+    /// background, the first time: it reads the desktop's application
+    /// folders, which the launch need not wait for (the feature asks when
+    /// Orv first becomes active, before anything searches the commands).
+    /// Until a look-up answers, the command is listed.
+    void lookForHandler();
     QCoro::Task<> perform(std::optional<AnyCommandArgument> argument) override;
     QCoro::Task<std::optional<QString>>
     performReportingFailure(std::optional<AnyCommandArgument> argument) override;
@@ -59,6 +65,7 @@ private:
     ApplicationLauncher& m_launcher;
     const UserEventTime& m_eventTime;
     Listing m_listing;
+    bool m_lookedForHandler = false;
     /// What the last look-up found: unknown until one answered. Shared with
     /// the look-ups, which may outlive the command.
     std::shared_ptr<std::optional<bool>> m_handlerFound;

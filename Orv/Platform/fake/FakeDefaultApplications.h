@@ -12,8 +12,11 @@ class FakeDefaultApplications final : public DefaultApplications {
 public:
     /// The handler's `.desktop` path by content type; a missing type has none.
     QHash<QString, QString> handlers;
+    /// The content types asked for, oldest first.
+    mutable QStringList asked;
 
     QCoro::Task<std::optional<QString>> desktopFileFor(QString mimeType) const override {
+        asked.append(mimeType);
         const auto found = handlers.constFind(mimeType);
         co_return found == handlers.cend() ? std::nullopt : std::optional(found.value());
     }

@@ -48,6 +48,7 @@ QCoro::Task<> FakeSystemControl::logOut() {
 }
 
 QCoro::Task<std::optional<QString>> FakeSystemControl::lockScreenShortcut() {
+    ++m_lockScreenShortcutReads;
     co_return std::as_const(m_lockScreenShortcut);
 }
 

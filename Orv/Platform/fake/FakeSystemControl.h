@@ -25,7 +25,8 @@ public:
 
     QCoro::Task<> suspend() override;
     QCoro::Task<> lockScreen() override;
-    /// What `setLockScreenShortcut` gave; none at first.
+    /// What `setLockScreenShortcut` gave; none at first. Counted in
+    /// `lockScreenShortcutReads`.
     QCoro::Task<std::optional<QString>> lockScreenShortcut() override;
     QCoro::Task<> logOut() override;
     QCoro::Task<> restart() override;
@@ -40,6 +41,9 @@ public:
     void setLockScreenShortcut(std::optional<QString> keys) {
         m_lockScreenShortcut = std::move(keys);
     }
+
+    /// How often the lock keys were asked for.
+    int lockScreenShortcutReads() const { return m_lockScreenShortcutReads; }
 
     /// The operations started so far, oldest first.
     const QStringList& calls() const { return m_calls; }
@@ -59,6 +63,7 @@ private:
     QStringList m_calls;
     bool m_holding = false;
     std::optional<QString> m_lockScreenShortcut;
+    int m_lockScreenShortcutReads = 0;
     std::vector<std::coroutine_handle<>> m_held;
 };
 

@@ -18,45 +18,52 @@ constexpr qsizetype putImageHeaderBytes = 24;
 
 } // namespace
 
-X11BackgroundPixmaps::X11BackgroundPixmaps() {
-    int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_connection))
-        return;
-    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (; roots.rem && screenNumber > 0; --screenNumber)
-        xcb_screen_next(&roots);
-    if (!roots.rem)
-        return;
-    m_root = roots.data->root;
-    m_depth = roots.data->root_depth;
-    if (!hasRgb32Pixels(m_connection, roots.data))
-        return;
-    m_gc = xcb_generate_id(m_connection);
-    m_usable = !xcbRequestError(m_connection,
-                                xcb_create_gc_checked(m_connection, m_gc, m_root, 0, nullptr));
-}
+X11BackgroundPixmaps::X11BackgroundPixmaps() = default;
 
 X11BackgroundPixmaps::~X11BackgroundPixmaps() {
     // The server frees this connection's pixmaps; a window keeps the one it
     // shows as its background.
-    xcb_disconnect(m_connection);
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool X11BackgroundPixmaps::connectOnce() {
+    if (m_connection)
+        return m_usable;
+    int screenNumber = 0;
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(m_connection))
+        return false;
+    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (; roots.rem && screenNumber > 0; --screenNumber)
+        xcb_screen_next(&roots);
+    if (!roots.rem)
+        return false;
+    m_root = roots.data->root;
+    m_depth = roots.data->root_depth;
+    if (!hasRgb32Pixels(m_connection, roots.data))
+        return false;
+    m_gc = xcb_generate_id(m_connection);
+    m_usable = !xcbRequestError(m_connection,
+                                xcb_create_gc_checked(m_connection, m_gc, m_root, 0, nullptr));
+    return m_usable;
 }
 
 BackgroundPixmaps::Pixmap X11BackgroundPixmaps::upload(const QImage& picture) {
-    if (!m_usable || picture.isNull() || picture.width() > largestSide ||
-        picture.height() > largestSide)
+    if (picture.isNull() || picture.width() > largestSide || picture.height() > largestSide)
         return none;
     QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
     if (pixels.bytesPerLine() != rowBytes)
         pixels = pixels.copy();
+
+    const QMutexLocker locker(&m_mutex);
+    if (!connectOnce())
+        return none;
     const qsizetype maxRequestBytes =
         qsizetype(xcb_get_maximum_request_length(m_connection)) * 4 - putImageHeaderBytes;
     const int stripRows =
         rowsPerStrip(pixels.width(), std::min(pictureStripBytes, maxRequestBytes));
-
-    const QMutexLocker locker(&m_mutex);
     const xcb_pixmap_t pixmap = xcb_generate_id(m_connection);
     std::vector<xcb_void_cookie_t> cookies;
     cookies.push_back(xcb_create_pixmap_checked(m_connection, m_depth, pixmap, m_root,

@@ -10,7 +10,8 @@ struct xcb_connection_t;
 namespace Orv {
 
 /// Uploads pictures over an X connection of its own, so a worker's upload
-/// never waits behind Qt's connection nor Qt behind it; sets and frees
+/// never waits behind Qt's connection nor Qt behind it (made at the first
+/// upload: a run that never dims the screen never opens it); sets and frees
 /// backgrounds on Qt's connection, in order with Qt's own requests on the
 /// window. `upload` any thread (uploads run one at a time), the rest main
 /// thread only. Uploads fail without an X display or on a visual other than
@@ -30,6 +31,9 @@ public:
     void release(Pixmap pixmap) override;
 
 private:
+    /// Connects at the first call; whether uploads can work. `m_mutex` held.
+    bool connectOnce();
+
     QMutex m_mutex;
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;

@@ -36,28 +36,36 @@ bool copyStrip(QImage& picture, int top, int rows, const xcb_get_image_reply_t* 
 
 } // namespace
 
-X11ScreenGrab::X11ScreenGrab() {
+X11ScreenGrab::X11ScreenGrab() = default;
+
+X11ScreenGrab::~X11ScreenGrab() {
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool X11ScreenGrab::connectOnce() const {
+    if (m_connection)
+        return m_usable;
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection))
-        return;
+        return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     m_root = screen->root;
     m_usable = hasRgb32Pixels(m_connection, screen);
-}
-
-X11ScreenGrab::~X11ScreenGrab() {
-    xcb_disconnect(m_connection);
+    return m_usable;
 }
 
 QImage X11ScreenGrab::grab(const QRect& rect) const {
-    if (!m_usable || rect.isEmpty() || rect.width() > largestSide || rect.height() > largestSide)
+    if (rect.isEmpty() || rect.width() > largestSide || rect.height() > largestSide)
+        return {};
+    const QMutexLocker locker(&m_mutex);
+    if (!connectOnce())
         return {};
     QImage picture(rect.size(), QImage::Format_RGB32);
     if (picture.isNull())
         return {};
     const int stripRows = rowsPerStrip(rect.width());
 
-    const QMutexLocker locker(&m_mutex);
     struct Strip {
         int top = 0;
         int rows = 0;

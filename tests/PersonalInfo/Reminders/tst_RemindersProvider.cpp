@@ -9,6 +9,7 @@
 #include "CountingDateFormatter.h"
 #include "LogCapture.h"
 #include "OrvTest.h"
+#include "PersonalInfo/Launcher/OpenHandlerApplicationCommand.h"
 #include "PersonalInfo/Launcher/PersonalInfoFixedRows.h"
 #include "PersonalInfo/Reminders/Launcher/AddReminderResult.h"
 #include "PersonalInfo/Reminders/Launcher/ReminderInvocations.h"
@@ -684,9 +685,20 @@ private Q_SLOTS:
                                                   u".desktop"_s);
         // Registered again, so the command's first look-up sees these.
         registerWithDefaults();
-        const auto command = m_harness->commands.command("orv.reminders.openApp");
+        const auto command = std::dynamic_pointer_cast<OpenHandlerApplicationCommand>(
+            m_harness->commands.command("orv.reminders.openApp"));
+        QVERIFY(command);
         QCOMPARE(command->title(), u"Open Tasks"_s);
+        // The desktop's folders are not read as the feature installs: the
+        // command is listed until the look-up its feature asks for (when Orv
+        // first becomes active) answers, and it is asked once.
+        QVERIFY(m_defaults->asked.isEmpty());
+        QVERIFY(command->showsInCommandList());
+        command->lookForHandler();
         QCOMPARE(command->showsInCommandList(), !started.isEmpty());
+        const QStringList askedOnce = m_defaults->asked;
+        command->lookForHandler();
+        QCOMPARE(m_defaults->asked, askedOnce);
         LogCapture log;
         const std::optional<QString> failure = QCoro::waitFor(
             m_harness->commands.performReportingFailure({"orv.reminders.openApp", std::nullopt}));
@@ -727,6 +739,10 @@ private Q_SLOTS:
             {"orv.reminders.openApp", u"Open Tasks"_s, std::nullopt},
             {"orv.reminders.requestAccess", u"Grant Reminders Access"_s, std::nullopt},
         };
+        // As the feature asks when Orv first becomes active.
+        std::dynamic_pointer_cast<OpenHandlerApplicationCommand>(
+            registry.command("orv.reminders.openApp"))
+            ->lookForHandler();
         QStringList listed;
         for (const auto& [id, title, subtitle] : expected) {
             const auto command = registry.command(CommandID(QString::fromLatin1(id)));

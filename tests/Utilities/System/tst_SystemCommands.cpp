@@ -5,7 +5,7 @@
 #include "OrvTest.h"
 #include "Platform/fake/FakeSystemControl.h"
 #include "SearchFakes.h"
-#include "Utilities/System/SystemCommandsInstall.h"
+#include "Utilities/System/SystemCommandsFeature.h"
 #include "Utilities/System/SystemProvider.h"
 
 #include <QCoro/QCoroTask>
@@ -23,10 +23,15 @@ struct Fixture {
     Orv::ContributionRegistry contributions;
     Orv::CommandRegistry commands;
     FakeSystemControl control;
+    std::unique_ptr<Orv::SystemCommandsFeature> feature;
 
     explicit Fixture(std::optional<QString> desktopLockKeys = std::nullopt) {
         control.setLockScreenShortcut(std::move(desktopLockKeys));
-        Orv::installSystemCommands(contributions, commands, control);
+        feature = Orv::SystemCommandsFeature::install(contributions, commands, control);
+    }
+
+    std::optional<QString> lockCommandSubtitle() const {
+        return commands.command(CommandID(u"orv.system.lockScreen"_s))->subtitle();
     }
 
     void perform(const QString& id, std::optional<AnyCommandArgument> argument = std::nullopt) {
@@ -72,7 +77,8 @@ private Q_SLOTS:
             << u"Politely terminate every other running app"_s;
     }
     // The lock row and command name the keys the desktop locks with, once
-    // read, and no key at all where it has none.
+    // read (when Orv first becomes active), and no key at all where it has
+    // none.
     void lockScreen_namesTheDesktopsOwnKeys_data() {
         QTest::addColumn<std::optional<QString>>("desktopKeys");
         QTest::addColumn<QString>("subtitle");
@@ -84,12 +90,29 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, desktopKeys);
         QFETCH(QString, subtitle);
         Fixture f(desktopKeys);
-        QTRY_COMPARE(f.commands.command(CommandID(u"orv.system.lockScreen"_s))->subtitle(),
-                     std::optional(subtitle));
+        f.feature->applicationBecameActive();
+        QTRY_COMPARE(f.lockCommandSubtitle(), std::optional(subtitle));
         const Orv::SearchResultList rows = QCoro::waitFor(
             f.contributions.providers().constFirst()->search(Orv::SearchQuery(u"lock"_s)));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.constFirst()->subtitle(), std::optional(subtitle));
+    }
+
+    // Reading the keys runs a settings tool: the launch leaves it for the
+    // first time Orv becomes active, and later activations do not run it
+    // again.
+    void lockKeys_readOnceAtTheFirstActivation() {
+        Fixture f(u"Super+L"_s);
+        drainEventLoop();
+        QCOMPARE(f.control.lockScreenShortcutReads(), 0);
+        QCOMPARE(f.lockCommandSubtitle(), std::optional(u"Lock immediately"_s));
+
+        f.feature->applicationBecameActive();
+        QTRY_COMPARE(f.lockCommandSubtitle(),
+                     std::optional(u"Lock immediately — same as Super+L"_s));
+        f.feature->applicationBecameActive();
+        drainEventLoop();
+        QCOMPARE(f.control.lockScreenShortcutReads(), 1);
     }
 
     void command_startsItsOperation() {
@@ -137,7 +160,8 @@ private Q_SLOTS:
     void submittingARow_startsTheOperationAndHidesThePanel() {
         SearchHarness h;
         FakeSystemControl control;
-        Orv::installSystemCommands(h.contributions, h.commands, control);
+        const auto feature =
+            Orv::SystemCommandsFeature::install(h.contributions, h.commands, control);
         h.search(u"sleep"_s);
         h.clock.advance(100ms);
         drainEventLoop();

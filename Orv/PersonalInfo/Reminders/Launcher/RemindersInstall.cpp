@@ -81,7 +81,7 @@ std::shared_ptr<RemindersProvider> installReminders(ContributionRegistry& contri
     // Task applications open calendar files, which hold the reminders: the
     // desktop's calendar handler first, as the calendar's command opens it.
     commands.registerCommand(std::make_shared<OpenHandlerApplicationCommand>(
-        "orv.reminders.openApp",
+        remindersOpenApplication,
         OpenHandlerApplicationCommand::Texts{
             u"Open Tasks"_s, std::nullopt, {u"text/calendar"_s, u"text/x-vtodo"_s}, u"tasks"_s},
         lcRemindersLauncher(), services.defaultApplications, services.launcher, services.eventTime,

@@ -17,6 +17,10 @@ class ReminderStore;
 class RemindersProvider;
 class UserEventTime;
 
+/// The command that starts the desktop's task application, listed only while
+/// one is installed (`OpenHandlerApplicationCommand::lookForHandler`).
+inline constexpr char remindersOpenApplication[] = "orv.reminders.openApp";
+
 /// What the reminders in the launcher work with; every reference must
 /// outlive the provider and commands `installReminders` makes.
 struct RemindersServices {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Utilities/System/SystemCommandsInstall.h"
+#include "Utilities/System/SystemCommandsFeature.h"
 
 #include "Core/Commands/CommandRegistry.h"
 #include "Core/Search/ContributionRegistry.h"
@@ -8,6 +8,7 @@
 #include "Utilities/System/SystemProvider.h"
 
 #include <memory>
+#include <utility>
 
 namespace Orv {
 
@@ -17,9 +18,8 @@ namespace {
 
 const CommandID lockScreenID{"orv.system.lockScreen"};
 
-// The desktop's lock keys are read in the background (a settings tool
-// runs); the lock row and command say "Lock immediately" until then, and
-// for good where the desktop has none.
+// The desktop's lock keys, read in the background (a settings tool runs),
+// named on the lock row and command.
 QCoro::Task<> nameTheLockKeys(SystemControl& control, std::weak_ptr<SystemProvider> provider,
                               std::weak_ptr<Command> command) {
     QCoro::Task<std::optional<QString>> reading = control.lockScreenShortcut();
@@ -35,8 +35,16 @@ QCoro::Task<> nameTheLockKeys(SystemControl& control, std::weak_ptr<SystemProvid
 
 } // namespace
 
-void installSystemCommands(ContributionRegistry& contributions, CommandRegistry& commands,
-                           SystemControl& control) {
+SystemCommandsFeature::SystemCommandsFeature(SystemControl& control,
+                                             std::weak_ptr<SystemProvider> provider,
+                                             std::weak_ptr<Command> lockCommand)
+    : m_control(control)
+    , m_provider(std::move(provider))
+    , m_lockCommand(std::move(lockCommand)) {}
+
+std::unique_ptr<SystemCommandsFeature>
+SystemCommandsFeature::install(ContributionRegistry& contributions, CommandRegistry& commands,
+                               SystemControl& control) {
     const auto provider = std::make_shared<SystemProvider>();
     contributions.registerProvider(
         provider,
@@ -78,8 +86,16 @@ void installSystemCommands(ContributionRegistry& contributions, CommandRegistry&
         commands.registerCommand(std::make_shared<SystemCommand>(
             entry.id, entry.title, entry.subtitle, control, entry.operation));
     }
+    return std::unique_ptr<SystemCommandsFeature>(
+        new SystemCommandsFeature(control, provider, commands.command(lockScreenID)));
+}
+
+void SystemCommandsFeature::applicationBecameActive() {
+    if (m_lockKeysAsked)
+        return;
+    m_lockKeysAsked = true;
     [[maybe_unused]] const QCoro::Task<> naming =
-        nameTheLockKeys(control, provider, commands.command(lockScreenID));
+        nameTheLockKeys(m_control, m_provider, m_lockCommand);
 }
 
 } // namespace Orv
