@@ -197,10 +197,13 @@ struct RowsFixture : SearchHarness {
     // The list's rows drawn by each clipboard renderer.
     int entryRows() const { return visibleCount(u"orv.clipboard.row"_s); }
     int loadMoreRows() const { return visibleCount(u"orv.loadMoreRow"_s); }
+    // Drawn in the window: bodies the list keeps for later rows wait
+    // outside its scene.
     int visibleCount(const QString& name) const {
         const QList<QQuickItem*> items = view->findAll(name);
-        return int(std::count_if(items.begin(), items.end(),
-                                 [](QQuickItem* item) { return item->isVisible(); }));
+        return int(std::count_if(items.begin(), items.end(), [](QQuickItem* item) {
+            return item->window() && item->isVisible();
+        }));
     }
 
     // Rows made from now on are made as in the panel: those out of view in
