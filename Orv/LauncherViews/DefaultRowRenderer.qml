@@ -99,12 +99,18 @@ Rectangle {
             objectName: "orv.defaultRow.tile"
             visible: row.icon.kind === "tile"
             anchors.fill: iconFrame
+            // The stops read these rather than the result: a stop given
+            // the colour it has already still redraws the whole tile, its
+            // antialiased corners first, and every result the row is given
+            // would give them again; these tell only a change of colour.
+            readonly property color baseColor: LauncherPalette.tintColor(row.icon.tint)
+            readonly property color topColor: Qt.lighter(tile.baseColor, 1.15)
             radius: 7
             border.width: 0.5
             border.color: LauncherPalette.chipStroke
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.lighter(LauncherPalette.tintColor(row.icon.tint), 1.15) }
-                GradientStop { position: 1; color: LauncherPalette.tintColor(row.icon.tint) }
+                GradientStop { position: 0; color: tile.topColor }
+                GradientStop { position: 1; color: tile.baseColor }
             }
             SymbolIcon {
                 anchors.centerIn: tile

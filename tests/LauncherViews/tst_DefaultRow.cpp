@@ -10,6 +10,9 @@
 #include "ViewKit/LauncherPalette.h"
 
 #include <QColor>
+#include <QImage>
+#include <QJSValue>
+#include <QSignalSpy>
 
 Q_IMPORT_QML_PLUGIN(Orv_LauncherViewsPlugin)
 Q_IMPORT_QML_PLUGIN(Orv_ViewKitPlugin)
@@ -180,6 +183,45 @@ private Q_SLOTS:
         QCOMPARE(region, QRegion(0, 0, 420, 44));
         QCOMPARE(m_view->find(u"orv.defaultRow.title"_s)->property("text").toString(),
                  next.title());
+    }
+
+    // A kept row given another result redraws its tile only when the tile
+    // looks different: a tile redrawn needlessly costs its antialiased
+    // corners anew with every key. When it does look different it draws
+    // exactly as a row made for that result.
+    void aReboundRowRedrawsItsTileOnlyForAnotherLook_data() {
+        QTest::addColumn<ResultIcon>("first");
+        QTest::addColumn<ResultIcon>("next");
+        QTest::addColumn<bool>("redrawn");
+        const ResultIcon mint = ResultIcon::tile(u"sparkles"_s, TileTint::Mint);
+        QTest::newRow("same tint, another symbol")
+            << mint << ResultIcon::tile(u"checklist"_s, TileTint::Mint) << false;
+        QTest::newRow("another tint")
+            << mint << ResultIcon::tile(u"sparkles"_s, TileTint::Red) << true;
+        QTest::newRow("no tile either side") << ResultIcon::systemSymbol(u"gearshape.fill"_s)
+                                             << ResultIcon::systemSymbol(u"folder"_s) << false;
+    }
+    void aReboundRowRedrawsItsTileOnlyForAnotherLook() {
+        QFETCH(ResultIcon, first);
+        QFETCH(ResultIcon, next);
+        QFETCH(bool, redrawn);
+        ShownResult shownFirst(u"first"_s, u"First"_s);
+        shownFirst.shownIcon = first;
+        ShownResult shownNext(u"next"_s, u"Next"_s);
+        shownNext.shownIcon = next;
+        QVERIFY2(load(shownFirst, false), qPrintable(m_view->errors()));
+        QQuickItem* tile = m_view->find(u"orv.defaultRow.tile"_s);
+        // The property holds a Gradient object or a preset's number.
+        QObject* gradient = tile->property("gradient").value<QJSValue>().toQObject();
+        QVERIFY(gradient);
+        QSignalSpy restyled(gradient, SIGNAL(updated()));
+
+        m_view->root()->setProperty("result", ResultListModel::resultMap(shownNext));
+        QCOMPARE(restyled.count() > 0, redrawn);
+        const QImage rebound = m_view->grab();
+
+        QVERIFY2(load(shownNext, false), qPrintable(m_view->errors()));
+        QCOMPARE(rebound, m_view->grab());
     }
 
     void rowsUseTheirRendererOrTheDefaultRow() {
