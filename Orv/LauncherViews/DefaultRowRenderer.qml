@@ -105,7 +105,10 @@ Rectangle {
             // would give them again; these tell only a change of colour.
             readonly property color baseColor: LauncherPalette.tintColor(row.icon.tint)
             readonly property color topColor: Qt.lighter(tile.baseColor, 1.15)
-            radius: 7
+            // Hidden, it draws nothing anyway: with no radius it draws no
+            // corners either whenever the row is made, which rows of other
+            // icons would do for nothing.
+            radius: tile.visible ? 7 : 0
             border.width: 0.5
             border.color: LauncherPalette.chipStroke
             gradient: Gradient {
