@@ -224,6 +224,25 @@ private Q_SLOTS:
         QCOMPARE(rebound, m_view->grab());
     }
 
+    // The badge paints only where the frame repaints: a new title of the
+    // same result repaints the title alone, not the badge beside it.
+    void aBadgeRepaintsOnlyWithItsPartOfTheFrame() {
+        ShownResult result(u"r"_s, u"Title"_s);
+        result.shownRowData = DefaultRowData::withBadge(u"Window"_s);
+        QVERIFY2(load(result, false), qPrintable(m_view->errors()));
+        ShownResult retitled(u"r"_s, u"Another title"_s);
+        retitled.shownRowData = result.shownRowData;
+        RepaintedRegions painted;
+        const QRegion region = painted.by(*m_view->window(), [&] {
+            m_view->root()->setProperty("result", ResultListModel::resultMap(retitled));
+        });
+        QVERIFY(!region.isEmpty());
+        QQuickItem* badge = m_view->find(u"orv.defaultRow.badge"_s);
+        const QRectF badgeRect = badge->mapRectToScene(badge->boundingRect());
+        QVERIFY2(!region.intersects(badgeRect.toAlignedRect()),
+                 qPrintable(u"painted %1"_s.arg(QDebug::toString(region))));
+    }
+
     void rowsUseTheirRendererOrTheDefaultRow() {
         AppsSearchHarness h;
         h.contributions.registerRenderer(u"orvTestRow"_s,
