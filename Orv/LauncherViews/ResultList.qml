@@ -67,8 +67,13 @@ Item {
         // The rows down to it made, and laid out, even before a frame.
         column.finishRows(index)
         column.forceLayout()
-        if (!list.scrolls)
+        if (!list.scrolls) {
+            // Rows that all fit show from the top, whatever a scroll of the
+            // longer list before had begun.
+            scroll.stop()
+            scroller.contentY = 0
             return
+        }
         const row = column.itemAt(index)
         if (!row)
             return
@@ -79,6 +84,14 @@ Item {
             return
         scroll.to = to
         scroll.start()
+    }
+
+    function keepViewOnTheRows() {
+        const limit = Math.max(0, scroller.contentHeight - scroller.height)
+        if (scroll.running && scroll.to > limit)
+            scroll.stop()
+        if (scroller.contentY > limit)
+            scroller.contentY = limit
     }
 
     Connections {
@@ -116,6 +129,10 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         onContentYChanged: column.viewTop = scroller.contentY
+        // Fewer rows leave no view past their end, nor a scroll on its way
+        // there: the view stops at the last row.
+        onContentHeightChanged: list.keepViewOnTheRows()
+        onHeightChanged: list.keepViewOnTheRows()
         ScrollBar.vertical: ScrollBar {
             objectName: "orv.resultList.scrollBar"
             policy: list.scrolls ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff

@@ -245,6 +245,40 @@ private Q_SLOTS:
         QCOMPARE(f.contentY(), 0.0);
     }
 
+    // Rows that no longer fill the view show from the top: neither a scroll
+    // to the selection still on its way nor a view left down the longer
+    // list leaves it past the rows that are left.
+    void fewerRowsShowFromTheTop_data() {
+        QTest::addColumn<bool>("scrollEnded");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::newRow("while the scroll runs, selection moved") << false << 2;
+        QTest::newRow("while the scroll runs, selection kept") << false << -1;
+        QTest::newRow("once it ended, selection moved") << true << 2;
+        QTest::newRow("once it ended, selection kept") << true << -1;
+    }
+    void fewerRowsShowFromTheTop() {
+        QFETCH(bool, scrollEnded);
+        QFETCH(int, selectedAfter);
+        Fixture f;
+        f.show(u"q"_s, shownResults(numbered(30)));
+        QVERIFY2(f.load(), qPrintable(f.view->errors()));
+        f.search.setSelected(20);
+        if (scrollEnded) {
+            QTRY_VERIFY(f.contentY() > 0);
+            // The scroll takes 0.05 s.
+            QTest::qWait(100);
+        }
+
+        f.show(u"qq"_s, shownResults(numbered(4)));
+        if (selectedAfter >= 0)
+            f.search.setSelected(selectedAfter);
+        QVERIFY(!f.scroller()->property("interactive").toBool());
+        QTest::qWait(100);
+        QCOMPARE(f.contentY(), 0.0);
+        const QPointF top = f.entries().first()->mapToItem(f.scroller(), QPointF(0, 0));
+        QCOMPARE(top.y(), 6.0);
+    }
+
     // A publish makes the rows in view for its frame, and those within a
     // view's height below after it, a batch after each frame; the rows
     // further down wait, each with its renderer's height, so the column is
