@@ -67,13 +67,8 @@ Item {
         // The rows down to it made, and laid out, even before a frame.
         column.finishRows(index)
         column.forceLayout()
-        if (!list.scrolls) {
-            // Rows that all fit show from the top, whatever a scroll of the
-            // longer list before had begun.
-            scroll.stop()
-            scroller.contentY = 0
+        if (!list.scrolls)
             return
-        }
         const row = column.itemAt(index)
         if (!row)
             return
